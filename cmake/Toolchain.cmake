@@ -1,0 +1,30 @@
+# Compiler settings shared by every target of the project.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+  set(CMAKE_C_COMPILER_LAUNCHER "${CCACHE_PROGRAM}")
+endif()
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+# Reproducible arithmetic: 16.16 curves and float conversions must give the same
+# results on every machine, so no fast-math anywhere.
+add_compile_options(-fno-fast-math -fno-strict-aliasing)
+
+set(PARVEL_WARNING_FLAGS -Wall -Wextra -Wpedantic -Wnon-virtual-dtor -Woverloaded-virtual)
+if(PARVEL_WARNINGS_AS_ERRORS)
+  list(APPEND PARVEL_WARNING_FLAGS -Werror)
+endif()
+
+if(PARVEL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Applies the project's warning flags to a target of our own (never to dependencies).
+function(parvel_warnings target)
+  target_compile_options(${target} PRIVATE ${PARVEL_WARNING_FLAGS})
+endfunction()

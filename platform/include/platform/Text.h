@@ -1,0 +1,138 @@
+#pragma once
+// Text handling of the platform layer: UTF-8 <-> UTF-16 conversion, narrow-text decoding, case mapping,
+// and the system's 16-bit printf-style formatter and scanner. Nothing here depends on the C locale.
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace platform {
+
+// ---- UTF-8 <-> UTF-16 -------------------------------------------------------------------------------------
+// A lone surrogate is carried through UTF-8 as its three-byte form (ED A0 80 ... ED BF BF), so
+// Utf8ToUtf16(Utf16ToUtf8(s)) == s for every UTF-16 text s, well-formed or not.
+
+// Lenient: every malformed sequence becomes U+FFFD (one per maximal ill-formed subpart).
+std::u16string Utf8ToUtf16(std::string_view utf8);
+// Strict: no value when the bytes are not UTF-8 (lone surrogates in three-byte form are accepted).
+std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view utf8);
+std::string Utf16ToUtf8(std::u16string_view utf16);
+
+// ---- Narrow text --------------------------------------------------------------------------------------------
+// Narrow text is the device's ANSI code page (Windows-1252), decoded the same way on every machine.
+// No value when a byte has no character in that code page (0x81, 0x8D, 0x8F, 0x90, 0x9D).
+std::optional<std::u16string> DecodeNarrow(std::string_view narrow);
+// Encodes to Windows-1252; units without a narrow form become '?'.
+std::string EncodeNarrow(std::u16string_view text);
+
+// ---- Case mapping and classification (simple, one unit to one unit, locale-independent) --------------------
+char16_t ToLower(char16_t unit);
+char16_t ToUpper(char16_t unit);
+bool IsSpace(char16_t unit);  // space, \t, \n, \v, \f, \r and the Unicode space separators
+bool IsDigit(char16_t unit);  // '0'...'9' only
+
+// ---- Formatter ----------------------------------------------------------------------------------------------
+// printf-style conversions d i u x X o c s p f g e G E %, flags "-+ #0", width and precision (numbers or *),
+// length modifiers h hh l ll I64 (and L, j, z, t, accepted). In this 16-bit format %s and %ls take 16-bit text,
+// %hs narrow text (decoded with DecodeNarrow), %c a 16-bit unit, %hc a narrow character.
+// An argument of the wrong kind, or a missing argument, prints a marker such as "<?d>" instead of the
+// conversion; it never reads past the arguments given.
+class FormatArg {
+public:
+    enum class Kind { Signed, Unsigned, Floating, Text16, Text8, Pointer };
+
+    template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_signed_v<T> &&
+                                            !std::is_same_v<T, char>, int> = 0>
+    FormatArg(T value) : kind_(Kind::Signed), signed_(value) {}
+    template <class T, std::enable_if_t<std::is_integral_v<T> && std::is_unsigned_v<T> &&
+                                            !std::is_same_v<T, bool> && !std::is_same_v<T, char16_t>, int> = 0>
+    FormatArg(T value) : kind_(Kind::Unsigned), unsigned_(value) {}
+    FormatArg(bool value) : kind_(Kind::Signed), signed_(value ? 1 : 0) {}
+    FormatArg(char value) : kind_(Kind::Signed), signed_(static_cast<unsigned char>(value)) {}
+    FormatArg(char16_t unit) : kind_(Kind::Unsigned), unsigned_(unit) {}
+    FormatArg(double value) : kind_(Kind::Floating), floating_(value) {}
+    FormatArg(float value) : kind_(Kind::Floating), floating_(value) {}
+    FormatArg(const char16_t* text) : kind_(Kind::Text16), text16_(text) {}
+    FormatArg(char16_t* text) : kind_(Kind::Text16), text16_(text) {}
+    FormatArg(const char* text) : kind_(Kind::Text8), text8_(text) {}
+    FormatArg(char* text) : kind_(Kind::Text8), text8_(text) {}
+    FormatArg(const void* pointer) : kind_(Kind::Pointer), pointer_(pointer) {}
+    FormatArg(std::nullptr_t) : kind_(Kind::Pointer), pointer_(nullptr) {}
+    // Any string type whose data() gives zero-terminated 16-bit text (std::u16string, BString).
+    template <class S, std::enable_if_t<std::is_convertible_v<decltype(std::declval<const S&>().data()),
+                                                              const char16_t*>, int> = 0>
+    FormatArg(const S& text) : kind_(Kind::Text16), text16_(text.data()) {}
+
+    Kind kind() const { return kind_; }
+    std::int64_t asSigned() const { return signed_; }
+    std::uint64_t asUnsigned() const { return unsigned_; }
+    double asFloating() const { return floating_; }
+    const char16_t* asText16() const { return text16_; }
+    const char* asText8() const { return text8_; }
+    const void* asPointer() const { return pointer_; }
+
+private:
+    Kind kind_;
+    union {
+        std::int64_t signed_;
+        std::uint64_t unsigned_;
+        double floating_;
+        const char16_t* text16_;
+        const char* text8_;
+        const void* pointer_;
+    };
+};
+
+// Formats with the given arguments; a null format gives "<NULL>".
+std::u16string FormatV(const char16_t* format, const FormatArg* args, std::size_t count);
+
+template <class... Args>
+std::u16string Format(const char16_t* format, const Args&... args) {
+    const FormatArg list[sizeof...(Args) + 1] = {FormatArg(args)..., FormatArg(nullptr)};
+    return FormatV(format, list, sizeof...(Args));
+}
+
+// ---- Scanner ------------------------------------------------------------------------------------------------
+// scanf-style: conversions d i u x X o c s f g e %, [set], %n, width, '*' suppression, length modifiers
+// h l ll I64. White space in the format matches any amount of white space. Returns the number of fields
+// assigned, or -1 when the input ended before the first conversion. Integer overflow saturates.
+// A target of the wrong kind stops the scan at that conversion.
+class ScanArg {
+public:
+    enum class Kind { Int16, UInt16, Int32, UInt32, Int64, UInt64, Float, Double, Text16 };
+
+    ScanArg(std::int16_t* target) : kind_(Kind::Int16), target_(target) {}
+    ScanArg(std::uint16_t* target) : kind_(Kind::UInt16), target_(target) {}
+    ScanArg(std::int32_t* target) : kind_(Kind::Int32), target_(target) {}
+    ScanArg(std::uint32_t* target) : kind_(Kind::UInt32), target_(target) {}
+    ScanArg(long* target) : kind_(Kind::Int64), target_(target) {}
+    ScanArg(unsigned long* target) : kind_(Kind::UInt64), target_(target) {}
+    ScanArg(long long* target) : kind_(Kind::Int64), target_(target) {}
+    ScanArg(unsigned long long* target) : kind_(Kind::UInt64), target_(target) {}
+    ScanArg(float* target) : kind_(Kind::Float), target_(target) {}
+    ScanArg(double* target) : kind_(Kind::Double), target_(target) {}
+    // %s, %c and %[ write zero-terminated text into a buffer of the given capacity (terminator included).
+    ScanArg(char16_t* buffer, std::size_t capacity) : kind_(Kind::Text16), target_(buffer), capacity_(capacity) {}
+
+    Kind kind() const { return kind_; }
+    void* target() const { return target_; }
+    std::size_t capacity() const { return capacity_; }
+
+private:
+    Kind kind_;
+    void* target_;
+    std::size_t capacity_ = 0;
+};
+
+int ScanV(std::u16string_view input, const char16_t* format, const ScanArg* args, std::size_t count);
+
+template <class... Args>
+int Scan(std::u16string_view input, const char16_t* format, Args... args) {
+    const ScanArg list[sizeof...(Args) + 1] = {ScanArg(args)..., ScanArg(static_cast<int*>(nullptr))};
+    return ScanV(input, format, list, sizeof...(Args));
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Utf8Case {
+    const char* name;
+    std::string utf8;
+    std::u16string utf16;
+};
+
+TEST(Utf, WellFormedTextRoundTrips) {
+    const Utf8Case cases[] = {
+        {"empty", "", u""},
+        {"ascii", "abc", u"abc"},
+        {"cyrillic", "\xD0\x9F\xD1\x80\xD0\xB8", u"\u041F\u0440\u0438"},
+        {"cjk", "\xE6\x97\xA5\xE6\x9C\xAC", u"\u65E5\u672C"},
+        {"non-BMP", "\xF0\x9F\x98\x80", u"\U0001F600"},
+        {"embedded NUL", std::string("a\0b", 3), std::u16string(u"a\0b", 3)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Utf8ToUtf16(c.utf8), c.utf16) << c.name;
+        EXPECT_EQ(platform::Utf16ToUtf8(c.utf16), c.utf8) << c.name;
+        EXPECT_EQ(platform::Utf8ToUtf16Strict(c.utf8), c.utf16) << c.name;
+    }
+}
+
+TEST(Utf, LoneSurrogatesSurviveBothWays) {
+    const std::u16string lone[] = {std::u16string(1, u'\xD800'), std::u16string(1, u'\xDFFF'),
+                                   std::u16string(u"a\xDC00" "b"), std::u16string(u"\xDBFF\x0041")};
+    for (const auto& text : lone) {
+        EXPECT_EQ(platform::Utf8ToUtf16(platform::Utf16ToUtf8(text)), text);
+    }
+    EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xED\xA0\x80");
+}
+
+TEST(Utf, MalformedBytesBecomeOneReplacementEach) {
+    const Utf8Case cases[] = {
+        {"lone continuation", "\x80", u"\uFFFD"},
+        {"truncated 3-byte", "\xE6\x97", u"\uFFFD"},
+        {"truncated then ascii", "\xE6\x97" "a", u"\uFFFD" "a"},
+        {"overlong slash", "\xC0\xAF", u"\uFFFD\uFFFD"},
+        {"overlong 3-byte", "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},
+        {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"invalid lead", "\xFF" "x", u"\uFFFD" "x"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Utf8ToUtf16(c.utf8), c.utf16) << c.name;
+        EXPECT_FALSE(platform::Utf8ToUtf16Strict(c.utf8).has_value()) << c.name;
+    }
+}
+
+}  // namespace
