@@ -1,0 +1,158 @@
+#pragma once
+// The in-process window system: window classes, windows with procedures, painting, visibility and the
+// foreground window. A window belongs to the thread that created it: only that thread runs its procedure.
+// Window handles are never reused, so a handle of a destroyed window stays invalid.
+
+#include "platform/Messages.h"
+#include "platform/Timers.h"
+#include "platform/Types.h"
+
+namespace platform {
+
+using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+struct ModuleInstance;
+using HINSTANCE = ModuleInstance*;
+struct MenuObject;
+using HMENU = MenuObject*;
+struct IconObject;
+using HICON = IconObject*;
+struct CursorObject;
+using HCURSOR = CursorObject*;
+struct BrushObject;
+using HBRUSH = BrushObject*;
+struct DeviceContext;
+using HDC = DeviceContext*;
+
+struct RECT {
+    LONG left;
+    LONG top;
+    LONG right;
+    LONG bottom;
+};
+
+// Only lpfnWndProc and lpszClassName matter to this window system; the rest is kept for the shape of callers.
+struct WNDCLASS {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    const char16_t* lpszMenuName;
+    const char16_t* lpszClassName;
+};
+
+// lParam of WM_CREATE points to this record during the call.
+struct CREATESTRUCT {
+    void* lpCreateParams;
+    HINSTANCE hInstance;
+    HMENU hMenu;
+    HWND hwndParent;
+    int cy;
+    int cx;
+    int y;
+    int x;
+    LONG style;
+    const char16_t* lpszName;
+    const char16_t* lpszClass;
+    DWORD dwExStyle;
+};
+
+struct PAINTSTRUCT {
+    HDC hdc;
+    BOOL fErase;
+    RECT rcPaint;
+};
+
+constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr int GWLP_USERDATA = -21;
+
+// ShowWindow commands.
+constexpr int SW_HIDE = 0;
+constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOW = 5;
+
+// ---- Classes -----------------------------------------------------------------------------------------------
+// Registers a class by name (compared without case); 0 when the name is missing, the procedure is missing or
+// the class exists.
+ATOM RegisterClass(const WNDCLASS* windowClass);
+
+// Removes a class; windows already made with it keep their procedure. False when no such class exists.
+BOOL UnregisterClass(const char16_t* className, HINSTANCE instance);
+
+// ---- Windows -----------------------------------------------------------------------------------------------
+// Creates a window owned by the calling thread and sends it WM_CREATE; a WM_CREATE result of -1 destroys it
+// again. nullptr for an unknown class or a refused creation. WS_VISIBLE in style makes it visible (and
+// invalid, so it gets a WM_PAINT).
+HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* windowName, DWORD style, int x,
+                    int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+HWND CreateWindow(const char16_t* className, const char16_t* windowName, DWORD style, int x, int y, int width,
+                  int height, HWND parent, HMENU menu, HINSTANCE instance, void* param);
+
+// Sends WM_DESTROY, destroys the child windows, sends WM_NCDESTROY, then drops the window's queued messages
+// and timers and answers its pending sent messages with 0. Only the owning thread may destroy a window.
+BOOL DestroyWindow(HWND hwnd);
+
+// True while the window exists (including during WM_DESTROY and WM_NCDESTROY).
+BOOL IsWindow(HWND hwnd);
+
+// The default handling: WM_PAINT validates, WM_CLOSE destroys the window, WM_ERASEBKGND returns 1; every
+// other message returns 0.
+LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Per-window user value (GWLP_USERDATA only). Set returns the previous value; both return 0 for any other
+// index or a window that does not exist.
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
+
+// First window of that class and title (each compared without case; nullptr matches any), or nullptr.
+HWND FindWindow(const char16_t* className, const char16_t* windowName);
+
+// Copies the class name (terminated, truncated to maxCount - 1 units); returns the units copied, 0 on failure.
+int GetClassName(HWND hwnd, char16_t* buffer, int maxCount);
+
+// The parent given at creation while it exists, else nullptr.
+HWND GetParent(HWND hwnd);
+
+// Rectangle given at creation (screen position and size); the client rectangle starts at 0,0.
+BOOL GetWindowRect(HWND hwnd, RECT* rect);
+BOOL GetClientRect(HWND hwnd, RECT* rect);
+
+// ---- Painting ----------------------------------------------------------------------------------------------
+// Adds the rectangle (nullptr: the whole window) to the window's update area; the thread then retrieves a
+// WM_PAINT once nothing posted or input waits, until the area is validated.
+BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);
+
+// Validates the update area when rect is nullptr or covers it (a partial rectangle leaves it invalid).
+BOOL ValidateRect(HWND hwnd, const RECT* rect);
+
+// Sends WM_PAINT at once when the window is invalid.
+BOOL UpdateWindow(HWND hwnd);
+
+// Fills paint with the update area and validates the window; the device context is a placeholder that
+// draws nothing. nullptr for a window that does not exist.
+HDC BeginPaint(HWND hwnd, PAINTSTRUCT* paint);
+BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
+
+// ---- Visibility, foreground, capture -----------------------------------------------------------------------
+// SW_HIDE hides, every other command shows (a window that becomes visible is invalidated). Returns whether
+// the window was visible before.
+BOOL ShowWindow(HWND hwnd, int command);
+BOOL IsWindowVisible(HWND hwnd);
+
+// Makes the window the foreground window. The lowest bit of the handle may be set (the platform's way to
+// also restore owned windows); it is ignored. False for a window that does not exist.
+BOOL SetForegroundWindow(HWND hwnd);
+HWND GetForegroundWindow();
+// The foreground window when the calling thread owns it, else nullptr.
+HWND GetActiveWindow();
+
+// Mouse capture: one window at a time; SetCapture returns the previous one.
+HWND SetCapture(HWND hwnd);
+BOOL ReleaseCapture();
+HWND GetCapture();
+
+}  // namespace platform
