@@ -53,6 +53,8 @@ public:
     // lives unchanged.
     const char16_t* data() const noexcept;
     std::int32_t length() const noexcept;
+    // Units the record holds, terminator included; 0 while the string has no record.
+    std::int32_t capacity() const noexcept;
     // Reference to unit i (the string is made unique first). An index outside 0...length-1 is reported and
     // gives a reference to a scratch unit that reads 0 and whose writes change nothing. The reference is
     // valid until the string is next copied or changed.

@@ -1,0 +1,98 @@
+#include "Records.h"
+
+#include "platform/FastAlloc.h"
+
+#include <cstring>
+#include <functional>
+#include <new>
+
+namespace Bstrlib::records {
+namespace {
+
+char16_t* AllocateBlock(std::int64_t units) {
+    return static_cast<char16_t*>(fast_malloc(static_cast<std::size_t>(units) * sizeof(char16_t)));
+}
+
+char16_t* ReallocateBlock(char16_t* block, std::int64_t units) {
+    return static_cast<char16_t*>(fast_realloc(block, static_cast<std::size_t>(units) * sizeof(char16_t)));
+}
+
+// 8 below 8; otherwise the least power of two strictly greater than n, or n itself when that overflows.
+std::int64_t GrowthTarget(std::int64_t n) {
+    if (n < 8) return 8;
+    std::int64_t target = 16;
+    while (target <= n) target *= 2;
+    return target > std::numeric_limits<std::int32_t>::max() ? n : target;
+}
+
+}  // namespace
+
+tagbstring* Create(std::int32_t capacity) {
+    void* memory = fast_malloc(sizeof(tagbstring));
+    if (memory == nullptr) throw std::bad_alloc();
+    char16_t* block = capacity > 0 ? AllocateBlock(capacity) : nullptr;
+    if (block == nullptr) {
+        fast_free(memory);
+        throw std::bad_alloc();
+    }
+    block[0] = 0;
+    return new (memory) tagbstring{capacity, 0, block, 1};
+}
+
+void Destroy(tagbstring* record) noexcept {
+    if (record == nullptr) return;
+    fast_free(record->data);
+    record->~tagbstring();
+    fast_free(record);
+}
+
+bool Grow(tagbstring& record, std::int64_t n) {
+    if (record.length < 0 || record.capacity < record.length || n < 1) return false;
+    if (n > std::numeric_limits<std::int32_t>::max()) return false;
+    if (n < record.capacity) return true;
+    const std::int64_t target = GrowthTarget(n);
+    if (target <= record.capacity) return true;
+
+    if (record.data == nullptr) {
+        char16_t* block = AllocateBlock(target);
+        if (block == nullptr) return false;
+        record.data = block;
+        record.capacity = static_cast<std::int32_t>(target);
+        record.data[record.length] = 0;
+        return true;
+    }
+
+    // A block filled at most seven eighths is copied into a fresh one (only the used units move);
+    // a fuller one is reallocated, which may copy the whole block.
+    const std::int64_t capacity = record.capacity;
+    const std::int64_t length = record.length;
+    if (7 * capacity >= 8 * length) {
+        if (char16_t* block = AllocateBlock(target)) {
+            std::memcpy(block, record.data, static_cast<std::size_t>(length) * sizeof(char16_t));
+            fast_free(record.data);
+            record.data = block;
+            record.capacity = static_cast<std::int32_t>(target);
+            record.data[record.length] = 0;
+            return true;
+        }
+    }
+    std::int64_t obtained = target;
+    char16_t* block = ReallocateBlock(record.data, target);
+    if (block == nullptr) {
+        obtained = n;
+        block = ReallocateBlock(record.data, n);
+    }
+    if (block == nullptr) return false;
+    record.data = block;
+    record.capacity = static_cast<std::int32_t>(obtained);
+    record.data[record.length] = 0;
+    return true;
+}
+
+bool IsInside(const tagbstring& record, const char16_t* p) {
+    if (record.data == nullptr || p == nullptr) return false;
+    const std::less<const char16_t*> before;
+    return !before(p, record.data) && before(p, record.data + record.capacity);
+}
+
+}  // namespace Bstrlib::records

@@ -1,0 +1,47 @@
+#pragma once
+// The record routines beneath BString: creation, growth and editing of tagbstring records.
+// Records and their blocks come from the system allocator (fast_malloc), so a string created in one
+// library may be released in another. Every editing routine that reads units while writing a record
+// first checks whether those units lie inside the record's block and then works from a copy.
+
+#include "Bstrlib/tagbstring.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace Bstrlib::records {
+
+// The largest length a string can reach (its capacity, terminator included, still fits in 32 bits).
+constexpr std::int32_t kMaxLength = std::numeric_limits<std::int32_t>::max() - 1;
+
+// A record of exactly capacity units (>= 1), length 0, one share; throws std::bad_alloc.
+tagbstring* Create(std::int32_t capacity);
+// Frees block and record.
+void Destroy(tagbstring* record) noexcept;
+
+// The growth rule: makes the capacity at least n (n counts the terminator), rounding the target up to the
+// next power of two above n (minimum 8). False (record unchanged) when the record is malformed, n < 1,
+// n does not fit 32 bits, or no memory can be had.
+bool Grow(tagbstring& record, std::int64_t n);
+
+// Whether p points into the record's block.
+bool IsInside(const tagbstring& record, const char16_t* p);
+
+// Replaces the contents by count units; the capacity must exceed count (no growth).
+void CopyInto(tagbstring& record, const char16_t* units, std::int32_t count) noexcept;
+// Appends count units. False (record unchanged) when the result cannot be held.
+bool Append(tagbstring& record, const char16_t* units, std::int32_t count);
+// Inserts count units at pos (>= 0); a gap between the end and pos is filled with fill.
+bool Insert(tagbstring& record, std::int32_t pos, const char16_t* units, std::int32_t count, char16_t fill);
+// Inserts count (>= 0) copies of fill at pos (>= 0); a gap between the end and pos is filled with fill too.
+bool InsertFill(tagbstring& record, std::int32_t pos, std::int32_t count, char16_t fill);
+
+enum class ReplaceResult { Done, TooLong, Failed };
+// Replaces len units at pos by count units. When pos + len reaches the end the units are written at pos
+// (a gap before pos padded with fill) and the string ends after them.
+ReplaceResult Replace(tagbstring& record, std::int32_t pos, std::int32_t len, const char16_t* units,
+                      std::int32_t count, char16_t fill);
+// Deletes len units at pos; requires pos >= 0 and len >= 0. A deletion reaching the end truncates at pos.
+void Delete(tagbstring& record, std::int32_t pos, std::int32_t len) noexcept;
+
+}  // namespace Bstrlib::records
