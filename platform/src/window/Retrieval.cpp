@@ -1,0 +1,188 @@
+// Taking messages out of the calling thread's queue, in the platform's order: sent (handled here), posted,
+// input, WM_PAINT, WM_TIMER, WM_QUIT.
+
+#include "WindowSystem.h"
+
+#include "platform/Clock.h"
+
+#include <algorithm>
+
+namespace platform {
+
+using namespace window;
+
+namespace {
+
+const HWND kThreadMessagesOnly = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+
+struct Filter {
+    HWND hwnd;
+    UINT min;
+    UINT max;
+
+    bool Matches(HWND target, UINT message) const {
+        if (hwnd == kThreadMessagesOnly) {
+            if (target != nullptr) return false;
+        } else if (hwnd != nullptr && target != hwnd) {
+            return false;
+        }
+        return (min == 0 && max == 0) || (message >= min && message <= max);
+    }
+};
+
+bool TakeQueued(std::deque<MSG>& messages, const Filter& filter, bool remove, MSG* out) {
+    const auto found = std::find_if(messages.begin(), messages.end(),
+                                    [&filter](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
+    if (found == messages.end()) return false;
+    *out = *found;
+    if (remove) messages.erase(found);
+    return true;
+}
+
+// WM_PAINT stays until the window is validated, so it is never removed here.
+bool TakePaint(WindowSystem& system, const ThreadQueue& queue, const Filter& filter, MSG* out) {
+    for (const auto& [handle, record] : system.windows) {
+        if (record->owner.get() == &queue && record->invalid && record->visible && !record->destroying &&
+            filter.Matches(handle, WM_PAINT)) {
+            *out = MakeMessage(handle, WM_PAINT, 0, 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Earliest timer matching the filter, due or not.
+TimerRecord* EarliestTimer(ThreadQueue& queue, const Filter& filter) {
+    TimerRecord* earliest = nullptr;
+    for (TimerRecord& timer : queue.timers) {
+        if (filter.Matches(timer.hwnd, WM_TIMER) && (earliest == nullptr || timer.dueTicks < earliest->dueTicks)) {
+            earliest = &timer;
+        }
+    }
+    return earliest;
+}
+
+bool TakeTimer(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
+    TimerRecord* timer = EarliestTimer(queue, filter);
+    if (timer == nullptr) return false;
+    const std::int64_t now = CurrentClock().Counter();
+    if (timer->dueTicks > now) return false;
+    *out = MakeMessage(timer->hwnd, WM_TIMER, timer->id, reinterpret_cast<LPARAM>(timer->callback));
+    // The next tick counts from now: a late timer fires once, not once per missed interval.
+    if (remove) timer->dueTicks = now + timer->intervalTicks;
+    return true;
+}
+
+bool TakeQuit(ThreadQueue& queue, bool remove, MSG* out) {
+    if (!queue.quitPosted) return false;
+    *out = MakeMessage(nullptr, WM_QUIT, static_cast<WPARAM>(queue.exitCode), 0);
+    if (remove) queue.quitPosted = false;
+    return true;
+}
+
+// One pass over the queue after the sent messages; true when a message was found.
+bool TakeNext(WindowSystem& system, ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
+    return TakeQueued(queue.posted, filter, remove, out) || TakeQueued(queue.input, filter, remove, out) ||
+           TakePaint(system, queue, filter, out) || TakeTimer(queue, filter, remove, out) ||
+           TakeQuit(queue, remove, out);
+}
+
+std::optional<std::int64_t> NextTimerDue(ThreadQueue& queue, const Filter& filter) {
+    const TimerRecord* timer = EarliestTimer(queue, filter);
+    return timer == nullptr ? std::nullopt : std::optional<std::int64_t>(timer->dueTicks);
+}
+
+// Handles the waiting sent messages, then looks for a message; waits when asked to and none is there.
+bool Retrieve(MSG* out, const Filter& filter, bool remove, bool wait) {
+    ThreadQueue& queue = *CurrentQueue();
+    WindowSystem& system = System();
+    std::unique_lock<std::mutex> lock(system.mutex);
+    for (;;) {
+        if (!queue.sent.empty()) {
+            const std::shared_ptr<SentMessage> sent = queue.sent.front();
+            queue.sent.pop_front();
+            HandleSentMessage(lock, sent);
+            continue;
+        }
+        if (TakeNext(system, queue, filter, remove, out)) return true;
+        if (!wait) return false;
+        WaitForQueue(lock, queue, NextTimerDue(queue, filter));
+    }
+}
+
+bool HasMessage(WindowSystem& system, ThreadQueue& queue) {
+    MSG ignored{};
+    return !queue.sent.empty() || TakeNext(system, queue, Filter{nullptr, 0, 0}, false, &ignored);
+}
+
+bool IsFilterWindowValid(HWND hwnd) {
+    if (hwnd == nullptr || hwnd == kThreadMessagesOnly) return true;
+    WindowSystem& system = System();
+    std::lock_guard<std::mutex> lock(system.mutex);
+    return FindWindowRecord(system, hwnd) != nullptr;
+}
+
+}  // namespace
+
+BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
+    if (!IsFilterWindowValid(hwnd)) return -1;
+    Retrieve(msg, Filter{hwnd, filterMin, filterMax}, true, true);
+    return msg->message == WM_QUIT ? 0 : 1;
+}
+
+BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeOptions) {
+    return Retrieve(msg, Filter{hwnd, filterMin, filterMax}, (removeOptions & PM_REMOVE) != 0, false) ? 1 : 0;
+}
+
+BOOL TranslateMessage(const MSG*) { return 0; }
+
+LRESULT DispatchMessage(const MSG* msg) {
+    const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    WindowSystem& system = System();
+    std::unique_lock<std::mutex> lock(system.mutex);
+    if (msg->message == WM_TIMER && msg->lParam != 0) {
+        // Only a callback that a live timer really carries is called: a WM_TIMER posted with a made-up lParam
+        // must not make this thread jump to an arbitrary address.
+        ThreadQueue* queue = self.get();
+        if (msg->hwnd != nullptr) {
+            const WindowRecord* record = FindWindowRecord(system, msg->hwnd);
+            queue = record != nullptr ? record->owner.get() : nullptr;
+        }
+        if (queue == self.get()) {
+            const auto timer = std::find_if(queue->timers.begin(), queue->timers.end(), [msg](const TimerRecord& t) {
+                return t.hwnd == msg->hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.callback) == msg->lParam;
+            });
+            if (timer != queue->timers.end()) {
+                const TIMERPROC callback = timer->callback;
+                lock.unlock();
+                callback(msg->hwnd, WM_TIMER, msg->wParam, GetTickCount());
+                return 0;
+            }
+        }
+    }
+    const WindowRecord* record = FindWindowRecord(system, msg->hwnd);
+    if (record == nullptr || record->owner != self) return 0;
+    const WNDPROC procedure = record->procedure;
+    lock.unlock();
+    return procedure(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+}
+
+DWORD MsgWaitForMessages(DWORD milliseconds) {
+    ThreadQueue& queue = *CurrentQueue();
+    const std::optional<std::int64_t> deadline =
+        milliseconds == INFINITE ? std::nullopt
+                                 : std::optional<std::int64_t>(CurrentClock().Counter() + MillisecondsToTicks(milliseconds));
+    WindowSystem& system = System();
+    std::unique_lock<std::mutex> lock(system.mutex);
+    for (;;) {
+        if (HasMessage(system, queue)) return WAIT_OBJECT_0;
+        if (deadline && CurrentClock().Counter() >= *deadline) return WAIT_TIMEOUT;
+        std::optional<std::int64_t> until = NextTimerDue(queue, Filter{nullptr, 0, 0});
+        if (deadline && (!until || *deadline < *until)) until = deadline;
+        WaitForQueue(lock, queue, until);
+    }
+}
+
+BOOL WaitMessage() { return MsgWaitForMessages(INFINITE) == WAIT_OBJECT_0 ? 1 : 0; }
+
+}  // namespace platform

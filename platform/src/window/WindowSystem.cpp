@@ -1,0 +1,158 @@
+#include "WindowSystem.h"
+
+#include "platform/Clock.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+namespace platform {
+namespace window {
+namespace {
+
+// Ends the calling thread's part in the window system when the thread ends: its windows go away silently
+// (their procedures would run on a dying thread), and senders waiting on it get 0.
+struct QueueHolder {
+    std::shared_ptr<ThreadQueue> queue;
+
+    ~QueueHolder() {
+        if (!queue) return;
+        WindowSystem& system = System();
+        std::lock_guard<std::mutex> lock(system.mutex);
+        queue->alive = false;
+        system.queues.erase(queue->threadId);
+        std::vector<HWND> owned;
+        for (const auto& [handle, record] : system.windows) {
+            if (record->owner == queue) owned.push_back(handle);
+        }
+        for (HWND handle : owned) RemoveWindowRecord(system, handle);
+        for (const auto& sent : queue->sent) Reply(*sent, 0);
+        queue->sent.clear();
+        queue->posted.clear();
+        queue->input.clear();
+        queue->timers.clear();
+    }
+};
+
+thread_local QueueHolder t_queue;
+
+template <class Queue>
+void DropMessagesOf(Queue& messages, HWND hwnd) {
+    messages.erase(std::remove_if(messages.begin(), messages.end(), [hwnd](const MSG& m) { return m.hwnd == hwnd; }),
+                   messages.end());
+}
+
+}  // namespace
+
+WindowSystem& System() {
+    static WindowSystem* const system = new WindowSystem;
+    return *system;
+}
+
+const std::shared_ptr<ThreadQueue>& CurrentQueue() {
+    if (!t_queue.queue) {
+        auto queue = std::make_shared<ThreadQueue>(GetCurrentThreadId());
+        WindowSystem& system = System();
+        std::lock_guard<std::mutex> lock(system.mutex);
+        system.queues.emplace(queue->threadId, queue);
+        t_queue.queue = std::move(queue);
+    }
+    return t_queue.queue;
+}
+
+WindowRecord* FindWindowRecord(WindowSystem& system, HWND hwnd) {
+    const auto found = system.windows.find(hwnd);
+    return found == system.windows.end() ? nullptr : found->second.get();
+}
+
+void RemoveWindowRecord(WindowSystem& system, HWND hwnd) {
+    const auto found = system.windows.find(hwnd);
+    if (found == system.windows.end()) return;
+    ThreadQueue& owner = *found->second->owner;
+    DropMessagesOf(owner.posted, hwnd);
+    DropMessagesOf(owner.input, hwnd);
+    owner.timers.erase(std::remove_if(owner.timers.begin(), owner.timers.end(),
+                                      [hwnd](const TimerRecord& t) { return t.hwnd == hwnd; }),
+                       owner.timers.end());
+    for (auto it = owner.sent.begin(); it != owner.sent.end();) {
+        if ((*it)->hwnd == hwnd) {
+            Reply(**it, 0);
+            it = owner.sent.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    if (system.foreground == hwnd) system.foreground = nullptr;
+    if (system.capture == hwnd) system.capture = nullptr;
+    system.windows.erase(found);
+}
+
+void Reply(SentMessage& sent, LRESULT result) {
+    sent.result = result;
+    sent.done = true;
+    sent.sender->wake.notify_all();
+}
+
+std::u16string FoldName(const char16_t* name) {
+    std::u16string folded;
+    for (const char16_t* p = name; *p != 0; ++p) folded.push_back(ToUpper(*p));
+    return folded;
+}
+
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return MSG{hwnd, message, wParam, lParam, GetTickCount(), POINT{0, 0}};
+}
+
+void WakeAllQueues() {
+    WindowSystem& system = System();
+    std::lock_guard<std::mutex> lock(system.mutex);
+    for (const auto& entry : system.queues) entry.second->wake.notify_all();
+}
+
+void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SentMessage>& sent) {
+    WindowSystem& system = System();
+    const WindowRecord* record = FindWindowRecord(system, sent->hwnd);
+    if (record == nullptr) {
+        Reply(*sent, 0);
+        return;
+    }
+    const WNDPROC procedure = record->procedure;
+    lock.unlock();
+    // The sender must be answered even when the procedure throws, or it would wait forever.
+    struct Answer {
+        std::unique_lock<std::mutex>& lock;
+        SentMessage& sent;
+        LRESULT result = 0;
+        ~Answer() {
+            lock.lock();
+            Reply(sent, result);
+        }
+    } answer{lock, *sent};
+    answer.result = procedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
+}
+
+void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks) {
+    const Clock& clock = CurrentClock();
+    if (!deadlineTicks || clock.IsManual()) {
+        queue.wake.wait(lock);
+        return;
+    }
+    const std::int64_t remaining = *deadlineTicks - clock.Counter();
+    if (remaining <= 0) return;
+    // Capped so the host-time conversion cannot overflow; the caller re-checks and waits again.
+    constexpr double kLongestWaitSeconds = 3600.0;
+    const double seconds = std::min(static_cast<double>(remaining) / static_cast<double>(clock.Frequency()),
+                                    kLongestWaitSeconds);
+    queue.wake.wait_for(lock, std::chrono::duration<double>(seconds));
+}
+
+}  // namespace window
+
+DWORD GetCurrentThreadId() {
+    static std::atomic<DWORD> next{1};
+    thread_local const DWORD id = next.fetch_add(1, std::memory_order_relaxed);
+    return id;
+}
+
+}  // namespace platform

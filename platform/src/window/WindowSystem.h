@@ -1,0 +1,128 @@
+#pragma once
+// Shared state of the window system. One process-wide mutex guards the window table, the class table and
+// every thread's queue; it is a leaf lock: nothing else is locked and no window procedure or timer callback
+// runs while it is held.
+
+#include "platform/Window.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::window {
+
+struct ThreadQueue;
+
+// A message sent across threads: the sender waits until `done`.
+struct SentMessage {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::shared_ptr<ThreadQueue> sender;
+    LRESULT result = 0;
+    bool done = false;
+};
+
+struct TimerRecord {
+    HWND hwnd;  // nullptr for a timer of the thread
+    UINT_PTR id;
+    TIMERPROC callback;
+    std::int64_t intervalTicks;
+    std::int64_t dueTicks;
+};
+
+struct ThreadQueue {
+    explicit ThreadQueue(DWORD id) : threadId(id) {}
+
+    const DWORD threadId;
+    bool alive = true;                // cleared when the thread ends
+    std::condition_variable wake;     // the owning thread waits here, for messages and for replies
+    std::deque<std::shared_ptr<SentMessage>> sent;
+    std::deque<MSG> posted;
+    std::deque<MSG> input;
+    std::vector<TimerRecord> timers;
+    bool quitPosted = false;
+    int exitCode = 0;
+};
+
+struct WindowRecord {
+    HWND handle;
+    std::u16string className;
+    std::u16string title;
+    WNDPROC procedure;
+    std::shared_ptr<ThreadQueue> owner;
+    HWND parent;
+    int x;
+    int y;
+    int width;
+    int height;
+    LONG_PTR userData = 0;
+    bool visible = false;
+    bool destroying = false;  // WM_DESTROY has been sent; the handle stays valid until the record goes
+    bool invalid = false;     // needs WM_PAINT
+    bool erase = false;
+    RECT update{};
+};
+
+struct ClassRecord {
+    std::u16string name;  // as registered
+    WNDPROC procedure;
+    ATOM atom;
+};
+
+struct WindowSystem {
+    std::mutex mutex;
+    std::map<HWND, std::unique_ptr<WindowRecord>> windows;  // ordered by handle, i.e. by creation
+    std::unordered_map<DWORD, std::shared_ptr<ThreadQueue>> queues;
+    std::map<std::u16string, ClassRecord> classes;  // by folded name
+    std::map<std::u16string, UINT> registeredMessages;  // by folded name
+    UINT nextRegisteredMessage = WM_REGISTERED_FIRST;
+    ATOM nextAtom = 0xC000;
+    std::uintptr_t nextHandleSerial = 1;
+    UINT_PTR nextThreadTimerId = 1;
+    HWND foreground = nullptr;
+    HWND capture = nullptr;
+};
+
+// The process-wide state; never destroyed, so exit-time destructors may still use the window system.
+WindowSystem& System();
+
+// The calling thread's queue, created (and entered in the queue table) on first use. Call without the lock.
+const std::shared_ptr<ThreadQueue>& CurrentQueue();
+
+// The live window for a handle, or nullptr. Lock held.
+WindowRecord* FindWindowRecord(WindowSystem& system, HWND hwnd);
+
+// Removes a window's record with its queued messages and timers and answers its pending sent messages
+// with 0. Lock held.
+void RemoveWindowRecord(WindowSystem& system, HWND hwnd);
+
+// Marks a sent message answered and wakes its sender. Lock held.
+void Reply(SentMessage& sent, LRESULT result);
+
+// Case-insensitive key for class and message names.
+std::u16string FoldName(const char16_t* name);
+
+// A MSG stamped with the current tick count.
+MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Wakes every thread waiting in its queue so that it re-reads the clock.
+void WakeAllQueues();
+
+// Runs one sent message on the calling (owning) thread and answers it. Lock held on entry and exit;
+// released around the window procedure.
+void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SentMessage>& sent);
+
+// Waits on the queue's condition until woken or until the clock reaches deadlineTicks (none: until woken).
+// Under a manual clock only a wake ends the wait. Lock held.
+void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks);
+
+}  // namespace platform::window
