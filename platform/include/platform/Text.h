@@ -25,7 +25,7 @@ std::string Utf16ToUtf8(std::u16string_view utf16);
 // Narrow text is the device's ANSI code page (Windows-1252), decoded the same way on every machine.
 // No value when a byte has no character in that code page (0x81, 0x8D, 0x8F, 0x90, 0x9D).
 std::optional<std::u16string> DecodeNarrow(std::string_view narrow);
-// Encodes to Windows-1252; units without a narrow form become '?'.
+// Encodes to Windows-1252; a character without a narrow form becomes '?' (a surrogate pair is one character).
 std::string EncodeNarrow(std::u16string_view text);
 
 // ---- Case mapping and classification (simple, one unit to one unit, locale-independent) --------------------
@@ -35,11 +35,20 @@ bool IsSpace(char16_t unit);  // space, \t, \n, \v, \f, \r and the Unicode space
 bool IsDigit(char16_t unit);  // '0'...'9' only
 
 // ---- Formatter ----------------------------------------------------------------------------------------------
-// printf-style conversions d i u x X o c s p f g e G E %, flags "-+ #0", width and precision (numbers or *),
-// length modifiers h hh l ll I64 (and L, j, z, t, accepted). In this 16-bit format %s and %ls take 16-bit text,
-// %hs narrow text (decoded with DecodeNarrow), %c a 16-bit unit, %hc a narrow character.
-// An argument of the wrong kind, or a missing argument, prints a marker such as "<?d>" instead of the
-// conversion; it never reads past the arguments given.
+// printf-style conversions d i u x X o c s p f g e G E %, flags "-+ #0", width and precision (numbers or *,
+// a '*' taking an int argument; a negative width means '-', a negative precision none), length modifiers
+// hh h l ll I64 I32 I (and L, j, z, t, accepted).
+// - Integers: the argument (signed or unsigned) is cut to the modifier's width as C reads it: 32 bits without
+//   one, and for l as well (the device's long); 64 bits for ll, I64, I, j, z, t. d/i read it as signed.
+// - Text: %s and %ls take 16-bit text, %hs and %S narrow text (decoded with DecodeNarrow; a byte without a
+//   character prints U+FFFD). %c takes a 16-bit unit, %hc and %C a narrow character. A null text prints
+//   "(null)". Width and precision count 16-bit units.
+// - f e E g G print exactly the digits of C's printf in the "C" locale, whatever the process locale.
+// - %p prints the address in upper-case hexadecimal, zero-filled to the width of a pointer.
+// A directive takes its arguments in C's order ('*' width, '*' precision, value). The first of them that is
+// missing or of the wrong kind prints a marker such as "<?d>" instead of the conversion, and the directive
+// takes no further argument; it never reads past the arguments given. A '%' that starts no known conversion
+// (including %n, which never writes) is printed as written.
 class FormatArg {
 public:
     enum class Kind { Signed, Unsigned, Floating, Text16, Text8, Pointer };
@@ -61,9 +70,11 @@ public:
     FormatArg(char* text) : kind_(Kind::Text8), text8_(text) {}
     FormatArg(const void* pointer) : kind_(Kind::Pointer), pointer_(pointer) {}
     FormatArg(std::nullptr_t) : kind_(Kind::Pointer), pointer_(nullptr) {}
-    // Any string type whose data() gives zero-terminated 16-bit text (std::u16string, BString).
+    // Any string type whose data() gives zero-terminated 16-bit text (std::u16string, BString). A view is
+    // not zero-terminated and is refused: pass std::u16string(view).
     template <class S, std::enable_if_t<std::is_convertible_v<decltype(std::declval<const S&>().data()),
-                                                              const char16_t*>, int> = 0>
+                                                              const char16_t*> &&
+                                            !std::is_same_v<S, std::u16string_view>, int> = 0>
     FormatArg(const S& text) : kind_(Kind::Text16), text16_(text.data()) {}
 
     Kind kind() const { return kind_; }
@@ -96,10 +107,20 @@ std::u16string Format(const char16_t* format, const Args&... args) {
 }
 
 // ---- Scanner ------------------------------------------------------------------------------------------------
-// scanf-style: conversions d i u x X o c s f g e %, [set], %n, width, '*' suppression, length modifiers
-// h l ll I64. White space in the format matches any amount of white space. Returns the number of fields
-// assigned, or -1 when the input ended before the first conversion. Integer overflow saturates.
-// A target of the wrong kind stops the scan at that conversion.
+// scanf-style: conversions d i u x X o c s f e E g G %, [set], %n, width, '*' suppression, length modifiers
+// h l ll I64 I32 (and L, j, z, t, accepted). White space in the format matches any amount of white space
+// (IsSpace), none included; every conversion but c, [ and n skips white space first. Text after the last
+// conversion is ignored.
+// - Integers fill a target of the modifier's size of either signedness: 32 bits without one, 16 for h,
+//   64 for ll/I64, and 32 or 64 for l (the device's long is 32 bits, this machine's 64). A value outside
+//   the target's range saturates to it (a negative value in an unsigned target gives 0).
+// - u, o, x and X refuse a leading '-': the field fails, so "-1" is never read as a huge unsigned number.
+// - f, e, g read a float, with l or L a double, as C's strtod in the "C" locale; overflow gives infinity.
+// - %s, %c (width units, default 1) and %[ fill a text buffer with a terminator; a field that does not fit
+//   the capacity fails (the buffer gets empty text) and is never cut short silently.
+// Returns the number of fields assigned, or -1 when the input ended before the first conversion completed.
+// A missing target, or one of the wrong kind, stops the scan at that conversion; so does a matching failure
+// or an unknown conversion. A null format assigns nothing.
 class ScanArg {
 public:
     enum class Kind { Int16, UInt16, Int32, UInt32, Int64, UInt64, Float, Double, Text16 };
