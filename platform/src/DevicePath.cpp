@@ -1,0 +1,162 @@
+#include "platform/DevicePath.h"
+
+#include "platform/Text.h"
+
+#include <mutex>
+#include <system_error>
+#include <vector>
+
+namespace platform {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct MappingState {
+    std::mutex lock;
+    fs::path root;  // empty until set or first used
+    PathRedirection redirection;
+};
+
+MappingState& State() {
+    static MappingState state;
+    return state;
+}
+
+fs::path DefaultRoot() {
+    std::error_code error;
+    const fs::path executable = fs::read_symlink("/proc/self/exe", error);
+    if (error) return fs::absolute("device", error);
+    return executable.parent_path() / "device";
+}
+
+// Absolute, normalised and without a trailing separator, so that the root compares equal to the mapping of "\".
+fs::path NormalisedRoot(const fs::path& hostPath) {
+    std::error_code error;
+    fs::path root = fs::absolute(hostPath, error).lexically_normal();
+    if (!root.has_filename() && root != root.root_path()) root = root.parent_path();
+    return root;
+}
+
+bool IsSeparator(char16_t unit) { return unit == u'\\' || unit == u'/'; }
+
+bool IsForbidden(char16_t unit) {
+    return unit < 0x20 || std::u16string_view(u"<>:\"|?*").find(unit) != std::u16string_view::npos;
+}
+
+// Splits a device path into its resolved components (no "", "." or "..").
+FileResult<std::vector<std::u16string>> Components(std::u16string_view devicePath) {
+    if (devicePath.empty()) return FileError::PathNotFound;
+    std::vector<std::u16string> components;
+    std::size_t start = 0;
+    while (start <= devicePath.size()) {
+        std::size_t end = start;
+        while (end < devicePath.size() && !IsSeparator(devicePath[end])) ++end;
+        const std::u16string_view component = devicePath.substr(start, end - start);
+        if (component == u"..") {
+            if (components.empty()) return FileError::AccessDenied;
+            components.pop_back();
+        } else if (!component.empty() && component != u".") {
+            for (const char16_t unit : component) {
+                if (IsForbidden(unit)) return FileError::InvalidName;
+            }
+            components.emplace_back(component);
+        }
+        start = end + 1;
+    }
+    return components;
+}
+
+bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToLower(a[i]) != ToLower(b[i])) return false;
+    }
+    return true;
+}
+
+// The host name in folder that equals component without regard to case (the first in byte order), if any.
+std::optional<std::string> FindCaseless(const fs::path& folder, std::u16string_view component) {
+    std::optional<std::string> found;
+    std::error_code error;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        std::string name = it->path().filename().string();
+        if (EqualIgnoringCase(Utf8ToUtf16(name), component) && (!found || name < *found)) found = std::move(name);
+    }
+    return found;
+}
+
+bool Exists(const fs::path& hostPath) {
+    std::error_code error;
+    return fs::exists(fs::symlink_status(hostPath, error));
+}
+
+FileResult<fs::path> Map(const fs::path& root, std::u16string_view devicePath) {
+    auto components = Components(devicePath);
+    if (!components) return components.error();
+    fs::path host = root;
+    bool matching = true;  // false once a component is missing: nothing below it exists either
+    for (const std::u16string& component : *components) {
+        std::string name = Utf16ToUtf8(component);
+        if (matching && !Exists(host / name)) {
+            if (auto caseless = FindCaseless(host, component)) {
+                name = std::move(*caseless);
+            } else {
+                matching = false;
+            }
+        }
+        host /= name;
+    }
+    return host;
+}
+
+}  // namespace
+
+void SetDeviceRoot(const fs::path& hostPath) {
+    MappingState& state = State();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.root = NormalisedRoot(hostPath.empty() ? DefaultRoot() : hostPath);
+}
+
+fs::path GetDeviceRoot() {
+    MappingState& state = State();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (state.root.empty()) state.root = NormalisedRoot(DefaultRoot());
+    return state.root;
+}
+
+FileResult<std::u16string> CanonicalDevicePath(std::u16string_view devicePath) {
+    auto components = Components(devicePath);
+    if (!components) return components.error();
+    std::u16string canonical;
+    for (const std::u16string& component : *components) {
+        canonical += u'\\';
+        canonical += component;
+    }
+    return canonical.empty() ? std::u16string(u"\\") : canonical;
+}
+
+void SetPathRedirection(PathRedirection redirection) {
+    MappingState& state = State();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    state.redirection = std::move(redirection);
+}
+
+FileResult<fs::path> HostPath(std::u16string_view devicePath) {
+    const fs::path root = GetDeviceRoot();
+    PathRedirection redirection;
+    {
+        MappingState& state = State();
+        const std::lock_guard<std::mutex> guard(state.lock);
+        redirection = state.redirection;
+    }
+    // The redirection runs outside the lock: it may itself ask for canonical paths.
+    if (redirection) {
+        if (const std::optional<std::u16string> alternative = redirection(devicePath)) {
+            auto mapped = Map(root, *alternative);
+            if (mapped && Exists(*mapped)) return mapped;
+        }
+    }
+    return Map(root, devicePath);
+}
+
+}  // namespace platform
