@@ -1,0 +1,159 @@
+// Messages between threads: posting from many threads, sending across threads, and waiting for messages.
+
+#include "QueueFixture.h"
+#include "WindowThread.h"
+#include "kit/RecordingWindow.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <thread>
+
+namespace windowtest {
+namespace {
+
+using namespace platform;
+
+constexpr UINT kWork = WM_USER + 2;
+
+TEST_F(QueueFixture, PostsFromEightThreadsAllArriveInEachThreadsOrder) {
+    constexpr int kThreads = 8;
+    constexpr int kPerThread = 5000;
+    testkit::RecordingWindow window;
+    std::vector<std::thread> posters;
+    for (int t = 0; t < kThreads; ++t) {
+        posters.emplace_back([hwnd = window.hwnd(), t] {
+            for (int i = 0; i < kPerThread; ++i) {
+                ASSERT_TRUE(PostMessage(hwnd, kWork, static_cast<WPARAM>(t), i));
+            }
+        });
+    }
+    std::vector<LPARAM> next(kThreads, 0);
+    MSG msg{};
+    for (int received = 0; received < kThreads * kPerThread; ++received) {
+        ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+        ASSERT_EQ(msg.message, kWork);
+        ASSERT_LT(msg.wParam, static_cast<WPARAM>(kThreads));
+        ASSERT_EQ(msg.lParam, next[msg.wParam]) << "thread " << msg.wParam << " out of order";
+        ++next[msg.wParam];
+    }
+    for (std::thread& poster : posters) poster.join();
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE)) << "nothing more than was posted";
+}
+
+TEST_F(QueueFixture, SendMessageRunsOnTheOwningThreadAndReturnsItsResult) {
+    std::promise<DWORD> ranOn;
+    WindowThread owner([&ranOn](UINT message, WPARAM wParam, LPARAM lParam) -> std::optional<LRESULT> {
+        if (message != kWork) return std::nullopt;
+        ranOn.set_value(GetCurrentThreadId());
+        return static_cast<LRESULT>(wParam) * 1000 + lParam;
+    });
+    EXPECT_EQ(SendMessage(owner.hwnd(), kWork, 7, 3), 7003);
+    EXPECT_EQ(ranOn.get_future().get(), owner.threadId());
+}
+
+TEST_F(QueueFixture, SendingThreadsHandleMessagesSentToThemWhileTheyWait) {
+    testkit::RecordingWindow mine;
+    mine.setHandler([](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message != kWork) return std::nullopt;
+        return static_cast<LRESULT>(wParam) + 1;
+    });
+    const HWND back = mine.hwnd();
+    // The other thread answers by asking this thread first; this thread is inside SendMessage meanwhile.
+    WindowThread other([back](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message != kWork) return std::nullopt;
+        return SendMessage(back, kWork, wParam * 10, 0) * 2;
+    });
+    EXPECT_EQ(SendMessage(other.hwnd(), kWork, 4, 0), 82);
+}
+
+TEST_F(QueueFixture, SendMessageOnTheOwningThreadIsADirectCall) {
+    testkit::RecordingWindow window;
+    window.setHandler([](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        if (message != kWork) return std::nullopt;
+        MSG msg{};
+        // Nothing was queued for the call.
+        return PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE) ? -1 : 5;
+    });
+    EXPECT_EQ(SendMessage(window.hwnd(), kWork, 0, 0), 5);
+}
+
+// A window whose thread stops taking messages and then destroys the window (or ends) while a send waits:
+// the sender gets 0 and the procedure never sees the message.
+struct AbandonCase {
+    const char* name;
+    bool endThread;  // else: destroy the window
+};
+
+class AbandonedSend : public QueueFixture, public ::testing::WithParamInterface<AbandonCase> {};
+
+TEST_P(AbandonedSend, AnswersZero) {
+    std::unique_ptr<testkit::RecordingWindow> window;
+    std::promise<HWND> created;
+    std::thread owner([&] {
+        window = std::make_unique<testkit::RecordingWindow>();
+        created.set_value(window->hwnd());
+        // Returns as soon as the sent message waits (nothing else is queued for this thread).
+        MsgWaitForMessages(INFINITE);
+        if (!GetParam().endThread) DestroyWindow(window->hwnd());
+    });
+    const HWND hwnd = created.get_future().get();
+    std::future<LRESULT> result = std::async(std::launch::async, [hwnd] { return SendMessage(hwnd, kWork, 0, 0); });
+    owner.join();
+    EXPECT_EQ(result.get(), 0);
+    EXPECT_FALSE(IsWindow(hwnd));
+    EXPECT_THAT(window->numbers(), ::testing::Not(::testing::Contains(kWork)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Owner, AbandonedSend,
+                         ::testing::Values(AbandonCase{"WindowDestroyed", false}, AbandonCase{"ThreadEnded", true}),
+                         [](const ::testing::TestParamInfo<AbandonCase>& info) { return info.param.name; });
+
+TEST_F(QueueFixture, ThreadMessagesReachThreadsWithAQueue) {
+    WindowThread worker([](UINT, WPARAM, LPARAM) { return std::nullopt; });
+    std::promise<MSG> got;
+    std::thread listener;
+    std::promise<DWORD> listenerId;
+    listener = std::thread([&] {
+        MSG msg{};
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);  // makes the queue
+        listenerId.set_value(GetCurrentThreadId());
+        GetMessage(&msg, nullptr, 0, 0);
+        got.set_value(msg);
+    });
+    const DWORD id = listenerId.get_future().get();
+    EXPECT_TRUE(PostThreadMessage(id, WM_APP + 1, 5, 6));
+    const MSG msg = got.get_future().get();
+    listener.join();
+    EXPECT_EQ(msg.hwnd, nullptr);
+    EXPECT_EQ(msg.message, WM_APP + 1);
+    EXPECT_EQ(msg.wParam, 5u);
+    EXPECT_FALSE(PostThreadMessage(id, WM_APP + 1, 0, 0)) << "an ended thread has no queue";
+    EXPECT_NE(worker.threadId(), id);
+}
+
+TEST_F(QueueFixture, MessageWaitEndsOnAMessageOrWhenTheClockPassesTheLimit) {
+    EXPECT_EQ(MsgWaitForMessages(0), static_cast<DWORD>(WAIT_TIMEOUT));
+    PostThreadMessage(GetCurrentThreadId(), WM_APP, 0, 0);
+    EXPECT_EQ(MsgWaitForMessages(0), WAIT_OBJECT_0);
+    Pump();
+
+    std::promise<void> waiting;
+    std::future<DWORD> waited = std::async(std::launch::async, [&waiting] {
+        MSG msg{};
+        PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+        waiting.set_value();
+        return MsgWaitForMessages(50);
+    });
+    waiting.get_future().wait();
+    // The waiter may read the clock before or after an advance; keep time moving until it gives up.
+    const std::int64_t start = clock_.Counter();
+    while (waited.wait_for(std::chrono::milliseconds(1)) != std::future_status::ready) clock_.AdvanceMilliseconds(10);
+    EXPECT_EQ(waited.get(), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_GE(clock_.Counter() - start, MillisecondsToTicks(50)) << "it waited on the fake clock";
+}
+
+}  // namespace
+}  // namespace windowtest
