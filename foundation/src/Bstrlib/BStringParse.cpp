@@ -8,7 +8,6 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <limits>
 #include <string_view>
 
 namespace Bstrlib {
@@ -69,11 +68,10 @@ std::size_t BString::Split(BStringList& list) const {
 }
 
 tarnwell::optional<std::int32_t> BString::ToOptionalLong() const {
-    long value = 0;
+    // The device's long is 32 bits.
+    std::int32_t value = 0;
     if (platform::Scan(ScanView(*this), u"%ld", &value) != 1) return {};
-    // The device's long is 32 bits: a value beyond that range saturates as the scanner does.
-    return static_cast<std::int32_t>(std::clamp<long>(value, std::numeric_limits<std::int32_t>::min(),
-                                                      std::numeric_limits<std::int32_t>::max()));
+    return value;
 }
 
 tarnwell::optional<std::int32_t> BString::ToOptionalInt() const {
