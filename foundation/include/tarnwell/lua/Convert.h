@@ -6,6 +6,9 @@
 // UTF-8 on the script side and UTF-16 on the native side; a lone surrogate survives the round trip.
 // Wrappers use these functions and never lua_tonumber/lua_tointeger/lua_tostring directly.
 
+#include "Bstrlib/BString.h"
+#include "tarnwell/fixed.h"
+
 #include <lua.hpp>
 
 #include <cmath>
@@ -14,13 +17,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-
-namespace Bstrlib {
-class BString;
-}
-namespace tarnwell {
-class fixed;
-}
 
 namespace tarnwell::lua {
 
@@ -64,8 +60,8 @@ Int ToInteger(lua_State* state, int index) {
     return NumberToInteger<Int>(ToNumber(state, index));
 }
 inline int ToInt(lua_State* state, int index) { return ToInteger<int>(state, index); }
-tarnwell::fixed ToFixed(lua_State* state, int index);
 inline std::int32_t ToFixedRaw(lua_State* state, int index) { return NumberToFixedRaw(ToNumber(state, index)); }
+inline tarnwell::fixed ToFixed(lua_State* state, int index) { return tarnwell::fixed::FromRaw(ToFixedRaw(state, index)); }
 inline float ToFloat(lua_State* state, int index) { return NumberToFloat(ToNumber(state, index)); }
 // Script truth: nil and false are false, every other value is true.
 inline bool ToBool(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }
@@ -74,8 +70,8 @@ template <class Int, std::enable_if_t<std::is_integral_v<Int> && !std::is_same_v
 void PushInteger(lua_State* state, Int value) {
     lua_pushnumber(state, static_cast<lua_Number>(value));
 }
-void PushFixed(lua_State* state, tarnwell::fixed value);
 inline void PushFixedRaw(lua_State* state, std::int32_t raw) { lua_pushnumber(state, raw / 65536.0); }
+inline void PushFixed(lua_State* state, tarnwell::fixed value) { PushFixedRaw(state, value.raw()); }
 inline void PushFloat(lua_State* state, float value) { lua_pushnumber(state, value); }
 inline void PushBool(lua_State* state, bool value) { lua_pushboolean(state, value ? 1 : 0); }
 

@@ -1,0 +1,48 @@
+#pragma once
+// Native objects that scripts may see without owning them derive from ScriptVisible. Each script proxy
+// of such an object holds the object's life token; when the object is destroyed the token is revoked,
+// and every later use of a proxy of it fails with a script error instead of reaching freed memory.
+// The object may die on any thread; proxies are used on the UI thread.
+
+#include <atomic>
+
+namespace tarnwell {
+
+// Shared by an object and its proxies; the last of them frees it.
+class ScriptLifeToken {
+public:
+    ScriptLifeToken(const ScriptLifeToken&) = delete;
+    ScriptLifeToken& operator=(const ScriptLifeToken&) = delete;
+
+    bool IsAlive() const { return alive_.load(std::memory_order_acquire); }
+    void AddReference() { references_.fetch_add(1, std::memory_order_relaxed); }
+    // Drops one reference; the last one deletes the token.
+    void Release();
+
+private:
+    friend class ScriptVisible;
+    ScriptLifeToken() = default;
+    ~ScriptLifeToken() = default;
+
+    std::atomic<int> references_{1};
+    std::atomic<bool> alive_{true};
+};
+
+class ScriptVisible {
+public:
+    // The object's token with one more reference for the caller (made on first use).
+    ScriptLifeToken* AcquireLifeToken() const;
+
+protected:
+    ScriptVisible() = default;
+    // A copy is a new object: its proxies are its own.
+    ScriptVisible(const ScriptVisible&) noexcept {}
+    ScriptVisible& operator=(const ScriptVisible&) noexcept { return *this; }
+    // Revokes the token: proxies of this object no longer reach it.
+    ~ScriptVisible();
+
+private:
+    mutable ScriptLifeToken* token_ = nullptr;
+};
+
+}  // namespace tarnwell

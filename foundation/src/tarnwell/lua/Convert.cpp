@@ -1,0 +1,69 @@
+#include "tarnwell/lua/Convert.h"
+
+#include "platform/Text.h"
+
+namespace tarnwell::lua {
+
+std::int32_t NumberToFixedRaw(double value) {
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const double scaled = std::trunc(value * 65536.0);
+    if (scaled >= 2147483647.0) {
+        return std::numeric_limits<std::int32_t>::max();
+    }
+    if (scaled <= -2147483648.0) {
+        return std::numeric_limits<std::int32_t>::min();
+    }
+    return static_cast<std::int32_t>(scaled);
+}
+
+float NumberToFloat(double value) {
+    if (std::isnan(value)) {
+        return 0.0f;
+    }
+    constexpr double largest = std::numeric_limits<float>::max();
+    if (value >= largest) {
+        return std::numeric_limits<float>::max();
+    }
+    if (value <= -largest) {
+        return std::numeric_limits<float>::lowest();
+    }
+    return static_cast<float>(value);
+}
+
+std::u16string ToText(lua_State* state, int index) {
+    std::size_t length = 0;
+    switch (lua_type(state, index)) {
+    case LUA_TSTRING: {
+        const char* bytes = lua_tolstring(state, index, &length);
+        return platform::Utf8ToUtf16({bytes, length});
+    }
+    case LUA_TNUMBER: {
+        // Converted on a copy: lua_tolstring would turn the argument itself into a string.
+        lua_pushvalue(state, index);
+        const char* bytes = lua_tolstring(state, -1, &length);
+        std::u16string text = platform::Utf8ToUtf16({bytes, length});
+        lua_pop(state, 1);
+        return text;
+    }
+    default:
+        return {};
+    }
+}
+
+Bstrlib::BString ToBString(lua_State* state, int index) {
+    const std::u16string text = ToText(state, index);
+    return Bstrlib::BString(text.data(), static_cast<std::int32_t>(text.size()));
+}
+
+void PushText(lua_State* state, std::u16string_view text) {
+    const std::string utf8 = platform::Utf16ToUtf8(text);
+    lua_pushlstring(state, utf8.data(), utf8.size());
+}
+
+void PushBString(lua_State* state, const Bstrlib::BString& text) {
+    PushText(state, std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
+}
+
+}  // namespace tarnwell::lua

@@ -1,0 +1,191 @@
+// Class metatables of a script state and member access on proxies. A class's member tables (".get",
+// ".set", ".fn") are built on the first member access of one of its proxies, bases first.
+
+#include "ProxyMark.h"
+
+#include <initializer_list>
+
+namespace {
+
+const char* const kClassTableKey = "SWIG";
+
+void SetFunction(lua_State* L, int table, const char* name, lua_CFunction function) {
+    lua_pushstring(L, name);
+    lua_pushcfunction(L, function);
+    lua_rawset(L, table);
+}
+
+// Pushes table[name] (raw).
+void RawGetField(lua_State* L, int table, const char* name) {
+    lua_pushstring(L, name);
+    lua_rawget(L, table);
+}
+
+void AddClassDetails(lua_State* L, int metatable, const swig_lua_class* clss) {
+    for (int i = 0; clss->bases != nullptr && clss->bases[i] != nullptr; ++i) {
+        AddClassDetails(L, metatable, clss->bases[i]);
+    }
+    RawGetField(L, metatable, ".get");
+    RawGetField(L, metatable, ".set");
+    RawGetField(L, metatable, ".fn");
+    const int getters = lua_gettop(L) - 2;
+    const int setters = getters + 1;
+    const int methods = getters + 2;
+    for (const swig_lua_attribute* field = clss->attributes; field != nullptr && field->name != nullptr; ++field) {
+        SetFunction(L, getters, field->name, field->getmethod);
+        SetFunction(L, setters, field->name,
+                    field->setmethod != nullptr ? field->setmethod : SWIG_Lua_set_immutable);
+    }
+    for (const swig_lua_method* method = clss->methods; method != nullptr && method->name != nullptr; ++method) {
+        SetFunction(L, methods, method->name, method->method);
+        if (method->name[0] == '_' && method->name[1] == '_') {
+            SetFunction(L, metatable, method->name, method->method);
+        }
+    }
+    lua_pop(L, 3);
+}
+
+// Makes sure the metatable at `metatable` has its member tables, building them from the proxy's class.
+void EnsureMemberTables(lua_State* L, int metatable, const swig_lua_userdata* proxy) {
+    RawGetField(L, metatable, ".fn");
+    const bool built = lua_istable(L, -1);
+    lua_pop(L, 1);
+    if (built) {
+        return;
+    }
+    for (const char* name : {".get", ".set", ".fn"}) {
+        lua_pushstring(L, name);
+        lua_newtable(L);
+        lua_rawset(L, metatable);
+    }
+    if (proxy->type != nullptr && proxy->type->clientdata != nullptr) {
+        AddClassDetails(L, metatable, proxy->type->clientdata);
+    }
+}
+
+// The proxy at index 1 of a metamethod call, or null (reported when it is no userdata at all).
+swig_lua_userdata* MemberAccessProxy(lua_State* L) {
+    swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 1);
+    if (proxy == nullptr) {
+        SWIG_LUA_CHECK(lua_isuserdata(L, 1));
+    }
+    return proxy;
+}
+
+// Pushes the metatable of the value at index 1; false (nothing pushed) when it has none.
+bool PushMetatable(lua_State* L) {
+    if (lua_getmetatable(L, 1) == 0) {
+        lua_pushnil(L);
+    }
+    if (SWIG_LUA_CHECK(lua_istable(L, -1))) {
+        return true;
+    }
+    lua_pop(L, 1);
+    return false;
+}
+
+}  // namespace
+
+void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
+    lua_getfield(L, LUA_REGISTRYINDEX, kClassTableKey);
+    if (!lua_istable(L, -1)) {
+        lua_pop(L, 1);
+        lua_newtable(L);
+        lua_pushvalue(L, -1);
+        lua_setfield(L, LUA_REGISTRYINDEX, kClassTableKey);
+    }
+    lua_getfield(L, -1, clss->name);
+    if (lua_istable(L, -1)) {
+        lua_remove(L, -2);
+        return;
+    }
+    lua_pop(L, 1);
+    lua_createtable(L, 0, 8);
+    const int metatable = lua_gettop(L);
+    lua_pushstring(L, ".type");
+    lua_pushstring(L, clss->name);
+    lua_rawset(L, metatable);
+    SetFunction(L, metatable, "__index", SWIG_Lua_class_get);
+    SetFunction(L, metatable, "__newindex", SWIG_Lua_class_set);
+    SetFunction(L, metatable, "__gc", SWIG_Lua_class_destruct);
+    SetFunction(L, metatable, "__eq", SWIG_Lua_equal);
+    lua_pushvalue(L, metatable);
+    lua_setfield(L, -3, clss->name);
+    lua_remove(L, -2);
+}
+
+int SWIG_Lua_class_get(lua_State* L) {
+    lua_settop(L, 2);
+    swig_lua_userdata* proxy = MemberAccessProxy(L);
+    if (proxy == nullptr || !PushMetatable(L)) {
+        return 0;
+    }
+    const int metatable = 3;
+    EnsureMemberTables(L, metatable, proxy);
+
+    RawGetField(L, metatable, ".get");
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_iscfunction(L, -1)) {
+        lua_pushvalue(L, 1);
+        lua_call(L, 1, 1);
+        return 1;
+    }
+    lua_settop(L, metatable);
+
+    RawGetField(L, metatable, ".fn");
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_iscfunction(L, -1)) {
+        return 1;
+    }
+    lua_settop(L, metatable);
+
+    RawGetField(L, metatable, "__getitem");
+    if (lua_iscfunction(L, -1)) {
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 2);
+        lua_call(L, 2, 1);
+        return 1;
+    }
+    return 0;
+}
+
+int SWIG_Lua_class_set(lua_State* L) {
+    lua_settop(L, 3);
+    swig_lua_userdata* proxy = MemberAccessProxy(L);
+    if (proxy == nullptr || !PushMetatable(L)) {
+        return 0;
+    }
+    const int metatable = 4;
+    EnsureMemberTables(L, metatable, proxy);
+
+    RawGetField(L, metatable, ".set");
+    lua_pushvalue(L, 2);
+    lua_rawget(L, -2);
+    if (lua_iscfunction(L, -1)) {
+        if (lua_tocfunction(L, -1) == SWIG_Lua_set_immutable) {
+            // The key is formatted from a copy: lua_tostring would change a number key in place.
+            lua_pushvalue(L, 2);
+            const char* key = lua_tostring(L, -1);
+            luaL_error(L, "Attempt to set immutable variable: %s", key != nullptr ? key : luaL_typename(L, 2));
+        }
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 3);
+        lua_call(L, 2, 0);
+        return 0;
+    }
+    lua_settop(L, metatable);
+
+    RawGetField(L, metatable, "__setitem");
+    if (lua_iscfunction(L, -1)) {
+        lua_pushvalue(L, 1);
+        lua_pushvalue(L, 2);
+        lua_pushvalue(L, 3);
+        lua_call(L, 3, 0);
+        return 0;
+    }
+    // An undeclared member: the error value is nil.
+    lua_pushnil(L);
+    return lua_error(L);
+}

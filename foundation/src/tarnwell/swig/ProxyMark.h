@@ -1,0 +1,36 @@
+#pragma once
+// The private marks of the runtime's userdata. Scripts cannot write into userdata memory, and the mark
+// depends on the block's own address, so no other userdata carries it by chance or by copying.
+
+#include "tarnwell/swig/Runtime.h"
+
+#include <cstddef>
+#include <cstdint>
+
+namespace tarnwell::swig::detail {
+
+inline std::size_t ProxyMark(const void* block) {
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block)) ^ std::size_t{0x5A7C1E0D3B9F4261u};
+}
+
+inline std::size_t PackedMark(const void* block) {
+    return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block)) ^ std::size_t{0x2C61F83E97D05B4Au};
+}
+
+// The packed value at `index`, or null.
+inline swig_lua_rawdata* ToPacked(lua_State* L, int index) {
+    void* block = lua_touserdata(L, index);
+    if (block == nullptr || lua_objlen(L, index) < offsetof(swig_lua_rawdata, data)) {
+        return nullptr;
+    }
+    auto* packed = static_cast<swig_lua_rawdata*>(block);
+    return packed->mark == PackedMark(packed) ? packed : nullptr;
+}
+
+// Reports a failed internal consistency check through the runtime's assertion handler.
+void ReportAssert(const char* expression, const char* file, int line);
+
+}  // namespace tarnwell::swig::detail
+
+#define SWIG_LUA_CHECK(expression) \
+    ((expression) ? true : (::tarnwell::swig::detail::ReportAssert(#expression, __FILE__, __LINE__), false))
