@@ -56,7 +56,14 @@ BString& BString::operator+=(const char16_t* text) {
 }
 
 BString& BString::operator+=(char16_t unit) {
-    if (!records::Append(writable(), &unit, 1)) ReportConcatenateFailure();
+    tagbstring& record = writable();
+    if (record.length + 2 < record.capacity) {
+        // The growth rule would do nothing for length + 2: write in place.
+        record.data[record.length] = unit;
+        record.data[++record.length] = 0;
+        return *this;
+    }
+    if (!records::Append(record, &unit, 1)) ReportConcatenateFailure();
     return *this;
 }
 
