@@ -1,0 +1,64 @@
+#pragma once
+// The store behind Registry.h: both hives, the table of open handles, and the hive files. One lock guards
+// the trees and handles; every real change of a value is published to the notification broker under it.
+
+#include "HiveTree.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace platform::registry {
+
+class HiveStore {
+public:
+    static HiveStore& Instance();
+
+    HiveStore();
+    HiveStore(const HiveStore&) = delete;
+    HiveStore& operator=(const HiveStore&) = delete;
+
+    // Opens key\subKey; with create, missing keys are made and *created tells whether the last one was.
+    LONG OpenKey(HKEY key, std::u16string_view subKey, bool create, HKEY* result, bool* created);
+    LONG CloseKey(HKEY key);
+    LONG DeleteKey(HKEY key, std::u16string_view subKey);
+    LONG QueryValue(HKEY key, std::u16string_view name, DWORD* type, BYTE* data, DWORD* size);
+    LONG SetValue(HKEY key, std::u16string_view name, DWORD type, const BYTE* data, DWORD size);
+    LONG DeleteValue(HKEY key, std::u16string_view name);
+    LONG EnumKey(HKEY key, DWORD index, char16_t* name, DWORD* nameLength);
+    LONG EnumValue(HKEY key, DWORD index, char16_t* name, DWORD* nameLength, DWORD* type, BYTE* data, DWORD* size);
+    LONG QueryInfo(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLength, DWORD* values, DWORD* maxValueNameLength,
+                   DWORD* maxValueSize);
+    // The hive and folded path of key\subKey, which need not exist (for watches).
+    LONG Locate(HKEY key, std::u16string_view subKey, Hive& hive, std::u16string& path);
+
+    bool SetFolder(const std::filesystem::path& folder);
+    std::filesystem::path Folder();
+    std::filesystem::path HiveFile(HKEY root);
+    LONG Flush(HKEY key);
+    LONG SaveAll();
+    // Empty hives, no folder.
+    void Reset();
+
+private:
+    // The key behind a handle, or an error; mutex_ held.
+    LONG Resolve(HKEY key, const std::shared_ptr<Key>*& found);
+    void ReplaceRoots();  // mutex_ held
+    LONG SaveHive(Hive hive);
+    // Publishes the deletion of every value at and below key; mutex_ held.
+    void PublishDeletions(const Key& key);
+
+    std::mutex fileMutex_;  // taken before mutex_: keeps snapshot and file write of a hive in one order
+    std::mutex mutex_;
+    std::shared_ptr<Key> roots_[kHiveCount];
+    bool refused_[kHiveCount] = {};  // the file was refused at load: never write over it
+    std::filesystem::path folder_;
+    std::unordered_map<std::uintptr_t, std::shared_ptr<Key>> handles_;
+    std::uintptr_t nextHandle_ = 1;
+};
+
+}  // namespace platform::registry

@@ -1,0 +1,37 @@
+#include "KeyNames.h"
+
+#include "platform/Text.h"
+
+namespace platform::registry {
+namespace {
+
+bool HasLineBreak(std::u16string_view name) { return name.find_first_of(u"\r\n") != std::u16string_view::npos; }
+
+}  // namespace
+
+std::u16string FoldCase(std::u16string_view name) {
+    std::u16string folded(name);
+    for (char16_t& unit : folded) unit = ToLower(unit);
+    return folded;
+}
+
+LONG SplitKeyPath(std::u16string_view path, std::vector<std::u16string_view>& names) {
+    names.clear();
+    if (!path.empty() && path.front() == u'\\') path.remove_prefix(1);
+    if (path.empty()) return ERROR_SUCCESS;
+    for (;;) {
+        const std::size_t end = path.find(u'\\');
+        const std::u16string_view name = path.substr(0, end);
+        if (name.empty()) return ERROR_BADKEY;
+        if (name.size() > kMaxKeyNameLength || HasLineBreak(name)) return ERROR_INVALID_PARAMETER;
+        names.push_back(name);
+        if (end == std::u16string_view::npos) return ERROR_SUCCESS;
+        path.remove_prefix(end + 1);
+    }
+}
+
+LONG CheckValueName(std::u16string_view name) {
+    return name.size() > kMaxValueNameLength || HasLineBreak(name) ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+}
+
+}  // namespace platform::registry

@@ -1,0 +1,105 @@
+#include "NotificationBroker.h"
+
+#include "platform/Messages.h"
+
+namespace platform::registry {
+namespace {
+
+HREGNOTIFY ToHandle(std::uint64_t watch) { return reinterpret_cast<HREGNOTIFY>(static_cast<std::uintptr_t>(watch)); }
+std::uint64_t FromHandle(HREGNOTIFY notification) { return reinterpret_cast<std::uintptr_t>(notification); }
+
+void Deliver(HREGNOTIFY notification, const CallbackTarget& target, const std::optional<std::vector<BYTE>>& data) {
+    target.callback(notification, target.userData, data ? data->data() : nullptr,
+                    data ? static_cast<UINT>(data->size()) : 0);
+}
+
+void Deliver(HREGNOTIFY, const WindowTarget& target, const std::optional<std::vector<BYTE>>&) {
+    PostMessage(target.window, target.message, target.userData, 0);
+}
+
+}  // namespace
+
+NotificationBroker& NotificationBroker::Instance() {
+    static NotificationBroker broker;
+    return broker;
+}
+
+NotificationBroker::~NotificationBroker() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    work_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+void NotificationBroker::Publish(const Change& change) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool queued = false;
+    for (const auto& [id, watch] : watches_) {
+        if (watch.hive != change.hive || watch.keyPath != change.keyPath) continue;
+        if (watch.valueName && *watch.valueName != change.valueName) continue;
+        // A watch of the whole key gets no data; a deleted value has none.
+        std::optional<std::vector<BYTE>> data;
+        if (watch.valueName && change.data) data = *change.data;
+        queue_.push_back(Delivery{id, std::move(data)});
+        queued = true;
+    }
+    if (queued) work_.notify_one();
+}
+
+HREGNOTIFY NotificationBroker::Add(Watch watch) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    const std::uint64_t id = nextWatch_++;
+    watches_.emplace(id, std::move(watch));
+    return ToHandle(id);
+}
+
+HRESULT NotificationBroker::Close(HREGNOTIFY notification) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const std::uint64_t id = FromHandle(notification);
+    if (watches_.erase(id) == 0) return HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
+    WaitWhileRunning(lock, id);
+    return S_OK;
+}
+
+void NotificationBroker::CloseAll() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    watches_.clear();
+    queue_.clear();
+    WaitWhileRunning(lock, running_);
+}
+
+void NotificationBroker::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (OnBrokerThread()) return;
+    idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+}
+
+void NotificationBroker::WaitWhileRunning(std::unique_lock<std::mutex>& lock, std::uint64_t watch) {
+    if (watch == 0 || OnBrokerThread()) return;
+    idle_.wait(lock, [this, watch] { return running_ != watch; });
+}
+
+void NotificationBroker::Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        Delivery delivery = std::move(queue_.front());
+        queue_.pop_front();
+        const auto found = watches_.find(delivery.watch);
+        if (found != watches_.end()) {
+            const auto target = found->second.target;
+            running_ = delivery.watch;
+            lock.unlock();
+            std::visit([&](const auto& kind) { Deliver(ToHandle(delivery.watch), kind, delivery.data); }, target);
+            lock.lock();
+            running_ = 0;
+        }
+        idle_.notify_all();
+    }
+}
+
+}  // namespace platform::registry

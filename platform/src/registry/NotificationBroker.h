@@ -1,0 +1,86 @@
+#pragma once
+// The broker behind RegistryNotify.h: the watches, the queue of changes to deliver, and the one thread that
+// delivers them.
+
+#include "HiveTree.h"
+#include "platform/RegistryNotify.h"
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+namespace platform::registry {
+
+// One real change of a value, as the store reports it.
+struct Change {
+    Hive hive;
+    std::u16string_view keyPath;    // folded
+    std::u16string_view valueName;  // folded
+    const std::vector<BYTE>* data;  // the new bytes; null when the value was deleted
+};
+
+struct CallbackTarget {
+    REGISTRYNOTIFYCALLBACK callback;
+    DWORD_PTR userData;
+};
+
+struct WindowTarget {
+    HWND window;
+    UINT message;
+    DWORD_PTR userData;
+};
+
+struct Watch {
+    Hive hive;
+    std::u16string keyPath;                   // folded
+    std::optional<std::u16string> valueName;  // folded; none watches every value of the key
+    std::variant<CallbackTarget, WindowTarget> target;
+};
+
+class NotificationBroker {
+public:
+    static NotificationBroker& Instance();
+
+    NotificationBroker() = default;
+    ~NotificationBroker();
+    NotificationBroker(const NotificationBroker&) = delete;
+    NotificationBroker& operator=(const NotificationBroker&) = delete;
+
+    // Queues the change for every watch of it. The store calls this under its own lock, so the queue
+    // keeps the order of the changes.
+    void Publish(const Change& change);
+    HREGNOTIFY Add(Watch watch);
+    HRESULT Close(HREGNOTIFY notification);
+    // Ends every watch and drops what is queued (waiting for a callback in flight, except on the broker thread).
+    void CloseAll();
+    void WaitUntilIdle();
+
+private:
+    struct Delivery {
+        std::uint64_t watch;
+        std::optional<std::vector<BYTE>> data;
+    };
+
+    void Run();
+    bool OnBrokerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
+    void WaitWhileRunning(std::unique_lock<std::mutex>& lock, std::uint64_t watch);
+
+    std::mutex mutex_;
+    std::condition_variable work_;  // a delivery was queued, or the broker stops
+    std::condition_variable idle_;  // a delivery ended
+    std::map<std::uint64_t, Watch> watches_;
+    std::deque<Delivery> queue_;
+    std::uint64_t nextWatch_ = 1;
+    std::uint64_t running_ = 0;  // the watch whose delivery runs now; 0 for none
+    bool stopping_ = false;
+    std::thread thread_;         // started with the first watch
+};
+
+}  // namespace platform::registry
