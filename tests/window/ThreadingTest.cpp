@@ -9,6 +9,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <stdexcept>
 #include <thread>
 
 namespace windowtest {
@@ -110,6 +111,31 @@ TEST_P(AbandonedSend, AnswersZero) {
 INSTANTIATE_TEST_SUITE_P(Owner, AbandonedSend,
                          ::testing::Values(AbandonCase{"WindowDestroyed", false}, AbandonCase{"ThreadEnded", true}),
                          [](const ::testing::TestParamInfo<AbandonCase>& info) { return info.param.name; });
+
+TEST_F(QueueFixture, ASenderIsReleasedWhenTheProcedureThrows) {
+    std::unique_ptr<testkit::RecordingWindow> window;
+    std::promise<HWND> created;
+    bool ownerSawTheException = false;
+    std::thread owner([&] {
+        window = std::make_unique<testkit::RecordingWindow>();
+        window->setHandler([](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            if (message == kWork) throw std::runtime_error("procedure failed");
+            return std::nullopt;
+        });
+        created.set_value(window->hwnd());
+        MSG msg{};
+        try {
+            GetMessage(&msg, nullptr, 0, 0);
+        } catch (const std::runtime_error&) {
+            ownerSawTheException = true;
+        }
+        DestroyWindow(window->hwnd());
+    });
+    const HWND hwnd = created.get_future().get();
+    EXPECT_EQ(SendMessage(hwnd, kWork, 0, 0), 0);
+    owner.join();
+    EXPECT_TRUE(ownerSawTheException) << "the exception goes on to the owner's loop";
+}
 
 TEST_F(QueueFixture, ThreadMessagesReachThreadsWithAQueue) {
     WindowThread worker([](UINT, WPARAM, LPARAM) { return std::nullopt; });

@@ -16,7 +16,7 @@ ATOM RegisterClass(const WNDCLASS* windowClass) {
     std::lock_guard<std::mutex> lock(system.mutex);
     if (system.classes.count(key) != 0 || system.nextAtom == 0) return 0;
     const ATOM atom = system.nextAtom++;
-    system.classes.emplace(std::move(key), ClassRecord{windowClass->lpszClassName, windowClass->lpfnWndProc, atom});
+    system.classes.emplace(std::move(key), ClassRecord{windowClass->lpszClassName, windowClass->lpfnWndProc});
     return atom;
 }
 

@@ -20,7 +20,6 @@ struct QueueHolder {
         if (!queue) return;
         WindowSystem& system = System();
         std::lock_guard<std::mutex> lock(system.mutex);
-        queue->alive = false;
         system.queues.erase(queue->threadId);
         std::vector<HWND> owned;
         for (const auto& [handle, record] : system.windows) {

@@ -43,8 +43,7 @@ struct ThreadQueue {
     explicit ThreadQueue(DWORD id) : threadId(id) {}
 
     const DWORD threadId;
-    bool alive = true;                // cleared when the thread ends
-    std::condition_variable wake;     // the owning thread waits here, for messages and for replies
+    std::condition_variable wake;  // the owning thread waits here, for messages and for replies
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<MSG> input;
@@ -54,7 +53,6 @@ struct ThreadQueue {
 };
 
 struct WindowRecord {
-    HWND handle;
     std::u16string className;
     std::u16string title;
     WNDPROC procedure;
@@ -75,7 +73,6 @@ struct WindowRecord {
 struct ClassRecord {
     std::u16string name;  // as registered
     WNDPROC procedure;
-    ATOM atom;
 };
 
 struct WindowSystem {

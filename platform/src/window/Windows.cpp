@@ -64,7 +64,6 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
     if (parent != nullptr && FindWindowRecord(system, parent) == nullptr) return nullptr;
     const HWND hwnd = NewHandle(system);
     auto record = std::make_unique<WindowRecord>();
-    record->handle = hwnd;
     record->className = found->second.name;
     record->title = windowName != nullptr ? windowName : u"";
     record->procedure = found->second.procedure;
