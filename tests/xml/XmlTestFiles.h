@@ -1,0 +1,70 @@
+#pragma once
+// Test fixture: a fresh device root in a temporary folder, and helpers that write UTF-16 XML files into it.
+
+#include "Bstrlib/BString.h"
+#include "platform/DevicePath.h"
+#include "platform/Text.h"
+#include "tarnwell/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+inline std::u16string S(const Bstrlib::BString& text) {
+    return std::u16string(text.data(), static_cast<std::size_t>(text.length()));
+}
+
+// UTF-16 bytes of text, little-endian or big-endian, without a byte-order mark.
+inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false) {
+    std::string bytes;
+    for (const char16_t unit : text) {
+        const char low = static_cast<char>(unit & 0xFF);
+        const char high = static_cast<char>(unit >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+// A UTF-16 file with the usual little-endian byte-order mark.
+inline std::string Utf16File(std::u16string_view text) { return "\xFF\xFE" + Utf16Bytes(text); }
+
+class XmlFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-xml-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        platform::SetDeviceRoot(root_);
+    }
+
+    void TearDown() override {
+        platform::SetDeviceRoot({});
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    // Writes the bytes to the device file \<name>.
+    void Write(const std::string& name, const std::string& bytes) const {
+        std::ofstream(root_ / name, std::ios::binary) << bytes;
+    }
+
+    std::filesystem::path HostPath(const std::string& name) const { return root_ / name; }
+
+    // Writes the bytes to \<name> and loads that file.
+    tarnwell::XmlNode Load(const std::string& name, const std::string& bytes) const {
+        Write(name, bytes);
+        const std::u16string path = u"\\" + platform::Utf8ToUtf16(name);
+        return tarnwell::XmlDocument::Create(tarnwell::URL(path.c_str()));
+    }
+
+    // Loads a document written as UTF-16 with a byte-order mark.
+    tarnwell::XmlNode LoadText(std::u16string_view text) const { return Load("doc.xml", Utf16File(text)); }
+
+private:
+    std::filesystem::path root_;
+};
