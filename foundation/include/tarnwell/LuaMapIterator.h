@@ -1,0 +1,52 @@
+#pragma once
+// A script-visible cursor over an ordered map with integer keys. Its position is either before the
+// first entry (which is also past the last one) or on an entry. Scripts walk with First, then Next
+// until it answers false, reading GetKey and GetValue after each true answer. The cursor is counted:
+// the scripts that hold it own it. The map must outlive the cursor and keep the entry it stands on.
+
+#include "tarnwell/CountedObject.h"
+
+#include <cstdint>
+#include <iterator>
+#include <map>
+#include <optional>
+
+namespace tarnwell {
+
+template <class Key, class Value, class Map = std::map<Key, Value*>>
+class ILUAMapIterator : public CountedObject {
+public:
+    using Mapped = typename Map::mapped_type;
+
+    explicit ILUAMapIterator(const Map& map) : map_(&map) {}
+
+    // Moves before the first entry; whether the map has entries.
+    bool First() {
+        position_.reset();
+        return !map_->empty();
+    }
+
+    // Moves to the next entry (from before the first: to the first); whether it now stands on one.
+    // After the last entry it stands before the first again, so a further Next starts over.
+    bool Next() {
+        auto next = position_ ? std::next(*position_) : map_->begin();
+        if (next == map_->end()) {
+            position_.reset();
+            return false;
+        }
+        position_ = next;
+        return true;
+    }
+
+    // The current entry's key and value; Key's and the value's empty value before the first entry.
+    Key GetKey() const { return position_ ? (*position_)->first : Key(); }
+    Mapped GetValue() const { return position_ ? (*position_)->second : Mapped(); }
+
+    std::int32_t GetCount() const { return static_cast<std::int32_t>(map_->size()); }
+
+private:
+    const Map* map_;
+    std::optional<typename Map::const_iterator> position_;
+};
+
+}  // namespace tarnwell
