@@ -29,7 +29,8 @@ public:
 };
 
 // Installs the process-wide clock (not owned; it must outlive its installation). nullptr restores the real
-// clock. Returns the previously installed clock (nullptr for the real one).
+// clock. Returns the previously installed clock (nullptr for the real one). Running timers keep their due
+// times in the old clock's ticks, so install a clock before timers start.
 Clock* InstallClock(Clock* clock);
 
 // The clock in force.
