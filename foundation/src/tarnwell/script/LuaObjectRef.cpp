@@ -64,14 +64,17 @@ LuaObjectRecord* LuaObjectRecord::Get(lua_State* state, int index) {
     index = AbsoluteIndex(state, index);
 
     PushObjectTable(state);
-    lua_pushvalue(state, index);
-    lua_rawget(state, -2);
-    if (lua_type(state, -1) == LUA_TUSERDATA) {
-        auto* const found = static_cast<LuaObjectRecord*>(lua_touserdata(state, -1));
-        lua_pop(state, 2);
-        return found;
+    // A value that is not equal to itself (NaN) is never found: it gets a record of its own.
+    if (lua_rawequal(state, index, index) != 0) {
+        lua_pushvalue(state, index);
+        lua_rawget(state, -2);
+        if (lua_type(state, -1) == LUA_TUSERDATA) {
+            auto* const found = static_cast<LuaObjectRecord*>(lua_touserdata(state, -1));
+            lua_pop(state, 2);
+            return found;
+        }
+        lua_pop(state, 1);
     }
-    lua_pop(state, 1);
 
     lua_pushvalue(state, index);
     const int reference = luaL_ref(state, LUA_REGISTRYINDEX);
