@@ -345,7 +345,7 @@ constexpr swig_release_func Destructor = &detail::Delete<T>;
 template <int Count, lua_CFunction Wrapper, class... Checks>
 struct Form {
     static constexpr lua_CFunction kWrapper = Wrapper;
-    static bool Matches(lua_State* L, int count) { return count == Count && (Checks::Test(L) && ...); }
+    static bool Matches([[maybe_unused]] lua_State* L, int count) { return count == Count && (Checks::Test(L) && ...); }
 };
 
 // Checks of one argument, for candidates of equal count.

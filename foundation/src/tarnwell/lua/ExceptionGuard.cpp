@@ -1,5 +1,7 @@
 #include "tarnwell/lua/ExceptionGuard.h"
 
+#include "tarnwell/lua/ScriptError.h"
+
 #include <cxxabi.h>
 
 #include <exception>
@@ -18,12 +20,10 @@ void RaiseCurrentException(lua_State* state) {
     try {
         throw;
     } catch (const std::exception& error) {
-        lua_pushstring(state, error.what());
+        RaiseError(state, "%s", error.what());
     } catch (...) {
-        lua_pushliteral(state, "unknown native exception");
+        RaiseError(state, "unknown native exception");
     }
-    lua_error(state);
-    std::terminate();  // lua_error never returns; this tells the compiler so
 
 }
 

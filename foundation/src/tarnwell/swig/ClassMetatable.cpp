@@ -1,7 +1,10 @@
 // Class metatables of a script state and member access on proxies. A class's member tables (".get",
-// ".set", ".fn") are built on the first member access of one of its proxies, bases first.
+// ".set", ".fn") are built on the first member access of one of its proxies, bases first; its "__..."
+// methods become metamethods as soon as the metatable exists.
 
 #include "ProxyMark.h"
+
+#include "tarnwell/lua/ScriptError.h"
 
 #include <initializer_list>
 
@@ -38,11 +41,21 @@ void AddClassDetails(lua_State* L, int metatable, const swig_lua_class* clss) {
     }
     for (const swig_lua_method* method = clss->methods; method != nullptr && method->name != nullptr; ++method) {
         SetFunction(L, methods, method->name, method->method);
+    }
+    lua_pop(L, 3);
+}
+
+// Puts the methods named "__..." of the class and its bases into the metatable, which makes them
+// metamethods from the first proxy on (operators must work before any member has been touched).
+void AddMetamethods(lua_State* L, int metatable, const swig_lua_class* clss) {
+    for (int i = 0; clss->bases != nullptr && clss->bases[i] != nullptr; ++i) {
+        AddMetamethods(L, metatable, clss->bases[i]);
+    }
+    for (const swig_lua_method* method = clss->methods; method != nullptr && method->name != nullptr; ++method) {
         if (method->name[0] == '_' && method->name[1] == '_') {
             SetFunction(L, metatable, method->name, method->method);
         }
     }
-    lua_pop(L, 3);
 }
 
 // Makes sure the metatable at `metatable` has its member tables, building them from the proxy's class.
@@ -109,6 +122,7 @@ void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
     SetFunction(L, metatable, "__newindex", SWIG_Lua_class_set);
     SetFunction(L, metatable, "__gc", SWIG_Lua_class_destruct);
     SetFunction(L, metatable, "__eq", SWIG_Lua_equal);
+    AddMetamethods(L, metatable, clss);
     lua_pushvalue(L, metatable);
     lua_setfield(L, -3, clss->name);
     lua_remove(L, -2);
@@ -155,7 +169,9 @@ int SWIG_Lua_class_set(lua_State* L) {
     lua_settop(L, 3);
     swig_lua_userdata* proxy = MemberAccessProxy(L);
     if (proxy == nullptr || !PushMetatable(L)) {
-        return 0;
+        // Nothing is declared on a value that is not a proxy: as for an undeclared member.
+        lua_pushnil(L);
+        return lua_error(L);
     }
     const int metatable = 4;
     EnsureMemberTables(L, metatable, proxy);
@@ -168,7 +184,7 @@ int SWIG_Lua_class_set(lua_State* L) {
             // The key is formatted from a copy: lua_tostring would change a number key in place.
             lua_pushvalue(L, 2);
             const char* key = lua_tostring(L, -1);
-            luaL_error(L, "Attempt to set immutable variable: %s", key != nullptr ? key : luaL_typename(L, 2));
+            tarnwell::lua::RaiseError(L, "Attempt to set immutable variable: %s", key != nullptr ? key : luaL_typename(L, 2));
         }
         lua_pushvalue(L, 1);
         lua_pushvalue(L, 3);

@@ -24,6 +24,19 @@ void ResolveBases(swig_lua_class* clss, swig_module_info* ring) {
     }
 }
 
+// Gives each of the module's own type records the class declared for its type, before the types are
+// resolved against the ring (which hands the class on to a shared record).
+void BindClasses(const swig_lua_module& definition) {
+    const swig_module_info* module = definition.module;
+    for (swig_lua_class* const* clss = definition.classes; clss != nullptr && *clss != nullptr; ++clss) {
+        for (std::size_t i = 0; i < module->size; ++i) {
+            if (module->initial[i].slot == (*clss)->type) {
+                module->initial[i].type->clientdata = *clss;
+            }
+        }
+    }
+}
+
 }  // namespace
 
 void SWIG_Lua_InstallConstants(lua_State* L, const swig_lua_const_info* constants) {
@@ -67,6 +80,9 @@ int SWIG_Lua_OpenModule(lua_State* L, const swig_lua_module& definition) {
     lua_pushvalue(L, LUA_GLOBALSINDEX);
 
     const bool firstOpen = !module->initialized;
+    if (firstOpen) {
+        BindClasses(definition);
+    }
     SWIG_InitializeModule(L, module);
     if (firstOpen) {
         for (std::size_t i = 0; i < module->size; ++i) {

@@ -2,6 +2,7 @@
 
 #include "ProxyMark.h"
 
+#include "tarnwell/lua/ScriptError.h"
 #include "tarnwell/swig/ScriptVisible.h"
 
 #include <cstring>
@@ -91,7 +92,7 @@ swig_lua_userdata* SWIG_Lua_NewPointerObj(lua_State* L, void* ptr, swig_type_inf
 
 swig_lua_userdata* SWIG_Lua_NewDepPointerObj(lua_State* L, void* ptr, swig_type_info* type) {
     if (lua_type(L, 1) != LUA_TUSERDATA) {
-        luaL_error(L, "SWIG_Lua_NewDepPointerObj: invalid object at index %d", 1);
+        tarnwell::lua::RaiseError(L, "SWIG_Lua_NewDepPointerObj: invalid object at index %d", 1);
     }
     swig_lua_userdata* proxy = SWIG_Lua_NewPointerObj(L, ptr, type, 0);
     if (proxy != nullptr) {
@@ -157,7 +158,7 @@ void* SWIG_Lua_MustGetPtr(lua_State* L, int index, swig_type_info* type, int arg
     void* object = nullptr;
     if (SWIG_Lua_ConvertPtr(L, index, &object, type, 0) != 0) {
         const char* typeName = type != nullptr && type->str != nullptr ? type->str : "void*";
-        luaL_error(L, "Error in %s, expected a %s at argument number %d\n", function, typeName, argument);
+        tarnwell::lua::RaiseError(L, "Error in %s, expected a %s at argument number %d\n", function, typeName, argument);
     }
     return object;
 }

@@ -3,6 +3,7 @@
 
 #include "ProxyMark.h"
 
+#include "tarnwell/lua/ScriptError.h"
 #include "tarnwell/swig/ScriptVisible.h"
 
 namespace {
@@ -69,7 +70,7 @@ int SWIG_Lua_equal(lua_State* L) {
 }
 
 int SWIG_Lua_set_immutable(lua_State* L) {
-    return luaL_error(L, "This variable is immutable");
+    tarnwell::lua::RaiseError(L, "This variable is immutable");
 }
 
 int SWIG_Lua_type(lua_State* L) {

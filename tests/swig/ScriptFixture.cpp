@@ -1,0 +1,53 @@
+#include "ScriptFixture.h"
+
+#include "TestModule.h"
+
+namespace swigtest {
+
+namespace {
+
+const char* const kPrelude = R"lua(
+function eq(actual, expected)
+    if actual ~= expected then
+        error(string.format("expected %s, got %s", tostring(expected), tostring(actual)), 2)
+    end
+end
+function fails(expected, f, ...)
+    local ok, err = pcall(f, ...)
+    if ok then
+        error("expected the error " .. tostring(expected) .. ", but the call succeeded", 2)
+    end
+    if err ~= expected then
+        error(string.format("expected the error %q, got %q", tostring(expected), tostring(err)), 2)
+    end
+end
+)lua";
+
+}  // namespace
+
+void ScriptFixture::SetUp() {
+    Reset();
+    state_.reset(tarnwell::NewLuaState());
+    ASSERT_NE(state_, nullptr);
+    luaL_openlibs(L());
+    luaopen_swigtest(L());
+    ASSERT_EQ(Run(kPrelude), "");
+}
+
+void ScriptFixture::TearDown() {
+    state_.reset();
+    Reset();
+}
+
+std::string ScriptFixture::Run(const std::string& script) {
+    const int top = lua_gettop(L());
+    std::string result;
+    if (luaL_loadbuffer(L(), script.data(), script.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
+        const char* message = lua_tostring(L(), -1);
+        result = message != nullptr ? message : "<" + std::string(luaL_typename(L(), -1)) + ">";
+    }
+    lua_settop(L(), top);
+    return result;
+}
+
+}  // namespace swigtest
