@@ -1,5 +1,6 @@
 #include "XmlTestFiles.h"
 
+#include <random>
 #include <vector>
 
 using tarnwell::XmlAttribute;
@@ -35,6 +36,22 @@ TEST_F(XmlNodes, TextInEveryScriptSurvivesNamesAttributesAndValues) {
     EXPECT_EQ(S(astral.GetName()), u"\U0001D4B3");
     EXPECT_EQ(S(astral.GetValue()), u"\U0001F600");
     EXPECT_EQ(S(astral.GetAttributeAsString(u"v").Value), u"\U0001F600x");
+}
+
+TEST_F(XmlNodes, EveryUnitSurvivesTheRoundTripThroughUtf8) {
+    // Runs of every length and every width, surrogate pairs and lone surrogates, at every alignment.
+    const std::u16string pieces[] = {u"a",      u"bc",     u" d e",   u"\u007F", u"\u0080", u"\u00E9", u"\u07FF",
+                                     u"\u0800", u"\u0416", u"\u65E5", u"\uFFFF", u"\U0001F600",
+                                     std::u16string(1, u'\xD800'), std::u16string(1, u'\xDC00')};
+    std::mt19937 random(20240611);
+    for (int round = 0; round < 20; ++round) {
+        std::u16string text;
+        for (int i = 0; i < 40; ++i) text += pieces[random() % std::size(pieces)];
+        const XmlNode root = LoadText(u"<r v=\"" + text + u"\">" + text + u"</r>");
+        ASSERT_TRUE(root.IsValid()) << "round " << round;
+        EXPECT_EQ(S(root.GetValue()), text) << "round " << round;
+        EXPECT_EQ(S(root.GetAttributeAsString(u"v").Value), text) << "round " << round;
+    }
 }
 
 TEST_F(XmlNodes, ReferencesAndEntitiesAreTranslated) {

@@ -94,7 +94,7 @@ bool NestingWithin(const char* text, std::size_t maxDepth) {
         if (*p == '\0') return true;
         if (*p != '<') {
             if (depth == 0) return true;  // rapidxml stops: text outside the root element
-            while (*p != '\0' && *p != '<') ++p;  // element text
+            p = std::strchr(p, '<');  // element text; at the end of the text the walk is over
             continue;
         }
         if (depth > 0 && p[1] == '/') {  // closing tag; its name is not checked

@@ -4,12 +4,12 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <string>
+#include <memory>
 
 namespace tarnwell::detail {
 
 struct XmlDocumentData {
-    std::string text;
+    std::unique_ptr<char[]> text;  // zero-terminated UTF-8
     rapidxml::xml_document<char> document;
 };
 
