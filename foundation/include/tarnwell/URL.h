@@ -99,8 +99,10 @@ public:
     // The path of the deeper of two URLs relative to the other one, when one lies below the other.
     // Throws std::runtime_error otherwise.
     static URL MakeRelative(URL first, URL second);
-    // The process-wide file URL of the running program, in device form (see ModuleUrl.cpp). Built once,
-    // thread-safely; throws std::runtime_error when the program's file cannot be found.
+    // The process-wide file URL of the running program: the executable's device path (its path below the
+    // device root, or "\<name>" when it lies outside the root), so names made absolute against it land in
+    // the program's device folder. Built once, thread-safely; throws std::runtime_error when the program's
+    // file cannot be found.
     static URL& GetCurrentModuleUrl();
 
 protected:
