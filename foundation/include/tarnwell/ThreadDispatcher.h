@@ -1,0 +1,103 @@
+#pragma once
+// CThreadDispatcher hands work from any thread to the one thread that drains it, in posting order.
+//
+// Every posting object takes a client id once and posts all its requests under it, so that it can cancel them
+// all when it is destroyed. A cancelled request stays queued and is dropped unrun when it reaches the front:
+// every posted request is taken by exactly one ProcessOne step, which keeps a draining thread that is woken once
+// per request (one window message per RequestPosted) in step with the queue.
+//
+// The main dispatcher (the UI thread's) is registered process-wide as number 0 by the application, which owns it.
+
+#include "platform/Types.h"
+#include "platform/Messages.h"
+
+#include <boost/function.hpp>
+#include <boost/multi_index/hashed_index.hpp>
+#include <boost/multi_index/member.hpp>
+#include <boost/multi_index/sequenced_index.hpp>
+#include <boost/multi_index_container.hpp>
+#include <boost/signals2/signal.hpp>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+class CThreadDispatcher {
+public:
+    using ClientId = std::uint32_t;
+    using Function = boost::function<void()>;
+
+    // Fired once for every posted request, on the posting thread, while the queue lock is held: handlers must
+    // be short and must not use this dispatcher.
+    boost::signals2::signal<void()> RequestPosted;
+
+    CThreadDispatcher() = default;
+    // Drops the queued requests unrun.
+    virtual ~CThreadDispatcher() = default;
+    CThreadDispatcher(const CThreadDispatcher&) = delete;
+    CThreadDispatcher& operator=(const CThreadDispatcher&) = delete;
+
+    // A new client id: 0 first, then counting up; unique across threads.
+    ClientId NextClientId();
+    ClientId NewClientId() { return NextClientId(); }
+
+    // Queues function under the client id, fires RequestPosted and wakes one waiter. Any thread.
+    void Post(ClientId clientId, Function function);
+    // Marks every queued request of the client id inactive; they stay queued and are dropped unrun. Any thread.
+    void Cancel(ClientId clientId);
+
+    // Takes the oldest request and runs it when active (without holding the lock, so it may post again);
+    // nothing on an empty queue. Exceptions of the function pass to the caller, the request already taken.
+    void ProcessOne();
+    // Steps until the queue is empty, including requests posted by the functions that run.
+    void ProcessAll();
+
+    // Enters the dispatcher as number 0; ignored for null or when number 0 is taken (the first one stays).
+    static void RegisterMainDispatcher(CThreadDispatcher* dispatcher);
+    static void UnregisterMainDispatcher();
+    // Number 0, or null when none is registered.
+    static CThreadDispatcher* FindMainDispatcher();
+    // Number 0; throws std::exception when none is registered. Destructors use FindMainDispatcher instead.
+    static CThreadDispatcher& GetMainDispatcher();
+
+protected:
+    // Blocks until a request is queued or StopWaiting was called; false once stopping. The queue and the stop
+    // request are checked under the queue lock, so a post or a stop that happens just before the wait is seen.
+    bool WaitForRequest();
+    // Ends every current and later WaitForRequest.
+    void StopWaiting();
+
+private:
+    struct Request {
+        ClientId clientId;
+        bool active;
+        Function function;
+    };
+    struct ByClient {};
+    // std::hash of an integer is the integer itself.
+    using Queue = boost::multi_index_container<
+        Request,
+        boost::multi_index::indexed_by<
+            boost::multi_index::sequenced<>,
+            boost::multi_index::hashed_non_unique<boost::multi_index::tag<ByClient>,
+                                                  boost::multi_index::member<Request, ClientId, &Request::clientId>,
+                                                  std::hash<ClientId>>>>;
+
+    // Removes the oldest request and hands out its function when it is active (left empty otherwise);
+    // false on an empty queue.
+    bool TakeOldest(Function& function);
+
+    std::mutex queueLock_;
+    std::condition_variable requestQueued_;
+    Queue queue_;
+    bool stopWaiting_ = false;
+    std::atomic<ClientId> nextClientId_{0};
+};
+
+// The window message that announces one queued request of the main dispatcher (WM_USER + 2).
+constexpr platform::UINT WM_DISPATCHER_REQUEST = platform::WM_USER + 2;
+
+// The main-thread route: connects a handler to the dispatcher's RequestPosted that posts WM_DISPATCHER_REQUEST
+// to the window for every posted request. The window's procedure calls ProcessOne once per such message.
+boost::signals2::connection ConnectRequestMessages(CThreadDispatcher& dispatcher, platform::HWND window);

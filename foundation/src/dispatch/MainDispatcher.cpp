@@ -1,0 +1,34 @@
+#include "tarnwell/ThreadDispatcher.h"
+
+#include <exception>
+#include <mutex>
+
+namespace {
+
+// Only dispatcher number 0 is ever registered, so the registry is one slot. Both are constant-initialised
+// globals, usable by destructors that run at process exit.
+std::mutex registryLock;
+CThreadDispatcher* mainDispatcher = nullptr;
+
+}  // namespace
+
+void CThreadDispatcher::RegisterMainDispatcher(CThreadDispatcher* dispatcher) {
+    std::lock_guard<std::mutex> lock(registryLock);
+    if (mainDispatcher == nullptr) mainDispatcher = dispatcher;
+}
+
+void CThreadDispatcher::UnregisterMainDispatcher() {
+    std::lock_guard<std::mutex> lock(registryLock);
+    mainDispatcher = nullptr;
+}
+
+CThreadDispatcher* CThreadDispatcher::FindMainDispatcher() {
+    std::lock_guard<std::mutex> lock(registryLock);
+    return mainDispatcher;
+}
+
+CThreadDispatcher& CThreadDispatcher::GetMainDispatcher() {
+    CThreadDispatcher* dispatcher = FindMainDispatcher();
+    if (dispatcher == nullptr) throw std::exception();
+    return *dispatcher;
+}

@@ -1,0 +1,56 @@
+#include "tarnwell/ThreadDispatcher.h"
+
+#include <utility>
+
+CThreadDispatcher::ClientId CThreadDispatcher::NextClientId() {
+    return nextClientId_.fetch_add(1, std::memory_order_relaxed);
+}
+
+void CThreadDispatcher::Post(ClientId clientId, Function function) {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    queue_.push_back(Request{clientId, true, std::move(function)});
+    RequestPosted();
+    requestQueued_.notify_one();
+}
+
+void CThreadDispatcher::Cancel(ClientId clientId) {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    auto& byClient = queue_.get<ByClient>();
+    const auto range = byClient.equal_range(clientId);
+    for (auto it = range.first; it != range.second; ++it) {
+        byClient.modify(it, [](Request& request) { request.active = false; });
+    }
+}
+
+bool CThreadDispatcher::TakeOldest(Function& function) {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    if (queue_.empty()) return false;
+    queue_.modify(queue_.begin(), [&function](Request& oldest) {
+        if (oldest.active) function = std::move(oldest.function);
+    });
+    queue_.pop_front();
+    return true;
+}
+
+void CThreadDispatcher::ProcessOne() {
+    Function function;
+    if (TakeOldest(function) && function) function();
+}
+
+void CThreadDispatcher::ProcessAll() {
+    for (Function function; TakeOldest(function); function.clear()) {
+        if (function) function();
+    }
+}
+
+bool CThreadDispatcher::WaitForRequest() {
+    std::unique_lock<std::mutex> lock(queueLock_);
+    requestQueued_.wait(lock, [this] { return stopWaiting_ || !queue_.empty(); });
+    return !stopWaiting_;
+}
+
+void CThreadDispatcher::StopWaiting() {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    stopWaiting_ = true;
+    requestQueued_.notify_all();
+}
