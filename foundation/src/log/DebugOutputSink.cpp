@@ -1,0 +1,14 @@
+#include "Log/DebugOutputSink.h"
+
+#include "platform/DebugOutput.h"
+
+namespace Log {
+
+void DebugOutputSink::Write(boost::posix_time::ptime, Level, Bstrlib::BString channel, Bstrlib::BString text) {
+    const bool endsInLineFeed = text.length() > 0 && text[text.length() - 1] == u'\n';
+    Bstrlib::BString line;
+    line.format(endsInLineFeed ? u"%s - %s" : u"%s - %s\n", channel, text);
+    platform::OutputDebugString(std::u16string_view(line.data(), static_cast<std::size_t>(line.length())));
+}
+
+}  // namespace Log

@@ -1,0 +1,25 @@
+#include "Log/FileLogSink.h"
+
+#include "Utf16LittleEndian.h"
+
+#include <string_view>
+
+namespace Log {
+
+FileLogSink::FileLogSink(const Bstrlib::BString& devicePath) {
+    auto opened = platform::File::Open(std::u16string_view(devicePath.data(), static_cast<std::size_t>(devicePath.length())),
+                                       platform::FileAccess::ReadWrite, platform::FileDisposition::CreateAlways);
+    if (opened) file_.emplace(std::move(*opened));
+}
+
+void FileLogSink::Write(boost::posix_time::ptime, Level, Bstrlib::BString channel, Bstrlib::BString text) {
+    if (!file_) return;
+    Bstrlib::BString line;
+    line.format(u"%s - %s\r\n", channel, text);
+    std::vector<std::uint8_t> bytes;
+    AppendUtf16LittleEndian(bytes, line);
+    // A failed write is not reported: logging never fails its caller.
+    static_cast<void>(file_->Write(bytes.data(), bytes.size()));
+}
+
+}  // namespace Log

@@ -1,0 +1,106 @@
+#include "kit/DebugOutputCapture.h"
+
+#include "Log/DebugOutputSink.h"
+#include "Log/FileLogSink.h"
+#include "Log/Logger.h"
+#include "platform/DevicePath.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+TEST(DebugOutputSink, WritesChannelAndTextEndingInOneLineFeed) {
+    const struct {
+        const char16_t* text;
+        const char16_t* expected;
+    } cases[] = {
+        {u"started", u"Shell - started\n"},
+        {u"started\n", u"Shell - started\n"},
+        {u"two\n\n", u"Shell - two\n\n"},
+        {u"", u"Shell - \n"},
+        {u"\n", u"Shell - \n"},
+        {u"ends in CR\r", u"Shell - ends in CR\r\n"},
+    };
+    for (const auto& c : cases) {
+        testkit::DebugOutputCapture output;
+        Log::DebugOutputSink sink;
+        Log::LogManager manager;
+        manager.AddSink(&sink, 0, {});
+        Log::Logger(manager, u"Shell").Stream(2)->GetStream() << c.text;
+        EXPECT_EQ(output.text(), c.expected) << platform::Utf16ToUtf8(c.text);
+    }
+}
+
+// A fresh device root in a temporary folder for each test.
+class FileLogSinkTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-log-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root_ = pattern;
+        platform::SetDeviceRoot(root_);
+    }
+
+    void TearDown() override {
+        platform::SetDeviceRoot({});
+        std::error_code ignored;
+        std::filesystem::remove_all(root_, ignored);
+    }
+
+    std::string HostContent(const std::string& name) const {
+        std::ifstream in(root_ / name, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    // The UTF-16 little-endian bytes of ASCII text.
+    static std::string Utf16(const std::string& ascii) {
+        std::string bytes;
+        for (char c : ascii) {
+            bytes += c;
+            bytes += '\0';
+        }
+        return bytes;
+    }
+
+    std::filesystem::path root_;
+};
+
+TEST_F(FileLogSinkTest, WritesEachMessageAsUtf16LinesWithoutByteOrderMark) {
+    Log::FileLogSink sink(u"\\trace.txt");
+    Log::LogManager manager;
+    manager.AddSink(&sink, 0, {});
+    Log::Logger shell(manager, u"Shell");
+    shell.Stream(1)->GetStream() << u"started";
+    shell.GetChild(u"power")->Stream(3)->GetStream() << u"battery \u00E9\u65E5";
+    manager.Dispatch(u"frame\n", 0, u"ondrel");
+
+    const std::string expected = Utf16("Shell - started\r\npower - battery ") + std::string("\xE9\x00\xE5\x65", 4) +
+                                 Utf16("\r\nondrel - frame\n\r\n");
+    EXPECT_EQ(HostContent("trace.txt"), expected);
+}
+
+TEST_F(FileLogSinkTest, ANewSinkEmptiesTheFileOfTheLastRun) {
+    {
+        Log::FileLogSink first(u"\\trace.txt");
+        first.Write({}, 0, u"Shell", u"a long line from the run before");
+    }
+    Log::FileLogSink second(u"\\TRACE.TXT");
+    EXPECT_EQ(HostContent("trace.txt"), "");
+    second.Write({}, 0, u"Shell", u"started");
+    EXPECT_EQ(HostContent("trace.txt"), Utf16("Shell - started\r\n"));
+}
+
+TEST_F(FileLogSinkTest, WithoutAFileTheSinkWritesNothing) {
+    Log::FileLogSink sink(u"\\missing folder\\trace.txt");
+    sink.Write({}, 0, u"Shell", u"lost");
+    EXPECT_FALSE(std::filesystem::exists(root_ / "missing folder"));
+}
+
+}  // namespace
