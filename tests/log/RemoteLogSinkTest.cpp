@@ -120,7 +120,8 @@ protected:
 };
 
 TEST_F(ConfiguredRemoteLogSinkTest, WithoutTheSwitchValueItNeverConnects) {
-    LoopbackListener listener(Log::RemoteLogSink::kPort);
+    LoopbackListener listener(Log::RemoteLogSink::kPort);  // a service that would answer
+    if (!listener.listening()) GTEST_SKIP() << "port 1337 of the loopback address is taken";
     SetValue(u"IPAddress", u"127.0.0.1");
     Log::RemoteLogSink sink;
     EXPECT_FALSE(sink.IsConnected());
