@@ -176,7 +176,8 @@ TEST_F(RegistryKeyTest, BinaryWritesOnlyReplaceAnExistingNonEmptyBinaryValue) {
             Write(u"b", c.type, c.before);
         }
         EXPECT_EQ(key_.SetBinaryValue(u"b", replacement), c.written) << c.name;
-        const auto expected = c.written ? std::make_pair(REG_BINARY, Bytes({7, 8, 9})) : std::make_pair(c.type, c.before);
+        const auto expected =
+            c.written ? std::make_pair(REG_BINARY, Bytes({7, 8, 9})) : std::make_pair(c.type, c.before);
         EXPECT_EQ(Stored(u"b"), expected) << c.name;
     }
 }

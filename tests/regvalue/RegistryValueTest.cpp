@@ -12,9 +12,11 @@
 #include <gmock/gmock.h>
 #include <lua.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -23,7 +25,6 @@ using Bstrlib::BString;
 using Parvel::Services::RegistryValue;
 using namespace platform;
 using ::testing::ElementsAre;
-using ::testing::IsEmpty;
 
 constexpr const char16_t* kPath = u"Software\\Test\\Watched";
 
@@ -34,7 +35,9 @@ bool ReadFlag(const DWORD& stored) { return (stored & 1u) != 0; }
 // A native OnValueChanged handler that notes the value it reads and the thread it runs on.
 template <class Value>
 struct ChangeRecorder {
-    explicit ChangeRecorder(Value& value) : value(value) { value.OnValueChanged.Connect(this, &ChangeRecorder::OnChanged); }
+    explicit ChangeRecorder(Value& value) : value(value) {
+        value.OnValueChanged.Connect(this, &ChangeRecorder::OnChanged);
+    }
     void OnChanged() {
         seen.push_back(value.GetValue());
         threads.push_back(std::this_thread::get_id());

@@ -55,6 +55,7 @@ public:
     std::int32_t GetIntValue(Lifetime lifetime, const Bstrlib::BString& key);
     // Always the application value.
     BinaryRegistryData GetBinaryValue(const Bstrlib::BString& key);
+    // A key's first permanent event throws std::exception when no main dispatcher is registered.
     tarnwell::event<>* GetValueChangedEvent(Lifetime lifetime, const Bstrlib::BString& key);
 
     // "store_0", "store_1", ...: names unique within the process's store.
