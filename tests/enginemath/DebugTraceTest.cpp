@@ -1,4 +1,4 @@
-#include "TraceCapture.h"
+#include "kit/TraceCapture.h"
 
 #include "Bstrlib/BString.h"
 #include "ondrel/Debug.h"

@@ -1,4 +1,4 @@
-#include "TraceCapture.h"
+#include "kit/TraceCapture.h"
 
 #include "ondrel/List.h"
 

@@ -3,7 +3,7 @@
 // program (the registry's simulation calls).
 
 #include "Registry/RegistryValue.h"
-#include "UiThread.h"
+#include "kit/UiThread.h"
 #include "kit/DebugOutputCapture.h"
 #include "kit/TempRegistry.h"
 #include "tarnwell/lua/LuaState.h"

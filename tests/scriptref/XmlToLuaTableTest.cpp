@@ -2,7 +2,8 @@
 
 #include "platform/DevicePath.h"
 #include "platform/Text.h"
-#include "tarnwell/XmlToLuaTable.h"
+#include "tarnwell/LuaObjectRef.h"
+#include "tarnwell/XmlDocument.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,7 @@ protected:
             bytes += static_cast<char>(unit >> 8);
         }
         std::ofstream(root_ / "doc.xml", std::ios::binary) << bytes;
-        tarnwell::XmlToLuaTable(tarnwell::URL(u"\\doc.xml"), Global("doc"));
+        tarnwell::XmlDocument::ToLuaTable(tarnwell::URL(u"\\doc.xml"), Global("doc"));
     }
 
     tarnwell::LuaObjectRef Global(const char* name) {
@@ -116,9 +117,9 @@ TEST_F(XmlToLuaTableTest, NothingHappensWithoutATableOrADocument) {
     Run("doc.kept = true; notATable = 'text'");
     Convert(u"<a><b/></a>");
     Run("doc = {kept = true}");
-    tarnwell::XmlToLuaTable(tarnwell::URL(u"\\missing.xml"), Global("doc"));
-    tarnwell::XmlToLuaTable(tarnwell::URL(u"\\doc.xml"), Global("notATable"));
-    tarnwell::XmlToLuaTable(tarnwell::URL(u"\\doc.xml"), tarnwell::LuaObjectRef());
+    tarnwell::XmlDocument::ToLuaTable(tarnwell::URL(u"\\missing.xml"), Global("doc"));
+    tarnwell::XmlDocument::ToLuaTable(tarnwell::URL(u"\\doc.xml"), Global("notATable"));
+    tarnwell::XmlDocument::ToLuaTable(tarnwell::URL(u"\\doc.xml"), tarnwell::LuaObjectRef());
     ExpectValues({{"doc.kept", "true"}, {"doc.a", "nil"}, {"notATable", "text"}});
 }
 

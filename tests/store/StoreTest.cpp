@@ -5,7 +5,7 @@
 #include "Store/Store.h"
 #include "kit/DebugOutputCapture.h"
 #include "kit/TempRegistry.h"
-#include "regvalue/UiThread.h"
+#include "kit/UiThread.h"
 #include "tarnwell/lua/LuaState.h"
 #include "tarnwell/lua/LuaStateContext.h"
 

@@ -2,7 +2,7 @@
 // dispatcher requests through the window route, and call script listeners with (timer, context).
 
 #include "kit/FakeClock.h"
-#include "regvalue/UiThread.h"
+#include "kit/UiThread.h"
 #include "tarnwell/lua/LuaState.h"
 #include "tarnwell/lua/LuaStateContext.h"
 #include "tarnwell/swig/Runtime.h"

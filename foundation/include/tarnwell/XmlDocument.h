@@ -23,6 +23,8 @@ namespace detail {
 struct XmlDocumentData;
 }
 
+class LuaObjectRef;
+
 // One attribute of an element: its name, its text, and the next attribute in document order.
 class XmlAttribute {
 public:
@@ -101,6 +103,18 @@ public:
     // with a UTF-16 byte-order mark, nests too deep or is not well-formed. Never throws.
     static XmlNode Create(const URL& file);
     static XmlNode Load(const URL& file) { return Create(file); }
+
+    // Fills the script table `table` with the document in `file`: the root element becomes
+    // table[rootName]; every element becomes a table with "_value" (its text, empty when it has none),
+    // "_attribs" (name -> text, only when it has attributes) and one entry per child element name: a table
+    // for a name that occurs once under its parent, or a list {_count = n, [1] = ..., [n] = ...} in document
+    // order for a name that occurs n > 1 times. Elements named "_value", "_attribs" or "_count" are left out,
+    // since they would overwrite those entries. Does nothing when `table` is not a script table or the file
+    // cannot be loaded; a failure during the conversion (exhausted memory or script stack) leaves the table
+    // filled as far as it went. Never throws.
+    static void ToLuaTable(const URL& file, const LuaObjectRef& table);
+    // The same for a document already loaded: `root` is its root element.
+    static void ToLuaTable(const XmlNode& root, const LuaObjectRef& table);
 };
 
 }  // namespace tarnwell

@@ -1,6 +1,6 @@
-#include "tarnwell/XmlToLuaTable.h"
-
 #include "tarnwell/XmlDocument.h"
+
+#include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/lua/Convert.h"
 
 #include <cstddef>
@@ -118,7 +118,7 @@ int Convert(lua_State* state) {
 
 }  // namespace
 
-void XmlToLuaTable(const XmlNode& root, const LuaObjectRef& table) {
+void XmlDocument::ToLuaTable(const XmlNode& root, const LuaObjectRef& table) {
     if (table.GetType() != LUA_TTABLE || !root.IsValid()) {
         return;
     }
@@ -130,11 +130,11 @@ void XmlToLuaTable(const XmlNode& root, const LuaObjectRef& table) {
     }
 }
 
-void XmlToLuaTable(const URL& file, const LuaObjectRef& table) {
+void XmlDocument::ToLuaTable(const URL& file, const LuaObjectRef& table) {
     if (table.GetType() != LUA_TTABLE) {
         return;
     }
-    XmlToLuaTable(XmlDocument::Create(file), table);
+    ToLuaTable(Create(file), table);
 }
 
 }  // namespace tarnwell
