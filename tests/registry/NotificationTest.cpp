@@ -79,12 +79,13 @@ TEST_F(Notifications, ReportCreationChangeAndDeletionButNoIdenticalWrite) {
                           MakeBytes({4, 0, 0, 0}));  // same bytes, other type
     SimulateRegistryWrite(HKEY_CURRENT_USER, u"Software\\Orvo\\Parvel", u"Other", DWORD{1});
     SimulateRegistryWrite(HKEY_LOCAL_MACHINE, u"Software\\Orvo\\Parvel", u"Volume", DWORD{5});
+    SimulateRegistryWrite(HKEY_CURRENT_USER, u"Software\\Orvo\\Parvel", u"Volume", REG_BINARY, {});  // empty, not gone
     EXPECT_EQ(SimulateRegistryDeleteValue(HKEY_CURRENT_USER, u"Software\\Orvo\\Parvel", u"Volume"), ERROR_SUCCESS);
     EXPECT_EQ(SimulateRegistryDeleteValue(HKEY_CURRENT_USER, u"Software\\Orvo\\Parvel", u"Volume"), ERROR_FILE_NOT_FOUND);
     WaitForRegistryNotifications();
 
     const std::vector<std::optional<Bytes>> expected = {MakeBytes({3, 0, 0, 0}), MakeBytes({4, 0, 0, 0}),
-                                                        MakeBytes({4, 0, 0, 0}), kNoData};
+                                                        MakeBytes({4, 0, 0, 0}), Bytes(), kNoData};
     EXPECT_EQ(recorder.data(), expected);
     for (const auto& call : recorder.calls()) {
         EXPECT_EQ(call.notification, watch);
@@ -163,8 +164,8 @@ TEST_F(Notifications, ChangesArriveInTheirOrderAcrossWatches) {
 struct PingPong {
     static void OnPing(HREGNOTIFY, DWORD_PTR userData, const BYTE* data, UINT size) {
         auto* self = reinterpret_cast<PingPong*>(userData);
-        ++self->pings;
-        if (!data || size != 4) return;
+        // Bounded, so that a broker reporting identical writes fails this test instead of looping forever.
+        if (++self->pings > 3 || !data || size != 4) return;
         DWORD ping = 0;
         std::memcpy(&ping, data, 4);
         self->writes += RegistrySetDWORD(HKEY_CURRENT_USER, u"Game", u"Ping", ping) == S_OK;

@@ -31,8 +31,9 @@ constexpr HRESULT HRESULT_FROM_WIN32(LONG error) {
 struct RegistryNotification;
 using HREGNOTIFY = RegistryNotification*;
 
-// Called on the broker's thread with the new value's bytes (valid during the call only); data is null and
-// size 0 when the value was deleted, and for watches without a value name.
+// Called on the broker's thread with the new value's bytes (valid during the call only; an empty value gives a
+// valid pointer and size 0). data is null and size 0 when the value was deleted, and for watches without a
+// value name.
 using REGISTRYNOTIFYCALLBACK = void (*)(HREGNOTIFY notification, DWORD_PTR userData, const BYTE* data, UINT size);
 
 // Watches a value and calls callback with userData on each change. The handle goes to *notification.
@@ -45,7 +46,8 @@ HRESULT RegistryNotifyWindow(HKEY root, const char16_t* subKey, const char16_t* 
 // called from that callback itself); after the return no callback of this watch starts.
 HRESULT RegistryCloseNotification(HREGNOTIFY notification);
 
-// Read a REG_DWORD value (4 bytes) of key\subKey; the output is written only on success.
+// Read a REG_DWORD value (4 bytes) of key\subKey; the output is written only on success. A missing key or
+// value gives HRESULT_FROM_WIN32(ERROR_FILE_NOT_FOUND), another type or size E_INVALIDARG.
 HRESULT RegistryGetDWORD(HKEY key, const char16_t* subKey, const char16_t* valueName, DWORD* value);
 // Read a REG_SZ value (up to its first zero unit, or all of it when it was stored without one) into buffer with
 // a terminating zero; a text that does not fit with its terminator into capacity units fails with

@@ -63,7 +63,8 @@ LONG CopyName(const std::u16string& source, char16_t* name, DWORD* nameLength) {
 }  // namespace
 
 HiveStore& HiveStore::Instance() {
-    static HiveStore store;
+    // Never destroyed, so that keys closed by exit-time destructors still find it.
+    static HiveStore& store = *new HiveStore;
     return store;
 }
 

@@ -9,8 +9,10 @@ HREGNOTIFY ToHandle(std::uint64_t watch) { return reinterpret_cast<HREGNOTIFY>(s
 std::uint64_t FromHandle(HREGNOTIFY notification) { return reinterpret_cast<std::uintptr_t>(notification); }
 
 void Deliver(HREGNOTIFY notification, const CallbackTarget& target, const std::optional<std::vector<BYTE>>& data) {
-    target.callback(notification, target.userData, data ? data->data() : nullptr,
-                    data ? static_cast<UINT>(data->size()) : 0);
+    // An empty value still has data (a valid pointer, size 0); only "no value" gets a null pointer.
+    static const BYTE kEmpty = 0;
+    const BYTE* bytes = !data ? nullptr : data->empty() ? &kEmpty : data->data();
+    target.callback(notification, target.userData, bytes, data ? static_cast<UINT>(data->size()) : 0);
 }
 
 void Deliver(HREGNOTIFY, const WindowTarget& target, const std::optional<std::vector<BYTE>>&) {
@@ -20,17 +22,10 @@ void Deliver(HREGNOTIFY, const WindowTarget& target, const std::optional<std::ve
 }  // namespace
 
 NotificationBroker& NotificationBroker::Instance() {
-    static NotificationBroker broker;
+    // Never destroyed: objects that close their notifications in exit-time destructors may outlive any
+    // static, and the broker thread simply ends with the process.
+    static NotificationBroker& broker = *new NotificationBroker;
     return broker;
-}
-
-NotificationBroker::~NotificationBroker() {
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
-    }
-    work_.notify_all();
-    if (thread_.joinable()) thread_.join();
 }
 
 void NotificationBroker::Publish(const Change& change) {
@@ -85,8 +80,7 @@ void NotificationBroker::WaitWhileRunning(std::unique_lock<std::mutex>& lock, st
 void NotificationBroker::Run() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        work_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-        if (stopping_) return;
+        work_.wait(lock, [this] { return !queue_.empty(); });
         Delivery delivery = std::move(queue_.front());
         queue_.pop_front();
         const auto found = watches_.find(delivery.watch);

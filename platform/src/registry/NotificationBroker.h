@@ -49,7 +49,6 @@ public:
     static NotificationBroker& Instance();
 
     NotificationBroker() = default;
-    ~NotificationBroker();
     NotificationBroker(const NotificationBroker&) = delete;
     NotificationBroker& operator=(const NotificationBroker&) = delete;
 
@@ -73,14 +72,13 @@ private:
     void WaitWhileRunning(std::unique_lock<std::mutex>& lock, std::uint64_t watch);
 
     std::mutex mutex_;
-    std::condition_variable work_;  // a delivery was queued, or the broker stops
+    std::condition_variable work_;  // a delivery was queued
     std::condition_variable idle_;  // a delivery ended
     std::map<std::uint64_t, Watch> watches_;
     std::deque<Delivery> queue_;
     std::uint64_t nextWatch_ = 1;
     std::uint64_t running_ = 0;  // the watch whose delivery runs now; 0 for none
-    bool stopping_ = false;
-    std::thread thread_;         // started with the first watch
+    std::thread thread_;         // started with the first watch; runs for the rest of the process
 };
 
 }  // namespace platform::registry
