@@ -130,6 +130,22 @@ const ScriptCase kMembers[] = {
         eq(bag:GetCount(), 3)
         eq(bag[7], nil)
     )lua"},
+    {"MemberObjects", R"lua(
+        local c = Circle(1)
+        c.Center = Point(1, 2)
+        eq(c.Center.x, 1)
+        local center = c.Center
+        center.x = 5
+        eq(c.Center.x, 5)
+        eq(swig_equals(c.Center, center), true)
+        fails("Invalid argument 2", function() c.Center = nil end)
+        fails("Invalid argument 2", function() c.Center = Circle(1) end)
+    )lua"},
+    {"SelfCheckedAsADerivedClass", R"lua(
+        eq(Circle(1):CircleName(), "circle")
+        eq(Badge():CircleName(), "circle")
+        fails("Invalid argument 1", Circle(1).CircleName, Shape())
+    )lua"},
     {"BaseMembersAreInherited", R"lua(
         local b = Badge()
         b.Sides = 4

@@ -193,8 +193,10 @@ swig_lua_class Shape_class = {
     Shape_base_names,
     nullptr};
 
-const swig_lua_method Circle_methods[] = {{nullptr, nullptr}};
+const swig_lua_method Circle_methods[] = {{"CircleName", Method<&Shape::GetName, SelfAs<Circle>>},
+                                          {nullptr, nullptr}};
 const swig_lua_attribute Circle_attributes[] = {{"Radius", Getter<&Circle::radius>, Setter<&Circle::radius>},
+                                                {"Center", Getter<&Circle::center>, Setter<&Circle::center>},
                                                 {nullptr, nullptr, nullptr}};
 swig_lua_class* Circle_bases[] = {nullptr, nullptr};
 const char* Circle_base_names[] = {"swigtest::Shape *", nullptr};
@@ -224,7 +226,9 @@ constexpr char kNewPoint[] = "new_Point";
 const swig_lua_method Point_methods[] = {
     {"Add", Method<&Point::Add>}, {"__add", Method<&Point::Add>}, {nullptr, nullptr}};
 const swig_lua_attribute Point_attributes[] = {
-    {"x", Getter<&Point::x>, Setter<&Point::x>}, {"y", Getter<&Point::y>, Setter<&Point::y>}, {nullptr, nullptr, nullptr}};
+    {"x", Getter<&Point::x>, Setter<&Point::x>},
+    {"y", Getter<&Point::y>, Setter<&Point::y>},
+    {nullptr, nullptr, nullptr}};
 swig_lua_class* Point_bases[] = {nullptr};
 const char* Point_base_names[] = {nullptr};
 swig_lua_class Point_class = {

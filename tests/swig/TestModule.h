@@ -39,12 +39,23 @@ private:
     Shape* partner_ = nullptr;
 };
 
+// A value class without life token.
+struct Point {
+    Point() = default;
+    Point(tarnwell::fixed x, tarnwell::fixed y) : x(x), y(y) {}
+    Point Add(const Point& other) const { return Point(x + other.x, y + other.y); }
+
+    tarnwell::fixed x;
+    tarnwell::fixed y;
+};
+
 class Circle : public Shape {
 public:
     explicit Circle(double radius = 1.0) : Shape("circle"), radius(radius) {}
     double Area() const override { return 3.0 * radius * radius; }
 
     double radius;
+    Point center;
 };
 
 class Labelled {
@@ -59,16 +70,6 @@ public:
 class Badge : public Circle, public Labelled {
 public:
     Badge() { radius = 2.0; }
-};
-
-// A value class without life token.
-struct Point {
-    Point() = default;
-    Point(tarnwell::fixed x, tarnwell::fixed y) : x(x), y(y) {}
-    Point Add(const Point& other) const { return Point(x + other.x, y + other.y); }
-
-    tarnwell::fixed x;
-    tarnwell::fixed y;
 };
 
 struct Item {

@@ -1,9 +1,10 @@
 #pragma once
 // The one place where script values become native numbers and text, and back. Script numbers are
 // doubles: they become integers by flooring (-0.5 -> -1) with saturation to the target's range,
-// 16.16 fixed values by truncating value x 65536 with saturation, floats by rounding to single precision; NaN becomes 0
-// everywhere, and a value that is not a number (nor a numeric string) counts as 0. Text crosses as
-// UTF-8 on the script side and UTF-16 on the native side; a lone surrogate survives the round trip.
+// 16.16 fixed values by truncating value x 65536 with saturation, floats by rounding to single
+// precision; NaN becomes 0 everywhere, and a value that is not a number (nor a numeric string)
+// counts as 0. Text crosses as UTF-8 on the script side and UTF-16 on the native side; a lone
+// surrogate survives the round trip.
 // Wrappers use these functions and never lua_tonumber/lua_tointeger/lua_tostring directly.
 
 #include "Bstrlib/BString.h"
@@ -61,7 +62,9 @@ Int ToInteger(lua_State* state, int index) {
 }
 inline int ToInt(lua_State* state, int index) { return ToInteger<int>(state, index); }
 inline std::int32_t ToFixedRaw(lua_State* state, int index) { return NumberToFixedRaw(ToNumber(state, index)); }
-inline tarnwell::fixed ToFixed(lua_State* state, int index) { return tarnwell::fixed::FromRaw(ToFixedRaw(state, index)); }
+inline tarnwell::fixed ToFixed(lua_State* state, int index) {
+    return tarnwell::fixed::FromRaw(ToFixedRaw(state, index));
+}
 inline float ToFloat(lua_State* state, int index) { return NumberToFloat(ToNumber(state, index)); }
 // Script truth: nil and false are false, every other value is true.
 inline bool ToBool(lua_State* state, int index) { return lua_toboolean(state, index) != 0; }

@@ -23,7 +23,9 @@ struct ScriptValue<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
 
 template <class T>
 struct ScriptValue<T, std::enable_if_t<std::is_enum_v<T>>> {
-    static T Get(lua_State* L, int index) { return static_cast<T>(lua::ToInteger<std::underlying_type_t<T>>(L, index)); }
+    static T Get(lua_State* L, int index) {
+        return static_cast<T>(lua::ToInteger<std::underlying_type_t<T>>(L, index));
+    }
     static void Push(lua_State* L, T value) { lua::PushInteger(L, static_cast<std::underlying_type_t<T>>(value)); }
 };
 

@@ -8,8 +8,8 @@
 namespace {
 
 void WriteToDebugOutput(const char* expression, const char* file, int line) {
-    platform::OutputDebugString(platform::Format(u"ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - %hs in %hs at line %i\n",
-                                                 expression, file, line));
+    constexpr const char16_t* format = u"ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - %hs in %hs at line %i\n";
+    platform::OutputDebugString(platform::Format(format, expression, file, line));
 }
 
 swig_assert_handler g_assertHandler = &WriteToDebugOutput;

@@ -184,7 +184,8 @@ int SWIG_Lua_class_set(lua_State* L) {
             // The key is formatted from a copy: lua_tostring would change a number key in place.
             lua_pushvalue(L, 2);
             const char* key = lua_tostring(L, -1);
-            tarnwell::lua::RaiseError(L, "Attempt to set immutable variable: %s", key != nullptr ? key : luaL_typename(L, 2));
+            tarnwell::lua::RaiseError(L, "Attempt to set immutable variable: %s",
+                                      key != nullptr ? key : luaL_typename(L, 2));
         }
         lua_pushvalue(L, 1);
         lua_pushvalue(L, 3);

@@ -158,7 +158,8 @@ void* SWIG_Lua_MustGetPtr(lua_State* L, int index, swig_type_info* type, int arg
     void* object = nullptr;
     if (SWIG_Lua_ConvertPtr(L, index, &object, type, 0) != 0) {
         const char* typeName = type != nullptr && type->str != nullptr ? type->str : "void*";
-        tarnwell::lua::RaiseError(L, "Error in %s, expected a %s at argument number %d\n", function, typeName, argument);
+        tarnwell::lua::RaiseError(L, "Error in %s, expected a %s at argument number %d\n", function, typeName,
+                                  argument);
     }
     return object;
 }
