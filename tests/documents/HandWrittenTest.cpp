@@ -3,6 +3,7 @@
 
 #include "DocumentFixture.h"
 
+#include "ondrel/DocumentSchema.h"
 #include "ondrel/NameHash.h"
 
 #include <gtest/gtest.h>
@@ -16,17 +17,18 @@ using ondrel::DeserializerNodePtr;
 using ondrel::IDeserializerDocument;
 using ondrel::NameHash;
 using tarnwell::fixed;
+namespace schema = ondrel::schema;
 
 const std::u16string kScript = u"local greeting = \"hi\"\nif 1 < 2 then trace(greeting) end";
 
 void DescribeDemoMovie(testkit::DocumentBuilder& builder) {
     auto& movie = builder.Node(u"Movie");
-    movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
-    movie.Property(u"Dimensions").Size(u"Value", fixed::FromInt(480), fixed::FromInt(640));
+    movie.Property(schema::movie::kPlatform.name).String(u"Value", u"GLESPlatform");
+    movie.Property(schema::movie::kDimensions.name).Size(u"Value", fixed::FromInt(480), fixed::FromInt(640));
     movie.Child(u"Locale").Child(u"Directory").String(u"Value", u"locales");
     auto& manager = movie.Child(u"LibraryManager");
     auto& character = manager.Child(u"Library").Child(u"Character").String(u"Type", u"ComponentClipCharacter");
-    character.Property(u"LibraryID").Int(u"Value", 7);
+    character.Property(schema::library::kLibraryId.name).Int(u"Value", 7);
     character.Property(u"Name").String(u"Value", u"Caf\u00E9 & Bar");
     character.Child(u"Object").String(u"Type", u"ComponentClip");
     manager.Child(u"LibraryReference").String(u"Path", u".\\shared\\common.odv");
@@ -34,10 +36,10 @@ void DescribeDemoMovie(testkit::DocumentBuilder& builder) {
     scene.Property(u"Instance Name").String(u"Value", u"main");
     scene.Property(u"Script").String(u"Value", kScript);
     auto& group = scene.Child(u"Children").Child(u"Object").String(u"Type", u"Group");
-    group.Property(u"Position").Vector3(u"Value", fixed::FromInt(1), fixed(), fixed::FromInt(-2));
-    group.Property(u"Opacity").Fixed(u"Value", fixed::FromInt(50));
-    group.Property(u"Visible").Bool(u"Value", true);
-    auto& keyframes = group.Property(u"Rotation").Bool(u"Animated", true).Child(u"Keyframes");
+    group.Property(schema::node::kPosition.name).Vector3(u"Value", fixed::FromInt(1), fixed(), fixed::FromInt(-2));
+    group.Property(schema::node::kOpacity.name).Fixed(u"Value", fixed::FromInt(50));
+    group.Property(schema::asset::kVisible.name).Bool(u"Value", true);
+    auto& keyframes = group.Property(schema::node::kRotation.name).Bool(u"Animated", true).Child(u"Keyframes");
     keyframes.Child(u"Keyframe").Int(u"Frame", 1).Vector3(u"Value", fixed(), fixed(), fixed());
     keyframes.Child(u"Keyframe").Int(u"Frame", 30).Vector3(u"Value", fixed(), fixed(), fixed::FromInt(90));
 }
@@ -66,10 +68,10 @@ void ExpectDemoMovie(IDeserializerDocument& document) {
     DeserializerNodePtr movie;
     ASSERT_TRUE(document.GetNode(NameHash(u"Movie"), movie));
     Bstrlib::BString text;
-    ASSERT_TRUE(PropertyOf(movie, u"Platform")->GetString(NameHash(u"Value"), text));
+    ASSERT_TRUE(PropertyOf(movie, schema::movie::kPlatform.name)->GetString(NameHash(u"Value"), text));
     EXPECT_EQ(text, u"GLESPlatform");
     ondrel::SizePair dimensions{};
-    ASSERT_TRUE(PropertyOf(movie, u"Dimensions")->GetSize(NameHash(u"Value"), dimensions));
+    ASSERT_TRUE(PropertyOf(movie, schema::movie::kDimensions.name)->GetSize(NameHash(u"Value"), dimensions));
     EXPECT_EQ(dimensions, (ondrel::SizePair{fixed::FromInt(480), fixed::FromInt(640)}));
     ASSERT_TRUE(ChildOf(ChildOf(movie, u"Locale"), u"Directory")->GetString(NameHash(u"Value"), text));
     EXPECT_EQ(text, u"locales");
@@ -79,7 +81,7 @@ void ExpectDemoMovie(IDeserializerDocument& document) {
     ASSERT_TRUE(character->GetString(NameHash(u"Type"), text));
     EXPECT_EQ(text, u"ComponentClipCharacter");
     std::int32_t id = 0;
-    EXPECT_TRUE(PropertyOf(character, u"LibraryID")->GetInt(NameHash(u"Value"), id));
+    EXPECT_TRUE(PropertyOf(character, schema::library::kLibraryId.name)->GetInt(NameHash(u"Value"), id));
     EXPECT_EQ(id, 7);
     ASSERT_TRUE(PropertyOf(character, u"Name")->GetString(NameHash(u"Value"), text));
     EXPECT_EQ(text, u"Caf\u00E9 & Bar");
@@ -95,16 +97,16 @@ void ExpectDemoMovie(IDeserializerDocument& document) {
     ASSERT_EQ(objects.size(), 1u);
     const DeserializerNodePtr& group = objects[0];
     ondrel::Vector3 position;
-    EXPECT_TRUE(PropertyOf(group, u"Position")->GetVector3(NameHash(u"Value"), position));
+    EXPECT_TRUE(PropertyOf(group, schema::node::kPosition.name)->GetVector3(NameHash(u"Value"), position));
     EXPECT_EQ(position, ondrel::Vector3(fixed::FromInt(1), fixed(), fixed::FromInt(-2)));
     std::int32_t opacity = 0;
-    EXPECT_TRUE(PropertyOf(group, u"Opacity")->GetInt(NameHash(u"Value"), opacity));
+    EXPECT_TRUE(PropertyOf(group, schema::node::kOpacity.name)->GetInt(NameHash(u"Value"), opacity));
     EXPECT_EQ(opacity, fixed::FromInt(50).raw());
     bool visible = false;
-    EXPECT_TRUE(PropertyOf(group, u"Visible")->GetBool(NameHash(u"Value"), visible));
+    EXPECT_TRUE(PropertyOf(group, schema::asset::kVisible.name)->GetBool(NameHash(u"Value"), visible));
     EXPECT_TRUE(visible);
 
-    const DeserializerNodePtr rotation = PropertyOf(group, u"Rotation");
+    const DeserializerNodePtr rotation = PropertyOf(group, schema::node::kRotation.name);
     bool animated = false;
     EXPECT_TRUE(rotation->GetBool(NameHash(u"Animated"), animated));
     EXPECT_TRUE(animated);
