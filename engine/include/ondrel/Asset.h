@@ -1,0 +1,173 @@
+#pragma once
+// Asset: the base of every object of a movie. It owns the tree (children kept in typed child lists), the
+// per-frame update inside the frame window in which the object lives, loading from a document node, the
+// inline script with its events, and the registration of the instance name in its clip's namespace.
+//
+// Lifecycle: constructed -> loaded (children in the lists, not attached) -> attached (context received,
+// name registered; the lists pass the context down) -> updated each frame (loaded on entering the life
+// window, unloaded on leaving it) -> detached -> destroyed. UI thread only.
+
+#include "Bstrlib/BString.h"
+#include "ondrel/DocumentNode.h"
+#include "ondrel/Export.h"
+#include "ondrel/ObjectContext.h"
+#include "ondrel/PropertyKinds.h"
+#include "ondrel/PropertyList.h"
+#include "ondrel/ScriptProperty.h"
+#include "ondrel/TypeHierarchy.h"
+#include "tarnwell/LuaObjectRef.h"
+#include "tarnwell/ScriptObject.h"
+#include "tarnwell/event.h"
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <vector>
+
+struct lua_State;
+
+namespace ondrel {
+
+class IAssetList;
+class IVisitor;
+class Library;
+class Movie;
+class MovieClip;
+class UpdateContext;
+
+class ONDREL_API Asset {
+public:
+    using ScriptEvent = tarnwell::event<tarnwell::SwigScriptObject>;
+
+    Asset();
+    Asset(const Asset&) = delete;
+    Asset& operator=(const Asset&) = delete;
+    // Deletes the behaviours it holds and unregisters the script instance.
+    virtual ~Asset();
+
+    // Adds the child to the first list that takes its type and attaches it with this asset's context.
+    virtual bool Attach(Asset* child);
+    // As Attach, placing the child before/after `other` in the first list that takes both types.
+    virtual bool AttachBefore(Asset* child, Asset* before);
+    virtual bool AttachAfter(Asset* child, Asset* after);
+    // Removes the child from its list and detaches it; does not delete it. False during the list's update.
+    virtual bool Detach(Asset* child);
+    virtual bool OnChildAttached(Asset* child);
+    virtual bool OnChildDetached(Asset* child);
+    // Receives the context, registers the instance name and attaches the children.
+    virtual bool OnAttached(ObjectContext context);
+    // Unloads, fires onDetached, detaches the children, unregisters and clears the context.
+    virtual bool OnDetached();
+    // One frame: steps the properties, loads or unloads by the life window, updates the children.
+    virtual void Update(UpdateContext& uc);
+    virtual void UpdateChildren(UpdateContext& uc);
+    virtual void GotoFrame(int frame);
+    // Depth-first search by instance name: this asset, then its lists in order.
+    virtual bool FindFirst(const Bstrlib::BString& name, Asset*& found);
+    virtual void Visit(IVisitor* visitor);
+
+protected:
+    virtual void OnLoad();
+    virtual void OnUnload();
+    virtual bool InternalOnDetached();
+    virtual void RegisterScriptInstance(lua_State* state, INamespace* names);
+    virtual void UnregisterScriptInstance();
+
+public:
+    virtual tarnwell::SwigScriptObject GetScriptObject();
+    // Loads the properties and then the "Children" entry.
+    virtual bool Load(DeserializerNodePtr& node, Movie* movie);
+    // Creates, loads and adds (without attaching) every "Object" child; false at the first failure.
+    virtual bool LoadChildren(DeserializerNodePtr& children, Movie* movie);
+    virtual Asset* GetParent();
+    virtual Movie* GetMovie();
+    virtual lua_State* GetLUAState();
+    virtual INamespace* GetNamespace();
+
+protected:
+    virtual Library* GetLibrary();
+    virtual tarnwell::SwigScriptObject CreateScriptObject();
+
+public:
+    PropertyList* GetPropertyList() const { return &properties_; }
+    ScriptEvent& GetOnLoad_Script() { return onLoad_; }
+    ScriptEvent& GetOnUnload_Script() { return onUnload_; }
+    ScriptEvent& GetOnUpdate() { return onUpdate_; }
+    ScriptEvent& GetOnDetached_Script() { return onDetached_; }
+
+    Bstrlib::BString GetInstanceName() const;
+    tarnwell::LuaObjectRef GetTag() const { return tag_; }
+    void SetTag(tarnwell::LuaObjectRef tag) { tag_ = std::move(tag); }
+    // The own "Visible" value, not the effective visibility.
+    bool GetVisible() const;
+    void SetVisible(bool visible);
+    int GetInFrame() const;
+    void SetInFrame(int frame);
+    int GetDuration() const;
+    void SetDuration(int frames);
+    // The movie's last pointer position; 0 without a movie.
+    int GetMouseX() const;
+    int GetMouseY() const;
+    MovieClip* GetMovieClip() const { return context_.clip; }
+    // True when this asset's and every ancestor's "Visible" is true.
+    bool CalculateImmediateVisibility();
+
+    const TypeHierarchy& GetTypeHierarchy() const { return types_; }
+    bool TypeOf(const char16_t* name) const { return types_.TypeOf(name); }
+    const char16_t* GetTypeName() const { return typeName_; }
+    bool IsLoaded() const { return loaded_; }
+    // Visible with every ancestor, as of the last update.
+    bool GetEffectiveVisible() const { return effectiveVisible_; }
+
+    // Creates the asset that the node's "Type" names through the movie's platform and loads it (its result
+    // is ignored). False only when "Type" is missing.
+    static bool Load(DeserializerNodePtr& node, Movie* movie, Asset** out);
+
+    // Script type of Asset, stored by the engine's script module; null until it opens.
+    static void* s_pvSwigType;
+
+protected:
+    // Runs the inline script with "this" bound; false on a compile or run error (both are reported).
+    bool RunScript();
+
+    // Adds a typed child list; subclasses call it from their constructors.
+    void AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list);
+    // The first list (by type name) whose type is in the child's hierarchy, and also in `other`'s if given.
+    IAssetList* FindListFor(const Asset* child, const Asset* other = nullptr) const;
+    // Adds the child to its list (as Attach does); false when no list takes it.
+    bool AddToLists(Asset* child);
+
+    TypeHierarchy types_;
+    const char16_t* typeName_ = u"Asset";
+    ObjectContext context_;
+    bool effectiveVisible_ = false;
+    bool detaching_ = false;
+
+private:
+    struct ListEntry {
+        std::int32_t typeHash = 0;
+        std::shared_ptr<IAssetList> list;
+    };
+
+    // Finishes an attach of a child that is already in its list.
+    bool AttachInList(Asset* child);
+
+    ScriptEvent onLoad_;
+    ScriptEvent onUnload_;
+    ScriptEvent onUpdate_;
+    ScriptEvent onDetached_;
+    StringProperty instanceName_;
+    ScriptProperty script_;
+    tarnwell::LuaObjectRef tag_;
+    BoolProperty visible_;
+    IntProperty inFrame_;
+    IntProperty duration_;
+    std::map<Bstrlib::BString, ListEntry> lists_;
+    std::vector<Asset*> behaviours_;
+    mutable PropertyList properties_;
+    bool loaded_ = false;
+    bool registered_ = false;
+    tarnwell::SwigScriptObject scriptObject_;
+};
+
+}  // namespace ondrel

@@ -1,0 +1,148 @@
+#pragma once
+// Typed child lists of an asset. IAssetList is the interface the asset drives; AssetList<T> keeps its
+// elements in a vector that the owning asset owns (behaviours, a node's children, ...).
+//
+// While a list updates its elements, adds and inserts are recorded and replayed after the loop, and
+// removals are recorded (Remove answers false) and carried out after the replays, so scripts run inside
+// an update may attach and detach siblings safely.
+
+#include "Bstrlib/BString.h"
+#include "ondrel/Asset.h"
+#include "ondrel/Debug.h"
+#include "ondrel/ObjectContext.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace ondrel {
+
+class UpdateContext;
+
+class ONDREL_API IAssetList {
+public:
+    IAssetList() = default;
+    IAssetList(const IAssetList&) = delete;
+    IAssetList& operator=(const IAssetList&) = delete;
+    virtual ~IAssetList() = default;
+
+    virtual bool Add(Asset* child) = 0;
+    // False when `before`/`after` is not in the list.
+    virtual bool InsertBefore(Asset* child, Asset* before) = 0;
+    virtual bool InsertAfter(Asset* child, Asset* after) = 0;
+    // False when the child is absent, and during an update (the removal then happens after it).
+    virtual bool Remove(Asset* child) = 0;
+    // Attaches/detaches the elements in order; false at the first element that refuses.
+    virtual bool OnAttached(ObjectContext context) = 0;
+    virtual bool OnDetached() = 0;
+    virtual void Update(UpdateContext& uc) = 0;
+    virtual bool FindFirst(const Bstrlib::BString& name, Asset*& found) = 0;
+};
+
+template <class T>
+class AssetList final : public IAssetList {
+public:
+    // The vector stays the owner's; it must outlive the list.
+    explicit AssetList(std::vector<T*>& elements) : elements_(elements) {}
+
+    bool Add(Asset* child) override {
+        if (updating_) {
+            deferred_.push_back(Deferred{nullptr, child, false});
+            return true;
+        }
+        elements_.push_back(static_cast<T*>(child));
+        return true;
+    }
+    bool InsertBefore(Asset* child, Asset* before) override { return Insert(child, before, true); }
+    bool InsertAfter(Asset* child, Asset* after) override { return Insert(child, after, false); }
+    bool Remove(Asset* child) override {
+        if (updating_) {
+            removals_.insert(child);
+            return false;
+        }
+        const auto it = std::find(elements_.begin(), elements_.end(), child);
+        if (it == elements_.end()) {
+            return false;
+        }
+        elements_.erase(it);
+        return true;
+    }
+    bool OnAttached(ObjectContext context) override {
+        ONDREL_ASSERT(updating_ == false, u"AssetLists", kUpdatingLine);
+        for (T* element : elements_) {
+            if (!element->OnAttached(context)) {
+                return false;
+            }
+        }
+        return true;
+    }
+    bool OnDetached() override {
+        ONDREL_ASSERT(updating_ == false, u"AssetLists", kUpdatingLine);
+        for (T* element : elements_) {
+            if (!element->OnDetached()) {
+                return false;
+            }
+        }
+        return true;
+    }
+    void Update(UpdateContext& uc) override {
+        ONDREL_ASSERT(updating_ == false, u"AssetLists", kUpdatingLine);
+        updating_ = true;
+        // Only the elements present at the start: adds made meanwhile are deferred anyway.
+        const std::size_t count = elements_.size();
+        for (std::size_t i = 0; i < count && i < elements_.size(); ++i) {
+            elements_[i]->Update(uc);
+        }
+        updating_ = false;
+        std::vector<Deferred> deferred;
+        deferred.swap(deferred_);
+        for (const Deferred& operation : deferred) {
+            if (operation.other == nullptr) {
+                Add(operation.child);
+            } else {
+                Insert(operation.child, operation.other, operation.before);
+            }
+        }
+        std::set<Asset*> removals;
+        removals.swap(removals_);
+        for (Asset* child : removals) {
+            Remove(child);
+        }
+    }
+    bool FindFirst(const Bstrlib::BString& name, Asset*& found) override {
+        for (T* element : elements_) {
+            if (element->FindFirst(name, found)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    struct Deferred {
+        Asset* other;
+        Asset* child;
+        bool before;
+    };
+    static constexpr int kUpdatingLine = 63;
+
+    bool Insert(Asset* child, Asset* other, bool before) {
+        if (updating_) {
+            deferred_.push_back(Deferred{other, child, before});
+            return true;
+        }
+        const auto it = std::find(elements_.begin(), elements_.end(), other);
+        if (it == elements_.end()) {
+            return false;
+        }
+        elements_.insert(before ? it : it + 1, static_cast<T*>(child));
+        return true;
+    }
+
+    std::vector<T*>& elements_;
+    bool updating_ = false;
+    std::vector<Deferred> deferred_;
+    std::set<Asset*> removals_;
+};
+
+}  // namespace ondrel

@@ -1,0 +1,7 @@
+#include "ondrel/UpdateContext.h"
+
+namespace ondrel {
+
+UpdateContext::~UpdateContext() = default;
+
+}  // namespace ondrel
