@@ -5,9 +5,11 @@
 // (HoldBlend).
 
 #include "ondrel/Color.h"
+#include "ondrel/DocumentNode.h"
 #include "ondrel/EaseCurve.h"
 #include "ondrel/Interpolate.h"
 #include "ondrel/List.h"
+#include "ondrel/NameHash.h"
 #include "ondrel/RectF.h"
 #include "ondrel/SizePair.h"
 #include "ondrel/Vector2.h"
@@ -181,6 +183,36 @@ public:
         }
         keyframe.release();
         m_Keyframes.Sort([](const Keyframe<T>* a, const Keyframe<T>* b) { return a->frame < b->frame; });
+        return true;
+    }
+
+    // Adds the keyframes of a document node: the "Keyframe" children of its "Keyframes" child, in document
+    // order, each with "Frame" (0 when absent) and "Value", which `readValue(node, hash, out)` reads with the
+    // property kind's getter. False without "Keyframes", at the first keyframe without a readable "Value"
+    // (the keyframes before it stay) or when one can't be added.
+    template <class ReadValue>
+    bool Load(IDeserializerNode& node, ReadValue readValue) {
+        constexpr std::uint32_t kKeyframesHash = NameHash(u"Keyframes");
+        constexpr std::uint32_t kKeyframeHash = NameHash(u"Keyframe");
+        constexpr std::uint32_t kFrameHash = NameHash(u"Frame");
+        constexpr std::uint32_t kValueHash = NameHash(u"Value");
+
+        DeserializerNodePtr keyframes;
+        if (!node.GetChild(kKeyframesHash, keyframes)) {
+            return false;
+        }
+        DeserializerNodeList children;
+        if (!keyframes->GetChildren(kKeyframeHash, children)) {
+            return false;
+        }
+        for (const DeserializerNodePtr& child : children) {
+            std::int32_t frame = 0;
+            child->GetInt(kFrameHash, frame);
+            T value{};
+            if (!readValue(*child, kValueHash, value) || !AddKeyframe(frame, value)) {
+                return false;
+            }
+        }
         return true;
     }
 

@@ -1,0 +1,251 @@
+#pragma once
+// Properties: the typed values of movies and scene objects. A document sets them when it loads, keyframes
+// drive them frame by frame, scripts set them and tween them along an easing curve, and each one tells its
+// owner through OnValueChanged whenever its value really changes. Owners register them in a PropertyList,
+// which hands them its count of animated properties and steps them once per frame.
+//
+// IProperty is the interface every kind shares; Property<T, Reader, Blend> is the template behind the
+// animatable kinds (PropertyKinds.h). UI thread only.
+
+#include "ondrel/DocumentNode.h"
+#include "ondrel/Export.h"
+#include "ondrel/KeyframeTrack.h"
+#include "ondrel/NameHash.h"
+#include "ondrel/PropertyValueScript.h"
+#include "ondrel/UpdateContext.h"
+#include "tarnwell/LuaObjectRef.h"
+#include "tarnwell/event.h"
+
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <new>
+
+namespace ondrel {
+
+class ONDREL_API IProperty {
+public:
+    IProperty(const IProperty&) = delete;
+    IProperty& operator=(const IProperty&) = delete;
+    virtual ~IProperty() = default;
+
+    // True while the value follows keyframes loaded from a document.
+    virtual bool IsAnimated() const = 0;
+    // Whether a document may give this property keyframes; owners decide when they register it.
+    bool IsAnimatable() const { return animatable_; }
+    void SetAnimatable(bool animatable) { animatable_ = animatable; }
+    // The owning list's count of animated properties (not owned; null: the property keeps no count).
+    virtual void SetAnimationCounter(std::int32_t* counter) = 0;
+    // One frame's step: a running tween, else the keyframes at `frame`.
+    virtual void Update(UpdateContext& context, std::int32_t frame) = 0;
+    // Reads the property from one "Property" node of a document; true when it gave a value or keyframes.
+    virtual bool Load(IDeserializerNode& node) = 0;
+    // Takes the value of another property of the same kind; false, changing nothing, for another kind.
+    virtual bool Assign(const IProperty& other) = 0;
+
+protected:
+    IProperty() = default;
+
+    static constexpr std::uint32_t kAnimatedHash = NameHash(u"Animated");
+    static constexpr std::uint32_t kValueHash = NameHash(u"Value");
+
+private:
+    bool animatable_ = false;
+};
+
+namespace detail {
+
+// Calls a finished tween's callback when it is a script function: on its own script state, with the context
+// as its one argument and no results, through the state's protected call (which asks the movie for a frame).
+ONDREL_API void CallTweenCallback(const tarnwell::LuaObjectRef& callback, const tarnwell::LuaObjectRef& context);
+
+}  // namespace detail
+
+// The state of a running Interpolate.
+template <class T>
+struct PropertyTween {
+    T from{};
+    T to{};
+    std::int32_t duration = 0;  // frames
+    std::int32_t delay = 0;     // frames still to wait
+    std::int32_t elapsed = 0;   // frames of the curve done
+    std::int32_t kind = 0;      // an Interpolate value
+    tarnwell::LuaObjectRef callback;
+    tarnwell::LuaObjectRef context;
+};
+
+// An animatable property of values T. Reader::Read(node, hash, out) is the kind's document getter; Blend is
+// how keyframes and tweens blend two values (KeyframeTrack.h).
+template <class T, class Reader, class Blend = KeyframeBlend<T>>
+class Property : public IProperty {
+public:
+    using ValueType = T;
+    using Keyframes = KeyframeTrack<T, Blend>;
+
+    // Fired with the new value after every real change: a set, a load, a keyframe step or a tween step.
+    tarnwell::event<const T&> OnValueChanged;
+
+    Property() = default;
+    explicit Property(const T& value) : value_(value) {}
+    // A copy holds the other's value only: it belongs to no list, is not animatable and has no listeners,
+    // keyframes or tween.
+    Property(const Property& other) : IProperty(), value_(other.value_) {}
+    Property& operator=(const Property&) = delete;
+
+    const T& Get() const { return value_; }
+
+    // Stores the value and fires OnValueChanged when it differs from the current one; an equal value changes
+    // nothing. A running tween goes on.
+    void Set(const T& value) {
+        if (value == value_) {
+            return;
+        }
+        value_ = value;
+        OnValueChanged.Invoke(value_);
+    }
+
+    bool IsAnimated() const override { return animated_; }
+
+    void SetAnimationCounter(std::int32_t* counter) override {
+        Uncount();
+        counter_ = counter;
+        if (tween_ != nullptr) {
+            Count();
+        }
+    }
+
+    void Update(UpdateContext& context, std::int32_t frame) override {
+        if (tween_ != nullptr) {
+            StepTween(context);
+            return;
+        }
+        if (animated_) {
+            T value = value_;
+            if (keyframes_.Evaluate(frame, value)) {
+                Set(value);
+            }
+        }
+    }
+
+    // An animatable property takes "Animated" when the node has it. Animated, it adds the node's keyframes and
+    // counts itself in the list's animated count; otherwise it takes "Value". A missing or malformed value
+    // leaves the property as it was.
+    bool Load(IDeserializerNode& node) override {
+        if (IsAnimatable()) {
+            node.GetBool(kAnimatedHash, animated_);
+        }
+        if (animated_) {
+            if (!keyframes_.Load(node, &Reader::Read)) {
+                return false;
+            }
+            if (counter_ != nullptr) {
+                ++*counter_;
+            }
+            return true;
+        }
+        T value = value_;
+        if (!Reader::Read(node, kValueHash, value)) {
+            return false;
+        }
+        Set(value);
+        return true;
+    }
+
+    bool Assign(const IProperty& other) override {
+        const auto* same = dynamic_cast<const Property*>(&other);
+        if (same == nullptr) {
+            return false;
+        }
+        Set(same->value_);
+        return true;
+    }
+
+    // Starts a tween from `from` to `to` over `duration` frames after `delay` frames, along the easing `kind`
+    // (an Interpolate value), replacing a running one without calling its callback. When it ends, the value is
+    // exactly `to` and `callback` (when a script function) is called with `context`. While it runs it overrides
+    // the keyframes and counts once in the list's animated count.
+    void Interpolate(const T& from, const T& to, std::int32_t duration, std::int32_t delay, std::int32_t kind,
+                     const tarnwell::LuaObjectRef& callback = {}, const tarnwell::LuaObjectRef& context = {}) {
+        if (tween_ == nullptr) {
+            tween_.reset(new (std::nothrow) PropertyTween<T>());
+            if (tween_ == nullptr) {
+                return;
+            }
+        }
+        Count();
+        PropertyTween<T>& tween = *tween_;
+        tween.from = from;
+        tween.to = to;
+        // One frame short of the largest count, so that counting the frames done can never overflow.
+        tween.duration = duration < std::numeric_limits<std::int32_t>::max() ? duration : duration - 1;
+        tween.delay = delay;
+        tween.elapsed = 0;
+        tween.kind = kind;
+        tween.callback = callback;
+        tween.context = context;
+    }
+
+    // Drops a running tween: the value stays where its last step put it and the callback is not called.
+    void ClearInterpolate() {
+        tween_.reset();
+        Uncount();
+    }
+
+    bool IsInterpolating() const { return tween_ != nullptr; }
+
+private:
+    void Count() {
+        if (!counted_ && counter_ != nullptr) {
+            counted_ = true;
+            ++*counter_;
+        }
+    }
+
+    void Uncount() {
+        if (counted_) {
+            counted_ = false;
+            --*counter_;
+        }
+    }
+
+    void StepTween(UpdateContext& context) {
+        PropertyTween<T>& tween = *tween_;
+        if (tween.delay > 0) {
+            --tween.delay;
+            if (tween.delay > 0) {
+                context.updateRequested = true;
+                return;
+            }
+        }
+        if (tween.elapsed > tween.duration || tween.duration == 0) {
+            EndTween();
+            return;
+        }
+        const T value = Keyframes::InterpolateValue(tween.elapsed, tween.duration, tween.from, tween.to, tween.kind);
+        ++tween.elapsed;
+        context.updateRequested = true;
+        Set(value);
+    }
+
+    void EndTween() {
+        const tarnwell::LuaObjectRef callback = tween_->callback;
+        const tarnwell::LuaObjectRef callbackContext = tween_->context;
+        const T to = tween_->to;
+        tween_.reset();
+        Uncount();
+        Set(to);
+        // Last, touching only locals: the callback may start another tween or destroy this property's owner,
+        // and so may a listener of the change.
+        detail::CallTweenCallback(callback, callbackContext);
+    }
+
+    T value_{};
+    Keyframes keyframes_;
+    std::unique_ptr<PropertyTween<T>> tween_;
+    bool animated_ = false;
+    std::int32_t* counter_ = nullptr;
+    // The running tween added one to *counter_.
+    bool counted_ = false;
+};
+
+}  // namespace ondrel

@@ -1,0 +1,42 @@
+#include "ondrel/FilepathProperty.h"
+
+#include "ondrel/FilePath.h"
+
+using Bstrlib::BString;
+
+namespace ondrel {
+
+FilepathProperty::FilepathProperty(const FilepathProperty& other) : IProperty(), value_(other.value_) {}
+
+FilepathProperty::~FilepathProperty() = default;
+
+void FilepathProperty::Set(const BString& path) {
+    if (path == value_) {
+        return;
+    }
+    value_ = path;
+    OnValueChanged.Invoke(value_);
+}
+
+bool FilepathProperty::Load(IDeserializerNode& node) {
+    BString written;
+    if (!node.GetString(kValueHash, written)) {
+        return false;
+    }
+    BString resolved;
+    ResolvePath(node.GetFolder(), written, resolved);
+    writtenPath_ = written;
+    Set(resolved);
+    return true;
+}
+
+bool FilepathProperty::Assign(const IProperty& other) {
+    const auto* same = dynamic_cast<const FilepathProperty*>(&other);
+    if (same == nullptr) {
+        return false;
+    }
+    Set(same->value_);
+    return true;
+}
+
+}  // namespace ondrel
