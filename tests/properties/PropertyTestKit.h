@@ -45,15 +45,15 @@ inline const char* FormatName(ondrel::DocumentFormat format) {
 // Tests run once per document format, each against a fresh device root.
 class DocumentTest : public TempDeviceRoot, public testing::WithParamInterface<ondrel::DocumentFormat> {
 protected:
-    // Writes the builder's document in the test's format into the device folder (with its trailing
-    // separator, created when missing) and returns its top-level node `name`; null on failure.
+    // Writes the builder's document in the test's format into the device folder (a full device path with its
+    // trailing separator; created when missing) and returns its top-level node `name`; null on failure.
     ondrel::DeserializerNodePtr Load(const testkit::DocumentBuilder& builder, const std::u16string& name,
                                      const std::u16string& folder = u"\\") {
         std::string hostFolder;
         for (const char16_t unit : folder) {
             hostFolder.push_back(unit == u'\\' ? '/' : static_cast<char>(unit));
         }
-        MakeHostFolder(hostFolder.empty() ? "." : hostFolder.substr(1));
+        MakeHostFolder(hostFolder.substr(1));
         std::unique_ptr<ondrel::IDeserializerDocument> document;
         if (GetParam() == ondrel::DocumentFormat::Xml) {
             const std::u16string path = folder + u"movie.odv";

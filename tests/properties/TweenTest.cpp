@@ -56,12 +56,11 @@ protected:
     }
 
     double Number(const char* expression) {
-        lua_State* const state = L;
-        if (luaL_dostring(state, (std::string("return ") + expression).c_str()) != 0) {
-            ADD_FAILURE() << lua_tostring(state, -1);
+        if (luaL_dostring(L, (std::string("return ") + expression).c_str()) != 0) {
+            ADD_FAILURE() << lua_tostring(L, -1);
         }
-        const double value = lua_tonumber(state, -1);
-        lua_pop(state, 1);
+        const double value = lua_tonumber(L, -1);
+        lua_pop(L, 1);
         return value;
     }
 
