@@ -68,7 +68,7 @@ public:
         return true;
     }
     bool OnAttached(ObjectContext context) override {
-        ONDREL_ASSERT(updating_ == false, u"AssetLists", kUpdatingLine);
+        CheckNotUpdating();
         for (T* element : elements_) {
             if (!element->OnAttached(context)) {
                 return false;
@@ -77,7 +77,7 @@ public:
         return true;
     }
     bool OnDetached() override {
-        ONDREL_ASSERT(updating_ == false, u"AssetLists", kUpdatingLine);
+        CheckNotUpdating();
         for (T* element : elements_) {
             if (!element->OnDetached()) {
                 return false;
@@ -86,7 +86,7 @@ public:
         return true;
     }
     void Update(UpdateContext& uc) override {
-        ONDREL_ASSERT(updating_ == false, u"AssetLists", kUpdatingLine);
+        CheckNotUpdating();
         updating_ = true;
         // Only the elements present at the start: adds made meanwhile are deferred anyway.
         const std::size_t count = elements_.size();
@@ -125,6 +125,13 @@ private:
         bool before;
     };
     static constexpr int kUpdatingLine = 63;
+
+    // A list re-entered while it updates: reported, and the caller goes on.
+    void CheckNotUpdating() const {
+        if (updating_) {
+            Debug::AssertFailure(u"m_Updating == false", u"AssetLists", kUpdatingLine);
+        }
+    }
 
     bool Insert(Asset* child, Asset* other, bool before) {
         if (updating_) {

@@ -9,6 +9,7 @@
 #include "ondrel/Input.h"
 #include "ondrel/Keyboard.h"
 #include "ondrel/List.h"
+#include "ondrel/MovieClip.h"
 #include "ondrel/Mouse.h"
 #include "ondrel/PropertyKinds.h"
 #include "ondrel/PropertyList.h"
@@ -68,17 +69,18 @@ public:
     static int IsUIThread();
     Library* GetLibrary();
 
+    // Read by the assets of the movie (ONDREL_NO_TYPE_CHECK: see MovieClip.h).
     PropertyList* GetPropertyList() { return &properties_; }
-    Platform* GetPlatform() const { return platform_; }
+    ONDREL_NO_TYPE_CHECK Platform* GetPlatform() const { return platform_; }
     List<Scene>* GetScenes() { return &scenes_; }
     Scene* GetActiveScene() const { return activeScene_; }
-    int GetMouseX() const { return mouse_.x; }
-    int GetMouseY() const { return mouse_.y; }
+    ONDREL_NO_TYPE_CHECK int GetMouseX() const { return mouse_.x; }
+    ONDREL_NO_TYPE_CHECK int GetMouseY() const { return mouse_.y; }
     Bstrlib::BString GetPath() const { return path_; }
     Locale* GetLocale() { return locale_; }
     Mouse* GetMouse() { return &mouse_; }
     Keyboard* GetKeyboard() { return &keyboard_; }
-    Selection* GetSelection() { return &selection_; }
+    ONDREL_NO_TYPE_CHECK Selection* GetSelection() { return &selection_; }
     LibraryManager* GetLibraryManager() const { return libraryManager_.get(); }
     platform::HWND GetHWnd() const { return window_; }
 

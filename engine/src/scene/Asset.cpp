@@ -1,0 +1,406 @@
+#include "ondrel/Asset.h"
+
+#include "ContextAccess.h"
+#include "ondrel/AssetLists.h"
+#include "ondrel/Debug.h"
+#include "ondrel/InheritedState.h"
+#include "ondrel/IVisitor.h"
+#include "ondrel/LuaBind.h"
+#include "ondrel/NameHash.h"
+#include "ondrel/UpdateContext.h"
+#include "platform/Text.h"
+#include "tarnwell/lua/LuaStateContext.h"
+
+#include <lua.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace ondrel {
+
+namespace {
+
+constexpr std::uint32_t kChildrenHash = NameHash(u"Children");
+constexpr std::uint32_t kObjectHash = NameHash(u"Object");
+constexpr std::uint32_t kTypeHash = NameHash(u"Type");
+
+// Asks the movie's platform for an asset of the node's "Type"; false when "Type" is missing.
+bool CreateFromNode(IDeserializerNode& node, Movie* movie, Asset*& created) {
+    created = nullptr;
+    Bstrlib::BString typeName;
+    if (!node.GetString(kTypeHash, typeName)) {
+        return false;
+    }
+    if (movie == nullptr || !scene::CreateAsset(movie, typeName, created)) {
+        created = nullptr;
+    }
+    return true;
+}
+
+// A stored chunk is the script's UTF-16LE source; an odd last byte is no unit and is dropped.
+std::u16string ChunkText(const ByteBuffer& chunk) {
+    std::u16string text;
+    const std::uint8_t* bytes = chunk.data();
+    for (std::int32_t i = 0; i + 1 < chunk.size(); i += 2) {
+        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    }
+    return text;
+}
+
+}  // namespace
+
+void* Asset::s_pvSwigType = nullptr;
+
+Asset::Asset() : visible_(true), inFrame_(1), duration_(40) {
+    types_.AddType(u"Asset");
+    properties_.Add(NameHash(u"Instance Name"), &instanceName_);
+    properties_.Add(NameHash(u"Script"), &script_);
+    properties_.Add(NameHash(u"Visible"), &visible_);
+    properties_.Add(NameHash(u"In Frame"), &inFrame_);
+    properties_.Add(NameHash(u"Duration"), &duration_);
+    AddAssetList(u"Behavior", std::make_shared<AssetList<Asset>>(behaviours_));
+}
+
+Asset::~Asset() {
+    for (Asset* behaviour : behaviours_) {
+        delete behaviour;
+    }
+    behaviours_.clear();
+    Asset::UnregisterScriptInstance();
+}
+
+void Asset::AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list) {
+    lists_[Bstrlib::BString(typeName)] = ListEntry{static_cast<std::int32_t>(NameHash(typeName)), std::move(list)};
+}
+
+IAssetList* Asset::FindListFor(const Asset* child, const Asset* other) const {
+    if (child == nullptr) {
+        return nullptr;
+    }
+    for (const auto& [name, entry] : lists_) {
+        if (child->types_.Contains(entry.typeHash) && (other == nullptr || other->types_.Contains(entry.typeHash))) {
+            return entry.list.get();
+        }
+    }
+    return nullptr;
+}
+
+bool Asset::AddToLists(Asset* child) {
+    IAssetList* list = FindListFor(child);
+    return list != nullptr && list->Add(child);
+}
+
+bool Asset::AttachInList(Asset* child) {
+    ObjectContext context = context_;
+    context.parent = this;
+    if (!child->OnAttached(context)) {
+        return false;
+    }
+    return OnChildAttached(child);
+}
+
+bool Asset::Attach(Asset* child) {
+    if (!AddToLists(child)) {
+        return false;
+    }
+    return AttachInList(child);
+}
+
+bool Asset::AttachBefore(Asset* child, Asset* before) {
+    if (before == nullptr) {
+        return false;
+    }
+    IAssetList* list = FindListFor(child, before);
+    if (list == nullptr || !list->InsertBefore(child, before)) {
+        return false;
+    }
+    return AttachInList(child);
+}
+
+bool Asset::AttachAfter(Asset* child, Asset* after) {
+    if (after == nullptr) {
+        return false;
+    }
+    IAssetList* list = FindListFor(child, after);
+    if (list == nullptr || !list->InsertAfter(child, after)) {
+        return false;
+    }
+    return AttachInList(child);
+}
+
+bool Asset::Detach(Asset* child) {
+    IAssetList* list = FindListFor(child);
+    if (list == nullptr || !list->Remove(child)) {
+        return false;
+    }
+    return child->OnDetached();
+}
+
+bool Asset::OnChildAttached(Asset* /*child*/) { return true; }
+
+bool Asset::OnChildDetached(Asset* /*child*/) { return true; }
+
+bool Asset::OnAttached(ObjectContext context) {
+    RegisterScriptInstance(context.state, context.names.get());
+    context_ = context;
+    context.parent = this;
+    for (auto& [name, entry] : lists_) {
+        if (!entry.list->OnAttached(context)) {
+            break;
+        }
+    }
+    return true;
+}
+
+bool Asset::OnDetached() {
+    detaching_ = true;
+    InternalOnDetached();
+    if (loaded_) {
+        OnUnload();
+        loaded_ = false;
+    }
+    onDetached_.Invoke(GetScriptObject());
+    for (auto& [name, entry] : lists_) {
+        if (!entry.list->OnDetached()) {
+            break;
+        }
+    }
+    UnregisterScriptInstance();
+    context_ = ObjectContext();
+    detaching_ = false;
+    return true;
+}
+
+void Asset::Update(UpdateContext& uc) {
+    // An asset outside any clip has no timeline: it is never live.
+    MovieClip* clip = context_.clip;
+    const std::int32_t frame = clip != nullptr ? scene::CurrentFrame(clip) : 0;
+    properties_.Update(uc, frame);
+
+    // Widened, so that a window reaching past the largest frame number cannot overflow.
+    const std::int64_t first = inFrame_.Get();
+    const bool live = clip != nullptr && frame >= first && frame < first + duration_.Get();
+    if (!live) {
+        if (loaded_) {
+            OnUnload();
+            loaded_ = false;
+        }
+        return;
+    }
+
+    effectiveVisible_ = visible_.Get();
+    InheritedState state;
+    state.enclosing = uc.inheritedState;
+    if (state.enclosing != nullptr) {
+        state.worldTransform = state.enclosing->worldTransform;
+        state.renderOpacity = state.enclosing->renderOpacity;
+        state.transformChanged = state.enclosing->transformChanged;
+        effectiveVisible_ = state.enclosing->visible && effectiveVisible_;
+    }
+    state.visible = effectiveVisible_;
+    InheritedState* previous = uc.inheritedState;
+    uc.inheritedState = &state;
+
+    if (!loaded_) {
+        OnLoad();
+        loaded_ = true;
+    }
+    if (!onUpdate_.IsEmpty()) {
+        onUpdate_.Invoke(GetScriptObject());
+    }
+    UpdateChildren(uc);
+    uc.inheritedState = previous;
+}
+
+void Asset::UpdateChildren(UpdateContext& uc) {
+    for (auto& [name, entry] : lists_) {
+        entry.list->Update(uc);
+    }
+}
+
+void Asset::GotoFrame(int /*frame*/) {}
+
+bool Asset::FindFirst(const Bstrlib::BString& name, Asset*& found) {
+    if (instanceName_.Get() == name) {
+        found = this;
+        return true;
+    }
+    for (auto& [listName, entry] : lists_) {
+        if (entry.list->FindFirst(name, found)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void Asset::Visit(IVisitor* visitor) {
+    if (visitor != nullptr) {
+        visitor->Visit(this);
+    }
+}
+
+void Asset::OnLoad() {
+    RunScript();
+    onLoad_.Invoke(GetScriptObject());
+}
+
+void Asset::OnUnload() { onUnload_.Invoke(GetScriptObject()); }
+
+bool Asset::InternalOnDetached() { return true; }
+
+void Asset::RegisterScriptInstance(lua_State* /*state*/, INamespace* names) {
+    scriptObject_ = CreateScriptObject();
+    if (instanceName_.Get().length() > 0 && scriptObject_.object != nullptr && names != nullptr) {
+        names->Add(instanceName_.Get(), this);
+        registered_ = true;
+    }
+}
+
+void Asset::UnregisterScriptInstance() {
+    INamespace* names = GetNamespace();
+    if (registered_ && names != nullptr) {
+        names->Remove(instanceName_.Get(), this);
+        registered_ = false;
+    }
+    scriptObject_ = tarnwell::SwigScriptObject();
+}
+
+tarnwell::SwigScriptObject Asset::GetScriptObject() { return scriptObject_; }
+
+bool Asset::Load(DeserializerNodePtr& node, Movie* movie) {
+    if (node == nullptr || !properties_.Load(*node)) {
+        return false;
+    }
+    DeserializerNodePtr children;
+    if (node->GetChild(kChildrenHash, children)) {
+        return LoadChildren(children, movie);
+    }
+    return true;
+}
+
+bool Asset::LoadChildren(DeserializerNodePtr& children, Movie* movie) {
+    DeserializerNodeList objects;
+    if (children == nullptr || !children->GetChildren(kObjectHash, objects)) {
+        return false;
+    }
+    for (DeserializerNodePtr& object : objects) {
+        Asset* created = nullptr;
+        if (!CreateFromNode(*object, movie, created)) {
+            return false;
+        }
+        if (created == nullptr) {
+            continue;
+        }
+        if (!created->Load(object, movie)) {
+            delete created;
+            return false;
+        }
+        // A child of a kind that this asset keeps in no list would belong to nobody.
+        if (!AddToLists(created)) {
+            delete created;
+            continue;
+        }
+        OnChildAttached(created);
+    }
+    return true;
+}
+
+Asset* Asset::GetParent() { return context_.parent; }
+
+Movie* Asset::GetMovie() { return context_.movie; }
+
+lua_State* Asset::GetLUAState() { return context_.state; }
+
+INamespace* Asset::GetNamespace() { return context_.names.get(); }
+
+Library* Asset::GetLibrary() {
+    Asset* clip = context_.clip != nullptr ? scene::AsAsset(context_.clip) : nullptr;
+    return clip != nullptr ? clip->GetLibrary() : nullptr;
+}
+
+tarnwell::SwigScriptObject Asset::CreateScriptObject() {
+    return tarnwell::SwigScriptObject{static_cast<swig_type_info*>(s_pvSwigType), this, false};
+}
+
+Bstrlib::BString Asset::GetInstanceName() const { return instanceName_.Get(); }
+
+bool Asset::GetVisible() const { return visible_.Get(); }
+
+void Asset::SetVisible(bool visible) { visible_.Set(visible); }
+
+int Asset::GetInFrame() const { return inFrame_.Get(); }
+
+void Asset::SetInFrame(int frame) { inFrame_.Set(frame); }
+
+int Asset::GetDuration() const { return duration_.Get(); }
+
+void Asset::SetDuration(int frames) { duration_.Set(frames); }
+
+int Asset::GetMouseX() const { return context_.movie != nullptr ? scene::MouseX(context_.movie) : 0; }
+
+int Asset::GetMouseY() const { return context_.movie != nullptr ? scene::MouseY(context_.movie) : 0; }
+
+bool Asset::CalculateImmediateVisibility() {
+    for (Asset* asset = this; asset != nullptr; asset = asset->GetParent()) {
+        if (!asset->GetVisible()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Asset::Load(DeserializerNodePtr& node, Movie* movie, Asset** out) {
+    if (node == nullptr || out == nullptr) {
+        return false;
+    }
+    Asset* created = nullptr;
+    if (!CreateFromNode(*node, movie, created)) {
+        return false;
+    }
+    *out = created;
+    if (created != nullptr) {
+        created->Load(node, movie);
+    }
+    return true;
+}
+
+bool Asset::RunScript() {
+    const ByteBuffer& chunk = script_.GetChunk();
+    const Bstrlib::BString& text = script_.Get();
+    if (chunk.empty() && text.length() == 0) {
+        return true;
+    }
+    lua_State* state = GetLUAState();
+    if (state == nullptr) {
+        return false;
+    }
+    GetScriptObject().SetGlobal(state, "this");
+
+    int status = 0;
+    if (!chunk.empty()) {
+        const std::string source = platform::Utf16ToUtf8(ChunkText(chunk));
+        status = LuaLoadBuffer(state, source, "ondrelScript");
+    } else {
+        const std::string source = platform::Utf16ToUtf8(std::u16string_view(text.data(), text.length()));
+        status = LuaLoadBuffer(state, source, source.c_str());
+    }
+    if (status != 0) {
+        const char* message = lua_tostring(state, -1);
+        Debug::Trace("Lua Compile Error: %s\n", message != nullptr ? message : "");
+        lua_pop(state, 1);
+        return false;
+    }
+
+    // A state's own protected call reports a run error through the state's handler (LuaError on clip
+    // states) and drops it; a state without a record reports here.
+    if (tarnwell::LuaStateContext* record = lua_getawesomedata(state)) {
+        return record->Call(0, 0) == 0;
+    }
+    if (lua_pcall(state, 0, 0, 0) != 0) {
+        LuaError(state);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace ondrel
