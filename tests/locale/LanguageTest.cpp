@@ -162,7 +162,8 @@ TEST_F(LanguageTest, AcceptsEitherMarkOrderAndOtherTopLevelElementsBeforeXliff) 
     const std::vector<std::uint8_t> text = testkit::Utf16Bytes(Xliff(units), false);
     swappedMark.insert(swappedMark.end(), text.begin(), text.end());
     ASSERT_TRUE(testkit::WriteDeviceFile(u"\\swapped.xml", swappedMark));
-    WriteStringFile(u"\\second.xml", u"<!-- strings --><other/><xliff><file><body>" + units + u"</body></file></xliff>");
+    WriteStringFile(u"\\second.xml",
+                    u"<!-- strings --><other/><xliff><file><body>" + units + u"</body></file></xliff>");
 
     for (const char16_t* path : {u"\\swapped.xml", u"\\second.xml"}) {
         Language table;

@@ -49,16 +49,17 @@ bool Locale::Load(IDeserializerNode* node, const char16_t* code, const char16_t*
         !directory->GetString(schema::movie::kDirectoryValue.hash, directory_)) {
         return false;
     }
-    return Set(code);
+    return Set(code_.data());
 }
 
 bool Locale::Set(const char16_t* code) {
     if (code == nullptr) {
         return false;
     }
+    // From here on code_ only: code may have pointed into the text that code_ held before.
     code_ = code;
     BString path;
-    return GetLanguagePath(code, moviePath_.data(), path) && strings_->Load(path.data());
+    return GetLanguagePath(code_.data(), moviePath_.data(), path) && strings_->Load(path.data());
 }
 
 BString Locale::GetString(const BString& id) const {
