@@ -42,6 +42,7 @@ TEST_F(XmlLoad, RefusesFilesThatAreNotLittleEndianUtf16Xml) {
         {"UTF-8 with its mark", "\xEF\xBB\xBF<root/>"},
         {"text before the root", Utf16File(u"x<root/>")},
         {"unclosed element", Utf16File(u"<root><b></root")},
+        {"mismatched closing tag", Utf16File(u"<root><b></c></root>")},
         {"unclosed attribute text", Utf16File(u"<root a=\"1/>")},
         {"attribute without quotes", Utf16File(u"<root a=1/>")},
         {"character reference beyond Unicode", Utf16File(u"<root>&#x110000;</root>")},

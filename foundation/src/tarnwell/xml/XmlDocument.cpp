@@ -49,7 +49,7 @@ XmlNode XmlDocument::Create(const URL& file) {
         if (!text || !xml::NestingWithin(text.get(), kMaxDepth)) return XmlNode();
         auto data = std::make_shared<detail::XmlDocumentData>();
         data->text = std::move(text);
-        data->document.parse<rapidxml::parse_default>(data->text.get());
+        data->document.parse<rapidxml::parse_validate_closing_tags>(data->text.get());
         const rapidxml::xml_node<char>* root = data->document.first_node();
         return XmlNode(std::move(data), root);
     } catch (...) {
