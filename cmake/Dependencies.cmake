@@ -5,6 +5,7 @@ find_package(Threads REQUIRED)
 
 pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
+pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(Boost 1.74 REQUIRED)
 # FreeImage ships no pkg-config file on Debian.
 find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)

@@ -1,0 +1,59 @@
+#include "TextDrawFixture.h"
+
+#include "platform/DevicePath.h"
+#include "platform/Registry.h"
+
+#include <cstdlib>
+
+namespace fs = std::filesystem;
+
+fs::path TextDrawTest::SystemFont(const std::string& relative) {
+    return fs::path("/usr/share/fonts/truetype") / relative;
+}
+
+void TextDrawTest::SetUp() {
+    std::string pattern = (fs::temp_directory_path() / "parvel-textdraw-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    root_ = pattern;
+    platform::SetDeviceRoot(root_);
+    for (const char* font : {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "dejavu/DejaVuSans-ExtraLight.ttf",
+                             "dejavu/DejaVuSerif.ttf", "dejavu/DejaVuSansMono.ttf",
+                             "droid/DroidSansFallbackFull.ttf"}) {
+        ASSERT_TRUE(fs::exists(SystemFont(font))) << SystemFont(font) << " is missing: run scripts/install-deps";
+        PlaceFont("fonts/" + fs::path(font).filename().string(), font);
+    }
+}
+
+void TextDrawTest::TearDown() {
+    for (const std::u16string& path : added_) platform::RemoveFontResource(path);
+    platform::SetDeviceRoot({});
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+int TextDrawTest::Add(std::u16string_view devicePath) {
+    const int faces = platform::AddFontResource(devicePath);
+    if (faces > 0) added_.emplace_back(devicePath);
+    return faces;
+}
+
+void TextDrawTest::PlaceFont(const std::string& relative, const std::string& systemRelative) const {
+    fs::create_directories((root_ / relative).parent_path());
+    fs::create_symlink(SystemFont(systemRelative), root_ / relative);
+}
+
+void TextDrawTest::Link(std::u16string_view face, std::u16string_view value) const {
+    ASSERT_EQ(platform::SimulateRegistryWrite(platform::HKEY_LOCAL_MACHINE, platform::kFontLinkKey, face, value),
+              platform::ERROR_SUCCESS);
+}
+
+std::shared_ptr<const platform::Font> TextDrawTest::MakeFont(std::u16string face, platform::LONG height) {
+    platform::FontSpec spec;
+    spec.face = std::move(face);
+    spec.height = height;
+    return MakeFont(spec);
+}
+
+std::shared_ptr<const platform::Font> TextDrawTest::MakeFont(const platform::FontSpec& spec) {
+    return platform::CreateFont(spec);
+}
