@@ -56,8 +56,10 @@ std::shared_ptr<const Font> LabelFont() {
 // Labels of a home screen: mostly Latin, some Cyrillic and CJK, 5 to 20 characters.
 const std::vector<std::u16string>& Labels() {
     static const std::vector<std::u16string> labels = [] {
-        const std::u16string stems[] = {u"Messages", u"Contacts", u"Call log", u"Music", u"Photos & video",
-                                        u"Settings", u"Контакты", u"Сообщения", u"音乐播放器", u"联系人"};
+        const std::u16string stems[] = {
+            u"Messages", u"Contacts", u"Call log",  u"Music",      u"Photos & video",
+            u"Settings", u"Контакты", u"Сообщения", u"音乐播放器", u"联系人",
+        };
         std::vector<std::u16string> made;
         for (int i = 0; i < kLabels; ++i) {
             made.push_back(stems[i % 10] + u" " + std::u16string(1, static_cast<char16_t>(u'A' + i % 26)) +

@@ -5,7 +5,9 @@
 
 #include "platform/Text.h"
 
+#include <atomic>
 #include <climits>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -409,9 +411,39 @@ TEST_F(DrawTextTest, UnderlineAndStrikeoutSpanTheLine) {
     }
 }
 
+TEST_F(DrawTextTest, ThreadsShareFontsWhileFilesComeAndGo) {
+    const Rect box{0, 0, kWidth, kHeight};
+    const UINT format = DT_WORDBREAK | DT_CENTER | DT_END_ELLIPSIS;
+    const std::u16string text = u"Shared font, 共享字体, общий шрифт";
+    const Bitmap expected = Draw(text, box, format);
+    std::atomic<int> mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 20; ++i) {
+                if (!SamePixels(Draw(text, box, format), expected)) ++mismatches;
+            }
+        });
+    }
+    threads.emplace_back([] {
+        for (int i = 0; i < 20; ++i) {
+            AddFontResource(kSerif);
+            FontSpec spec;
+            spec.face = u"DejaVu Serif";
+            spec.height = -10 - i;
+            Bitmap bitmap(kWidth, kHeight, PixelFormat::Bgra32);
+            DrawText(bitmap, CreateFont(spec).get(), u"Serif", {0, 0, kWidth, kHeight}, DT_SINGLELINE, kWhite);
+            RemoveFontResource(kSerif);
+        }
+    });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, 0);
+}
+
 TEST(Bitmap, SidesAndFormats) {
     EXPECT_THROW(Bitmap(-1, 4, PixelFormat::Gray8), std::invalid_argument);
     EXPECT_THROW(Bitmap(4, -1, PixelFormat::Gray8), std::invalid_argument);
+    EXPECT_THROW(Bitmap(INT_MAX, INT_MAX, PixelFormat::Bgra32), std::bad_alloc);
     const Bitmap empty(0, 10, PixelFormat::Bgra32);
     EXPECT_EQ(empty.size(), 0u);
     EXPECT_EQ(empty.Pixel(0, 0), 0u);

@@ -81,8 +81,7 @@ std::string NamingTable(const std::vector<NameRecord>& names) {
 
 // An offset table and its records for tables placed at the given offsets, sorted by tag as fonts keep them.
 std::string Directory(std::uint32_t version, std::vector<std::pair<const Table*, std::uint32_t>> placed) {
-    std::sort(placed.begin(), placed.end(),
-              [](const auto& a, const auto& b) { return a.first->tag < b.first->tag; });
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first->tag < b.first->tag; });
     const auto count = static_cast<std::uint32_t>(placed.size());
     std::uint32_t power = 1;
     std::uint32_t selector = 0;

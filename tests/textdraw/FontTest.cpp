@@ -165,8 +165,8 @@ TEST_F(FontTest, LinkValueListsTheFacesTriedForMissingCharacters) {
 
 TEST_F(FontTest, LinkListMayBeAMultiStringValue) {
     ASSERT_EQ(Add(kSans), 1);
-    const std::u16string list =
-        std::u16string(u"\\fonts\\DejaVuSerif.ttf,DejaVu Serif") + u'\0' + u"\\fonts\\DejaVuSansMono.ttf" + u'\0' + u'\0';
+    const std::u16string list = std::u16string(u"\\fonts\\DejaVuSerif.ttf,DejaVu Serif") + u'\0' +
+                                u"\\fonts\\DejaVuSansMono.ttf" + u'\0' + u'\0';
     std::vector<BYTE> bytes(list.size() * sizeof(char16_t));
     std::memcpy(bytes.data(), list.data(), bytes.size());
     ASSERT_EQ(SimulateRegistryWrite(HKEY_LOCAL_MACHINE, kFontLinkKey, u"DejaVu Sans", REG_MULTI_SZ, bytes),

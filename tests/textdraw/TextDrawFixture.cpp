@@ -16,9 +16,9 @@ void TextDrawTest::SetUp() {
     ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     platform::SetDeviceRoot(root_);
-    for (const char* font : {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "dejavu/DejaVuSans-ExtraLight.ttf",
-                             "dejavu/DejaVuSerif.ttf", "dejavu/DejaVuSansMono.ttf",
-                             "droid/DroidSansFallbackFull.ttf"}) {
+    for (const char* font :
+         {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "dejavu/DejaVuSans-ExtraLight.ttf",
+          "dejavu/DejaVuSerif.ttf", "dejavu/DejaVuSansMono.ttf", "droid/DroidSansFallbackFull.ttf"}) {
         ASSERT_TRUE(fs::exists(SystemFont(font))) << SystemFont(font) << " is missing: run scripts/install-deps";
         PlaceFont("fonts/" + fs::path(font).filename().string(), font);
     }

@@ -18,7 +18,6 @@
 
 #include "platform/Types.h"
 
-#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,7 +56,7 @@ struct FontSpec {
     // < 0: the character height (em size) in pixels; > 0: the cell height (ascent + descent) in pixels;
     // 0: kDefaultCharacterHeight.
     LONG height = 0;
-    // 100 ... 900; 600 and above draw bold, emboldening a face that is not bold itself.
+    // 100 ... 900 (0 or less: FW_NORMAL); 600 and above draw bold, emboldening a face that is not bold itself.
     LONG weight = FW_NORMAL;
     bool italic = false;  // slants a face that is not italic itself
     bool underline = false;
@@ -98,6 +97,7 @@ private:
 std::shared_ptr<const Font> CreateFont(const FontSpec& spec);
 
 // The font drawn with when none is given: the system font at kDefaultCharacterHeight; null without one.
+// Kept between calls; made again when the added fonts or the device root change.
 std::shared_ptr<const Font> GetDefaultFont();
 
 }  // namespace platform

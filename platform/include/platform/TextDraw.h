@@ -119,7 +119,6 @@ Rect MeasureText(const Font* font, std::u16string_view text, const Rect& rect, U
 // DT_VCENTER or DT_BOTTOM the distance from the rectangle's top to the bottom of the text. A rectangle under
 // 1 pixel wide or high, empty text or no font draws nothing and returns 0. With DT_CALCRECT nothing is drawn
 // and the height MeasureText gives is returned. A null font means GetDefaultFont().
-int DrawText(Bitmap& target, const Font* font, std::u16string_view text, const Rect& rect, UINT format,
-             Color color);
+int DrawText(Bitmap& target, const Font* font, std::u16string_view text, const Rect& rect, UINT format, Color color);
 
 }  // namespace platform

@@ -1,9 +1,9 @@
 #include "PixelBlend.h"
 
 #include <cstring>
-#include <limits>
 #include <new>
 #include <stdexcept>
+#include <vector>
 
 namespace platform {
 
@@ -11,9 +11,12 @@ namespace {
 
 std::size_t BytesPerPixel(PixelFormat format) {
     switch (format) {
-        case PixelFormat::Gray8: return 1;
-        case PixelFormat::Rgb565: return 2;
-        case PixelFormat::Bgra32: return 4;
+        case PixelFormat::Gray8:
+            return 1;
+        case PixelFormat::Rgb565:
+            return 2;
+        case PixelFormat::Bgra32:
+            return 4;
     }
     return 4;
 }
@@ -21,7 +24,7 @@ std::size_t BytesPerPixel(PixelFormat format) {
 std::size_t PixelBytes(int width, int height, PixelFormat format) {
     if (width < 0 || height < 0) throw std::invalid_argument("bitmap side below 0");
     const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (pixels > std::numeric_limits<std::size_t>::max() / BytesPerPixel(format)) throw std::bad_alloc();
+    if (pixels > std::vector<std::uint8_t>().max_size() / BytesPerPixel(format)) throw std::bad_alloc();
     return pixels * BytesPerPixel(format);
 }
 
@@ -42,10 +45,11 @@ std::size_t Bitmap::bytesPerPixel() const { return BytesPerPixel(format_); }
 
 std::uint32_t Bitmap::Pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-    const std::uint8_t* pixel = pixels_.data() + static_cast<std::size_t>(y) * stride() +
-                                static_cast<std::size_t>(x) * bytesPerPixel();
+    const std::uint8_t* pixel =
+        pixels_.data() + static_cast<std::size_t>(y) * stride() + static_cast<std::size_t>(x) * bytesPerPixel();
     switch (format_) {
-        case PixelFormat::Gray8: return *pixel;
+        case PixelFormat::Gray8:
+            return *pixel;
         case PixelFormat::Rgb565: {
             std::uint16_t value;
             std::memcpy(&value, pixel, sizeof value);
@@ -75,7 +79,8 @@ void ForCovered(std::uint8_t* pixel, std::size_t size, const std::uint8_t* cover
 
 void BlendSpan(Bitmap& target, int x, int y, const std::uint8_t* coverage, int count, Color color) {
     const std::size_t size = target.bytesPerPixel();
-    std::uint8_t* pixel = target.data() + static_cast<std::size_t>(y) * target.stride() + static_cast<std::size_t>(x) * size;
+    std::uint8_t* pixel =
+        target.data() + static_cast<std::size_t>(y) * target.stride() + static_cast<std::size_t>(x) * size;
     switch (target.format()) {
         case PixelFormat::Gray8: {
             const unsigned luma = (299u * color.r + 587u * color.g + 114u * color.b + 500u) / 1000u;

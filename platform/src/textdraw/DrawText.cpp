@@ -15,8 +15,8 @@ using textdraw::Layout;
 using textdraw::Line;
 
 LONG ToLong(std::int64_t value) {
-    return static_cast<LONG>(std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(),
-                                                      std::numeric_limits<LONG>::max()));
+    return static_cast<LONG>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 std::int64_t FloorHalf(std::int64_t value) { return value >= 0 ? value / 2 : -((-value + 1) / 2); }
@@ -107,13 +107,11 @@ Rect MeasureText(const Font* font, std::u16string_view text, const Rect& rect, U
     const std::int64_t width = std::max<std::int64_t>(std::int64_t{rect.right} - rect.left, 0);
     const Layout layout = textdraw::LayOut(data, text, format, width);
     measured.right = ToLong(rect.left + layout.Widest());
-    measured.bottom =
-        ToLong(rect.top + static_cast<std::int64_t>(layout.lines.size()) * data.metrics.height);
+    measured.bottom = ToLong(rect.top + static_cast<std::int64_t>(layout.lines.size()) * data.metrics.height);
     return measured;
 }
 
-int DrawText(Bitmap& target, const Font* font, std::u16string_view text, const Rect& rect, UINT format,
-             Color color) {
+int DrawText(Bitmap& target, const Font* font, std::u16string_view text, const Rect& rect, UINT format, Color color) {
     if ((format & DT_CALCRECT) != 0) {
         const Rect measured = MeasureText(font, text, rect, format);
         return ToLong(std::int64_t{measured.bottom} - measured.top);

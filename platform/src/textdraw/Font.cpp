@@ -31,8 +31,8 @@ std::int64_t RoundPixels(FT_Pos value) {
 
 // font units × em / units per em, rounded.
 std::int64_t Scale(std::int64_t units, std::int64_t em, FT_UShort unitsPerEm) {
-    return static_cast<std::int64_t>(std::llround(static_cast<double>(units) * static_cast<double>(em) /
-                                                  std::max<double>(unitsPerEm, 1)));
+    return static_cast<std::int64_t>(
+        std::llround(static_cast<double>(units) * static_cast<double>(em) / std::max<double>(unitsPerEm, 1)));
 }
 
 struct VerticalExtent {
@@ -90,7 +90,8 @@ std::shared_ptr<Face> ResolveLink(const textdraw::FontLinkEntry& entry, const Fo
 }
 
 void SetStrokes(FontData& data, FT_Face face, std::int64_t em) {
-    const std::int64_t underlineThickness = std::max<std::int64_t>(Scale(face->underline_thickness, em, face->units_per_EM), 1);
+    const std::int64_t underlineThickness =
+        std::max<std::int64_t>(Scale(face->underline_thickness, em, face->units_per_EM), 1);
     data.underline = {Scale(-face->underline_position, em, face->units_per_EM) - underlineThickness / 2,
                       underlineThickness};
     const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
@@ -103,8 +104,8 @@ void SetStrokes(FontData& data, FT_Face face, std::int64_t em) {
 }
 
 LONG ToLong(std::int64_t value) {
-    return static_cast<LONG>(std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(),
-                                                      std::numeric_limits<LONG>::max()));
+    return static_cast<LONG>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
 std::unique_ptr<FontData> BuildFont(const FontSpec& spec, std::shared_ptr<Face> primary,
@@ -180,7 +181,8 @@ const Glyph& FontData::Render(std::size_t slotIndex, FT_UInt index) {
     const bool bottomUp = bitmap.pitch < 0;
     const std::size_t pitch = static_cast<std::size_t>(std::abs(bitmap.pitch));
     for (int row = 0; row < glyph.rows; ++row) {
-        const std::size_t sourceRow = bottomUp ? static_cast<std::size_t>(glyph.rows - 1 - row) : static_cast<std::size_t>(row);
+        const std::size_t sourceRow =
+            bottomUp ? static_cast<std::size_t>(glyph.rows - 1 - row) : static_cast<std::size_t>(row);
         std::copy_n(bitmap.buffer + sourceRow * pitch, glyph.width,
                     glyph.coverage.begin() + static_cast<std::ptrdiff_t>(row) * glyph.width);
     }

@@ -89,9 +89,8 @@ Face::~Face() { FT_Done_Face(face); }
 
 bool Face::HasName(std::u16string_view name) const {
     return std::any_of(familyNames.begin(), familyNames.end(), [name](const std::u16string& own) {
-        return own.size() == name.size() &&
-               std::equal(own.begin(), own.end(), name.begin(),
-                          [](char16_t a, char16_t b) { return ToLower(a) == ToLower(b); });
+        return own.size() == name.size() && std::equal(own.begin(), own.end(), name.begin(),
+                                                       [](char16_t a, char16_t b) { return ToLower(a) == ToLower(b); });
     });
 }
 

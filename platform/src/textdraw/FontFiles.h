@@ -45,7 +45,8 @@ struct FontFile {
 std::shared_ptr<FontFile> LoadFontFile(std::u16string_view devicePath);
 
 // The face of the file named name that is closest to weight and italic; the first face when none has the name.
-std::shared_ptr<Face> BestFaceInFile(const std::shared_ptr<FontFile>& file, std::u16string_view name, int weight, bool italic);
+std::shared_ptr<Face> BestFaceInFile(const std::shared_ptr<FontFile>& file, std::u16string_view name, int weight,
+                                     bool italic);
 
 // The added face named name that is closest to weight and italic (the earliest added of equals); null when
 // no added face has the name.

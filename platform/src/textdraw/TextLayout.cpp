@@ -110,11 +110,11 @@ std::vector<std::size_t> BreakOpportunities(const Prepared& prepared, const Para
         UErrorCode status = U_ZERO_ERROR;
         ubrk_setText(breaker, prepared.text.data() + start, static_cast<int32_t>(end - start), &status);
         if (U_SUCCESS(status)) {
-            for (int32_t boundary = ubrk_following(breaker, 0); boundary != UBRK_DONE;
-                 boundary = ubrk_next(breaker)) {
-                const auto unit = std::lower_bound(prepared.offsets.begin() + static_cast<std::ptrdiff_t>(paragraph.begin),
-                                                   prepared.offsets.begin() + static_cast<std::ptrdiff_t>(paragraph.end),
-                                                   start + static_cast<std::size_t>(boundary));
+            for (int32_t boundary = ubrk_following(breaker, 0); boundary != UBRK_DONE; boundary = ubrk_next(breaker)) {
+                const auto unit =
+                    std::lower_bound(prepared.offsets.begin() + static_cast<std::ptrdiff_t>(paragraph.begin),
+                                     prepared.offsets.begin() + static_cast<std::ptrdiff_t>(paragraph.end),
+                                     start + static_cast<std::size_t>(boundary));
                 const auto index = static_cast<std::size_t>(unit - prepared.offsets.begin());
                 if (index > positions.back() && index < paragraph.end) positions.push_back(index);
             }

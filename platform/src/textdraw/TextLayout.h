@@ -14,8 +14,8 @@ namespace platform::textdraw {
 
 struct Unit {
     const Glyph* glyph;
-    bool space;      // white space: not drawn at the end of a wrapped line
-    bool mnemonic;   // underlined ("&x" without DT_NOPREFIX)
+    bool space;     // white space: not drawn at the end of a wrapped line
+    bool mnemonic;  // underlined ("&x" without DT_NOPREFIX)
 };
 
 struct Line {
