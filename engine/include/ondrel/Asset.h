@@ -129,6 +129,8 @@ public:
 protected:
     // Runs the inline script with "this" bound; false on a compile or run error (both are reported).
     bool RunScript();
+    // Records whether OnLoad ran and OnUnload did not yet; for subclasses that run the life window themselves.
+    void SetLoaded(bool loaded) { loaded_ = loaded; }
 
     // Adds a typed child list; subclasses call it from their constructors.
     void AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list);

@@ -2,7 +2,12 @@
 // Node: the scene graph object with a place on screen: a local transform from position, rotation, scale and
 // center, a world transform and render opacity inherited from the enclosing nodes, child nodes, pointer and
 // swipe input, and arrow-key focus navigation between named neighbours.
+//
+// Within its life window a node is loaded, keeps its transform current, enters its clip's display list and
+// (when visible, not fully transparent and listening) the movie's pointer and swipe lists anew every frame.
+// Detaching or destroying a node takes it out of those lists and out of the movie's focus at once.
 
+#include "Bstrlib/BString.h"
 #include "ondrel/Export.h"
 #include "ondrel/Input.h"
 #include "ondrel/Matrix4.h"
@@ -10,6 +15,8 @@
 #include "ondrel/RectF.h"
 #include "ondrel/SceneGraphObject.h"
 #include "ondrel/Vector3.h"
+#include "tarnwell/ScriptArgument.h"
+#include "tarnwell/ScriptObject.h"
 #include "tarnwell/event.h"
 #include "tarnwell/fixed.h"
 
@@ -17,20 +24,27 @@
 
 namespace ondrel {
 
+class DisplayList;
 class GLESBaseCamera;
 class RenderContext;
+struct InheritedState;
 
 class ONDREL_API Node : public SceneGraphObject {
 public:
+    // Listeners set the flag to claim the input.
     using PointerEvent = tarnwell::event<tarnwell::SwigScriptObject, bool*>;
     using KeyEvent = tarnwell::event<tarnwell::SwigScriptObject, Key*, bool*>;
 
     Node();
+    // Unloads a loaded node, leaves the movie's input lists, display list and focus, and deletes the children.
     ~Node() override;
 
     void Update(UpdateContext& uc) override;
+    // onKeyDown/onKeyUp, then arrow-key navigation to the named neighbours, then the focus ancestors.
     bool ProcessKey(KeyboardEvent::Value event, Key& key) override;
+    // "Focusable", visible up to the root, and not being detached.
     bool AcceptsFocus() override;
+    // The scene graph object that the neighbour name finds in the namespace; null otherwise.
     SceneGraphObject* GetLeftFocus() override;
     SceneGraphObject* GetRightFocus() override;
     SceneGraphObject* GetUpFocus() override;
@@ -39,10 +53,14 @@ public:
     virtual void Render(RenderContext* context);
     virtual void GetBounds(Vector3 (&corners)[4]);
     virtual void GetBounds(RectF& bounds);
+    // Whether any pointer event has a listener.
     virtual bool HandlesMouse();
+    // Whether onReleaseOutside or onMouseUp has a listener.
     virtual bool HandlesSwipe();
+    // A press or release at the window point; the handled flag of the press/release event fired.
     virtual bool ProcessMouseButton(MouseButtonEvent::Value event, MouseButton::Value button, const Point& point);
     virtual void ProcessMouseMove(MouseButton::Value button, const Point& point);
+    // A swipe ended: the pointer went up away from the press. The handled flag of onReleaseOutside.
     virtual bool ProcessSwipeComplete(Key& key, const Point& point);
     virtual void PlayAll();
     virtual void StopAll();
@@ -50,10 +68,44 @@ public:
 
     static const char16_t* GetType();
     const std::vector<Node*>* GetChildren() const { return &children_; }
+    // The opacity after inheritance, 16.16 (65536 = opaque).
     int GetRenderOpacity() const { return renderOpacity_.raw(); }
     const Matrix4& GetWorldTransform() const { return worldTransform_; }
 
+    PointerEvent& GetOnPress() { return onPress_; }
+    PointerEvent& GetOnRelease() { return onRelease_; }
+    PointerEvent& GetOnReleaseOutside() { return onReleaseOutside_; }
+    ScriptEvent& GetOnRollOver() { return onRollOver_; }
+    ScriptEvent& GetOnRollOut() { return onRollOut_; }
+    KeyEvent& GetOnKeyDown() { return onKeyDown_; }
+    KeyEvent& GetOnKeyUp() { return onKeyUp_; }
+    ScriptEvent& GetOnMouseDown() { return onMouseDown_; }
+    ScriptEvent& GetOnMouseMove() { return onMouseMove_; }
+    ScriptEvent& GetOnMouseUp() { return onMouseUp_; }
+
+    bool GetFocusable() const { return focusable_.Get(); }
+    void SetFocusable(bool focusable) { focusable_.Set(focusable); }
+    Bstrlib::BString GetFocusUpName() const { return upFocusName_.Get(); }
+    void SetFocusUpName(const Bstrlib::BString& name) { upFocusName_.Set(name); }
+    Bstrlib::BString GetFocusDownName() const { return downFocusName_.Get(); }
+    void SetFocusDownName(const Bstrlib::BString& name) { downFocusName_.Set(name); }
+    Bstrlib::BString GetFocusLeftName() const { return leftFocusName_.Get(); }
+    void SetFocusLeftName(const Bstrlib::BString& name) { leftFocusName_.Set(name); }
+    Bstrlib::BString GetFocusRightName() const { return rightFocusName_.Get(); }
+    void SetFocusRightName(const Bstrlib::BString& name) { rightFocusName_.Set(name); }
+
+    // Moves a child to the end or the front of the children at once (even inside an update); false for a
+    // node that is not a child.
+    bool MoveAssetToEnd(Node* node);
+    bool MoveAssetToBeginning(Node* node);
+    // The children's script objects, in order.
+    std::vector<tarnwell::SwigScriptObject> GetLuaNodes();
+
     static void* s_pvSwigType;
+    // Script types of what the node events pass besides the node: the handled flag (a boolean result slot,
+    // "out_param_bool") and the key. Stored by the engine's script module; until then listeners get nil.
+    static void* s_pvHandledFlagType;
+    static void* s_pvKeyType;
 
 protected:
     void OnLoad() override;
@@ -62,7 +114,15 @@ protected:
     void UnregisterScriptInstance() override;
     tarnwell::SwigScriptObject CreateScriptObject() override;
     virtual bool ProcessKeyPreFocus(KeyboardEvent::Value event, Key& key);
+    // Rebuilds the local transform when a transform property changed.
     virtual void CalculateTransform();
+
+    // The part of an update inside the life window: transform, inheritance, display list, load, onUpdate,
+    // input lists and the children.
+    void UpdateInWindow(UpdateContext& uc);
+    // Fills the record handed to the children: world transform (rebuilt when `changed` or the enclosing
+    // transform changed), render opacity, visibility. Sets the node's render opacity and effective visible.
+    void BuildInheritedState(InheritedState& state, const InheritedState* enclosing, bool changed);
 
     Vector3Property position_;
     Vector3Property rotation_;
@@ -93,6 +153,38 @@ protected:
     bool pointerInside_ = false;
     GLESBaseCamera* camera_ = nullptr;
     std::vector<Node*> children_;
+
+private:
+    void MarkTransformChanged(const Vector3& value);
+    void MarkCenteringChanged(const bool& value);
+    void ConnectTransformMarkers(bool connect);
+    // Whether the camera of the last update sees the point on this node; never without a camera.
+    bool IsHit(const Point& point);
+    SceneGraphObject* FindNeighbour(const StringProperty& name);
+    // Leaves the movie's input lists and the display list of the last update, forgets the camera.
+    void Withdraw();
+
+    // The display list this node entered in its last update; erased from on detach.
+    DisplayList* displayList_ = nullptr;
 };
 
 }  // namespace ondrel
+
+namespace tarnwell {
+
+template <>
+struct ScriptArgument<bool*> {
+    static void Push(LuaStateContext& context, bool* flag) {
+        SwigScriptObject{static_cast<swig_type_info*>(ondrel::Node::s_pvHandledFlagType), flag, false}.Push(
+            context.GetState());
+    }
+};
+
+template <>
+struct ScriptArgument<ondrel::Key*> {
+    static void Push(LuaStateContext& context, ondrel::Key* key) {
+        SwigScriptObject{static_cast<swig_type_info*>(ondrel::Node::s_pvKeyType), key, false}.Push(context.GetState());
+    }
+};
+
+}  // namespace tarnwell

@@ -94,6 +94,16 @@ public:
             }
         }
     }
+    // Removes every listener: at once, or while the event fires by clearing their connected flags.
+    void DisconnectAll() {
+        if (IsFiring()) {
+            for (Listener& listener : listeners_) {
+                listener.SetConnected(false);
+            }
+        } else {
+            listeners_.clear();
+        }
+    }
     void Disconnect(R (*function)(Args...)) { Disconnect(FunctionListener<R(Args...)>(function)); }
     template <class T>
     void Disconnect(T* object, R (T::*method)(Args...)) {

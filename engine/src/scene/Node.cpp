@@ -1,0 +1,310 @@
+#include "ondrel/Node.h"
+
+#include "NodeContext.h"
+#include "ondrel/AssetLists.h"
+#include "ondrel/DisplayList.h"
+#include "ondrel/InheritedState.h"
+#include "ondrel/NameHash.h"
+#include "ondrel/UpdateContext.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ondrel {
+
+namespace {
+
+constexpr tarnwell::fixed kOne = tarnwell::fixed::FromInt(1);
+// Degrees to radians as a 16.16 factor (0.0174560546875).
+constexpr tarnwell::fixed kRadiansPerDegree = tarnwell::fixed::FromRaw(1144);
+constexpr std::int64_t kHundredPercent = std::int64_t{100} * 65536;
+
+Matrix4 Translation(const Vector3& by) {
+    Matrix4 matrix;
+    matrix(0, 3) = by.GetX();
+    matrix(1, 3) = by.GetY();
+    matrix(2, 3) = by.GetZ();
+    return matrix;
+}
+
+Matrix4 Scaling(const Vector3& by) {
+    Matrix4 matrix;
+    matrix(0, 0) = by.GetX();
+    matrix(1, 1) = by.GetY();
+    matrix(2, 2) = by.GetZ();
+    return matrix;
+}
+
+Vector3 Negated(const Vector3& v) { return Vector3(-v.GetX(), -v.GetY(), -v.GetZ()); }
+
+// A percentage (16.16) as a fraction (16.16): 50.0 gives 0.5.
+tarnwell::fixed PercentToFraction(tarnwell::fixed percent) {
+    return tarnwell::fixed::FromRaw(static_cast<std::int32_t>(std::int64_t{percent.raw()} * 65536 / kHundredPercent));
+}
+
+}  // namespace
+
+void* Node::s_pvSwigType = nullptr;
+void* Node::s_pvHandledFlagType = nullptr;
+void* Node::s_pvKeyType = nullptr;
+
+Node::Node()
+    : scale_(Vector3(kOne, kOne, kOne)), opacity_(tarnwell::fixed::FromInt(100)), renderOpacity_(tarnwell::fixed::FromInt(100)) {
+    PropertyList* properties = GetPropertyList();
+    for (IProperty* animatable : {static_cast<IProperty*>(&position_), static_cast<IProperty*>(&rotation_),
+                                  static_cast<IProperty*>(&scale_), static_cast<IProperty*>(&center_),
+                                  static_cast<IProperty*>(&opacity_)}) {
+        animatable->SetAnimatable(true);
+    }
+    properties->Add(NameHash(u"Position"), &position_);
+    properties->Add(NameHash(u"Rotation"), &rotation_);
+    properties->Add(NameHash(u"Scale"), &scale_);
+    properties->Add(NameHash(u"Center"), &center_);
+    properties->Add(NameHash(u"Opacity"), &opacity_);
+    properties->Add(NameHash(u"Position Centering"), &positionCentering_);
+    properties->Add(NameHash(u"Focusable"), &focusable_);
+    properties->Add(NameHash(u"Up Focus Name"), &upFocusName_);
+    properties->Add(NameHash(u"Down Focus Name"), &downFocusName_);
+    properties->Add(NameHash(u"Left Focus Name"), &leftFocusName_);
+    properties->Add(NameHash(u"Right Focus Name"), &rightFocusName_);
+    types_.AddType(u"Node");
+    effectiveVisible_ = true;
+    AddAssetList(u"Node", std::make_shared<AssetList<Node>>(children_));
+}
+
+Node::~Node() {
+    if (IsLoaded()) {
+        Node::OnUnload();
+        SetLoaded(false);
+    }
+    // A node destroyed while attached must leave nothing of the movie pointing at it.
+    Withdraw();
+    if (Movie* movie = GetMovie()) {
+        Selection* selection = node_context::SelectionOf(movie);
+        if (selection->GetFocus() == this) {
+            selection->Focus(nullptr);
+        }
+    }
+    for (Node* child : children_) {
+        delete child;
+    }
+    children_.clear();
+}
+
+const char16_t* Node::GetType() { return u"Node"; }
+
+void Node::Update(UpdateContext& uc) {
+    camera_ = uc.currentCamera;
+    MovieClip* clip = GetMovieClip();
+    const std::int32_t frame = clip != nullptr ? node_context::CurrentFrame(clip) : 0;
+    GetPropertyList()->Update(uc, frame);
+
+    // Outside any clip there is no timeline: never live. Widened so that a window reaching past the
+    // largest frame number cannot overflow.
+    const std::int64_t first = GetInFrame();
+    const bool live = clip != nullptr && frame >= first && frame < first + GetDuration();
+    if (!live) {
+        if (IsLoaded()) {
+            OnUnload();
+            SetLoaded(false);
+        }
+        return;
+    }
+    UpdateInWindow(uc);
+}
+
+void Node::UpdateInWindow(UpdateContext& uc) {
+    const bool changed = transformChanged_;
+    CalculateTransform();
+    InheritedState state;
+    BuildInheritedState(state, uc.inheritedState, changed);
+    InheritedState* previous = uc.inheritedState;
+    uc.inheritedState = &state;
+
+    displayList_ = uc.displayList;
+    if (displayList_ != nullptr) {
+        displayList_->GetNodes().push_back(this);
+    }
+    if (!IsLoaded()) {
+        OnLoad();
+        SetLoaded(true);
+    }
+    if (!GetOnUpdate().IsEmpty()) {
+        GetOnUpdate().Invoke(GetScriptObject());
+    }
+    Movie* movie = GetMovie();
+    if (renderOpacity_.raw() != 0 && effectiveVisible_ && movie != nullptr) {
+        if (HandlesMouse()) {
+            node_context::AddMouseListener(movie, this);
+        }
+        if (HandlesSwipe()) {
+            node_context::AddSwipeListener(movie, this);
+        }
+    }
+    UpdateChildren(uc);
+    uc.inheritedState = previous;
+}
+
+void Node::BuildInheritedState(InheritedState& state, const InheritedState* enclosing, bool changed) {
+    state.enclosing = enclosing;
+    const bool enclosingChanged = enclosing != nullptr && enclosing->transformChanged;
+    if (changed || enclosingChanged) {
+        worldTransform_ = localTransform_;
+        if (enclosing != nullptr && enclosing->worldTransform != nullptr) {
+            worldTransform_ *= *enclosing->worldTransform;
+        }
+    }
+    renderOpacity_ = PercentToFraction(opacity_.Get());
+    if (enclosing != nullptr && enclosing->renderOpacity != nullptr) {
+        renderOpacity_ = renderOpacity_ * *enclosing->renderOpacity;
+    }
+    effectiveVisible_ = GetVisible() && (enclosing == nullptr || enclosing->visible);
+
+    state.worldTransform = &worldTransform_;
+    state.renderOpacity = &renderOpacity_;
+    state.transformChanged = changed || enclosingChanged;
+    state.visible = effectiveVisible_;
+}
+
+void Node::CalculateTransform() {
+    if (!transformChanged_) {
+        return;
+    }
+    const Vector3& center = center_.Get();
+    Vector3 translation = position_.Get();
+    if (positionCentering_.Get()) {
+        translation -= center;
+    }
+    const Vector3& degrees = rotation_.Get();
+    Matrix4 rotation;
+    rotation.SetRotation(degrees.GetX() * kRadiansPerDegree, degrees.GetY() * kRadiansPerDegree,
+                         degrees.GetZ() * kRadiansPerDegree);
+
+    // Moved by minus the center first, then rotated, scaled, translated and moved back by the center.
+    localTransform_ = Translation(Negated(center));
+    localTransform_ *= rotation;
+    localTransform_ *= Scaling(scale_.Get());
+    localTransform_ *= Translation(translation);
+    localTransform_ *= Translation(center);
+    transformChanged_ = false;
+}
+
+void Node::OnLoad() {
+    SceneGraphObject::OnLoad();
+    ConnectTransformMarkers(true);
+    transformChanged_ = true;
+}
+
+void Node::OnUnload() {
+    ConnectTransformMarkers(false);
+    SceneGraphObject::OnUnload();
+}
+
+void Node::ConnectTransformMarkers(bool connect) {
+    for (Vector3Property* property : {&position_, &rotation_, &scale_, &center_}) {
+        if (connect) {
+            property->OnValueChanged.Connect(this, &Node::MarkTransformChanged);
+        } else {
+            property->OnValueChanged.Disconnect(this, &Node::MarkTransformChanged);
+        }
+    }
+    if (connect) {
+        positionCentering_.OnValueChanged.Connect(this, &Node::MarkCenteringChanged);
+    } else {
+        positionCentering_.OnValueChanged.Disconnect(this, &Node::MarkCenteringChanged);
+    }
+}
+
+void Node::MarkTransformChanged(const Vector3& /*value*/) { transformChanged_ = true; }
+
+void Node::MarkCenteringChanged(const bool& /*value*/) { transformChanged_ = true; }
+
+bool Node::InternalOnDetached() {
+    Withdraw();
+    return SceneGraphObject::InternalOnDetached();
+}
+
+void Node::Withdraw() {
+    if (Movie* movie = GetMovie()) {
+        node_context::RemoveListeners(movie, this);
+    }
+    if (displayList_ != nullptr) {
+        std::vector<Node*>& nodes = displayList_->GetNodes();
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), this), nodes.end());
+        displayList_ = nullptr;
+    }
+    camera_ = nullptr;
+}
+
+void Node::UnregisterScriptInstance() {
+    for (PointerEvent* event : {&onPress_, &onRelease_, &onReleaseOutside_}) {
+        event->DisconnectAll();
+    }
+    for (ScriptEvent* event : {&onRollOver_, &onRollOut_, &onMouseDown_, &onMouseMove_, &onMouseUp_}) {
+        event->DisconnectAll();
+    }
+    onKeyDown_.DisconnectAll();
+    onKeyUp_.DisconnectAll();
+    SceneGraphObject::UnregisterScriptInstance();
+}
+
+tarnwell::SwigScriptObject Node::CreateScriptObject() {
+    return tarnwell::SwigScriptObject{static_cast<swig_type_info*>(s_pvSwigType), this, false};
+}
+
+void Node::Render(RenderContext* /*context*/) {}
+
+void Node::GetBounds(Vector3 (&/*corners*/)[4]) {}
+
+void Node::GetBounds(RectF& /*bounds*/) {}
+
+void Node::PlayAll() {
+    // A child may change the children while it plays (a component creating its clip): walk a snapshot.
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) {
+        child->PlayAll();
+    }
+}
+
+void Node::StopAll() {
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) {
+        child->StopAll();
+    }
+}
+
+void Node::SetFrameAll(int frame) {
+    const std::vector<Node*> children = children_;
+    for (Node* child : children) {
+        child->SetFrameAll(frame);
+    }
+}
+
+bool Node::MoveAssetToEnd(Node* node) {
+    const auto it = std::find(children_.begin(), children_.end(), node);
+    if (node == nullptr || it == children_.end()) {
+        return false;
+    }
+    std::rotate(it, it + 1, children_.end());
+    return true;
+}
+
+bool Node::MoveAssetToBeginning(Node* node) {
+    const auto it = std::find(children_.begin(), children_.end(), node);
+    if (node == nullptr || it == children_.end()) {
+        return false;
+    }
+    std::rotate(children_.begin(), it, it + 1);
+    return true;
+}
+
+std::vector<tarnwell::SwigScriptObject> Node::GetLuaNodes() {
+    std::vector<tarnwell::SwigScriptObject> objects;
+    objects.reserve(children_.size());
+    for (Node* child : children_) {
+        objects.push_back(child->GetScriptObject());
+    }
+    return objects;
+}
+
+}  // namespace ondrel
