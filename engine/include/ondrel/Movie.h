@@ -76,8 +76,8 @@ public:
     Scene* GetActiveScene() const { return activeScene_; }
     ONDREL_NO_TYPE_CHECK int GetMouseX() const { return mouse_.x; }
     ONDREL_NO_TYPE_CHECK int GetMouseY() const { return mouse_.y; }
-    Bstrlib::BString GetPath() const { return path_; }
-    Locale* GetLocale() { return locale_; }
+    ONDREL_NO_TYPE_CHECK Bstrlib::BString GetPath() const { return path_; }
+    ONDREL_NO_TYPE_CHECK Locale* GetLocale() { return locale_; }
     Mouse* GetMouse() { return &mouse_; }
     Keyboard* GetKeyboard() { return &keyboard_; }
     ONDREL_NO_TYPE_CHECK Selection* GetSelection() { return &selection_; }

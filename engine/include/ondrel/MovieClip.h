@@ -7,11 +7,12 @@
 #include "ondrel/Export.h"
 #include "ondrel/PropertyKinds.h"
 #include "ondrel/SceneGraphObject.h"
+#include "tarnwell/lua/LuaState.h"
+
+#include <boost/intrusive_ptr.hpp>
 
 #include <cstdint>
 #include <vector>
-
-struct lua_State;
 
 // Accessors that assets call through their context: the sanitizer's dynamic-type check needs the class's
 // type information, which the library emits only together with the class's virtual functions.
@@ -21,6 +22,9 @@ namespace ondrel {
 
 class Node;
 class RenderContext;
+namespace script {
+class LuaNamespace;
+}
 
 class ONDREL_API MovieClip : public SceneGraphObject {
 public:
@@ -54,7 +58,12 @@ public:
     bool GetPlaying() const { return playing_; }
     std::int32_t GetMinTime() const { return minTime_; }
     std::int32_t GetMaxTime() const { return maxTime_; }
-    lua_State* GetLuaState() const { return state_; }
+    // The state this clip created; null when it runs in its parent's state.
+    lua_State* GetLuaState() const { return state_.get(); }
+    // This frame's nodes to draw, in update order.
+    DisplayList& GetDisplayList() { return displayList_; }
+    // The script objects of the child nodes, in list order.
+    std::vector<tarnwell::SwigScriptObject> GetLuaNodes();
 
     static void* s_pvSwigType;
 
@@ -62,6 +71,9 @@ protected:
     void OnLoad() override;
     Library* GetLibrary() override;
     tarnwell::SwigScriptObject CreateScriptObject() override;
+
+    // Resolves "Default Focus" through the namespace when there is no focus child yet.
+    void EnsureFocusChild();
 
     StringProperty defaultFocus_;
     // "Stop" = 0, "Play" = 1.
@@ -73,9 +85,18 @@ protected:
     bool playing_ = true;
     std::int32_t totalFrames_ = 0;
     DisplayList displayList_;
-    lua_State* state_ = nullptr;
+    // The state this clip created, and the namespace bound to it (it outlives the state in the contexts
+    // of the subtree, so it is told when the state closes).
+    tarnwell::LuaStatePtr state_;
+    boost::intrusive_ptr<script::LuaNamespace> stateNames_;
     bool playStateSet_ = false;
     SceneGraphObject* focusChild_ = nullptr;
+
+private:
+    // Libraries, globals and the host's bindings of the state this clip just created.
+    void OpenState(ObjectContext& context);
+    // Closes the state this clip created, if any; its namespace keeps its names but no longer sets globals.
+    void CloseState();
 };
 
 }  // namespace ondrel

@@ -1,0 +1,43 @@
+#pragma once
+// The script state of a movie clip: every state a clip creates gets exactly the base, package, string, math
+// and table libraries (no io, os or debug), the diagnostic functions trace, debugbreak and quit, the engine's
+// script module, the globals _root, Locale, Mouse, Keyboard and Selection, and the environment texts. Modules
+// that scripts `require` are searched through the device's file layer along the package path; compiled
+// modules are looked for first but only source modules load (precompiled chunks are refused).
+
+#include "Bstrlib/BString.h"
+#include "ondrel/Export.h"
+#include "tarnwell/ScriptObject.h"
+
+#include <functional>
+
+struct lua_State;
+
+namespace ondrel {
+
+// What a new clip state receives besides the standard libraries.
+struct ClipStateGlobals {
+    // Device paths of the movie document and of the running program; they give the package path.
+    Bstrlib::BString moviePath;
+    Bstrlib::BString programPath;
+    // Opens the engine's script module in the state; empty: no module.
+    std::function<void(lua_State*)> openModule;
+    // The values of the globals of the same names (an empty object leaves the global nil).
+    tarnwell::SwigScriptObject root;
+    tarnwell::SwigScriptObject locale;
+    tarnwell::SwigScriptObject mouse;
+    tarnwell::SwigScriptObject keyboard;
+    tarnwell::SwigScriptObject selection;
+};
+
+// Sets up a fresh state: libraries, package path and file-layer module search, diagnostics, the engine's
+// script module, then the globals. Errors while opening the libraries are not looked at.
+ONDREL_API void OpenClipState(lua_State* state, const ClipStateGlobals& globals);
+
+// Puts the movie's "Scripts" folder, the movie's folder and the program's "Orvo\Scripts" folder in front of
+// package.path, compiled modules (.luac) before source modules (.lua). Nothing changes when either path has
+// no backslash; a missing package table or a package.path that is no text is reported as an assertion.
+ONDREL_API void SetScriptPackagePath(lua_State* state, const Bstrlib::BString& moviePath,
+                                     const Bstrlib::BString& programPath);
+
+}  // namespace ondrel

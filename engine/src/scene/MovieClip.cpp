@@ -1,0 +1,143 @@
+// MovieClip: construction, attaching (the clip's own script state and namespace) and detaching.
+
+#include "ondrel/MovieClip.h"
+
+#include "../script/LuaNamespace.h"
+#include "ondrel/AssetLists.h"
+#include "ondrel/ClipState.h"
+#include "ondrel/Debug.h"
+#include "ondrel/LuaBind.h"
+#include "ondrel/Locale.h"
+#include "ondrel/Movie.h"
+#include "ondrel/NameHash.h"
+#include "ondrel/Node.h"
+#include "ondrel/Platform.h"
+#include "tarnwell/URL.h"
+#include "tarnwell/lua/LuaStateContext.h"
+
+#include <lua.hpp>
+
+#include <stdexcept>
+
+namespace ondrel {
+
+namespace {
+
+constexpr int kNoStateLine = 101;
+
+// Post-call hook of a clip's state: every call into its scripts may have changed what is shown.
+void RequestClipUpdate(void* clip) {
+    if (clip != nullptr) {
+        static_cast<MovieClip*>(clip)->RequestUpdate();
+    }
+}
+
+// Reads of the movie and calls of its platform (ONDREL_NO_TYPE_CHECK: see MovieClip.h).
+ONDREL_NO_TYPE_CHECK Bstrlib::BString PathOf(Movie* movie) { return movie->GetPath(); }
+ONDREL_NO_TYPE_CHECK Locale* LocaleOf(Movie* movie) { return movie->GetLocale(); }
+ONDREL_NO_TYPE_CHECK Selection* SelectionOf(Movie* movie) { return movie->GetSelection(); }
+ONDREL_NO_TYPE_CHECK Platform* PlatformOf(Movie* movie) { return movie->GetPlatform(); }
+ONDREL_NO_TYPE_CHECK void OpenModule(Platform* platform, lua_State* state) { platform->OpenScriptModule(state); }
+ONDREL_NO_TYPE_CHECK void FireStateCreated(Movie* movie, lua_State* state) { movie->OnLuaStateCreated.Invoke(state); }
+
+// The device path of the running program; empty when it cannot be found.
+Bstrlib::BString ProgramPath() {
+    try {
+        return tarnwell::URL::GetCurrentModuleUrl().GetText();
+    } catch (const std::runtime_error&) {
+        return Bstrlib::BString();
+    }
+}
+
+}  // namespace
+
+void* MovieClip::s_pvSwigType = nullptr;
+
+MovieClip::MovieClip() {
+    types_.AddType(GetType());
+    typeName_ = GetType();
+    GetPropertyList()->Add(NameHash(u"Default Focus"), &defaultFocus_);
+    GetPropertyList()->Add(NameHash(u"Initial Play State"), &initialPlayState_);
+    AddAssetList(u"Node", std::make_shared<AssetList<Node>>(children_));
+}
+
+MovieClip::~MovieClip() {
+    // Deleting a child may detach others (its own children), so the walk goes over a snapshot.
+    const std::vector<Node*> children = std::move(children_);
+    children_.clear();
+    for (Node* child : children) {
+        delete child;
+    }
+    UnregisterScriptInstance();
+    CloseState();
+}
+
+const char16_t* MovieClip::GetType() { return u"MovieClip"; }
+
+bool MovieClip::OnAttached(ObjectContext context) {
+    if (context.state == nullptr) {
+        tarnwell::LuaStatePtr state(tarnwell::NewLuaState());
+        if (state == nullptr) {
+            Debug::AssertFailure(u"0", u"MovieClip", kNoStateLine);
+            return false;
+        }
+        tarnwell::LuaStateContext* record = lua_getawesomedata(state.get());
+        record->SetErrorHandler(LuaError);
+        record->SetPostCallHook(RequestClipUpdate, this);
+        state_ = std::move(state);
+        context.state = state_.get();
+        OpenState(context);
+    }
+    if (context.names == nullptr) {
+        stateNames_ = new script::LuaNamespace(context.state);
+        context.names = stateNames_;
+    }
+    context.clip = this;
+    return SceneGraphObject::OnAttached(context);
+}
+
+void MovieClip::OpenState(ObjectContext& context) {
+    lua_State* state = state_.get();
+    Movie* movie = context.movie;
+    ClipStateGlobals globals;
+    globals.root = CreateScriptObject();
+    if (movie != nullptr) {
+        globals.moviePath = PathOf(movie);
+        globals.programPath = ProgramPath();
+        if (Platform* platform = PlatformOf(movie)) {
+            globals.openModule = [platform](lua_State* opened) { OpenModule(platform, opened); };
+        }
+        globals.locale = {static_cast<swig_type_info*>(Locale::s_pvSwigType), LocaleOf(movie), false};
+        globals.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), SelectionOf(movie), false};
+    }
+    OpenClipState(state, globals);
+    ConnectExternalLuaBindings(context);
+}
+
+void MovieClip::ConnectExternalLuaBindings(ObjectContext& context) {
+    if (context.movie != nullptr) {
+        FireStateCreated(context.movie, context.state);
+    }
+}
+
+bool MovieClip::OnDetached() {
+    if (!SceneGraphObject::OnDetached()) {
+        return false;
+    }
+    CloseState();
+    return true;
+}
+
+void MovieClip::CloseState() {
+    if (stateNames_ != nullptr) {
+        stateNames_->ReleaseState();
+        stateNames_.reset();
+    }
+    state_.reset();
+}
+
+tarnwell::SwigScriptObject MovieClip::CreateScriptObject() {
+    return tarnwell::SwigScriptObject{static_cast<swig_type_info*>(s_pvSwigType), this, false};
+}
+
+}  // namespace ondrel

@@ -1,0 +1,141 @@
+// MovieClip: the frame counter, the update pass with its display list, drawing, and the default focus.
+
+#include "ondrel/MovieClip.h"
+
+#include "ondrel/Movie.h"
+#include "ondrel/Node.h"
+#include "ondrel/Selection.h"
+#include "ondrel/UpdateContext.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ondrel {
+
+namespace {
+
+// Whether anything in the movie has the focus (ONDREL_NO_TYPE_CHECK: see MovieClip.h).
+ONDREL_NO_TYPE_CHECK bool HasFocusedObject(Movie* movie) { return movie->GetSelection()->GetFocus() != nullptr; }
+
+}  // namespace
+
+void MovieClip::Update(UpdateContext& uc) {
+    displayList_.GetNodes().clear();
+    DisplayList* previousList = uc.displayList;
+    uc.displayList = &displayList_;
+
+    SceneGraphObject* focusAtEnd = nullptr;
+    Movie* movie = GetMovie();
+    if (movie != nullptr && !HasFocusedObject(movie)) {
+        EnsureFocusChild();
+        if (!uc.focusAssigned && focusChild_ != nullptr) {
+            uc.focusAssigned = true;
+            focusAtEnd = focusChild_;
+        }
+    }
+    if (!IsLoaded()) {
+        OnLoad();
+        SetLoaded(true);
+    }
+    if (!GetOnUpdate().IsEmpty()) {
+        GetOnUpdate().Invoke(GetScriptObject());
+    }
+    UpdateChildren(uc);
+    if (focusAtEnd != nullptr) {
+        focusAtEnd->Focus();
+    }
+    if (playing_) {
+        ++currentFrame_;
+        if (currentFrame_ >= totalFrames_) {
+            currentFrame_ = 1;
+        }
+        uc.updateRequested = true;
+    }
+    uc.displayList = previousList;
+}
+
+void MovieClip::Render(RenderContext* context) {
+    for (Node* node : displayList_.GetNodes()) {
+        if (node->GetVisible() && node->GetRenderOpacity() != 0) {
+            node->Render(context);
+        }
+    }
+}
+
+void MovieClip::OnLoad() {
+    SceneGraphObject::OnLoad();
+    if (!playStateSet_) {
+        playing_ = initialPlayState_.Get() == 1;
+    }
+}
+
+void MovieClip::Play() {
+    playStateSet_ = true;
+    playing_ = true;
+}
+
+void MovieClip::Stop() {
+    playStateSet_ = true;
+    playing_ = false;
+}
+
+// The child walks go over a snapshot: a child's scripts may attach or detach its siblings.
+void MovieClip::PlayAll() {
+    Play();
+    for (Node* child : std::vector<Node*>(children_)) {
+        child->PlayAll();
+    }
+}
+
+void MovieClip::StopAll() {
+    Stop();
+    for (Node* child : std::vector<Node*>(children_)) {
+        child->StopAll();
+    }
+}
+
+void MovieClip::SetFrameAll(int frame) {
+    currentFrame_ = frame;
+    for (Node* child : std::vector<Node*>(children_)) {
+        child->SetFrameAll(frame);
+    }
+}
+
+void MovieClip::UpdateTotalFrames() {
+    std::int64_t total = 0;
+    for (const Node* child : children_) {
+        total = std::max(total, static_cast<std::int64_t>(child->GetInFrame()) + child->GetDuration());
+    }
+    // A window reaching past the largest frame number counts as ending there.
+    totalFrames_ = static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
+}
+
+bool MovieClip::OnChildAttached(Asset* /*child*/) {
+    UpdateTotalFrames();
+    return true;
+}
+
+bool MovieClip::OnChildDetached(Asset* /*child*/) {
+    UpdateTotalFrames();
+    return true;
+}
+
+std::vector<tarnwell::SwigScriptObject> MovieClip::GetLuaNodes() {
+    std::vector<tarnwell::SwigScriptObject> objects;
+    objects.reserve(children_.size());
+    for (Node* child : children_) {
+        objects.push_back(child->GetScriptObject());
+    }
+    return objects;
+}
+
+void MovieClip::RequestUpdate() {
+    // The movie's frame request is connected here once the movie's update loop exists.
+}
+
+Library* MovieClip::GetLibrary() {
+    // The movie's library is returned here once libraries exist.
+    return nullptr;
+}
+
+}  // namespace ondrel
