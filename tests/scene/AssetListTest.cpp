@@ -39,16 +39,15 @@ TEST_F(AssetListUpdate, DetachingALaterSiblingDuringTheUpdateTakesEffectAfterIt)
 
     root.Update(uc);
     EXPECT_FALSE(detached);
-    // c still updates in this frame and received no detach notice.
-    EXPECT_EQ(log, (Log{"root update", "a update", "b update", "c update"}));
+    // c still updates in this frame; the detach ends after the pass, with its notice, so c leaves its
+    // namespace and focus before anyone may delete it.
+    EXPECT_EQ(log, (Log{"root update", "a update", "b update", "c update", "c detached"}));
     EXPECT_EQ(root.Children(), (std::vector<TestNode*>{children[0], children[1]}));
 
     children[0]->onUpdate = nullptr;
     log.clear();
     root.Update(uc);
     EXPECT_EQ(log, (Log{"root update", "a update", "b update"}));
-    // The deferred removal only took c out of the list; its owner is now this test.
-    EXPECT_EQ(c->GetParent(), &root);
     delete c;
 }
 

@@ -105,8 +105,11 @@ public:
         }
         std::set<Asset*> removals;
         removals.swap(removals_);
+        // A detach asked for during the pass ends here, so the child leaves its namespace and focus now.
         for (Asset* child : removals) {
-            Remove(child);
+            if (Remove(child)) {
+                child->OnDetached();
+            }
         }
     }
     bool FindFirst(const Bstrlib::BString& name, Asset*& found) override {
