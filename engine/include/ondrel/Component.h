@@ -1,15 +1,22 @@
 #pragma once
 // Component: a node that shows an instance of a reusable clip from a library, created on first use and
-// attached under the component.
+// attached under the component. The clip updates and renders inside the component's transform, opacity and
+// visibility, and takes the component's playback, focus and detaching. The component itself never takes
+// pointer or swipe input: the nodes inside its clip do.
+//
+// Binding a character replaces the clip of an attached component at once (the old clip is detached before
+// it is deleted); an unattached component creates its clip on the next GetComponentClip or attach.
 
+#include "Bstrlib/BString.h"
+#include "ondrel/CharacterReference.h"
+#include "ondrel/ComponentClip.h"
 #include "ondrel/Export.h"
 #include "ondrel/Node.h"
 #include "ondrel/PropertyKinds.h"
 
-namespace ondrel {
+#include <memory>
 
-class ComponentClipCharacter;
-class MovieClip;
+namespace ondrel {
 
 class ONDREL_API Component : public virtual Node {
 public:
@@ -18,7 +25,6 @@ public:
 
     bool Detach(Asset* child) override;
     bool OnAttached(ObjectContext context) override;
-    void Update(UpdateContext& uc) override;
     void Visit(IVisitor* visitor) override;
     bool Load(DeserializerNodePtr& node, Movie* movie) override;
     void NotifyChildHasFocus(SceneGraphObject* child, SceneGraphObject* focused) override;
@@ -26,26 +32,56 @@ public:
     bool AcceptsFocus() override;
     bool AcceptFocus(FocusMovedDirection::Value direction) override;
     void Render(RenderContext* context) override;
+    bool HandlesMouse() override;
+    bool HandlesSwipe() override;
     void PlayAll() override;
     void StopAll() override;
     void SetFrameAll(int frame) override;
 
     static const char16_t* GetType();
-    // The clip, created on first call from the character.
+    // The clip, created on first call from the character; null (reported) without a character.
     MovieClip* GetComponentClip();
     tarnwell::SwigScriptObject GetComponentClipLUA();
+    // Null for a component without a character.
     ComponentClipCharacter* GetCharacter();
+
+    // Each binds the component to a character and, when attached, replaces its clip at once. False when no
+    // character was found: the character and the clip stay as they were.
+    bool SetComponentClipCharacter(ComponentClipCharacter* character);
+    // Through the movie's library manager, by library name and character id or name.
+    bool SetComponentClipCharacter(const Bstrlib::BString& libraryName, int id);
+    bool SetComponentClipCharacter(const Bstrlib::BString& libraryName, const Bstrlib::BString& characterName);
+    // By name in the library of the clip that holds the component: needs an attached component.
+    bool SetComponentClipCharacter(const Bstrlib::BString& characterName);
+
+    // The clip's Play and Stop; nothing without a clip.
+    void Play();
+    void Stop();
+
+    bool GetSmartComponent() const { return smartComponent_.Get(); }
+    bool GetIndependentNamespace() const { return independentNamespace_.Get(); }
 
     static void* s_pvSwigType;
 
 protected:
+    // The clip first (inside the component's inherited state), then the component's own children.
+    void UpdateChildren(UpdateContext& uc) override;
     bool InternalOnDetached() override;
     tarnwell::SwigScriptObject CreateScriptObject() override;
 
 private:
+    using Reference = CharacterReference<ComponentClipCharacter>;
+
+    // After the reference changed: deletes the current clip (detaching it first) and, when attached,
+    // creates and attaches the new one. With `found` false the previous reference is restored instead.
+    bool Rebind(bool found, const Reference& previous);
+    // Attaches the clip with a copy of the context whose parent is the component.
+    void AttachClip(ObjectContext context);
+
     BoolProperty smartComponent_;
     BoolProperty independentNamespace_;
-    MovieClip* clip_ = nullptr;
+    Reference character_;
+    std::unique_ptr<MovieClip> clip_;
 };
 
 }  // namespace ondrel
