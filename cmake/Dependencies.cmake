@@ -10,3 +10,6 @@ find_package(Boost 1.74 REQUIRED)
 # FreeImage ships no pkg-config file on Debian.
 find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
+pkg_check_modules(GLESV1 REQUIRED IMPORTED_TARGET glesv1_cm)
+pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)

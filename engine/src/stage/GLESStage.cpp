@@ -1,0 +1,104 @@
+#include "ondrel/GLESStage.h"
+
+#include "EglOutput.h"
+#include "X11Window.h"
+#include "ondrel/Debug.h"
+
+#include <EGL/egl.h>
+#include <GLES/gl.h>
+
+#include <atomic>
+
+namespace ondrel {
+
+namespace {
+
+std::atomic<StageOutput> g_output{StageOutput::Automatic};
+
+}  // namespace
+
+GLESStage::~GLESStage() {
+    if (display_ != nullptr) {
+        eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (surface_ != nullptr) {
+            eglDestroySurface(display_, surface_);
+        }
+        if (context_ != nullptr) {
+            eglDestroyContext(display_, context_);
+        }
+        eglTerminate(display_);
+    }
+    stage::DestroyXWindow(nativeWindow_);
+}
+
+void GLESStage::SetOutput(StageOutput output) { g_output.store(output); }
+
+bool GLESStage::Initialize(platform::HWND window) {
+    window_ = window;
+
+    bool windowed = false;
+    display_ = stage::OpenDisplay(g_output.load() == StageOutput::Automatic, windowed);
+    if (eglInitialize(display_, nullptr, nullptr) == EGL_FALSE) {
+        Debug::Trace(u"[ondrel] eglInitialize failed: %d - eglGetError Returned: 0x%04X\n", 0, eglGetError());
+        ONDREL_ASSERT(false, u"GLESStage", 58);
+        return false;
+    }
+
+    EGLConfig config = nullptr;
+    if (!stage::ChooseConfig(display_, windowed, config)) {
+        Debug::Trace(u"[ondrel] eglChooseConfig failed: %d - eglGetError Returned: 0x%04X\n", 0, eglGetError());
+        ONDREL_ASSERT(false, u"GLESStage", 96);
+        return false;
+    }
+    config_ = config;
+
+    const stage::OutputSurface output = stage::CreateSurface(display_, config, window, windowed);
+    surface_ = output.surface;
+    nativeWindow_ = output.nativeWindow;
+    if (output.error != EGL_SUCCESS || surface_ == EGL_NO_SURFACE) {
+        Debug::Trace(u"[ondrel] eglCreateWindowSurface failed - eglGetError Returned: 0x%04X\n", output.error);
+        ONDREL_ASSERT(false, u"GLESStage", 105);
+        return false;
+    }
+
+    context_ = eglCreateContext(display_, config, EGL_NO_CONTEXT, nullptr);
+    EGLint error = eglGetError();
+    if (error != EGL_SUCCESS || context_ == EGL_NO_CONTEXT) {
+        Debug::Trace(u"[ondrel] eglCreateContext failed - eglGetError Returned: 0x%04X\n", error);
+        ONDREL_ASSERT(false, u"GLESStage", 113);
+        return false;
+    }
+
+    const EGLBoolean made = eglMakeCurrent(display_, surface_, surface_, context_);
+    error = eglGetError();
+    if (error != EGL_SUCCESS) {
+        Debug::Trace(u"[ondrel] eglMakeCurrent failed: %d - eglGetError Returned: 0x%04X\n", made, error);
+        ONDREL_ASSERT(false, u"GLESStage", 121);
+        return false;
+    }
+
+    glClearColorx(0, 0, 0, 0);
+    glFrontFace(GL_CCW);
+    glEnable(GL_DITHER);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_BLEND);
+    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glActiveTexture(GL_TEXTURE0);
+    glClientActiveTexture(GL_TEXTURE0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    return true;
+}
+
+bool GLESStage::BeginScene(RenderContext*) {
+    glDisable(GL_SCISSOR_TEST);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    return true;
+}
+
+bool GLESStage::EndScene() {
+    glFlush();
+    eglSwapBuffers(display_, surface_);
+    return true;
+}
+
+}  // namespace ondrel

@@ -1,0 +1,40 @@
+#include "X11Window.h"
+
+#include <X11/Xlib.h>
+
+namespace ondrel::stage {
+
+void* XServerConnection() {
+    static Display* const connection = XOpenDisplay(nullptr);
+    return connection;
+}
+
+std::uintptr_t CreateXWindow(int width, int height) {
+    auto* connection = static_cast<Display*>(XServerConnection());
+    if (connection == nullptr || width <= 0 || height <= 0) {
+        return 0;
+    }
+    const int screen = DefaultScreen(connection);
+    const Window window =
+        XCreateSimpleWindow(connection, RootWindow(connection, screen), 0, 0, static_cast<unsigned>(width),
+                            static_cast<unsigned>(height), 0, BlackPixel(connection, screen),
+                            BlackPixel(connection, screen));
+    if (window == 0) {
+        return 0;
+    }
+    XStoreName(connection, window, "Parvel");
+    XMapWindow(connection, window);
+    XSync(connection, False);
+    return window;
+}
+
+void DestroyXWindow(std::uintptr_t window) {
+    auto* connection = static_cast<Display*>(XServerConnection());
+    if (connection == nullptr || window == 0) {
+        return;
+    }
+    XDestroyWindow(connection, window);
+    XSync(connection, False);
+}
+
+}  // namespace ondrel::stage
