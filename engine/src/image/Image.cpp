@@ -1,0 +1,26 @@
+#include "ondrel/Image.h"
+
+#include <FreeImage.h>
+
+namespace ondrel {
+
+void Image::BitmapDeleter::operator()(FIBITMAP* bitmap) const noexcept { FreeImage_Unload(bitmap); }
+
+Image::Image() = default;
+
+Image::~Image() { Clear(); }
+
+void Image::Clear() {
+    bitmap_.reset();
+    texture_.reset();
+    compressed_ = false;
+    pending_ = std::monostate{};
+}
+
+int Image::GetWidth() const { return bitmap_ ? static_cast<int>(FreeImage_GetWidth(bitmap_.get())) : 0; }
+
+int Image::GetHeight() const { return bitmap_ ? static_cast<int>(FreeImage_GetHeight(bitmap_.get())) : 0; }
+
+int Image::GetDepth() const { return bitmap_ ? static_cast<int>(FreeImage_GetBPP(bitmap_.get())) : 0; }
+
+}  // namespace ondrel

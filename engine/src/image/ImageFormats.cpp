@@ -1,0 +1,136 @@
+#include "image/ImageFormats.h"
+
+#include "platform/Text.h"
+
+#include <atomic>
+#include <cstring>
+#include <limits>
+#include <new>
+#include <string>
+
+namespace ondrel::image {
+namespace {
+
+// Written at start-up on the UI thread, read by decoders on any thread.
+std::atomic<int> g_qtcFormat{FIF_UNKNOWN};
+
+constexpr char kQtcName[] = "QTC";
+
+// The container is recognised by its first four bytes; FreeImage restores the stream position afterwards.
+BOOL DLL_CALLCONV ValidateQtc(FreeImageIO* io, fi_handle handle) {
+    char magic[4] = {};
+    return io->read_proc(magic, 1, sizeof magic, handle) == sizeof magic &&
+           std::memcmp(magic, "QTC1", sizeof magic) == 0;
+}
+
+// QTC1 pictures become textures without a bitmap, so FreeImage never decodes them.
+FIBITMAP* DLL_CALLCONV LoadQtc(FreeImageIO*, fi_handle, int, int, void*) { return nullptr; }
+
+void DLL_CALLCONV InitQtcPlugin(Plugin* plugin, int) {
+    plugin->load_proc = LoadQtc;
+    plugin->validate_proc = ValidateQtc;
+}
+
+// A read-only FreeImage stream over caller-owned bytes (FreeImage never writes to such a stream).
+class MemoryStream {
+public:
+    MemoryStream(const std::uint8_t* bytes, std::size_t count)
+        : stream_(bytes == nullptr || count == 0 || count > std::numeric_limits<DWORD>::max()
+                      ? nullptr
+                      : FreeImage_OpenMemory(const_cast<BYTE*>(bytes), static_cast<DWORD>(count))) {}
+    MemoryStream(const MemoryStream&) = delete;
+    MemoryStream& operator=(const MemoryStream&) = delete;
+    ~MemoryStream() {
+        if (stream_ != nullptr) {
+            FreeImage_CloseMemory(stream_);
+        }
+    }
+
+    explicit operator bool() const { return stream_ != nullptr; }
+    FIMEMORY* get() const { return stream_; }
+
+private:
+    FIMEMORY* stream_;
+};
+
+bool IsEngineFormat(FREE_IMAGE_FORMAT format) {
+    switch (format) {
+    case FIF_BMP:
+    case FIF_ICO:
+    case FIF_JPEG:
+    case FIF_PNG:
+    case FIF_GIF:
+        return true;
+    default:
+        return format != FIF_UNKNOWN && format == QtcFormat();
+    }
+}
+
+}  // namespace
+
+void RegisterQtcFormat() {
+    FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFormat(kQtcName);
+    if (format == FIF_UNKNOWN) {
+        format = FreeImage_RegisterLocalPlugin(InitQtcPlugin, kQtcName, "Qualcomm ATI compressed texture", "qtc",
+                                               nullptr);
+    }
+    g_qtcFormat.store(format, std::memory_order_release);
+}
+
+void RefreshQtcFormat() {
+    g_qtcFormat.store(FreeImage_GetFIFFromFormat(kQtcName), std::memory_order_release);
+}
+
+FREE_IMAGE_FORMAT QtcFormat() { return static_cast<FREE_IMAGE_FORMAT>(g_qtcFormat.load(std::memory_order_acquire)); }
+
+FREE_IMAGE_FORMAT ToFreeImageFormat(Image::ImageType type) {
+    switch (type) {
+    case Image::BMP:
+        return FIF_BMP;
+    case Image::ICO:
+        return FIF_ICO;
+    case Image::JPEG:
+        return FIF_JPEG;
+    case Image::PNG:
+        return FIF_PNG;
+    case Image::GIF:
+        return FIF_GIF;
+    case Image::QTC:
+        return QtcFormat();
+    }
+    return FIF_UNKNOWN;
+}
+
+FREE_IMAGE_FORMAT FormatFromExtension(std::u16string_view path) {
+    const std::size_t dot = path.rfind(u'.');
+    if (dot == std::u16string_view::npos) {
+        return FIF_UNKNOWN;
+    }
+    // FreeImage matches the extension lists without regard to case.
+    const std::string name = "x" + platform::Utf16ToUtf8(path.substr(dot));
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(name.c_str());
+    return IsEngineFormat(format) ? format : FIF_UNKNOWN;
+}
+
+FREE_IMAGE_FORMAT FormatFromContent(const std::uint8_t* bytes, std::size_t count) {
+    const MemoryStream stream(bytes, count);
+    if (!stream) {
+        return FIF_UNKNOWN;
+    }
+    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
+    return IsEngineFormat(format) ? format : FIF_UNKNOWN;
+}
+
+Image::BitmapPtr Decode(FREE_IMAGE_FORMAT format, const std::uint8_t* bytes, std::size_t count) {
+    const MemoryStream stream(bytes, count);
+    if (!stream) {
+        return nullptr;
+    }
+    try {
+        return Image::BitmapPtr(FreeImage_LoadFromMemory(format, stream.get(), 0));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+}  // namespace ondrel::image

@@ -1,0 +1,146 @@
+#include "ondrel/Image.h"
+
+#include "image/ImageFormats.h"
+#include "image/ImageEnvironment.h"
+#include "platform/FastAlloc.h"
+
+#include <cstring>
+
+namespace ondrel {
+
+using image::Diagnose;
+using image::OnUiThread;
+
+bool Image::LoadFile(const Bstrlib::BString& path) {
+    FREE_IMAGE_FORMAT format =
+        image::FormatFromExtension(std::u16string_view(path.data(), static_cast<std::size_t>(path.length())));
+    std::optional<std::vector<std::uint8_t>> bytes;
+    if (format == FIF_UNKNOWN) {
+        bytes = image::ReadFile(path);
+        if (!bytes) {
+            return false;
+        }
+        format = image::FormatFromContent(bytes->data(), bytes->size());
+        if (format == FIF_UNKNOWN) {
+            return false;
+        }
+    }
+    Clear();
+    if (format != image::QtcFormat()) {
+        if (!OnUiThread()) {
+            Diagnose(u"[Parvel][Error] LoadFile(Image) is in difference thread\n");
+        }
+        if (!bytes) {
+            bytes = image::ReadFile(path);
+        }
+        if (!bytes) {
+            return false;
+        }
+        bitmap_ = image::Decode(format, bytes->data(), bytes->size());
+        if (!bitmap_) {
+            return false;
+        }
+        writable_ = true;
+        return true;
+    }
+    if (!OnUiThread()) {
+        Diagnose(u"[Parvel] Load texture in difference thread\n");
+        compressed_ = true;
+        pending_ = path;
+        writable_ = false;
+        return true;
+    }
+    if (!(bytes ? UploadQtc(bytes->data(), bytes->size()) : UploadQtcFile(path))) {
+        return false;
+    }
+    compressed_ = true;
+    writable_ = false;
+    return true;
+}
+
+bool Image::LoadMemory(const unsigned char* data, unsigned long length) {
+    if (data == nullptr || length == 0) {
+        return false;
+    }
+    const FREE_IMAGE_FORMAT format = image::FormatFromContent(data, length);
+    if (format == FIF_UNKNOWN) {
+        return false;
+    }
+    Clear();
+    if (format == image::QtcFormat()) {
+        compressed_ = true;
+        writable_ = false;
+        if (!OnUiThread()) {
+            Diagnose(u"[Parvel] Load texture in difference thread\n");
+            pending_ = std::vector<std::uint8_t>(data, data + length);
+            return true;
+        }
+        return UploadQtc(data, length);
+    }
+    if (!OnUiThread()) {
+        Diagnose(u"[Parvel][Error] LoadMemor(Image) is in difference thread\n");
+    }
+    bitmap_ = image::Decode(format, data, length);
+    writable_ = true;
+    return bitmap_ != nullptr;
+}
+
+bool Image::LoadMemory(const unsigned char* pixels, int width, int height, int bpp) {
+    if (pixels == nullptr || width <= 0 || height <= 0) {
+        return false;
+    }
+    switch (bpp) {
+    case 1:
+    case 4:
+    case 8:
+    case 16:
+    case 24:
+    case 32:
+        break;
+    default:
+        return false;
+    }
+    Clear();
+    BitmapPtr bitmap(FreeImage_Allocate(width, height, bpp));
+    if (!bitmap) {
+        return false;
+    }
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 31) / 32 * 4;
+    for (int row = 0; row < height; ++row) {
+        std::memcpy(FreeImage_GetScanLine(bitmap.get(), row), pixels + rowBytes * static_cast<std::size_t>(row),
+                    rowBytes);
+    }
+    bitmap_ = std::move(bitmap);
+    writable_ = true;
+    return true;
+}
+
+bool Image::SaveMemory(unsigned char** data, unsigned long* length, ImageType type) const {
+    if (data == nullptr || length == nullptr) {
+        return false;
+    }
+    *data = nullptr;
+    *length = 0;
+    const FREE_IMAGE_FORMAT format = image::ToFreeImageFormat(type);
+    if (!bitmap_ || format == FIF_UNKNOWN || format == image::QtcFormat()) {
+        return false;
+    }
+    FIMEMORY* stream = FreeImage_OpenMemory();
+    if (stream == nullptr) {
+        return false;
+    }
+    BYTE* bytes = nullptr;
+    DWORD size = 0;
+    if (FreeImage_SaveToMemory(format, bitmap_.get(), stream, 0) && FreeImage_AcquireMemory(stream, &bytes, &size) &&
+        size > 0) {
+        *data = static_cast<unsigned char*>(fast_malloc(size));
+        if (*data != nullptr) {
+            std::memcpy(*data, bytes, size);
+            *length = size;
+        }
+    }
+    FreeImage_CloseMemory(stream);
+    return *length > 0;
+}
+
+}  // namespace ondrel
