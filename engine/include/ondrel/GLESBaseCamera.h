@@ -2,7 +2,8 @@
 // GLESBaseCamera: a scene node that sets up the projection for the nodes below it. As an entry of its clip's
 // display list it sets the GL viewport and loads its projection; the nodes after it draw with transforms that
 // start from its view matrix. It also turns a window point into a node's own coordinates for hit tests.
-// Both matrices are rebuilt lazily, each only while its dirty flag is set. UI thread only.
+// Both matrices are rebuilt lazily, each only while its dirty flag is set: the view at the start of the
+// camera's update, the projection after its children's. UI thread only.
 
 #include "ondrel/Export.h"
 #include "ondrel/Input.h"
@@ -15,7 +16,9 @@
 
 namespace ondrel {
 
+class DisplayList;
 class RenderContext;
+struct InheritedState;
 
 // The edges of the view volume and the clipping planes, in the camera's units.
 struct ViewVolume {
@@ -30,9 +33,14 @@ struct ViewVolume {
 class ONDREL_API GLESBaseCamera : public Node {
 public:
     GLESBaseCamera();
+    // Unloads a loaded camera and leaves the display list it entered.
     ~GLESBaseCamera() override;
 
+    // A node's update, except that the camera is current for its children, enters the display list before
+    // them, hands them a state that starts from its view, rebuilds its projection after them, and enters the
+    // display list again for the camera it interrupted. It never takes pointer or swipe input.
     void Update(UpdateContext& uc) override;
+    // Sets the GL viewport and loads the projection.
     void Render(RenderContext* context) override;
 
     // Whether the window point falls on the node; on a hit, u and v (when both are given) receive the point's
@@ -47,6 +55,8 @@ public:
     const Matrix4& GetView() const { return view_; }
     ViewVolume GetViewVolume() const;
     RectF GetViewport() const { return viewport_.Get(); }
+    // Takes effect at the next draw.
+    void SetViewport(const RectF& viewport) { viewport_.Set(viewport); }
 
     // Sets the GL viewport for `viewport` (x, y, width, height in 16.16 window pixels, y counted upwards from
     // the surface's bottom edge minus the height) and loads `projection` as GL's projection matrix. A height
@@ -57,9 +67,16 @@ public:
     static void* s_pvSwigType;
 
 protected:
+    // Connects the view properties' changes to the projection flag and sets both flags.
     void OnLoad() override;
     void OnUnload() override;
+    bool InternalOnDetached() override;
     tarnwell::SwigScriptObject CreateScriptObject() override;
+
+    // Fills the record handed to the children: the world transform (the local transform followed by the
+    // view) is rebuilt when `changed`; render opacity and visibility are a node's.
+    void BuildCameraState(InheritedState& state, const InheritedState* enclosing, bool changed);
+    void MarkProjectionDirty(const tarnwell::fixed& value);
 
     FixedProperty viewLeft_;
     FixedProperty viewRight_;
@@ -72,6 +89,13 @@ protected:
     Matrix4 view_;
     bool projectionDirty_ = true;
     bool viewDirty_ = true;
+
+private:
+    // Takes the camera out of the display list it entered in its last update.
+    void LeaveDisplayList();
+    void ConnectProjectionMarkers(bool connect);
+
+    DisplayList* enteredList_ = nullptr;
 };
 
 }  // namespace ondrel

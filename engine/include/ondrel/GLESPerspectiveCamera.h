@@ -36,10 +36,23 @@ public:
                            const Matrix4& world, const Vector3 (&corners)[4], tarnwell::fixed* u,
                            tarnwell::fixed* v);
 
+    // The view properties by the names scripts see; setting one rebuilds its matrix at the next update.
+    Vector3 GetCameraPosition() const { return cameraPosition_.Get(); }
+    void SetCameraPosition(const Vector3& position) { cameraPosition_.Set(position); }
+    Vector3 GetLookAtPosition() const { return lookAtPosition_.Get(); }
+    void SetLookAtPosition(const Vector3& position) { lookAtPosition_.Set(position); }
+    Vector3 GetUpVector() const { return upVector_.Get(); }
+    void SetUpVector(const Vector3& up) { upVector_.Set(up); }
+    // Degrees.
+    tarnwell::fixed GetViewAngle() const { return viewingAngle_.Get(); }
+    void SetViewAngle(tarnwell::fixed degrees) { viewingAngle_.Set(degrees); }
+
     static const char16_t* GetType();
     static void* s_pvSwigType;
 
 protected:
+    // The base's markers, then the look-at properties' changes to the view flag and the angle's to the
+    // projection flag.
     void OnLoad() override;
     void OnUnload() override;
     tarnwell::SwigScriptObject CreateScriptObject() override;
@@ -48,6 +61,10 @@ protected:
     Vector3Property lookAtPosition_;
     Vector3Property upVector_;
     FixedProperty viewingAngle_;
+
+private:
+    void MarkViewDirty(const Vector3& value);
+    void ConnectViewMarkers(bool connect);
 };
 
 }  // namespace ondrel

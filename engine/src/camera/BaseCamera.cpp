@@ -1,0 +1,181 @@
+#include "ondrel/GLESBaseCamera.h"
+
+#include "ondrel/DisplayList.h"
+#include "ondrel/InheritedState.h"
+#include "ondrel/MovieClip.h"
+#include "ondrel/NameHash.h"
+#include "ondrel/UpdateContext.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace ondrel {
+
+using tarnwell::fixed;
+
+namespace {
+
+constexpr std::int64_t kHundredPercent = std::int64_t{100} * 65536;
+
+// A percentage (16.16) as a fraction (16.16): 50.0 gives 0.5.
+fixed PercentToFraction(fixed percent) {
+    return fixed::FromRaw(static_cast<std::int32_t>(std::int64_t{percent.raw()} * 65536 / kHundredPercent));
+}
+
+}  // namespace
+
+void* GLESBaseCamera::s_pvSwigType = nullptr;
+
+GLESBaseCamera::GLESBaseCamera()
+    : viewRight_(fixed::FromInt(480)),
+      viewBottom_(fixed::FromInt(-640)),
+      clippingStart_(fixed::FromInt(-1)),
+      clippingEnd_(fixed::FromInt(1)),
+      viewport_(RectF{fixed(), fixed(), fixed::FromInt(480), fixed::FromInt(640)}) {
+    PropertyList* properties = GetPropertyList();
+    const struct {
+        const char16_t* name;
+        FixedProperty* property;
+    } edges[] = {{u"View Left", &viewLeft_},          {u"View Right", &viewRight_},
+                 {u"View Top", &viewTop_},            {u"View Bottom", &viewBottom_},
+                 {u"Clipping Start", &clippingStart_}, {u"Clipping End", &clippingEnd_}};
+    for (const auto& edge : edges) {
+        edge.property->SetAnimatable(true);
+        properties->Add(NameHash(edge.name), edge.property);
+    }
+    properties->Add(NameHash(u"Viewport"), &viewport_);
+    types_.AddType(u"GLESBaseCamera");
+}
+
+GLESBaseCamera::~GLESBaseCamera() {
+    if (IsLoaded()) {
+        GLESBaseCamera::OnUnload();
+        SetLoaded(false);
+    }
+    LeaveDisplayList();
+}
+
+const char16_t* GLESBaseCamera::GetType() { return u"GLESBaseCamera"; }
+
+ViewVolume GLESBaseCamera::GetViewVolume() const {
+    return ViewVolume{viewLeft_.Get(),   viewRight_.Get(),     viewTop_.Get(),
+                      viewBottom_.Get(), clippingStart_.Get(), clippingEnd_.Get()};
+}
+
+void GLESBaseCamera::Update(UpdateContext& uc) {
+    camera_ = uc.currentCamera;
+    MovieClip* clip = GetMovieClip();
+    const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
+    GetPropertyList()->Update(uc, frame);
+
+    // Widened so that a window reaching past the largest frame number cannot overflow.
+    const std::int64_t first = GetInFrame();
+    const bool live = clip != nullptr && frame >= first && frame < first + GetDuration();
+    if (!live) {
+        if (IsLoaded()) {
+            OnUnload();
+            SetLoaded(false);
+        }
+        return;
+    }
+
+    GLESBaseCamera* const previousCamera = uc.currentCamera;
+    uc.currentCamera = this;
+    // A new view moves everything below just as a new local transform does.
+    const bool changed = transformChanged_ || viewDirty_;
+    CalculateTransform();
+    UpdateView();
+    InheritedState state;
+    BuildCameraState(state, uc.inheritedState, changed);
+    InheritedState* const previousState = uc.inheritedState;
+    uc.inheritedState = &state;
+
+    enteredList_ = uc.displayList;
+    if (enteredList_ != nullptr) {
+        enteredList_->GetNodes().push_back(this);
+    }
+    if (!IsLoaded()) {
+        OnLoad();
+        SetLoaded(true);
+    }
+    if (!GetOnUpdate().IsEmpty()) {
+        GetOnUpdate().Invoke(GetScriptObject());
+    }
+    UpdateChildren(uc);
+    UpdateProjection();
+
+    uc.inheritedState = previousState;
+    uc.currentCamera = previousCamera;
+    // The nodes after this subtree draw with the outer camera's viewport and projection again.
+    if (previousCamera != nullptr && uc.displayList != nullptr) {
+        uc.displayList->GetNodes().push_back(previousCamera);
+    }
+}
+
+void GLESBaseCamera::BuildCameraState(InheritedState& state, const InheritedState* enclosing, bool changed) {
+    state.enclosing = enclosing;
+    if (changed) {
+        worldTransform_ = localTransform_;
+        worldTransform_ *= view_;
+    }
+    renderOpacity_ = PercentToFraction(opacity_.Get());
+    if (enclosing != nullptr && enclosing->renderOpacity != nullptr) {
+        renderOpacity_ = renderOpacity_ * *enclosing->renderOpacity;
+    }
+    effectiveVisible_ = GetVisible() && (enclosing == nullptr || enclosing->visible);
+
+    state.worldTransform = &worldTransform_;
+    state.renderOpacity = &renderOpacity_;
+    state.transformChanged = changed;
+    state.visible = effectiveVisible_;
+}
+
+void GLESBaseCamera::Render(RenderContext* context) {
+    if (context != nullptr) {
+        ApplyViewport(viewport_.Get(), projection_, *context);
+    }
+}
+
+void GLESBaseCamera::OnLoad() {
+    Node::OnLoad();
+    ConnectProjectionMarkers(true);
+    projectionDirty_ = true;
+    viewDirty_ = true;
+}
+
+void GLESBaseCamera::OnUnload() {
+    ConnectProjectionMarkers(false);
+    Node::OnUnload();
+}
+
+void GLESBaseCamera::ConnectProjectionMarkers(bool connect) {
+    for (FixedProperty* property :
+         {&viewLeft_, &viewRight_, &viewTop_, &viewBottom_, &clippingStart_, &clippingEnd_}) {
+        if (connect) {
+            property->OnValueChanged.Connect(this, &GLESBaseCamera::MarkProjectionDirty);
+        } else {
+            property->OnValueChanged.Disconnect(this, &GLESBaseCamera::MarkProjectionDirty);
+        }
+    }
+}
+
+void GLESBaseCamera::MarkProjectionDirty(const fixed& /*value*/) { projectionDirty_ = true; }
+
+bool GLESBaseCamera::InternalOnDetached() {
+    LeaveDisplayList();
+    return Node::InternalOnDetached();
+}
+
+void GLESBaseCamera::LeaveDisplayList() {
+    if (enteredList_ != nullptr) {
+        std::vector<Node*>& nodes = enteredList_->GetNodes();
+        nodes.erase(std::remove(nodes.begin(), nodes.end(), this), nodes.end());
+        enteredList_ = nullptr;
+    }
+}
+
+tarnwell::SwigScriptObject GLESBaseCamera::CreateScriptObject() {
+    return tarnwell::SwigScriptObject{static_cast<swig_type_info*>(s_pvSwigType), this, false};
+}
+
+}  // namespace ondrel
