@@ -15,6 +15,7 @@ using ondrel::Image;
 struct FormatCase {
     const char* name;
     const char* extension;
+    int width, height;
     int depth;      // of the decoded bitmap
     int tolerance;  // per channel, for lossy formats
     std::function<Bytes()> encode;
@@ -37,11 +38,11 @@ Bitmap PalettedQuadrants(int width, int height) {
 }
 
 const FormatCase kFormats[] = {
-    {"BMP", ".bmp", 24, 0, [] { return Encode(QuadrantBitmap(10, 6).get(), FIF_BMP); }},
-    {"ICO", ".ico", 32, 0, [] { return Encode(QuadrantBitmap(16, 16, 32).get(), FIF_ICO); }},
-    {"JPEG", ".jpg", 24, 12,
+    {"BMP", ".bmp", 10, 6, 24, 0, [] { return Encode(QuadrantBitmap(10, 6).get(), FIF_BMP); }},
+    {"ICO", ".ico", 16, 16, 32, 0, [] { return Encode(QuadrantBitmap(16, 16, 32).get(), FIF_ICO); }},
+    {"JPEG", ".jpg", 16, 16, 24, 12,
      [] { return Encode(QuadrantBitmap(16, 16).get(), FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_SUBSAMPLING_444); }},
-    {"PNG", ".png", 32, 0,
+    {"PNG", ".png", 10, 6, 32, 0,
      [] {
          const Bitmap translucent = MakeBitmap(10, 6, 32, [](int x, int y) {
              Colour colour = Quadrant(x, y, 10, 6);
@@ -50,7 +51,7 @@ const FormatCase kFormats[] = {
          });
          return Encode(translucent.get(), FIF_PNG);
      }},
-    {"GIF", ".gif", 8, 0, [] { return Encode(PalettedQuadrants(10, 6).get(), FIF_GIF); }},
+    {"GIF", ".gif", 10, 6, 8, 0, [] { return Encode(PalettedQuadrants(10, 6).get(), FIF_GIF); }},
 };
 
 ::testing::AssertionResult ShowsQuadrants(const Image& image, int tolerance) {
@@ -81,12 +82,11 @@ TEST_F(DecodeTest, EachFormatDecodesFromMemoryAndFromFilesByExtensionOrContent) 
         SCOPED_TRACE(format.name);
         const Bytes bytes = format.encode();
         ASSERT_FALSE(bytes.empty());
-        const Bitmap reference = Decode(bytes);
 
         Image fromMemory;
         ASSERT_TRUE(fromMemory.LoadMemory(bytes.data(), bytes.size()));
-        EXPECT_EQ(fromMemory.GetWidth(), static_cast<int>(FreeImage_GetWidth(reference.get())));
-        EXPECT_EQ(fromMemory.GetHeight(), static_cast<int>(FreeImage_GetHeight(reference.get())));
+        EXPECT_EQ(fromMemory.GetWidth(), format.width);
+        EXPECT_EQ(fromMemory.GetHeight(), format.height);
         EXPECT_EQ(fromMemory.GetDepth(), format.depth);
         EXPECT_TRUE(fromMemory.CanModify());
         EXPECT_TRUE(ShowsQuadrants(fromMemory, format.tolerance));

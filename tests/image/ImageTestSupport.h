@@ -60,8 +60,8 @@ Bitmap MakeBitmap(int width, int height, int bpp, ColourAt colourAt) {
 // The colour of pixel (x, y) from the top left of a 24- or 32-bit bitmap.
 inline Colour PixelOf(FIBITMAP* bitmap, int x, int y) {
     RGBQUAD quad{};
-    FreeImage_GetPixelColor(bitmap, static_cast<unsigned>(x), FreeImage_GetHeight(bitmap) - 1 - static_cast<unsigned>(y),
-                            &quad);
+    const unsigned row = FreeImage_GetHeight(bitmap) - 1 - static_cast<unsigned>(y);
+    FreeImage_GetPixelColor(bitmap, static_cast<unsigned>(x), row, &quad);
     return {quad.rgbRed, quad.rgbGreen, quad.rgbBlue,
             FreeImage_GetBPP(bitmap) == 32 ? quad.rgbReserved : static_cast<std::uint8_t>(255)};
 }

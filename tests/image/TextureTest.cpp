@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
-#include <numeric>
 #include <thread>
 
 namespace imagetest {
@@ -62,9 +61,11 @@ TEST_F(TextureTest, TheDitherKeepsTheAverageOfMidTones) {
         ASSERT_EQ(texels.size(), 256u);
         // The mean quantised level equals the grey's own fraction of a level: the dither adds no bias.
         const auto meanLevel = [&](std::uint8_t Rgba::*channel, int bits) {
-            return std::accumulate(texels.begin(), texels.end(), 0.0,
-                                   [&](double sum, const Rgba& texel) { return sum + (texel.*channel >> (8 - bits)); }) /
-                   256.0;
+            double sum = 0;
+            for (const Rgba& texel : texels) {
+                sum += texel.*channel >> (8 - bits);
+            }
+            return sum / 256.0;
         };
         EXPECT_NEAR(meanLevel(&Rgba::r, 5), grey / 8.0, 0.05);
         EXPECT_NEAR(meanLevel(&Rgba::g, 6), grey / 4.0, 0.05);

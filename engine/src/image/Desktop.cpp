@@ -17,7 +17,8 @@ bool ScreenSize(EGLint& width, EGLint& height) {
     const EGLDisplay display = eglGetCurrentDisplay();
     const EGLSurface surface = eglGetCurrentSurface(EGL_READ);
     return display != EGL_NO_DISPLAY && surface != EGL_NO_SURFACE &&
-           eglQuerySurface(display, surface, EGL_WIDTH, &width) && eglQuerySurface(display, surface, EGL_HEIGHT, &height);
+           eglQuerySurface(display, surface, EGL_WIDTH, &width) &&
+           eglQuerySurface(display, surface, EGL_HEIGHT, &height);
 }
 
 // Whole pixels of a 16.16 coordinate, rounded down.
