@@ -1,0 +1,56 @@
+// The OpenGL ES platform's plug-in registrations, in lookup order.
+
+#include "ondrel/GLESPlatform.h"
+
+#include "ondrel/Behavior.h"
+#include "ondrel/Component.h"
+#include "ondrel/ComponentClip.h"
+#include "ondrel/Debug.h"
+#include "ondrel/Group.h"
+#include "ondrel/Sound.h"
+
+#include <memory>
+#include <new>
+
+namespace ondrel {
+
+namespace {
+
+// The plug-in making T under `name`; null (reported) when it cannot be allocated.
+template <class T>
+std::unique_ptr<AssetPlugin> AssetPluginFor(const char16_t* name) {
+    std::unique_ptr<AssetPlugin> plugin(new (std::nothrow) AssetPluginOf<T>(name));
+    if (plugin == nullptr) {
+        ONDREL_ASSERT(false, u"AssetPlugin", 72);
+    }
+    return plugin;
+}
+
+template <class T>
+std::unique_ptr<CharacterPlugin> CharacterPluginFor(const char16_t* name, const char16_t* extensions) {
+    std::unique_ptr<CharacterPlugin> plugin;
+    try {
+        plugin.reset(new CharacterPluginOf<T>(name, extensions));
+    } catch (const std::bad_alloc&) {
+        ONDREL_ASSERT(false, u"CharacterPlugin", 80);
+    }
+    return plugin;
+}
+
+}  // namespace
+
+GLESPlatform::GLESPlatform() = default;
+
+GLESPlatform::~GLESPlatform() = default;
+
+bool GLESPlatform::Initialize() {
+    // The core objects.
+    Register(CharacterPluginFor<ComponentClipCharacter>(u"ComponentClipCharacter", u"nothing"));
+    Register(AssetPluginFor<Group>(u"Group"));
+    Register(AssetPluginFor<Component>(u"Component"));
+    Register(AssetPluginFor<Behavior>(u"Behavior"));
+    Register(AssetPluginFor<Sound>(u"Sound"));
+    return true;
+}
+
+}  // namespace ondrel
