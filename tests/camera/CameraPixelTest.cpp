@@ -106,7 +106,8 @@ TEST_F(CameraPixelTest, OrthographicHitsWhereTheNodeIsDrawn) {
         ExpectPixelsAgreeWithHits(
             {95 + s, 104 + s, 125 + s, 146 + s, 155 + s}, {195, 204, 240, 276, 285},
             [&](const Point& point) {
-                const auto mapped = GLESOrthographicCamera::MapWindowPoint(point, c.viewport, fixed(), fixed());
+                const auto mapped = GLESOrthographicCamera::MapWindowPoint(
+                    point, c.viewport, ondrel::ViewVolume{Fx(0), Fx(480), Fx(0), Fx(-640), Fx(-1), Fx(1)});
                 return GLESOrthographicCamera::HitTestPlane(mapped, world, Rect(0, 0, 50, -80), nullptr, nullptr);
             },
             c.label);

@@ -4,7 +4,7 @@
 
 #include "CameraTestMath.h"
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 
 #include "ondrel/Binary.h"
@@ -39,6 +39,8 @@ public:
         b_ = b;
     }
     void SetPosition(const ondrel::Vector3& position) { position_.Set(position); }
+    // Degrees about x, y and z.
+    void SetRotation(const ondrel::Vector3& degrees) { rotation_.Set(degrees); }
     ondrel::GLESBaseCamera* Camera() const { return camera_; }
     int presses = 0;
 

@@ -109,7 +109,7 @@ TEST_F(CameraDocument, OrthographicCameraTakesItsVolumeAndViewport) {
     object.Property(u"View Bottom").Fixed(u"Value", Fx(-320));
     object.Property(u"Clipping Start").Fixed(u"Value", Fx(-10));
     object.Property(u"Clipping End").Fixed(u"Value", Fx(10));
-    object.Property(u"Viewport").Rect(u"Value", Fx(40), Fx(0), Fx(400), Fx(600));
+    object.Property(u"Viewport").Rect(u"Value", Fx(40), Fx(0), Fx(240), Fx(320));
     for (DocumentFormat format : kFormats) {
         Scene scene;
         auto* camera = new GLESOrthographicCamera;
@@ -118,9 +118,9 @@ TEST_F(CameraDocument, OrthographicCameraTakesItsVolumeAndViewport) {
         scene.Step();
         EXPECT_EQ(camera->GetProjection(), Orthographic(-240, 240, 320, -320, -10, 10)) << Name(format);
         EXPECT_EQ(camera->GetView(), Matrix4()) << Name(format);
-        EXPECT_EQ(camera->GetViewport(), Rect(40, 0, 400, 600)) << Name(format);
-        // The viewport's left edge is the view's left edge; y runs down from the view's top.
-        EXPECT_EQ(camera->ScreenToCamera(Point{40, 100}), (Vector2{Fx(-240), Fx(220)})) << Name(format);
+        EXPECT_EQ(camera->GetViewport(), Rect(40, 0, 240, 320)) << Name(format);
+        // The viewport's left edge is the view's left edge; y runs down from the view's top, two units a pixel.
+        EXPECT_EQ(camera->ScreenToCamera(Point{40, 100}), (Vector2{Fx(-240), Fx(120)})) << Name(format);
     }
 }
 
@@ -192,7 +192,7 @@ TEST(CameraScene, PressesReachTheNodesTheCameraShows) {
          [] {
              auto* camera = new Exposed<GLESOrthographicCamera>;
              camera->ViewLeft().Set(Fx(-100));
-             camera->SetViewport(Rect(20, 0, 480, 640));
+             camera->SetViewport(Rect(20, 0, 580, 640));
              return camera;
          },
          Rect(0, 0, 50, -80), V(0, 0, 0),

@@ -45,23 +45,32 @@ Matrix4 Scale(double factor) {
 
 const RectF kScreen = Rect(0, 0, 480, 640);
 
+// A view volume of the edges' extent at (left, top), y growing upwards.
+ondrel::ViewVolume View(double left, double top, double width, double height) {
+    return ondrel::ViewVolume{Fx(left), Fx(left + width), Fx(top), Fx(top - height), Fx(-1), Fx(1)};
+}
+
 TEST(OrthographicScreenToCamera, MapsWindowPixelsOntoTheViewEdges) {
     struct Case {
         const char* label;
         Point point;
         RectF viewport;
-        double viewLeft, viewTop;
+        ondrel::ViewVolume view;
         double x, y;
     };
     const Case cases[] = {
-        {"origin", {0, 0}, kScreen, 0, 0, 0, 0},
-        {"far corner", {480, 640}, kScreen, 0, 0, 480, -640},
-        {"shifted view", {10, 20}, kScreen, -240, 320, -230, 300},
-        {"viewport's left edge is the view's left edge", {100, 5}, Rect(100, 0, 200, 640), 0, 0, 0, -5},
-        {"viewport's top edge is the view's top edge", {7, 50}, Rect(0, -50, 480, 300), 0, 0, 7, 0},
+        {"origin", {0, 0}, kScreen, View(0, 0, 480, 640), 0, 0},
+        {"far corner", {480, 640}, kScreen, View(0, 0, 480, 640), 480, -640},
+        {"shifted view", {10, 20}, kScreen, View(-240, 320, 480, 640), -230, 300},
+        {"viewport's left edge is the view's left edge", {100, 5}, Rect(100, 0, 200, 640), View(0, 0, 200, 640), 0,
+         -5},
+        {"viewport's top edge is the view's top edge", {7, 50}, Rect(0, -50, 480, 300), View(0, 0, 480, 300), 7, 0},
+        {"view twice the viewport", {140, 30}, Rect(100, 0, 240, 320), View(0, 0, 480, 640), 80, -60},
+        {"view half the viewport, shifted", {60, 200}, Rect(0, 0, 480, 640), View(-40, 10, 240, 320), -10, -90},
+        {"viewport without extent", {30, 40}, Rect(0, 0, 0, 0), View(5, 0, 480, 640), 35, -40},
     };
     for (const Case& c : cases) {
-        const Vector2 mapped = GLESOrthographicCamera::MapWindowPoint(c.point, c.viewport, Fx(c.viewLeft), Fx(c.viewTop));
+        const Vector2 mapped = GLESOrthographicCamera::MapWindowPoint(c.point, c.viewport, c.view);
         EXPECT_EQ(mapped, (Vector2{Fx(c.x), Fx(c.y)})) << c.label;
     }
 }
@@ -92,7 +101,7 @@ TEST(OrthographicHitTest, StrictlyInsideTheBoundsWithFractions) {
         {"node scaled to nothing", Scale(0), Rect(0, 0, 100, -100), {0, 0}, false, 0, 0},
     };
     for (const Case& c : cases) {
-        const Vector2 point = GLESOrthographicCamera::MapWindowPoint(c.point, kScreen, fixed(), fixed());
+        const Vector2 point = GLESOrthographicCamera::MapWindowPoint(c.point, kScreen, View(0, 0, 480, 640));
         fixed u = fixed::FromInt(-5);
         fixed v = fixed::FromInt(-5);
         EXPECT_EQ(GLESOrthographicCamera::HitTestPlane(point, c.world, c.bounds, &u, &v), c.hit) << c.label;

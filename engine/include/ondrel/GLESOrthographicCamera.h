@@ -18,10 +18,10 @@ public:
     void UpdateProjection() override;
     void UpdateView() override;
 
-    // The window point in camera units: x from the viewport's left edge plus `viewLeft`, y downwards from
-    // `viewTop` (the viewport's y counts upwards, as the GL viewport does).
-    static Vector2 MapWindowPoint(const Point& point, const RectF& viewport, tarnwell::fixed viewLeft,
-                                  tarnwell::fixed viewTop);
+    // The window point in camera units: x from the viewport's left edge onto the view's left edge, y downwards
+    // from the view's top edge (the viewport's y counts upwards, as the GL viewport does), scaled as the view's
+    // extent fills the viewport, so that a point maps to where the projection draws it.
+    static Vector2 MapWindowPoint(const Point& point, const RectF& viewport, const ViewVolume& view);
     // Whether the camera point, taken into the node's own space by the inverse of `world`, lies strictly inside
     // `bounds` {left, top, width, height (negative: it counts downwards)}. On a hit and when both are given,
     // u and v receive the point's fraction across the width and down the height. A singular world misses.

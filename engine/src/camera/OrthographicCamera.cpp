@@ -18,7 +18,7 @@ bool GLESOrthographicCamera::HitTest(const Point& point, Node* node, tarnwell::f
 }
 
 Vector2 GLESOrthographicCamera::ScreenToCamera(const Point& point) {
-    return MapWindowPoint(point, viewport_.Get(), viewLeft_.Get(), viewTop_.Get());
+    return MapWindowPoint(point, viewport_.Get(), GetViewVolume());
 }
 
 void GLESOrthographicCamera::UpdateProjection() {
