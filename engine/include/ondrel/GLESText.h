@@ -1,0 +1,150 @@
+#pragma once
+// GLESText: the node that shows a string. The string passes through the movie's locale (its [[id]]
+// references are expanded), is drawn white on black into an off-screen RGB 565 bitmap whose sides are the
+// powers of two that hold the text box, and is uploaded as a texture that a quad of the box's size uses as
+// coverage: the glyphs take the node's colour and opacity over whatever lies behind.
+//
+// The text is drawn again only during an update after its string, font, format, box or visibility changed;
+// with "Cache" set, pixels drawn before anywhere in the process are taken from the TextCache instead. A
+// hidden, fully transparent or unloaded text holds no texture. UI thread only.
+
+#include "Bstrlib/BString.h"
+#include "ondrel/Color.h"
+#include "ondrel/Export.h"
+#include "ondrel/FilepathProperty.h"
+#include "ondrel/FontResource.h"
+#include "ondrel/Node.h"
+#include "ondrel/PropertyKinds.h"
+#include "ondrel/SizePair.h"
+#include "platform/TextDraw.h"
+#include "tarnwell/fixed.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <vector>
+
+namespace ondrel {
+
+class Locale;
+
+// One named value of a text option ("Horizontal Alignment", "Vertical Alignment", "Trimming").
+struct TextOption {
+    const char16_t* name;
+    std::int32_t value;
+};
+
+class ONDREL_API GLESText : public Node {
+public:
+    GLESText();
+    // Unloads a loaded text first, which releases its font and texture.
+    ~GLESText() override;
+
+    // The node's update, then renders the text when something changed (only while loaded, visible and not
+    // fully transparent; otherwise the texture is deleted).
+    void Update(UpdateContext& uc) override;
+    // Renders the text into the node's texture when the font or the picture is out of date; false only when
+    // the node has no font object. Throws std::bad_alloc when the bitmap does not fit in memory.
+    bool RenderText();
+    // Draws the textured quad in the node's colour and render opacity over what lies behind.
+    void Render(RenderContext* context) override;
+    // {0, 0, width, -height} of "Size".
+    void GetBounds(RectF& bounds) override;
+    // The quad's four vertices.
+    void GetBounds(Vector3 (&corners)[4]) override;
+
+    Bstrlib::BString GetString() const { return string_.Get(); }
+    void SetString(const Bstrlib::BString& text) { string_.Set(text); }
+    Color GetColor() const { return color_.Get(); }
+    void SetColor(const Color& color) { color_.Set(color); }
+    Bstrlib::BString GetFontName() const { return fontName_.Get(); }
+    void SetFontName(const Bstrlib::BString& name) { fontName_.Set(name); }
+    Bstrlib::BString GetFontPath() const { return fontPath_.Get(); }
+    void SetFontPath(const Bstrlib::BString& path) { fontPath_.Set(path); }
+    // A whole number of pixels.
+    int GetFontSize() const { return fontSize_.Get().ToInt(); }
+    void SetFontSize(int size) { fontSize_.Set(tarnwell::fixed::FromInt(size)); }
+    int GetHorizontalAlignment() const { return horizontalAlignment_.Get(); }
+    void SetHorizontalAlignment(int alignment) { horizontalAlignment_.Set(alignment); }
+    int GetVerticalAlignment() const { return verticalAlignment_.Get(); }
+    void SetVerticalAlignment(int alignment) { verticalAlignment_.Set(alignment); }
+    SizePair GetSize() const { return size_.Get(); }
+    void SetSize(const SizePair& size) { size_.Set(size); }
+
+    // The GL texture holding the last render (0 = none) and its sides.
+    std::uint32_t GetTextureName() const { return texture_; }
+    std::int32_t GetTextureWidth() const { return textureWidth_; }
+    std::int32_t GetTextureHeight() const { return textureHeight_; }
+    // The texture coordinates of the quad's far corner (16.16): the share of the texture the box covers.
+    tarnwell::fixed GetTextureU() const { return tarnwell::fixed::FromRaw(texCoords_[2][0]); }
+    tarnwell::fixed GetTextureV() const { return tarnwell::fixed::FromRaw(texCoords_[3][1]); }
+
+    // The option tables of "Horizontal Alignment", "Vertical Alignment" and "Trimming"; the values are the
+    // DT_* drawing flags of the same meaning.
+    static const std::vector<TextOption>& HorizontalAlignmentOptions();
+    static const std::vector<TextOption>& VerticalAlignmentOptions();
+    static const std::vector<TextOption>& TrimmingOptions();
+
+    static const char16_t* GetType();
+    static void* s_pvSwigType;
+
+protected:
+    // Connects the change handlers, applies "Color" and marks the font and box for a new render.
+    void OnLoad() override;
+    // Disconnects the handlers, releases the font and deletes the texture.
+    void OnUnload() override;
+    tarnwell::SwigScriptObject CreateScriptObject() override;
+    // The locale the string passes through: the movie's; null without one (the string is drawn as it is).
+    virtual const Locale* GetTextLocale();
+
+    StringProperty string_;
+    FilepathProperty fontPath_;
+    StringProperty fontName_;
+    FixedProperty fontSize_;
+    BoolProperty bold_;
+    BoolProperty italic_;
+    BoolProperty underline_;
+    BoolProperty strikeout_;
+    BoolProperty cache_;
+    SteppedIntProperty horizontalAlignment_;
+    SteppedIntProperty verticalAlignment_;
+    SteppedIntProperty trimming_;
+    BoolProperty multiline_;
+    SizeProperty size_;
+    ColorProperty color_;
+
+private:
+    void MarkFontDirty();
+    void OnFontPathChanged(const Bstrlib::BString& value);
+    void OnFontSizeChanged(const tarnwell::fixed& value);
+    void OnFontStyleChanged(const bool& value);
+    void OnStringChanged(const Bstrlib::BString& value);
+    void OnFormatIntChanged(const std::int32_t& value);
+    void OnFormatBoolChanged(const bool& value);
+    void OnSizeChanged(const SizePair& value);
+    void OnColorChanged(const Color& value);
+    void ConnectHandlers(bool connect);
+
+    void DeleteTexture();
+    // Creates the texture from RGB 565 pixels of textureWidth_ x textureHeight_; GL errors are reported as
+    // assertions at `line` (upload) and `line` + 7 (parameters).
+    void UploadTexture(const void* pixels, int line);
+    // The draw format of the options: alignment, trimming, no prefix, word break or single line.
+    std::uint32_t DrawFormat() const;
+    // Draws the text with the font into a new bitmap of the texture's size (white on black, RGB 565).
+    platform::Bitmap DrawPixels(const Bstrlib::BString& text, std::uint32_t format, int w, int h) const;
+
+    boost::shared_ptr<FontResource> font_;
+    std::uint32_t texture_ = 0;
+    std::int32_t textureWidth_ = 0;
+    std::int32_t textureHeight_ = 0;
+    bool changed_ = true;
+    bool needsRender_ = true;
+    bool fontDirty_ = true;
+    Bstrlib::BString lastString_;
+    std::int32_t vertices_[4][3] = {};
+    std::int32_t texCoords_[4][2] = {};
+    std::int32_t colour_[3] = {65535, 65535, 65535};
+};
+
+}  // namespace ondrel

@@ -1,0 +1,244 @@
+#include "ondrel/GLESText.h"
+
+#include "ondrel/Locale.h"
+#include "ondrel/Movie.h"
+#include "ondrel/NameHash.h"
+#include "ondrel/RenderContext.h"
+#include "platform/TextDraw.h"
+
+#include <GLES/gl.h>
+
+namespace ondrel {
+
+namespace {
+
+constexpr GLfixed kOne = 0x10000;
+
+// A colour byte as a 16.16 channel: 255 gives 65535.
+std::int32_t Channel(std::uint8_t byte) { return std::int32_t{byte} * 257; }
+
+}  // namespace
+
+void* GLESText::s_pvSwigType = nullptr;
+
+const std::vector<TextOption>& GLESText::HorizontalAlignmentOptions() {
+    static const std::vector<TextOption> options{{u"Left", static_cast<std::int32_t>(platform::DT_LEFT)},
+                                                  {u"Center", static_cast<std::int32_t>(platform::DT_CENTER)},
+                                                  {u"Right", static_cast<std::int32_t>(platform::DT_RIGHT)}};
+    return options;
+}
+
+const std::vector<TextOption>& GLESText::VerticalAlignmentOptions() {
+    static const std::vector<TextOption> options{{u"Top", static_cast<std::int32_t>(platform::DT_TOP)},
+                                                  {u"Center", static_cast<std::int32_t>(platform::DT_VCENTER)},
+                                                  {u"Bottom", static_cast<std::int32_t>(platform::DT_BOTTOM)}};
+    return options;
+}
+
+const std::vector<TextOption>& GLESText::TrimmingOptions() {
+    static const std::vector<TextOption> options{
+        {u"Clip", 0},
+        {u"End Ellipsis", static_cast<std::int32_t>(platform::DT_END_ELLIPSIS)},
+        {u"Word Ellipsis", static_cast<std::int32_t>(platform::DT_WORD_ELLIPSIS)}};
+    return options;
+}
+
+GLESText::GLESText()
+    : string_(Bstrlib::BString(u"Text")),
+      fontSize_(tarnwell::fixed::FromInt(12)),
+      trimming_(static_cast<std::int32_t>(platform::DT_END_ELLIPSIS)),
+      size_(SizePair{tarnwell::fixed::FromInt(200), tarnwell::fixed::FromInt(50)}),
+      color_(Color(255, 255, 255, 255)) {
+    HorizontalAlignmentOptions();
+    VerticalAlignmentOptions();
+    TrimmingOptions();
+    string_.SetAnimatable(true);
+    color_.SetAnimatable(true);
+    PropertyList* properties = GetPropertyList();
+    properties->Add(NameHash(u"String"), &string_);
+    properties->Add(NameHash(u"Font Path"), &fontPath_);
+    properties->Add(NameHash(u"Font Name"), &fontName_);
+    properties->Add(NameHash(u"Font Size"), &fontSize_);
+    properties->Add(NameHash(u"Bold"), &bold_);
+    properties->Add(NameHash(u"Italic"), &italic_);
+    properties->Add(NameHash(u"Underline"), &underline_);
+    properties->Add(NameHash(u"Strikeout"), &strikeout_);
+    properties->Add(NameHash(u"Cache"), &cache_);
+    properties->Add(NameHash(u"Horizontal Alignment"), &horizontalAlignment_);
+    properties->Add(NameHash(u"Vertical Alignment"), &verticalAlignment_);
+    properties->Add(NameHash(u"Trimming"), &trimming_);
+    properties->Add(NameHash(u"Multiline"), &multiline_);
+    properties->Add(NameHash(u"Size"), &size_);
+    properties->Add(NameHash(u"Color"), &color_);
+    types_.AddType(u"GLESText");
+    typeName_ = u"GLESText";
+}
+
+GLESText::~GLESText() {
+    if (IsLoaded()) {
+        GLESText::OnUnload();
+        SetLoaded(false);
+    }
+}
+
+const char16_t* GLESText::GetType() { return u"GLESText"; }
+
+void GLESText::ConnectHandlers(bool connect) {
+    if (connect) {
+        fontPath_.OnValueChanged.Connect(this, &GLESText::OnFontPathChanged);
+        fontSize_.OnValueChanged.Connect(this, &GLESText::OnFontSizeChanged);
+        string_.OnValueChanged.Connect(this, &GLESText::OnStringChanged);
+        horizontalAlignment_.OnValueChanged.Connect(this, &GLESText::OnFormatIntChanged);
+        verticalAlignment_.OnValueChanged.Connect(this, &GLESText::OnFormatIntChanged);
+        trimming_.OnValueChanged.Connect(this, &GLESText::OnFormatIntChanged);
+        multiline_.OnValueChanged.Connect(this, &GLESText::OnFormatBoolChanged);
+        size_.OnValueChanged.Connect(this, &GLESText::OnSizeChanged);
+        color_.OnValueChanged.Connect(this, &GLESText::OnColorChanged);
+        for (BoolProperty* style : {&bold_, &italic_, &underline_, &strikeout_}) {
+            style->OnValueChanged.Connect(this, &GLESText::OnFontStyleChanged);
+        }
+        return;
+    }
+    fontPath_.OnValueChanged.Disconnect(this, &GLESText::OnFontPathChanged);
+    fontSize_.OnValueChanged.Disconnect(this, &GLESText::OnFontSizeChanged);
+    string_.OnValueChanged.Disconnect(this, &GLESText::OnStringChanged);
+    horizontalAlignment_.OnValueChanged.Disconnect(this, &GLESText::OnFormatIntChanged);
+    verticalAlignment_.OnValueChanged.Disconnect(this, &GLESText::OnFormatIntChanged);
+    trimming_.OnValueChanged.Disconnect(this, &GLESText::OnFormatIntChanged);
+    multiline_.OnValueChanged.Disconnect(this, &GLESText::OnFormatBoolChanged);
+    size_.OnValueChanged.Disconnect(this, &GLESText::OnSizeChanged);
+    color_.OnValueChanged.Disconnect(this, &GLESText::OnColorChanged);
+    for (BoolProperty* style : {&bold_, &italic_, &underline_, &strikeout_}) {
+        style->OnValueChanged.Disconnect(this, &GLESText::OnFontStyleChanged);
+    }
+}
+
+void GLESText::OnLoad() {
+    Node::OnLoad();
+    ConnectHandlers(true);
+    OnColorChanged(color_.Get());
+    changed_ = true;
+    fontDirty_ = true;
+}
+
+void GLESText::OnUnload() {
+    ConnectHandlers(false);
+    font_.reset();
+    DeleteTexture();
+    textureWidth_ = 0;
+    textureHeight_ = 0;
+    Node::OnUnload();
+}
+
+void GLESText::MarkFontDirty() { fontDirty_ = true; }
+void GLESText::OnFontPathChanged(const Bstrlib::BString& /*value*/) { MarkFontDirty(); }
+void GLESText::OnFontSizeChanged(const tarnwell::fixed& /*value*/) { MarkFontDirty(); }
+void GLESText::OnFontStyleChanged(const bool& /*value*/) { MarkFontDirty(); }
+
+void GLESText::OnStringChanged(const Bstrlib::BString& value) {
+    if (value != lastString_) {
+        needsRender_ = true;
+        lastString_ = value;
+    }
+}
+
+void GLESText::OnFormatIntChanged(const std::int32_t& /*value*/) { needsRender_ = true; }
+void GLESText::OnFormatBoolChanged(const bool& /*value*/) { needsRender_ = true; }
+void GLESText::OnSizeChanged(const SizePair& /*value*/) { changed_ = true; }
+
+void GLESText::OnColorChanged(const Color& value) {
+    colour_[0] = Channel(value.r);
+    colour_[1] = Channel(value.g);
+    colour_[2] = Channel(value.b);
+}
+
+void GLESText::Update(UpdateContext& uc) {
+    Node::Update(uc);
+    if (IsLoaded() && GetEffectiveVisible() && GetRenderOpacity() != 0) {
+        if (!changed_ && texture_ != 0) {
+            RenderText();
+            return;
+        }
+        DeleteTexture();
+        needsRender_ = true;
+        changed_ = false;
+        RenderText();
+        return;
+    }
+    // A text that is not shown holds no texture memory, and is drawn again when it shows.
+    DeleteTexture();
+}
+
+void GLESText::DeleteTexture() {
+    if (texture_ != 0) {
+        const GLuint name = texture_;
+        glDeleteTextures(1, &name);
+        texture_ = 0;
+    }
+}
+
+const Locale* GLESText::GetTextLocale() {
+    Movie* movie = GetMovie();
+    return movie != nullptr ? movie->GetLocale() : nullptr;
+}
+
+void GLESText::Render(RenderContext* /*context*/) {
+    if (!GetEffectiveVisible() || GetRenderOpacity() == 0 || string_.Get().length() == 0) {
+        return;
+    }
+    const Matrix4& world = GetWorldTransform();
+    GLfixed columns[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            columns[4 * column + row] = world(row, column).raw();
+        }
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixx(columns);
+    glVertexPointer(3, GL_FIXED, 0, vertices_);
+    glDisableClientState(GL_COLOR_ARRAY);
+    glDisable(GL_DEPTH_TEST);
+    if (texture_ == 0) {
+        return;
+    }
+    glEnable(GL_BLEND);
+    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glTexCoordPointer(2, GL_FIXED, 0, texCoords_);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+
+    const GLfixed opacity = GetRenderOpacity();
+    const bool black = colour_[0] == 0 && colour_[1] == 0 && colour_[2] == 0;
+    const bool white = colour_[0] == 65535 && colour_[1] == 65535 && colour_[2] == 65535;
+    if (!white) {
+        // Darkens the background by the coverage times the opacity.
+        glColor4x(opacity, opacity, opacity, kOne);
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+    if (!black) {
+        // Adds the colour times the coverage times the opacity.
+        glColor4x(colour_[0], colour_[1], colour_[2], opacity);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    }
+}
+
+void GLESText::GetBounds(RectF& bounds) {
+    const SizePair& size = size_.Get();
+    bounds = RectF{tarnwell::fixed(), tarnwell::fixed(), size.width, -size.height};
+}
+
+void GLESText::GetBounds(Vector3 (&corners)[4]) {
+    for (int i = 0; i < 4; ++i) {
+        corners[i] = Vector3(tarnwell::fixed::FromRaw(vertices_[i][0]), tarnwell::fixed::FromRaw(vertices_[i][1]),
+                             tarnwell::fixed::FromRaw(vertices_[i][2]));
+    }
+}
+
+tarnwell::SwigScriptObject GLESText::CreateScriptObject() {
+    return tarnwell::SwigScriptObject{static_cast<swig_type_info*>(s_pvSwigType), this, false};
+}
+
+}  // namespace ondrel
