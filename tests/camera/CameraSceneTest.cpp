@@ -82,6 +82,9 @@ TEST(CameraDefaults, TypeNamesAndDefaultVolumes) {
         EXPECT_TRUE(camera->TypeOf(u"Node")) << c.label;
         EXPECT_TRUE(camera->TypeOf(u"GLESBaseCamera")) << c.label;
         EXPECT_EQ(camera->TypeOf(u"GLESPerspectiveCamera"), c.perspective) << c.label;
+        // The 2D camera's type name is in its type-name list, the 3D camera's is not.
+        EXPECT_EQ(camera->TypeOf(u"2D Camera"), !c.perspective) << c.label;
+        EXPECT_FALSE(camera->TypeOf(u"3D Camera")) << c.label;
         const ondrel::ViewVolume volume = camera->GetViewVolume();
         EXPECT_EQ(volume.left, c.volume.left) << c.label;
         EXPECT_EQ(volume.right, c.volume.right) << c.label;

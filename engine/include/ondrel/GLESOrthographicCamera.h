@@ -1,6 +1,6 @@
 #pragma once
-// GLESOrthographicCamera: the 2D camera ("2D Camera"): an orthographic projection in pixel-like units, with
-// world y growing upwards, and an identity view.
+// GLESOrthographicCamera: the 2D camera ("2D Camera", also in its type-name list): an orthographic projection
+// in pixel-like units, with world y growing upwards, and an identity view.
 
 #include "ondrel/Export.h"
 #include "ondrel/GLESBaseCamera.h"

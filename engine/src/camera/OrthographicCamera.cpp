@@ -4,7 +4,10 @@ namespace ondrel {
 
 void* GLESOrthographicCamera::s_pvSwigType = nullptr;
 
-GLESOrthographicCamera::GLESOrthographicCamera() { typeName_ = u"2D Camera"; }
+GLESOrthographicCamera::GLESOrthographicCamera() {
+    types_.AddType(u"2D Camera");
+    typeName_ = u"2D Camera";
+}
 
 GLESOrthographicCamera::~GLESOrthographicCamera() = default;
 
