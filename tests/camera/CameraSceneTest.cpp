@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,7 +19,6 @@ namespace {
 
 using camera_scene::Scene;
 using camera_scene::Tile;
-using cameratest::Dbl;
 using cameratest::Fx;
 using ondrel::DocumentFormat;
 using ondrel::GLESBaseCamera;
@@ -48,7 +48,7 @@ Matrix4 Orthographic(double l, double r, double t, double b, double n, double f)
     return m;
 }
 
-// Opens the view edges to the tests.
+// Opens view edges, the camera's own position and the projection flag to the tests.
 template <class Base>
 class Exposed : public Base {
 public:
