@@ -1,0 +1,122 @@
+#pragma once
+// GLESSprite2D: a node that draws one rectangle of "Size" from its origin to the right and downwards,
+// coloured by "Color" with the node's render opacity as alpha, textured by its own texture or else by its
+// texture environments (GLESTexture children, one texture unit each), with its own depth test, face culling
+// and blend factors. A draw sets every piece of GL state it relies on, and leaves the texture units off and
+// unit 0 active.
+//
+// The texture comes from the shared texture cache by "Texture Path" (loaded at the first draw, and at once
+// when the path changes while loaded or SetTexture is called), from an image, or from a library character
+// named in the document. A failed load is reported and the sprite draws untextured. UI thread only.
+
+#include "Bstrlib/BString.h"
+#include "ondrel/CharacterReference.h"
+#include "ondrel/Color.h"
+#include "ondrel/Export.h"
+#include "ondrel/FilepathProperty.h"
+#include "ondrel/GLESTexture.h"
+#include "ondrel/GLESTextureCharacter.h"
+#include "ondrel/Node.h"
+#include "ondrel/OptionIntProperty.h"
+#include "ondrel/PropertyKinds.h"
+#include "ondrel/RectF.h"
+#include "ondrel/SizePair.h"
+#include "ondrel/TextureResource.h"
+#include "ondrel/Vector3.h"
+
+#include <boost/shared_ptr.hpp>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace ondrel {
+
+class Image;
+class RenderContext;
+
+class ONDREL_API GLESSprite2D : public Node {
+public:
+    // Four (x, y, z) vertices of 16.16 numbers in triangle-strip order: (0, 0), (0, -height), (width, 0),
+    // (width, -height).
+    using Vertices = std::array<std::int32_t, 12>;
+    // Four (r, g, b, a) colours of 16.16 numbers, all equal.
+    using VertexColors = std::array<std::int32_t, 16>;
+
+    GLESSprite2D();
+    // Unloads a loaded sprite, deletes its texture environments.
+    ~GLESSprite2D() override;
+
+    // Loads the texture at `path`, taken relative to the folder of the sprite's movie. False (reported)
+    // when it can't be loaded; false without a movie.
+    bool SetTexture(const Bstrlib::BString& path);
+    // The image's texture (made now when the image has none yet); false when the image gives none.
+    bool SetTexture(Image& image);
+    // Takes a shared texture as it is (an empty one removes the texture).
+    void SetTexture(const boost::shared_ptr<TextureResource>& texture);
+    // The texture of the image character of that name in the library of the sprite's clip; false for an
+    // empty name, without a clip or library, or when no image character has that name.
+    bool SetTextureRef(const Bstrlib::BString& name);
+    bool IsTextureSet() const { return texture_ != nullptr; }
+
+    // Reads the character reference (whose image path becomes "Texture Path"), then the node.
+    bool Load(DeserializerNodePtr& node, Movie* movie) override;
+    void Render(RenderContext* context) override;
+    // The four vertices in the node's own space.
+    void GetBounds(Vector3 (&corners)[4]) override;
+    // {0, 0, width, -height}.
+    void GetBounds(RectF& bounds) override;
+
+    static const char16_t* GetType();
+    const Bstrlib::BString& GetTexturePath() const { return texturePath_.Get(); }
+    // Texture coordinates as left, top, right and bottom.
+    RectF GetTextureCoordsRect() const { return uv_.Get(); }
+    void SetTextureCoordsRect(const RectF& uv) { uv_.Set(uv); }
+    SizePair GetSize() const { return size_.Get(); }
+    void SetSize(const SizePair& size) { size_.Set(size); }
+    Color GetColor() const { return color_.Get(); }
+    void SetColor(const Color& color) { color_.Set(color); }
+    const std::vector<GLESTexture*>& GetTextureEnvironments() const { return environments_; }
+
+    // The arrays as last built (at load and on every change while loaded); the colours' alpha is that of
+    // the last draw.
+    const Vertices& GetVertices() const { return vertices_; }
+    const VertexColors& GetVertexColors() const { return colors_; }
+    const TextureCoords& GetTextureCoords() const { return textureCoords_; }
+
+    static void* s_pvSwigType;
+
+protected:
+    void OnLoad() override;
+    void OnUnload() override;
+    tarnwell::SwigScriptObject CreateScriptObject() override;
+
+private:
+    void ReloadTexture(const Bstrlib::BString& path);
+    void RebuildTextureCoords(const RectF& uv);
+    void RebuildVertices(const SizePair& size);
+    void RecolorVertices(const Color& color);
+    void ConnectHandlers(bool connect);
+    // Whether the texture may be loaded and drawn this frame: not while keyframed opacity has no frame yet.
+    bool TextureWanted() const;
+    void SetDepthCullAndBlend() const;
+    void DrawWithEnvironments(RenderContext* context);
+
+    FilepathProperty texturePath_;
+    RectFProperty uv_;
+    SizeProperty size_;
+    ColorProperty color_;
+    OptionIntProperty depthWrite_;
+    OptionIntProperty cullFace_;
+    OptionIntProperty sourceBlend_;
+    OptionIntProperty destBlend_;
+    boost::shared_ptr<TextureResource> texture_;
+    // Owned: the "GLESTexture" child list fills it, the destructor deletes them.
+    std::vector<GLESTexture*> environments_;
+    CharacterReference<GLESTextureCharacter> character_;
+    Vertices vertices_{};
+    VertexColors colors_{};
+    TextureCoords textureCoords_{};
+};
+
+}  // namespace ondrel

@@ -1,0 +1,52 @@
+#include "DrawState.h"
+
+#include <GLES/gl.h>
+
+namespace ondrel::render {
+
+TextureCoords TextureCoordsOf(const RectF& uv) {
+    const std::int32_t left = uv.x.raw();
+    const std::int32_t top = uv.y.raw();
+    // The last two members are the right and bottom edges, not a width and height.
+    const std::int32_t right = uv.width.raw();
+    const std::int32_t bottom = uv.height.raw();
+    return {left, top, left, bottom, right, top, right, bottom};
+}
+
+void LoadModelView(const Matrix4& world) {
+    GLfixed columns[16];
+    for (int row = 0; row < 4; ++row) {
+        for (int column = 0; column < 4; ++column) {
+            columns[4 * column + row] = world(row, column).raw();
+        }
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixx(columns);
+}
+
+unsigned TextureUnitCount() {
+    GLint units = 1;
+    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
+    return units > 0 ? static_cast<unsigned>(units) : 1U;
+}
+
+void DisableTextureUnit(unsigned unit) {
+    SelectTextureUnit(unit);
+    glDisable(GL_TEXTURE_2D);
+    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+}
+
+void DisableTextureUnits(unsigned first) {
+    const unsigned units = TextureUnitCount();
+    for (unsigned unit = first; unit < units; ++unit) {
+        DisableTextureUnit(unit);
+    }
+    SelectTextureUnit(0);
+}
+
+void SelectTextureUnit(unsigned unit) {
+    glActiveTexture(GL_TEXTURE0 + unit);
+    glClientActiveTexture(GL_TEXTURE0 + unit);
+}
+
+}  // namespace ondrel::render
