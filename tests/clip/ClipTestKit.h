@@ -2,7 +2,7 @@
 // What the clip tests share: a device root for script files and documents, a script type under which the
 // engine's objects reach the scripts, properties set the way a document sets them, and script helpers.
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 #include "kit/TraceCapture.h"
 

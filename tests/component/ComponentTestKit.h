@@ -2,7 +2,7 @@
 // What the component tests share: characters and property values written as documents, and a host clip
 // attached on its own (it opens its script state and namespace) into which components are attached.
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 #include "kit/TraceCapture.h"
 

@@ -2,7 +2,7 @@
 // Tests of the document readers run against a fresh device root; documents are written into it by the
 // builder or copied from the hand-written files in data/.
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 
 #include "ondrel/Binary.h"

@@ -1,4 +1,4 @@
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 
 #include "ondrel/FilePath.h"
 #include "platform/Files.h"

@@ -1,4 +1,4 @@
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/TraceCapture.h"
 
 #include "ondrel/FileStream.h"

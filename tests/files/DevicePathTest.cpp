@@ -1,4 +1,4 @@
-#include "TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 
 #include "platform/DevicePath.h"
 #include "platform/Text.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What the library tests share: documents written by the builder and read back in either form.
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 #include "kit/TraceCapture.h"
 

@@ -2,7 +2,7 @@
 // Localisation tests run against a fresh device root holding a copy of data/Movies: the movie folder
 // \Movies\Home\ with string files for en-us, ru-ru and ja-jp under locales\ (UTF-16 with a byte-order mark).
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 
 #include <filesystem>

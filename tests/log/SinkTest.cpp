@@ -1,4 +1,5 @@
 #include "kit/DebugOutputCapture.h"
+#include "kit/TempDeviceRoot.h"
 
 #include "Log/DebugOutputSink.h"
 #include "Log/FileLogSink.h"
@@ -8,10 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
@@ -38,27 +36,8 @@ TEST(DebugOutputSink, WritesChannelAndTextEndingInOneLineFeed) {
     }
 }
 
-// A fresh device root in a temporary folder for each test.
-class FileLogSinkTest : public testing::Test {
+class FileLogSinkTest : public TempDeviceRoot {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-log-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-    }
-
-    void TearDown() override {
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-    std::string HostContent(const std::string& name) const {
-        std::ifstream in(root_ / name, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-
     // The UTF-16 little-endian bytes of ASCII text.
     static std::string Utf16(const std::string& ascii) {
         std::string bytes;
@@ -68,8 +47,6 @@ protected:
         }
         return bytes;
     }
-
-    std::filesystem::path root_;
 };
 
 TEST_F(FileLogSinkTest, WritesEachMessageAsUtf16LinesWithoutByteOrderMark) {
@@ -100,7 +77,7 @@ TEST_F(FileLogSinkTest, ANewSinkEmptiesTheFileOfTheLastRun) {
 TEST_F(FileLogSinkTest, WithoutAFileTheSinkWritesNothing) {
     Log::FileLogSink sink(u"\\missing folder\\trace.txt");
     sink.Write({}, 0, u"Shell", u"lost");
-    EXPECT_FALSE(std::filesystem::exists(root_ / "missing folder"));
+    EXPECT_FALSE(std::filesystem::exists(root() / "missing folder"));
 }
 
 }  // namespace

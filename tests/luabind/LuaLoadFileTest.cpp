@@ -1,5 +1,5 @@
 #include "ScriptState.h"
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/TraceCapture.h"
 
 #include "ondrel/LuaBind.h"

@@ -2,7 +2,7 @@
 // What the node tests share: a node that opens its protected steps to the tests, documents that give nodes
 // their properties, and 16.16 helpers.
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 #include "kit/EngineDoubles.h"
 

@@ -2,7 +2,7 @@
 // What the property tests share: a recorder of change events, and documents written by the document builder
 // in either format and read back through the matching reader.
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 
 #include "ondrel/Binary.h"

@@ -2,7 +2,7 @@
 // What the scene tests share: a node-like scene graph object that records its callbacks, and documents
 // that give assets their properties.
 
-#include "files/TempDeviceRoot.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
 
 #include "ondrel/AssetLists.h"

@@ -1,16 +1,15 @@
 #pragma once
 // Test fixture: a fresh device root in a temporary folder, and helpers that write UTF-16 XML files into it.
 
+#include "kit/TempDeviceRoot.h"
+
 #include "Bstrlib/BString.h"
-#include "platform/DevicePath.h"
 #include "platform/Text.h"
 #include "tarnwell/XmlDocument.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -33,27 +32,12 @@ inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false) 
 // A UTF-16 file with the usual little-endian byte-order mark.
 inline std::string Utf16File(std::u16string_view text) { return "\xFF\xFE" + Utf16Bytes(text); }
 
-class XmlFiles : public testing::Test {
+class XmlFiles : public TempDeviceRoot {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-xml-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-    }
-
-    void TearDown() override {
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
     // Writes the bytes to the device file \<name>.
-    void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream(root_ / name, std::ios::binary) << bytes;
-    }
+    void Write(const std::string& name, const std::string& bytes) const { MakeHostFile(name, bytes); }
 
-    std::filesystem::path HostPath(const std::string& name) const { return root_ / name; }
+    std::filesystem::path HostPath(const std::string& name) const { return root() / name; }
 
     // Writes the bytes to \<name> and loads that file.
     tarnwell::XmlNode Load(const std::string& name, const std::string& bytes) const {
@@ -64,7 +48,4 @@ protected:
 
     // Loads a document written as UTF-16 with a byte-order mark.
     tarnwell::XmlNode LoadText(std::u16string_view text) const { return Load("doc.xml", Utf16File(text)); }
-
-private:
-    std::filesystem::path root_;
 };
