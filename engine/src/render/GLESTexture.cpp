@@ -94,9 +94,13 @@ bool GLESTexture::Apply(RenderContext* /*context*/, unsigned unit) {
     if (!GetVisible()) {
         return false;
     }
-    if (texture_ == nullptr && texturePath_.Get().length() != 0 &&
-        !ResourceCache::Instance().GetTexture(texturePath_.Get(), texture_)) {
-        Debug::AssertFailure(u"bLoaded", u"GLESTexture", kApplyLoadLine);
+    if (texture_ == nullptr && texturePath_.Get().length() != 0) {
+        // Making a texture binds it on the active unit: let that be this unit, which is bound anew below,
+        // not the unit an earlier environment of the same draw has just set up.
+        glActiveTexture(GL_TEXTURE0 + unit);
+        if (!ResourceCache::Instance().GetTexture(texturePath_.Get(), texture_)) {
+            Debug::AssertFailure(u"bLoaded", u"GLESTexture", kApplyLoadLine);
+        }
     }
     if (texture_ == nullptr) {
         return false;
