@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include <cstring>
+
 namespace platform {
 namespace {
 
@@ -55,6 +57,83 @@ void AppendUnit(std::u16string& out, unsigned long code) {
     }
 }
 
+
+// UTF-16 units in the host's byte order.
+struct HostUnits {
+    const char16_t* units;
+
+    char32_t At(std::size_t i) const { return units[i]; }
+    // Units i..i+3 all below 0x80: the same mask in every 16-bit lane, so the byte order does not matter.
+    bool FourAscii(std::size_t i) const {
+        std::uint64_t block;
+        std::memcpy(&block, units + i, sizeof block);
+        return (block & 0xFF80FF80FF80FF80u) == 0;
+    }
+};
+
+// UTF-16 units stored little-endian, as files hold them, read the same on any host.
+struct LittleEndianUnits {
+    const std::uint8_t* bytes;
+
+    char32_t At(std::size_t i) const {
+        return static_cast<char32_t>(bytes[2 * i] | (static_cast<unsigned>(bytes[2 * i + 1]) << 8));
+    }
+    // The mask is laid out byte by byte like the data: every high byte 0, every low byte below 0x80.
+    bool FourAscii(std::size_t i) const {
+        static constexpr std::uint8_t kNonAsciiBytes[8] = {0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF, 0x80, 0xFF};
+        std::uint64_t block;
+        std::uint64_t mask;
+        std::memcpy(&block, bytes + 2 * i, sizeof block);
+        std::memcpy(&mask, kNonAsciiBytes, sizeof mask);
+        return (block & mask) == 0;
+    }
+};
+
+bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
+bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+
+// Writes the UTF-8 form of count units into out (at least MaxUtf8Bytes(count) bytes); returns the bytes
+// written. A surrogate pair becomes one four-byte sequence, a lone surrogate its own three-byte form.
+template <class Units>
+std::size_t EncodeUtf8(const Units& units, std::size_t count, char* out) {
+    char* const start = out;
+    for (std::size_t i = 0; i < count;) {
+        // Runs of ASCII, the bulk of most text, go four units at a time.
+        while (i + 4 <= count && units.FourAscii(i)) {
+            out[0] = static_cast<char>(units.At(i));
+            out[1] = static_cast<char>(units.At(i + 1));
+            out[2] = static_cast<char>(units.At(i + 2));
+            out[3] = static_cast<char>(units.At(i + 3));
+            out += 4;
+            i += 4;
+        }
+        if (i == count) break;
+        char32_t code = units.At(i++);
+        if (IsHighSurrogate(code) && i < count && IsLowSurrogate(units.At(i))) {
+            code = 0x10000 + ((code - 0xD800) << 10) + (units.At(i++) - 0xDC00);
+        }
+        if (code < 0x80) {
+            *out++ = static_cast<char>(code);
+        } else if (code < 0x800) {
+            out[0] = static_cast<char>(0xC0 | (code >> 6));
+            out[1] = static_cast<char>(0x80 | (code & 0x3F));
+            out += 2;
+        } else if (code < 0x10000) {
+            out[0] = static_cast<char>(0xE0 | (code >> 12));
+            out[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out[2] = static_cast<char>(0x80 | (code & 0x3F));
+            out += 3;
+        } else {
+            out[0] = static_cast<char>(0xF0 | (code >> 18));
+            out[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+            out[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            out[3] = static_cast<char>(0x80 | (code & 0x3F));
+            out += 4;
+        }
+    }
+    return static_cast<std::size_t>(out - start);
+}
+
 }  // namespace
 
 std::u16string Utf8ToUtf16(std::string_view utf8) {
@@ -83,32 +162,13 @@ std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view utf8) {
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-    std::string out;
-    out.reserve(utf16.size() * 3);
-    for (std::size_t i = 0; i < utf16.size(); ++i) {
-        unsigned long code = utf16[i];
-        const bool highSurrogate = code >= 0xD800 && code <= 0xDBFF;
-        if (highSurrogate && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
-            ++i;
-        }
-        if (code < 0x80) {
-            out.push_back(static_cast<char>(code));
-        } else if (code < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else if (code < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-        }
-    }
+    std::string out(MaxUtf8Bytes(utf16.size()), '\0');
+    out.resize(EncodeUtf8(HostUnits{utf16.data()}, utf16.size(), out.data()));
     return out;
+}
+
+std::size_t LittleEndianUtf16ToUtf8(const std::uint8_t* bytes, std::size_t units, char* out) {
+    return EncodeUtf8(LittleEndianUnits{bytes}, units, out);
 }
 
 }  // namespace platform

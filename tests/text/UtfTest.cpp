@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 namespace {
 
 struct Utf8Case {
@@ -33,6 +36,32 @@ TEST(Utf, LoneSurrogatesSurviveBothWays) {
         EXPECT_EQ(platform::Utf8ToUtf16(platform::Utf16ToUtf8(text)), text);
     }
     EXPECT_EQ(platform::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xED\xA0\x80");
+}
+
+// Text read four units at a time where it is ASCII: units just past ASCII (0x80, and 0x100 whose low byte
+// is ASCII), pairs and lone surrogates at and across those blocks. The file form of the same units (little-
+// endian bytes) gives the same UTF-8.
+TEST(Utf, AsciiRunsMixedWithOtherUnitsEncodeInEveryByteOrder) {
+    const Utf8Case cases[] = {
+        {"ascii run then two bytes", "abcdefg\xC3\xA9", u"abcdefg\u00E9"},
+        {"0x7F and 0x80", "\x7F\xC2\x80" "abcd", u"\x7F\x80" "abcd"},
+        {"0x100 inside a block", "abc\xC4\x80" "defg", u"abc\u0100defg"},
+        {"pair across a block", "abc\xF0\x9F\x98\x80" "defgh", u"abc\U0001F600defgh"},
+        {"lone surrogate after a block", "abcd\xED\xA0\x80", std::u16string(u"abcd\xD800")},
+        {"lone low surrogate inside a block", "ab\xED\xB0\x80" "cdef", std::u16string(u"ab\xDC00" "cdef")},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::Utf16ToUtf8(c.utf16), c.utf8) << c.name;
+
+        std::vector<std::uint8_t> bytes;
+        for (const char16_t unit : c.utf16) {
+            bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+            bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+        std::string out(platform::MaxUtf8Bytes(c.utf16.size()), '\0');
+        out.resize(platform::LittleEndianUtf16ToUtf8(bytes.data(), c.utf16.size(), out.data()));
+        EXPECT_EQ(out, c.utf8) << c.name;
+    }
 }
 
 TEST(Utf, MalformedBytesBecomeOneReplacementEach) {

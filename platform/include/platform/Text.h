@@ -21,6 +21,12 @@ std::u16string Utf8ToUtf16(std::string_view utf8);
 std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
+// The most UTF-8 bytes that `units` UTF-16 units can need: three each (a surrogate pair needs four for two).
+constexpr std::size_t MaxUtf8Bytes(std::size_t units) { return 3 * units; }
+// Writes the UTF-8 form of `units` little-endian UTF-16 units at bytes (a file's byte order, read the same on
+// any host) into out, which holds at least MaxUtf8Bytes(units) bytes; returns the bytes written, no terminator.
+std::size_t LittleEndianUtf16ToUtf8(const std::uint8_t* bytes, std::size_t units, char* out);
+
 // ---- Narrow text --------------------------------------------------------------------------------------------
 // Narrow text is the device's ANSI code page (Windows-1252), decoded the same way on every machine.
 // No value when a byte has no character in that code page (0x81, 0x8D, 0x8F, 0x90, 0x9D).

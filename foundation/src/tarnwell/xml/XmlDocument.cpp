@@ -1,9 +1,9 @@
 #include "tarnwell/XmlDocument.h"
 
 #include "NestingDepth.h"
-#include "Utf16Decode.h"
 #include "XmlDocumentData.h"
 
+#include "platform/Text.h"
 #include "tarnwell/FileStream.h"
 
 #include <cstdint>
@@ -38,7 +38,10 @@ std::unique_ptr<char[]> DecodeText(const FileBytes& bytes) {
     if (units == 0) return nullptr;
     const unsigned mark = bytes.data[0] | (static_cast<unsigned>(bytes.data[1]) << 8);
     if (mark != 0xFEFF && mark != 0xFFFE) return nullptr;
-    return xml::LittleEndianUtf16ToUtf8(bytes.data.get() + 2, units - 1);
+    // Sized for the worst case plus the terminator; memory beyond what is written is never read.
+    std::unique_ptr<char[]> text(new char[platform::MaxUtf8Bytes(units - 1) + 1]);
+    text[platform::LittleEndianUtf16ToUtf8(bytes.data.get() + 2, units - 1, text.get())] = '\0';
+    return text;
 }
 
 }  // namespace
