@@ -47,6 +47,12 @@ TEST_F(GLESPlatformTest, AssetPluginsMakeTheirObjectsByExactName) {
         {u"Component", {u"Component", u"Node"}},
         {u"Behavior", {u"Behavior", u"Asset"}},
         {u"Sound", {u"Sound", u"Node"}},
+        {u"GLESSprite2D", {u"GLESSprite2D", u"Node"}},
+        {u"GLESTexture", {u"GLESTexture"}},
+        {u"GLESText", {u"GLESText", u"Node"}},
+        {u"2D Camera", {u"2D Camera", u"GLESBaseCamera", u"Node"}},
+        {u"3D Camera", {u"GLESPerspectiveCamera", u"GLESBaseCamera", u"Node"}},
+        {u"GLESMask", {u"GLESMask"}},
     };
     ASSERT_EQ(platform_.GetAssetPlugins().size(), cases.size());
     for (const Case& c : cases) {
@@ -62,11 +68,20 @@ TEST_F(GLESPlatformTest, AssetPluginsMakeTheirObjectsByExactName) {
     }
 }
 
+// The perspective camera's type name is not in its type-name list.
+TEST_F(GLESPlatformTest, PerspectiveCameraIsNotTypeOfItsTypeName) {
+    ondrel::Asset* created = nullptr;
+    ASSERT_TRUE(platform_.CreateAsset(u"3D Camera", &created));
+    const std::unique_ptr<ondrel::Asset> owned(created);
+    EXPECT_FALSE(created->TypeOf(u"3D Camera"));
+    EXPECT_FALSE(created->TypeOf(u"2D Camera"));
+}
+
 // Names are compared exactly and whole: near misses make nothing and leave the out argument alone.
 TEST_F(GLESPlatformTest, NearMissesMakeNothing) {
     ondrel::Asset* const untouched = reinterpret_cast<ondrel::Asset*>(&platform_);
     for (const char16_t* name : {u"group", u"GROUP", u"Group ", u" Group", u"Grou", u"Groups", u"", u"Scene",
-                                 u"ComponentClipCharacter"}) {
+                                 u"2d Camera", u"3DCamera", u"ComponentClipCharacter"}) {
         SCOPED_TRACE(Narrow(name));
         ondrel::Asset* out = untouched;
         EXPECT_FALSE(platform_.CreateAsset(name, &out));
@@ -74,20 +89,36 @@ TEST_F(GLESPlatformTest, NearMissesMakeNothing) {
     }
 }
 
+// Every character plug-in registered, in lookup order, with its extension list.
 TEST_F(GLESPlatformTest, CharacterPluginsMakeCharactersByExactName) {
-    ASSERT_EQ(platform_.GetCharacterPlugins().size(), 1u);
+    struct Case {
+        const char16_t* name;
+        const char16_t* extensions;
+    };
+    const std::vector<Case> cases = {
+        {u"ComponentClipCharacter", u"nothing"},
+        {u"GLESTextureCharacter", u"bmp,jpg,png,gif"},
+    };
+    ASSERT_EQ(platform_.GetCharacterPlugins().size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(Narrow(cases[i].name));
+        EXPECT_EQ(platform_.GetCharacterPlugins()[i]->GetExtensions(), Bstrlib::BString(cases[i].extensions));
+        ondrel::CharacterPtr character;
+        ASSERT_TRUE(platform_.CreateCharacter(cases[i].name, character));
+        ASSERT_NE(character, nullptr);
+        EXPECT_TRUE(character->TypeOf(cases[i].name));
+    }
+}
+
+// A creation replaces the held character; a miss keeps it.
+TEST_F(GLESPlatformTest, CharacterCreationReplacesOnlyOnAMatch) {
     ondrel::CharacterPtr character;
     ASSERT_TRUE(platform_.CreateCharacter(u"ComponentClipCharacter", character));
-    ASSERT_NE(character, nullptr);
-    EXPECT_TRUE(character->TypeOf(u"ComponentClipCharacter"));
-    EXPECT_EQ(platform_.GetCharacterPlugins()[0]->GetExtensions(), Bstrlib::BString(u"nothing"));
-
-    // A second creation replaces the held character; a miss keeps it.
     const ondrel::CharacterPtr first = character;
-    ASSERT_TRUE(platform_.CreateCharacter(u"ComponentClipCharacter", character));
+    ASSERT_TRUE(platform_.CreateCharacter(u"GLESTextureCharacter", character));
     EXPECT_NE(character, first);
     const ondrel::CharacterPtr second = character;
-    for (const char16_t* name : {u"componentclipcharacter", u"Group", u"nothing", u""}) {
+    for (const char16_t* name : {u"componentclipcharacter", u"Group", u"nothing", u"png", u""}) {
         SCOPED_TRACE(Narrow(name));
         EXPECT_FALSE(platform_.CreateCharacter(name, character));
         EXPECT_EQ(character, second);

@@ -14,10 +14,6 @@
 #include <cstdint>
 #include <vector>
 
-// Accessors that assets call through their context: the sanitizer's dynamic-type check needs the class's
-// type information, which the library emits only together with the class's virtual functions.
-#define ONDREL_NO_TYPE_CHECK __attribute__((no_sanitize("vptr")))
-
 namespace ondrel {
 
 class Node;
@@ -52,7 +48,7 @@ public:
     virtual void UpdateTotalFrames();
 
     static const char16_t* GetType();
-    ONDREL_NO_TYPE_CHECK std::int32_t GetCurrentFrame() const { return currentFrame_; }
+    std::int32_t GetCurrentFrame() const { return currentFrame_; }
     void SetCurrentFrame(std::int32_t frame) { currentFrame_ = frame; }
     std::int32_t GetTotalFrames() const { return totalFrames_; }
     bool GetPlaying() const { return playing_; }

@@ -6,6 +6,13 @@
 #include "ondrel/Component.h"
 #include "ondrel/ComponentClip.h"
 #include "ondrel/Debug.h"
+#include "ondrel/GLESMask.h"
+#include "ondrel/GLESOrthographicCamera.h"
+#include "ondrel/GLESPerspectiveCamera.h"
+#include "ondrel/GLESSprite2D.h"
+#include "ondrel/GLESText.h"
+#include "ondrel/GLESTexture.h"
+#include "ondrel/GLESTextureCharacter.h"
 #include "ondrel/Group.h"
 #include "ondrel/Sound.h"
 
@@ -50,6 +57,14 @@ bool GLESPlatform::Initialize() {
     Register(AssetPluginFor<Component>(u"Component"));
     Register(AssetPluginFor<Behavior>(u"Behavior"));
     Register(AssetPluginFor<Sound>(u"Sound"));
+    // The OpenGL ES objects.
+    Register(CharacterPluginFor<GLESTextureCharacter>(u"GLESTextureCharacter", u"bmp,jpg,png,gif"));
+    Register(AssetPluginFor<GLESSprite2D>(u"GLESSprite2D"));
+    Register(AssetPluginFor<GLESTexture>(u"GLESTexture"));
+    Register(AssetPluginFor<GLESText>(u"GLESText"));
+    Register(AssetPluginFor<GLESOrthographicCamera>(u"2D Camera"));
+    Register(AssetPluginFor<GLESPerspectiveCamera>(u"3D Camera"));
+    Register(AssetPluginFor<GLESMask>(u"GLESMask"));
     return true;
 }
 

@@ -1,12 +1,14 @@
 #include "ondrel/Asset.h"
 
-#include "ContextAccess.h"
 #include "ondrel/AssetLists.h"
 #include "ondrel/Debug.h"
 #include "ondrel/InheritedState.h"
 #include "ondrel/IVisitor.h"
 #include "ondrel/LuaBind.h"
+#include "ondrel/Movie.h"
+#include "ondrel/MovieClip.h"
 #include "ondrel/NameHash.h"
+#include "ondrel/Platform.h"
 #include "ondrel/UpdateContext.h"
 #include "platform/Text.h"
 #include "tarnwell/lua/LuaStateContext.h"
@@ -31,7 +33,8 @@ bool CreateFromNode(IDeserializerNode& node, Movie* movie, Asset*& created) {
     if (!node.GetString(kTypeHash, typeName)) {
         return false;
     }
-    if (movie == nullptr || !scene::CreateAsset(movie, typeName, created)) {
+    Platform* platform = movie != nullptr ? movie->GetPlatform() : nullptr;
+    if (platform == nullptr || !platform->CreateAsset(typeName, &created)) {
         created = nullptr;
     }
     return true;
@@ -174,7 +177,7 @@ bool Asset::OnDetached() {
 void Asset::Update(UpdateContext& uc) {
     // An asset outside any clip has no timeline: it is never live.
     MovieClip* clip = context_.clip;
-    const std::int32_t frame = clip != nullptr ? scene::CurrentFrame(clip) : 0;
+    const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
     properties_.Update(uc, frame);
 
     // Widened, so that a window reaching past the largest frame number cannot overflow.
@@ -314,7 +317,7 @@ lua_State* Asset::GetLUAState() { return context_.state; }
 INamespace* Asset::GetNamespace() { return context_.names.get(); }
 
 Library* Asset::GetLibrary() {
-    Asset* clip = context_.clip != nullptr ? scene::AsAsset(context_.clip) : nullptr;
+    Asset* clip = context_.clip != nullptr ? context_.clip : nullptr;
     return clip != nullptr ? clip->GetLibrary() : nullptr;
 }
 
@@ -336,9 +339,9 @@ int Asset::GetDuration() const { return duration_.Get(); }
 
 void Asset::SetDuration(int frames) { duration_.Set(frames); }
 
-int Asset::GetMouseX() const { return context_.movie != nullptr ? scene::MouseX(context_.movie) : 0; }
+int Asset::GetMouseX() const { return context_.movie != nullptr ? context_.movie->GetMouseX() : 0; }
 
-int Asset::GetMouseY() const { return context_.movie != nullptr ? scene::MouseY(context_.movie) : 0; }
+int Asset::GetMouseY() const { return context_.movie != nullptr ? context_.movie->GetMouseY() : 0; }
 
 bool Asset::CalculateImmediateVisibility() {
     for (Asset* asset = this; asset != nullptr; asset = asset->GetParent()) {

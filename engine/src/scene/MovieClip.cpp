@@ -32,14 +32,6 @@ void RequestClipUpdate(void* clip) {
     }
 }
 
-// Reads of the movie and calls of its platform (ONDREL_NO_TYPE_CHECK: see MovieClip.h).
-ONDREL_NO_TYPE_CHECK Bstrlib::BString PathOf(Movie* movie) { return movie->GetPath(); }
-ONDREL_NO_TYPE_CHECK Locale* LocaleOf(Movie* movie) { return movie->GetLocale(); }
-ONDREL_NO_TYPE_CHECK Selection* SelectionOf(Movie* movie) { return movie->GetSelection(); }
-ONDREL_NO_TYPE_CHECK Platform* PlatformOf(Movie* movie) { return movie->GetPlatform(); }
-ONDREL_NO_TYPE_CHECK void OpenModule(Platform* platform, lua_State* state) { platform->OpenScriptModule(state); }
-ONDREL_NO_TYPE_CHECK void FireStateCreated(Movie* movie, lua_State* state) { movie->OnLuaStateCreated.Invoke(state); }
-
 // The device path of the running program; empty when it cannot be found.
 Bstrlib::BString ProgramPath() {
     try {
@@ -102,13 +94,13 @@ void MovieClip::OpenState(ObjectContext& context) {
     ClipStateGlobals globals;
     globals.root = CreateScriptObject();
     if (movie != nullptr) {
-        globals.moviePath = PathOf(movie);
+        globals.moviePath = movie->GetPath();
         globals.programPath = ProgramPath();
-        if (Platform* platform = PlatformOf(movie)) {
-            globals.openModule = [platform](lua_State* opened) { OpenModule(platform, opened); };
+        if (Platform* platform = movie->GetPlatform()) {
+            globals.openModule = [platform](lua_State* opened) { platform->OpenScriptModule(opened); };
         }
-        globals.locale = {static_cast<swig_type_info*>(Locale::s_pvSwigType), LocaleOf(movie), false};
-        globals.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), SelectionOf(movie), false};
+        globals.locale = {static_cast<swig_type_info*>(Locale::s_pvSwigType), movie->GetLocale(), false};
+        globals.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), movie->GetSelection(), false};
     }
     OpenClipState(state, globals);
     ConnectExternalLuaBindings(context);
@@ -116,7 +108,7 @@ void MovieClip::OpenState(ObjectContext& context) {
 
 void MovieClip::ConnectExternalLuaBindings(ObjectContext& context) {
     if (context.movie != nullptr) {
-        FireStateCreated(context.movie, context.state);
+        context.movie->OnLuaStateCreated.Invoke(context.state);
     }
 }
 

@@ -12,13 +12,6 @@
 
 namespace ondrel {
 
-namespace {
-
-// Whether anything in the movie has the focus (ONDREL_NO_TYPE_CHECK: see MovieClip.h).
-ONDREL_NO_TYPE_CHECK bool HasFocusedObject(Movie* movie) { return movie->GetSelection()->GetFocus() != nullptr; }
-
-}  // namespace
-
 void MovieClip::Update(UpdateContext& uc) {
     displayList_.GetNodes().clear();
     DisplayList* previousList = uc.displayList;
@@ -26,7 +19,7 @@ void MovieClip::Update(UpdateContext& uc) {
 
     SceneGraphObject* focusAtEnd = nullptr;
     Movie* movie = GetMovie();
-    if (movie != nullptr && !HasFocusedObject(movie)) {
+    if (movie != nullptr && movie->GetSelection()->GetFocus() == nullptr) {
         EnsureFocusChild();
         if (!uc.focusAssigned && focusChild_ != nullptr) {
             uc.focusAssigned = true;

@@ -1,9 +1,10 @@
 #include "ondrel/Node.h"
 
-#include "NodeContext.h"
 #include "ondrel/AssetLists.h"
 #include "ondrel/DisplayList.h"
 #include "ondrel/InheritedState.h"
+#include "ondrel/Movie.h"
+#include "ondrel/MovieClip.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/UpdateContext.h"
 
@@ -80,7 +81,7 @@ Node::~Node() {
     // A node destroyed while attached must leave nothing of the movie pointing at it.
     Withdraw();
     if (Movie* movie = GetMovie()) {
-        Selection* selection = node_context::SelectionOf(movie);
+        Selection* selection = movie->GetSelection();
         if (selection->GetFocus() == this) {
             selection->Focus(nullptr);
         }
@@ -96,7 +97,7 @@ const char16_t* Node::GetType() { return u"Node"; }
 void Node::Update(UpdateContext& uc) {
     camera_ = uc.currentCamera;
     MovieClip* clip = GetMovieClip();
-    const std::int32_t frame = clip != nullptr ? node_context::CurrentFrame(clip) : 0;
+    const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
     GetPropertyList()->Update(uc, frame);
 
     // Outside any clip there is no timeline: never live. Widened so that a window reaching past the
@@ -135,10 +136,10 @@ void Node::UpdateInWindow(UpdateContext& uc) {
     Movie* movie = GetMovie();
     if (renderOpacity_.raw() != 0 && effectiveVisible_ && movie != nullptr) {
         if (HandlesMouse()) {
-            node_context::AddMouseListener(movie, this);
+            movie->AddMouseListener(this);
         }
         if (HandlesSwipe()) {
-            node_context::AddSwipeListener(movie, this);
+            movie->AddSwipeListener(this);
         }
     }
     UpdateChildren(uc);
@@ -226,7 +227,8 @@ bool Node::InternalOnDetached() {
 
 void Node::Withdraw() {
     if (Movie* movie = GetMovie()) {
-        node_context::RemoveListeners(movie, this);
+        movie->RemoveMouseListener(this);
+        movie->RemoveSwipeListener(this);
     }
     if (displayList_ != nullptr) {
         std::vector<Node*>& nodes = displayList_->GetNodes();

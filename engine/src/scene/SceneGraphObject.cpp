@@ -1,6 +1,6 @@
 #include "ondrel/SceneGraphObject.h"
 
-#include "ContextAccess.h"
+#include "ondrel/Movie.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/Selection.h"
 
@@ -56,7 +56,7 @@ bool SceneGraphObject::Focus(FocusMovedDirection::Value direction) {
     if (GetMovieClip() == nullptr || movie == nullptr) {
         return false;
     }
-    return scene::SelectionOf(movie)->Focus(this, direction);
+    return movie->GetSelection()->Focus(this, direction);
 }
 
 bool SceneGraphObject::Focus() { return Focus(FocusMovedDirection::None); }
@@ -106,7 +106,7 @@ SceneGraphObject* SceneGraphObject::FindFocusDown() { return FindFocus(&SceneGra
 bool SceneGraphObject::InternalOnDetached() {
     Movie* movie = GetMovie();
     if (movie != nullptr) {
-        Selection* selection = scene::SelectionOf(movie);
+        Selection* selection = movie->GetSelection();
         if (selection->GetFocus() == this) {
             SceneGraphObject* ancestor = GetFocusAncestor();
             const bool taken = ancestor != nullptr && ancestor->NotifyChildOrphaningFocus(this, this);
