@@ -5,6 +5,7 @@
 // is taken from the root too. Every device path maps to a host path under one device root folder; each
 // component is matched against the existing host entries without regard to case.
 
+#include "platform/Errors.h"
 #include "platform/Types.h"
 
 #include <cassert>
@@ -20,21 +21,21 @@ namespace platform {
 
 // The errors of the file layer; each value is the platform's error number.
 enum class [[nodiscard]] FileError : DWORD {
-    None = 0,
-    FileNotFound = 2,       // ERROR_FILE_NOT_FOUND
-    PathNotFound = 3,       // ERROR_PATH_NOT_FOUND
-    TooManyOpenFiles = 4,   // ERROR_TOO_MANY_OPEN_FILES
-    AccessDenied = 5,       // ERROR_ACCESS_DENIED
-    InvalidHandle = 6,      // ERROR_INVALID_HANDLE
-    GenFailure = 31,        // ERROR_GEN_FAILURE
-    InvalidParameter = 87,  // ERROR_INVALID_PARAMETER
-    DiskFull = 112,         // ERROR_DISK_FULL
-    InvalidName = 123,      // ERROR_INVALID_NAME
-    NegativeSeek = 131,     // ERROR_NEGATIVE_SEEK
-    DirNotEmpty = 145,      // ERROR_DIR_NOT_EMPTY
-    AlreadyExists = 183,    // ERROR_ALREADY_EXISTS
-    FilenameTooLong = 206,  // ERROR_FILENAME_EXCED_RANGE
-    Directory = 267,        // ERROR_DIRECTORY: the name is not a folder
+    None = ERROR_SUCCESS,
+    FileNotFound = ERROR_FILE_NOT_FOUND,
+    PathNotFound = ERROR_PATH_NOT_FOUND,
+    TooManyOpenFiles = ERROR_TOO_MANY_OPEN_FILES,
+    AccessDenied = ERROR_ACCESS_DENIED,
+    InvalidHandle = ERROR_INVALID_HANDLE,
+    GenFailure = ERROR_GEN_FAILURE,
+    InvalidParameter = ERROR_INVALID_PARAMETER,
+    DiskFull = ERROR_DISK_FULL,
+    InvalidName = ERROR_INVALID_NAME,
+    NegativeSeek = ERROR_NEGATIVE_SEEK,
+    DirNotEmpty = ERROR_DIR_NOT_EMPTY,
+    AlreadyExists = ERROR_ALREADY_EXISTS,
+    FilenameTooLong = ERROR_FILENAME_EXCED_RANGE,
+    Directory = ERROR_DIRECTORY,  // the name is not a folder
 };
 
 // A value or the error that prevented it (never FileError::None).

@@ -14,6 +14,7 @@
 // device ignored access masks as well.
 // All functions are thread-safe.
 
+#include "platform/Errors.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -27,17 +28,6 @@ using BYTE = std::uint8_t;
 
 extern const HKEY HKEY_CURRENT_USER;
 extern const HKEY HKEY_LOCAL_MACHINE;
-
-// Error codes (LONG results).
-constexpr LONG ERROR_SUCCESS = 0;
-constexpr LONG ERROR_FILE_NOT_FOUND = 2;
-constexpr LONG ERROR_ACCESS_DENIED = 5;
-constexpr LONG ERROR_INVALID_HANDLE = 6;
-constexpr LONG ERROR_INVALID_PARAMETER = 87;
-constexpr LONG ERROR_MORE_DATA = 234;
-constexpr LONG ERROR_NO_MORE_ITEMS = 259;
-constexpr LONG ERROR_BADKEY = 1010;
-constexpr LONG ERROR_KEY_DELETED = 1018;
 
 // Value types; any other type number is kept as raw bytes as well.
 constexpr DWORD REG_NONE = 0;

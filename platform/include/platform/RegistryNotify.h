@@ -10,6 +10,7 @@
 // Callbacks and window posts run on the broker's own thread, one at a time, in the order of the changes, and
 // never under the registry's lock: a callback may read and write the registry and close notifications.
 
+#include "platform/Errors.h"
 #include "platform/Registry.h"
 #include "platform/Types.h"
 
@@ -17,16 +18,7 @@
 
 namespace platform {
 
-using HRESULT = std::int32_t;
 using DWORD_PTR = std::uintptr_t;  // pointer-sized user data
-
-constexpr HRESULT S_OK = 0;
-constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-
-// The HRESULT that carries a registry error code (ERROR_SUCCESS stays S_OK).
-constexpr HRESULT HRESULT_FROM_WIN32(LONG error) {
-    return error <= 0 ? error : static_cast<HRESULT>((static_cast<std::uint32_t>(error) & 0xFFFFu) | 0x80070000u);
-}
 
 struct RegistryNotification;
 using HREGNOTIFY = RegistryNotification*;

@@ -4,7 +4,7 @@
 // every call it was asked to make, so tests and a running shell can see what the system wanted to hear.
 // Thread-safe.
 
-#include "platform/RegistryNotify.h"
+#include "platform/Errors.h"
 #include "platform/Types.h"
 
 #include <cstddef>
