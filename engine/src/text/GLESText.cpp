@@ -1,5 +1,7 @@
 #include "ondrel/GLESText.h"
 
+#include "render/DrawState.h"
+
 #include "ondrel/Locale.h"
 #include "ondrel/Movie.h"
 #include "ondrel/NameHash.h"
@@ -13,9 +15,6 @@ namespace ondrel {
 namespace {
 
 constexpr GLfixed kOne = 0x10000;
-
-// A colour byte as a 16.16 channel: 255 gives 65535.
-std::int32_t Channel(std::uint8_t byte) { return std::int32_t{byte} * 257; }
 
 }  // namespace
 
@@ -147,9 +146,9 @@ void GLESText::OnFormatBoolChanged(const bool& /*value*/) { needsRender_ = true;
 void GLESText::OnSizeChanged(const SizePair& /*value*/) { changed_ = true; }
 
 void GLESText::OnColorChanged(const Color& value) {
-    colour_[0] = Channel(value.r);
-    colour_[1] = Channel(value.g);
-    colour_[2] = Channel(value.b);
+    colour_[0] = render::ColorComponent(value.r);
+    colour_[1] = render::ColorComponent(value.g);
+    colour_[2] = render::ColorComponent(value.b);
 }
 
 void GLESText::Update(UpdateContext& uc) {
@@ -186,18 +185,14 @@ void GLESText::Render(RenderContext* /*context*/) {
     if (!GetEffectiveVisible() || GetRenderOpacity() == 0 || string_.Get().length() == 0) {
         return;
     }
-    const Matrix4& world = GetWorldTransform();
-    GLfixed columns[16];
-    for (int row = 0; row < 4; ++row) {
-        for (int column = 0; column < 4; ++column) {
-            columns[4 * column + row] = world(row, column).raw();
-        }
-    }
-    glMatrixMode(GL_MODELVIEW);
-    glLoadMatrixx(columns);
+    render::LoadModelView(GetWorldTransform());
     glVertexPointer(3, GL_FIXED, 0, vertices_);
+    glEnableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_COLOR_ARRAY);
     glDisable(GL_DEPTH_TEST);
+    // A sprite drawn before may cull faces or leave further texture units on: the text relies on neither.
+    glDisable(GL_CULL_FACE);
+    render::DisableTextureUnits(1);
     if (texture_ == 0) {
         return;
     }
