@@ -169,5 +169,44 @@ TEST_F(InputRouting, KeysGoToTheKeyboardThenTheFocusedObjectOnly) {
     EXPECT_EQ(log_, (Log{"lower key 3 40"}));
 }
 
+struct PressRecorder {
+    void Pressed(tarnwell::SwigScriptObject, bool* handled) {
+        ++presses;
+        *handled = true;
+    }
+    int presses = 0;
+};
+
+// A sprite read from the document under the default 2D camera, which shows the window one unit per pixel:
+// presses inside its 100 by 100 square reach it, others pass by.
+TEST_F(MovieTest, PressesReachDocumentNodesThroughTheirCamera) {
+    testkit::DocumentBuilder builder;
+    testkit::DocumentNode& movieNode = AddMovie(builder, u"GLESPlatform", 0);
+    testkit::DocumentNode& camera =
+        movieNode.Child(u"Scene").Child(u"Children").Child(u"Object").String(u"Type", u"2D Camera");
+    testkit::DocumentNode& sprite = camera.Child(u"Children").Child(u"Object").String(u"Type", u"GLESSprite2D");
+    sprite.Property(u"Instance Name").String(u"Value", u"button");
+    sprite.Property(u"Size").Size(u"Value", tarnwell::fixed::FromInt(100), tarnwell::fixed::FromInt(100));
+    const std::u16string path = MoviePath(u"button", ondrel::DocumentFormat::Binary);
+    ASSERT_TRUE(Write(builder, path, ondrel::DocumentFormat::Binary));
+    ASSERT_TRUE(movie().Load(path.c_str(), u"en-us", false));
+    ondrel::Asset* found = nullptr;
+    ASSERT_TRUE(movie().GetActiveScene()->FindFirst(u"button", found));
+    auto* button = dynamic_cast<ondrel::Node*>(found);
+    ASSERT_NE(button, nullptr);
+    PressRecorder recorder;
+    button->GetOnPress().Connect(&recorder, &PressRecorder::Pressed);
+    // An update pass without a due frame, so nothing is drawn: the sprite registers for pointer input.
+    movie().ForceUpdateEnable(true);
+    host().Step();
+    movie().ForceUpdateEnable(false);
+
+    EXPECT_TRUE(movie().ProcessMouseEvent(ondrel::MouseEvent::Down, 50, 50));
+    EXPECT_FALSE(movie().ProcessMouseEvent(ondrel::MouseEvent::Down, 150, 50));
+    EXPECT_FALSE(movie().ProcessMouseEvent(ondrel::MouseEvent::Down, 50, 150));
+    EXPECT_EQ(recorder.presses, 1);
+    button->GetOnPress().Disconnect(&recorder, &PressRecorder::Pressed);
+}
+
 }  // namespace
 }  // namespace movie_test

@@ -22,9 +22,7 @@ bool Node::HandlesMouse() {
 
 bool Node::HandlesSwipe() { return !onReleaseOutside_.IsEmpty() || !onMouseUp_.IsEmpty(); }
 
-// The camera classes may live in another part of the library whose type information the sanitizer's
-// dynamic-type check cannot rely on; the call itself is an ordinary virtual call.
-__attribute__((no_sanitize("vptr"))) bool Node::IsHit(const Point& point) {
+bool Node::IsHit(const Point& point) {
     return camera_ != nullptr && camera_->HitTest(point, this, nullptr, nullptr);
 }
 
