@@ -1,11 +1,11 @@
 #include "ScriptFixture.h"
 
-#include "platform/DevicePath.h"
+#include "kit/TempDeviceRoot.h"
+
 #include "platform/Text.h"
 #include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/XmlDocument.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -17,19 +17,7 @@ namespace {
 
 class XmlToLuaTableTest : public ScriptFixture {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-luatable-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-        Run("doc = {}");
-    }
-
-    void TearDown() override {
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
+    void SetUp() override { Run("doc = {}"); }
 
     // Writes the text as a little-endian UTF-16 file with a byte-order mark and converts it into the
     // script table held by the global "doc".
@@ -39,7 +27,7 @@ protected:
             bytes += static_cast<char>(unit & 0xFF);
             bytes += static_cast<char>(unit >> 8);
         }
-        std::ofstream(root_ / "doc.xml", std::ios::binary) << bytes;
+        std::ofstream(device_.path() / "doc.xml", std::ios::binary) << bytes;
         tarnwell::XmlDocument::ToLuaTable(tarnwell::URL(u"\\doc.xml"), Global("doc"));
     }
 
@@ -62,7 +50,7 @@ protected:
     }
 
 private:
-    std::filesystem::path root_;
+    testkit::ScopedDeviceRoot device_;
 };
 
 TEST_F(XmlToLuaTableTest, ElementsBecomeTablesAndRepeatedNamesBecomeLists) {

@@ -1,9 +1,6 @@
 #include "TextDrawFixture.h"
 
-#include "platform/DevicePath.h"
 #include "platform/Registry.h"
-
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -12,10 +9,6 @@ fs::path TextDrawTest::SystemFont(const std::string& relative) {
 }
 
 void TextDrawTest::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "parvel-textdraw-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    platform::SetDeviceRoot(root_);
     for (const char* font :
          {"dejavu/DejaVuSans.ttf", "dejavu/DejaVuSans-Bold.ttf", "dejavu/DejaVuSans-ExtraLight.ttf",
           "dejavu/DejaVuSerif.ttf", "dejavu/DejaVuSansMono.ttf", "droid/DroidSansFallbackFull.ttf"}) {
@@ -26,9 +19,6 @@ void TextDrawTest::SetUp() {
 
 void TextDrawTest::TearDown() {
     for (const std::u16string& path : added_) platform::RemoveFontResource(path);
-    platform::SetDeviceRoot({});
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
 }
 
 int TextDrawTest::Add(std::u16string_view devicePath) {
@@ -38,8 +28,8 @@ int TextDrawTest::Add(std::u16string_view devicePath) {
 }
 
 void TextDrawTest::PlaceFont(const std::string& relative, const std::string& systemRelative) const {
-    fs::create_directories((root_ / relative).parent_path());
-    fs::create_symlink(SystemFont(systemRelative), root_ / relative);
+    fs::create_directories((root() / relative).parent_path());
+    fs::create_symlink(SystemFont(systemRelative), root() / relative);
 }
 
 void TextDrawTest::Link(std::u16string_view face, std::u16string_view value) const {

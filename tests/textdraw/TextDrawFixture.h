@@ -2,6 +2,7 @@
 // A device root in a temporary folder whose \fonts folder links to the system's font files, fresh registry
 // hives (for font links), and the fonts a test adds, taken back after it.
 
+#include "kit/TempDeviceRoot.h"
 #include "kit/TempRegistry.h"
 
 #include "platform/Font.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    const std::filesystem::path& root() const { return root_; }
+    const std::filesystem::path& root() const { return device_.path(); }
     // The host file of a font of the system's font folder, as the Debian packages install it.
     static std::filesystem::path SystemFont(const std::string& relative);
 
@@ -42,6 +43,6 @@ protected:
 
 private:
     testkit::TempRegistry registry_;
-    std::filesystem::path root_;
+    testkit::ScopedDeviceRoot device_;
     std::vector<std::u16string> added_;
 };
