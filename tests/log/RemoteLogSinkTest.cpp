@@ -1,10 +1,12 @@
 #include "LoopbackListener.h"
 
 #include "kit/TempRegistry.h"
+#include "kit/Utf16ByteString.h"
 
 #include "Log/Logger.h"
 #include "Log/RemoteLogSink.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -36,15 +38,6 @@ Record ReadRecord(const LoopbackListener& listener) {
     return Record{static_cast<std::int32_t>(LittleEndian(header)), listener.Read(byteCount)};
 }
 
-std::string Utf16(const std::string& ascii) {
-    std::string bytes;
-    for (char c : ascii) {
-        bytes += c;
-        bytes += '\0';
-    }
-    return bytes;
-}
-
 TEST(RemoteLogSink, SendsOneRecordPerMessageAtEveryLevel) {
     LoopbackListener listener;
     ASSERT_TRUE(listener.listening());
@@ -62,12 +55,13 @@ TEST(RemoteLogSink, SendsOneRecordPerMessageAtEveryLevel) {
     for (Log::Level level = 0; level <= 3; ++level) {
         const Record record = ReadRecord(listener);
         EXPECT_EQ(record.level, level);
-        EXPECT_EQ(record.text, Utf16("navigation - level " + std::to_string(level)));
+        const std::u16string expected = u"navigation - level " + platform::Utf8ToUtf16(std::to_string(level));
+        EXPECT_EQ(record.text, testkit::Utf16ByteString(expected));
     }
     const Record unicode = ReadRecord(listener);
     EXPECT_EQ(unicode.level, 0);
-    EXPECT_EQ(unicode.text, Utf16("ondrel - ") + std::string("\xE9\0\n\0", 4));
-    EXPECT_EQ(ReadRecord(listener).text, Utf16("x - "));
+    EXPECT_EQ(unicode.text, testkit::Utf16ByteString(u"ondrel - ") + std::string("\xE9\0\n\0", 4));
+    EXPECT_EQ(ReadRecord(listener).text, testkit::Utf16ByteString(u"x - "));
 }
 
 TEST(RemoteLogSink, ANegativeLevelTravelsAsTwosComplement) {
@@ -76,7 +70,7 @@ TEST(RemoteLogSink, ANegativeLevelTravelsAsTwosComplement) {
     ASSERT_TRUE(listener.Accept());
     sink.Write({}, -2, u"c", u"t");
     const std::string bytes = listener.Read(8 + 10);
-    EXPECT_EQ(bytes, std::string("\xFE\xFF\xFF\xFF\x0A\0\0\0", 8) + Utf16("c - t"));
+    EXPECT_EQ(bytes, std::string("\xFE\xFF\xFF\xFF\x0A\0\0\0", 8) + testkit::Utf16ByteString(u"c - t"));
 }
 
 TEST(RemoteLogSink, StaysUnconnectedWhenNoServiceAnswersOrTheAddressIsNotNumeric) {
@@ -101,7 +95,7 @@ TEST(RemoteLogSink, APeerThatGoesAwayDropsTheConnection) {
     Log::RemoteLogSink sink(u"127.0.0.1", listener.port());
     ASSERT_TRUE(listener.Accept());
     sink.Write({}, 1, u"Shell", u"seen");
-    EXPECT_EQ(ReadRecord(listener).text, Utf16("Shell - seen"));
+    EXPECT_EQ(ReadRecord(listener).text, testkit::Utf16ByteString(u"Shell - seen"));
 
     listener.Disconnect();
     for (int i = 0; i < 100 && sink.IsConnected(); ++i) sink.Write({}, 1, u"Shell", u"into the void");
@@ -145,7 +139,7 @@ TEST_F(ConfiguredRemoteLogSinkTest, ConnectsToTheConfiguredAddressOnItsFixedPort
         sink.Write({}, 2, u"power", u"low");
         const Record record = ReadRecord(listener);
         EXPECT_EQ(record.level, 2);
-        EXPECT_EQ(record.text, Utf16("power - low"));
+        EXPECT_EQ(record.text, testkit::Utf16ByteString(u"power - low"));
         listener.Disconnect();
     }
 }

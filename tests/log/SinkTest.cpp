@@ -1,5 +1,6 @@
 #include "kit/DebugOutputCapture.h"
 #include "kit/TempDeviceRoot.h"
+#include "kit/Utf16ByteString.h"
 
 #include "Log/DebugOutputSink.h"
 #include "Log/FileLogSink.h"
@@ -36,18 +37,7 @@ TEST(DebugOutputSink, WritesChannelAndTextEndingInOneLineFeed) {
     }
 }
 
-class FileLogSinkTest : public TempDeviceRoot {
-protected:
-    // The UTF-16 little-endian bytes of ASCII text.
-    static std::string Utf16(const std::string& ascii) {
-        std::string bytes;
-        for (char c : ascii) {
-            bytes += c;
-            bytes += '\0';
-        }
-        return bytes;
-    }
-};
+using FileLogSinkTest = TempDeviceRoot;
 
 TEST_F(FileLogSinkTest, WritesEachMessageAsUtf16LinesWithoutByteOrderMark) {
     Log::FileLogSink sink(u"\\trace.txt");
@@ -58,8 +48,9 @@ TEST_F(FileLogSinkTest, WritesEachMessageAsUtf16LinesWithoutByteOrderMark) {
     shell.GetChild(u"power")->Stream(3)->GetStream() << u"battery \u00E9\u65E5";
     manager.Dispatch(u"frame\n", 0, u"ondrel");
 
-    const std::string expected = Utf16("Shell - started\r\npower - battery ") + std::string("\xE9\x00\xE5\x65", 4) +
-                                 Utf16("\r\nondrel - frame\n\r\n");
+    const std::string expected = testkit::Utf16ByteString(u"Shell - started\r\npower - battery ") +
+                                 std::string("\xE9\x00\xE5\x65", 4) +
+                                 testkit::Utf16ByteString(u"\r\nondrel - frame\n\r\n");
     EXPECT_EQ(HostContent("trace.txt"), expected);
 }
 
@@ -71,7 +62,7 @@ TEST_F(FileLogSinkTest, ANewSinkEmptiesTheFileOfTheLastRun) {
     Log::FileLogSink second(u"\\TRACE.TXT");
     EXPECT_EQ(HostContent("trace.txt"), "");
     second.Write({}, 0, u"Shell", u"started");
-    EXPECT_EQ(HostContent("trace.txt"), Utf16("Shell - started\r\n"));
+    EXPECT_EQ(HostContent("trace.txt"), testkit::Utf16ByteString(u"Shell - started\r\n"));
 }
 
 TEST_F(FileLogSinkTest, WithoutAFileTheSinkWritesNothing) {

@@ -1,6 +1,7 @@
 #include "ScriptFixture.h"
 
 #include "kit/TempDeviceRoot.h"
+#include "kit/Utf16ByteString.h"
 
 #include "platform/Text.h"
 #include "tarnwell/LuaObjectRef.h"
@@ -22,12 +23,7 @@ protected:
     // Writes the text as a little-endian UTF-16 file with a byte-order mark and converts it into the
     // script table held by the global "doc".
     void Convert(std::u16string_view text) {
-        std::string bytes = "\xFF\xFE";
-        for (const char16_t unit : text) {
-            bytes += static_cast<char>(unit & 0xFF);
-            bytes += static_cast<char>(unit >> 8);
-        }
-        std::ofstream(device_.path() / "doc.xml", std::ios::binary) << bytes;
+        std::ofstream(device_.path() / "doc.xml", std::ios::binary) << "\xFF\xFE" << testkit::Utf16ByteString(text);
         tarnwell::XmlDocument::ToLuaTable(tarnwell::URL(u"\\doc.xml"), Global("doc"));
     }
 

@@ -1,9 +1,10 @@
+#include "kit/Utf16ByteString.h"
+
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -53,13 +54,10 @@ TEST(Utf, AsciiRunsMixedWithOtherUnitsEncodeInEveryByteOrder) {
     for (const auto& c : cases) {
         EXPECT_EQ(platform::Utf16ToUtf8(c.utf16), c.utf8) << c.name;
 
-        std::vector<std::uint8_t> bytes;
-        for (const char16_t unit : c.utf16) {
-            bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-            bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-        }
+        const std::string bytes = testkit::Utf16ByteString(c.utf16);
         std::string out(platform::MaxUtf8Bytes(c.utf16.size()), '\0');
-        out.resize(platform::LittleEndianUtf16ToUtf8(bytes.data(), c.utf16.size(), out.data()));
+        out.resize(platform::LittleEndianUtf16ToUtf8(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                     c.utf16.size(), out.data()));
         EXPECT_EQ(out, c.utf8) << c.name;
     }
 }

@@ -20,9 +20,9 @@ using XmlLoad = XmlFiles;
 
 TEST_F(XmlLoad, AcceptsEitherByteOrderMarkReadingLittleEndian) {
     const std::u16string document = u"<?xml version=\"1.0\" encoding=\"utf-16\"?>\r\n<root a=\"1\"/>";
-    EXPECT_EQ(S(Load("le.xml", "\xFF\xFE" + Utf16Bytes(document)).GetName()), u"root");
+    EXPECT_EQ(S(Load("le.xml", "\xFF\xFE" + testkit::Utf16ByteString(document)).GetName()), u"root");
     // 0xFFFE passes the mark test; the text is still read little-endian.
-    EXPECT_EQ(S(Load("swapped.xml", "\xFE\xFF" + Utf16Bytes(document)).GetName()), u"root");
+    EXPECT_EQ(S(Load("swapped.xml", "\xFE\xFF" + testkit::Utf16ByteString(document)).GetName()), u"root");
     // A trailing odd byte is ignored.
     EXPECT_EQ(S(Load("odd.xml", Utf16File(document) + "x").GetName()), u"root");
 }
@@ -37,8 +37,8 @@ TEST_F(XmlLoad, RefusesFilesThatAreNotLittleEndianUtf16Xml) {
         {"mark only", "\xFF\xFE"},
         {"one byte", "\xFF"},
         {"white space only", Utf16File(u" \r\n\t ")},
-        {"no byte-order mark", Utf16Bytes(document)},
-        {"big-endian", "\xFE\xFF" + Utf16Bytes(document, true)},
+        {"no byte-order mark", testkit::Utf16ByteString(document)},
+        {"big-endian", "\xFE\xFF" + testkit::Utf16ByteString(document, true)},
         {"UTF-8 with its mark", "\xEF\xBB\xBF<root/>"},
         {"text before the root", Utf16File(u"x<root/>")},
         {"unclosed element", Utf16File(u"<root><b></root")},

@@ -2,6 +2,7 @@
 // Test fixture: a fresh device root in a temporary folder, and helpers that write UTF-16 XML files into it.
 
 #include "kit/TempDeviceRoot.h"
+#include "kit/Utf16ByteString.h"
 
 #include "Bstrlib/BString.h"
 #include "platform/Text.h"
@@ -17,20 +18,8 @@ inline std::u16string S(const Bstrlib::BString& text) {
     return std::u16string(text.data(), static_cast<std::size_t>(text.length()));
 }
 
-// UTF-16 bytes of text, little-endian or big-endian, without a byte-order mark.
-inline std::string Utf16Bytes(std::u16string_view text, bool bigEndian = false) {
-    std::string bytes;
-    for (const char16_t unit : text) {
-        const char low = static_cast<char>(unit & 0xFF);
-        const char high = static_cast<char>(unit >> 8);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 // A UTF-16 file with the usual little-endian byte-order mark.
-inline std::string Utf16File(std::u16string_view text) { return "\xFF\xFE" + Utf16Bytes(text); }
+inline std::string Utf16File(std::u16string_view text) { return "\xFF\xFE" + testkit::Utf16ByteString(text); }
 
 class XmlFiles : public TempDeviceRoot {
 protected:
