@@ -3,16 +3,16 @@
 #include "ondrel/Startup.h"
 
 #include "kit/HeadlessStage.h"
-#include "platform/DevicePath.h"
+#include "kit/TempDeviceRoot.h"
 #include "platform/Messages.h"
 
 #include <FreeImage.h>
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -31,17 +31,12 @@ protected:
         ASSERT_TRUE(stage_.initialized());
         previousUiThread_ = ondrel::Movie::g_dwThreadId;
         ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
-        std::string pattern = (fs::temp_directory_path() / "parvel-cache-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
+        device_.emplace();
     }
 
     void TearDown() override {
         ResourceCache::Destroy();
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
+        device_.reset();
         ondrel::Movie::g_dwThreadId = previousUiThread_;
         ondrelDeinitialize();
     }
@@ -53,19 +48,20 @@ protected:
             BYTE* row = FreeImage_GetScanLine(bitmap, static_cast<int>(y));
             std::fill(row, row + 12, grey);
         }
-        ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap, (root_ / name).c_str(), 0));
+        ASSERT_TRUE(FreeImage_Save(FIF_PNG, bitmap, (root() / name).c_str(), 0));
         FreeImage_Unload(bitmap);
     }
 
-    void DeletePicture(const std::string& name) const { ASSERT_TRUE(fs::remove(root_ / name)); }
+    void DeletePicture(const std::string& name) const { ASSERT_TRUE(fs::remove(root() / name)); }
 
     static bool Get(const char16_t* path, Texture& texture) {
         return ResourceCache::Instance().GetTexture(BString(path), texture);
     }
 
-    fs::path root_;
+    const fs::path& root() const { return device_->path(); }
 
 private:
+    std::optional<testkit::ScopedDeviceRoot> device_;
     testkit::HeadlessStage stage_{16, 16};
     std::uint32_t previousUiThread_ = 0;
 };
@@ -126,7 +122,7 @@ TEST_F(ResourceCacheTest, FilesThatGiveNoTextureFailAndLeaveTheReferenceAlone) {
     ASSERT_TRUE(Get(u"\\other.png", held));
     const Texture before = held;
 
-    std::ofstream(root_ / "text.png") << "not a picture";
+    std::ofstream(root() / "text.png") << "not a picture";
     struct Case {
         const char* what;
         const char16_t* path;

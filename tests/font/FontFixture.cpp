@@ -5,27 +5,22 @@
 #include "platform/Registry.h"
 
 #include <atomic>
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
-fs::path FontFixture::root_;
+std::optional<testkit::ScopedDeviceRoot> FontFixture::device_;
 
 void FontFixture::SetUpTestSuite() {
-    std::string pattern = (fs::temp_directory_path() / "parvel-font-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    fs::create_directories(root_ / "fonts");
+    device_.emplace();
+    fs::create_directories(root() / "fonts");
 }
 
 void FontFixture::TearDownTestSuite() {
-    platform::SetDeviceRoot({});
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    device_.reset();
 }
 
 void FontFixture::SetUp() {
-    platform::SetDeviceRoot(root_);
+    platform::SetDeviceRoot(root());
     for (const char* font : {kSans, kSerif, kFallback}) {
         ASSERT_TRUE(fs::exists(SystemFont(font))) << SystemFont(font) << " is missing: run scripts/install-deps";
     }
@@ -46,7 +41,7 @@ std::u16string FontFixture::PlaceSystemFont(const std::string& systemRelative) c
 }
 
 void FontFixture::PlaceSystemFontAt(const std::string& hostRelative, const std::string& systemRelative) const {
-    const fs::path host = root_ / hostRelative;
+    const fs::path host = root() / hostRelative;
     fs::create_directories(host.parent_path());
     fs::remove(host);
     fs::create_symlink(SystemFont(systemRelative), host);
@@ -55,7 +50,7 @@ void FontFixture::PlaceSystemFontAt(const std::string& hostRelative, const std::
 void FontFixture::Delete(const std::u16string& devicePath) const {
     const std::string name(devicePath.begin() + static_cast<std::ptrdiff_t>(std::u16string(u"\\fonts\\").size()),
                            devicePath.end());
-    ASSERT_TRUE(fs::remove(root_ / "fonts" / name)) << name;
+    ASSERT_TRUE(fs::remove(root() / "fonts" / name)) << name;
 }
 
 std::optional<FontFixture::LinkValue> FontFixture::ReadLinkValue(const std::u16string& name) {

@@ -2,7 +2,8 @@
 // A device root shared by the whole suite, since the engine adds each font file once per process and keeps
 // it: every test places its files under names of its own. The registry starts empty for each test.
 
-#include "FontFileBuilder.h"
+#include "kit/FontFileBuilder.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/TempRegistry.h"
 
 #include "Bstrlib/BString.h"
@@ -22,7 +23,7 @@ protected:
 
     // The host file of a font installed by the system's font packages.
     static std::filesystem::path SystemFont(const std::string& relative);
-    static const std::filesystem::path& root() { return root_; }
+    static const std::filesystem::path& root() { return device_->path(); }
 
     // A new device path "\fonts\<unique>.ttf" whose file links to a system font.
     std::u16string PlaceSystemFont(const std::string& systemRelative) const;
@@ -30,7 +31,7 @@ protected:
     template <class Write>
     std::u16string PlaceWritten(Write write) const {
         const std::string name = UniqueName();
-        write(root_ / "fonts" / name);
+        write(root() / "fonts" / name);
         return u"\\fonts\\" + std::u16string(name.begin(), name.end());
     }
     // Places a system font at a device path (folders made as needed), replacing what is there.
@@ -49,7 +50,7 @@ protected:
 private:
     static std::string UniqueName();
 
-    static std::filesystem::path root_;
+    static std::optional<testkit::ScopedDeviceRoot> device_;
     testkit::TempRegistry registry_;
 };
 

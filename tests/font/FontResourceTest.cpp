@@ -12,6 +12,9 @@
 
 namespace {
 
+using testkit::MicrosoftFamily;
+using testkit::WriteCollection;
+using testkit::WriteFontWithNames;
 using ondrel::FontResource;
 using Bstrlib::BString;
 

@@ -2,10 +2,10 @@
 // Shared by the image tests: the engine started (QTC1 registered), the test's thread as the UI thread, a
 // temporary device root, pictures encoded with FreeImage itself, and QTC1 containers built from levels.
 
+#include "kit/TempDeviceRoot.h"
 #include "ondrel/Image.h"
 #include "ondrel/Movie.h"
 #include "ondrel/Startup.h"
-#include "platform/DevicePath.h"
 #include "platform/FastAlloc.h"
 #include "platform/Messages.h"
 
@@ -13,11 +13,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,30 +161,25 @@ protected:
         ASSERT_TRUE(ondrelInitialize());
         previousUiThread_ = ondrel::Movie::g_dwThreadId;
         ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-image-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
+        root_.emplace();
     }
 
     void TearDown() override {
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        root_.reset();
         ondrel::Movie::g_dwThreadId = previousUiThread_;
         ondrelDeinitialize();
     }
 
     // Writes a file under the device root; `relative` uses '/'.
     void WriteFile(const std::string& relative, const Bytes& bytes) const {
-        const std::filesystem::path path = root_ / relative;
+        const std::filesystem::path path = root_->path() / relative;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
     }
 
 private:
-    std::filesystem::path root_;
+    std::optional<testkit::ScopedDeviceRoot> root_;
     std::uint32_t previousUiThread_ = 0;
 };
 

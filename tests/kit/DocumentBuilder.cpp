@@ -1,4 +1,5 @@
 #include "kit/DocumentBuilder.h"
+#include "kit/Utf16ByteString.h"
 
 #include "platform/Files.h"
 #include "platform/Text.h"
@@ -95,11 +96,8 @@ void AppendRecord(std::vector<std::uint8_t>& bytes, std::uint32_t kind, std::uin
 }
 
 std::vector<std::uint8_t> Utf16Bytes(std::u16string_view text, bool terminated) {
-    std::vector<std::uint8_t> bytes;
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<std::uint8_t>(unit));
-        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
-    }
+    const std::string units = Utf16ByteString(text);
+    std::vector<std::uint8_t> bytes(units.begin(), units.end());
     if (terminated) {
         bytes.insert(bytes.end(), {0, 0});
     }

@@ -3,6 +3,7 @@
 
 #include "LocaleFixture.h"
 #include "kit/TraceCapture.h"
+#include "kit/Utf16ByteString.h"
 
 #include "ondrel/Language.h"
 #include "platform/Text.h"
@@ -100,11 +101,9 @@ TEST_F(LanguageTest, ReadsOnlyTheFirstFilesBodyOfARealWorldSample) {
 
 TEST_F(LanguageTest, RefusedFilesLeaveTheTableEmpty) {
     const std::u16string good = Xliff(u"<trans-unit id=\"a\"><source>A</source></trans-unit>");
+    const std::string bigEndianUnits = testkit::Utf16ByteString(good, true);
     std::vector<std::uint8_t> bigEndian{0xFE, 0xFF};
-    for (const char16_t unit : good) {
-        bigEndian.push_back(static_cast<std::uint8_t>(unit >> 8));
-        bigEndian.push_back(static_cast<std::uint8_t>(unit & 0xFF));
-    }
+    bigEndian.insert(bigEndian.end(), bigEndianUnits.begin(), bigEndianUnits.end());
     std::u16string deep;
     for (int i = 0; i < 300; ++i) deep += u"<g>";
     const std::string utf8 = platform::Utf16ToUtf8(good);

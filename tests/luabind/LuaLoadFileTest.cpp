@@ -1,6 +1,7 @@
 #include "ScriptState.h"
 #include "kit/TempDeviceRoot.h"
 #include "kit/TraceCapture.h"
+#include "kit/Utf16ByteString.h"
 
 #include "ondrel/LuaBind.h"
 #include "ondrel/NameHash.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The script-file cache lives as long as the process, so every test names its own files.
@@ -19,14 +21,7 @@ namespace {
 using Lines = std::vector<std::string>;
 
 // A script file as the tools write it: the byte-order mark FF FE, then UTF-16 little-endian units.
-std::string Utf16File(const std::u16string& text) {
-    std::string bytes = "\xFF\xFE";
-    for (const char16_t unit : text) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
-    return bytes;
-}
+std::string Utf16File(std::u16string_view text) { return "\xFF\xFE" + testkit::Utf16ByteString(text); }
 
 class LuaLoadFile : public TempDeviceRoot {
 protected:

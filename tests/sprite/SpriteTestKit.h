@@ -6,6 +6,7 @@
 
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
+#include "kit/TempDeviceRoot.h"
 
 #include "ondrel/Binary.h"
 #include "ondrel/GLESBaseCamera.h"
@@ -30,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -87,25 +89,20 @@ protected:
         ASSERT_TRUE(ondrelInitialize());
         previousUiThread_ = ondrel::Movie::g_dwThreadId;
         ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-sprite-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
+        root_.emplace();
         ASSERT_TRUE(stage_.initialized());
     }
 
     void TearDown() override {
         ondrel::ResourceCache::Destroy();
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
+        root_.reset();
         ondrel::Movie::g_dwThreadId = previousUiThread_;
         ondrelDeinitialize();
     }
 
     // Writes a file under the device root and returns its device path; `name` is a bare file name.
     std::u16string WriteFile(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
-        std::ofstream(root_ / name, std::ios::binary)
+        std::ofstream(root_->path() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return u"\\" + std::u16string(name.begin(), name.end());
     }
@@ -160,7 +157,7 @@ protected:
     testkit::HeadlessStage stage_{kSize, kSize};
 
 private:
-    std::filesystem::path root_;
+    std::optional<testkit::ScopedDeviceRoot> root_;
     std::uint32_t previousUiThread_ = 0;
     int documents_ = 0;
     std::vector<std::unique_ptr<ondrel::IDeserializerDocument>> openDocuments_;

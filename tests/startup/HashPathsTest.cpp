@@ -1,3 +1,4 @@
+#include "kit/TempDeviceRoot.h"
 #include "ondrel/Image.h"
 #include "ondrel/Movie.h"
 #include "ondrel/Startup.h"
@@ -8,9 +9,7 @@
 #include <FreeImage.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace {
@@ -20,36 +19,12 @@ std::string Read(const char16_t* devicePath) {
     return content ? std::string(content->begin(), content->end()) : std::string("<missing>");
 }
 
-class HashPathsTest : public testing::Test {
-protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-hash-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-    }
-
-    void TearDown() override {
-        platform::SetPathRedirection({});
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-
-    void WriteHostFile(const std::string& relative, const std::string& content) const {
-        const std::filesystem::path path = root_ / relative;
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << content;
-    }
-
-private:
-    std::filesystem::path root_;
-};
+class HashPathsTest : public TempDeviceRoot {};
 
 TEST_F(HashPathsTest, FilesUnderTheSystemFolderAreFirstLookedForUnderTheirHashedNames) {
     // 7ffa2a92 is the name hash of "\windows\movies\home.ondrel".
-    WriteHostFile("Windows/Movies/Home.ondrel", "given");
-    WriteHostFile("windows/7ffa2a92_data", "hashed");
+    MakeHostFile("Windows/Movies/Home.ondrel", "given");
+    MakeHostFile("windows/7ffa2a92_data", "hashed");
     ASSERT_EQ(Read(u"\\Windows\\Movies\\Home.ondrel"), "given");
 
     ASSERT_EQ(ondrelInitializeHashPaths(u"data"), 1);
@@ -61,19 +36,19 @@ TEST_F(HashPathsTest, FilesUnderTheSystemFolderAreFirstLookedForUnderTheirHashed
 }
 
 TEST_F(HashPathsTest, WithoutAHashedFileTheGivenPathIsUsed) {
-    WriteHostFile("Windows/a.txt", "given");
+    MakeHostFile("Windows/a.txt", "given");
     ASSERT_EQ(ondrelInitializeHashPaths(u"data"), 1);
     EXPECT_EQ(Read(u"\\Windows\\a.txt"), "given");
-    WriteHostFile("windows/78f95277_other", "other suffix");
+    MakeHostFile("windows/78f95277_other", "other suffix");
     EXPECT_EQ(Read(u"\\Windows\\a.txt"), "given");
 }
 
 TEST_F(HashPathsTest, OnlyPathsGivenUnderTheSystemFolderAreHashedByWhereTheyLead) {
     // 0468415f hashes "\program files\notes.txt"; 1fcd60a6 hashes "\movies\clip.txt".
-    WriteHostFile("Program Files/notes.txt", "given notes");
-    WriteHostFile("windows/0468415f_data", "hashed notes");
-    WriteHostFile("Movies/clip.txt", "given clip");
-    WriteHostFile("windows/1fcd60a6_data", "hashed clip");
+    MakeHostFile("Program Files/notes.txt", "given notes");
+    MakeHostFile("windows/0468415f_data", "hashed notes");
+    MakeHostFile("Movies/clip.txt", "given clip");
+    MakeHostFile("windows/1fcd60a6_data", "hashed clip");
     ASSERT_EQ(ondrelInitializeHashPaths(u"data"), 1);
 
     EXPECT_EQ(Read(u"\\Program Files\\notes.txt"), "given notes");
@@ -82,8 +57,8 @@ TEST_F(HashPathsTest, OnlyPathsGivenUnderTheSystemFolderAreHashedByWhereTheyLead
 }
 
 TEST_F(HashPathsTest, ALaterCallChangesTheSuffix) {
-    WriteHostFile("windows/78f95277_first", "first");
-    WriteHostFile("windows/78f95277_second", "second");
+    MakeHostFile("windows/78f95277_first", "first");
+    MakeHostFile("windows/78f95277_second", "second");
     ASSERT_EQ(ondrelInitializeHashPaths(u"first"), 1);
     EXPECT_EQ(Read(u"\\Windows\\a.txt"), "first");
     ASSERT_EQ(ondrelInitializeHashPaths(u"second"), 1);
@@ -91,8 +66,8 @@ TEST_F(HashPathsTest, ALaterCallChangesTheSuffix) {
 }
 
 TEST_F(HashPathsTest, ANullOrTooLongSuffixChangesNothing) {
-    WriteHostFile("Windows/a.txt", "given");
-    WriteHostFile("windows/78f95277_data", "hashed");
+    MakeHostFile("Windows/a.txt", "given");
+    MakeHostFile("windows/78f95277_data", "hashed");
     const std::u16string tooLong(251, u'x');
 
     EXPECT_EQ(ondrelInitializeHashPaths(nullptr), 0);

@@ -1,8 +1,8 @@
 // Adding and removing font files, and the face names read from them.
 
-#include "FontFileBuilder.h"
 #include "Ink.h"
 #include "TextDrawFixture.h"
+#include "kit/FontFileBuilder.h"
 
 #include "platform/DevicePath.h"
 #include "platform/Text.h"
@@ -13,6 +13,11 @@ using namespace platform;
 
 namespace {
 
+using testkit::MacFamily;
+using testkit::MicrosoftFamily;
+using testkit::NameRecord;
+using testkit::WriteCollection;
+using testkit::WriteFontWithNames;
 using FontFilesTest = TextDrawTest;
 
 TEST_F(FontFilesTest, InstalledFilesGiveTheirFamilyNames) {

@@ -1,8 +1,8 @@
 // Fonts made from added faces: sizes, weights and slants, the system font, and font links.
 
-#include "FontFileBuilder.h"
 #include "Ink.h"
 #include "TextDrawFixture.h"
+#include "kit/FontFileBuilder.h"
 
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -12,6 +12,9 @@
 using namespace platform;
 
 namespace {
+
+using testkit::MicrosoftFamily;
+using testkit::WriteFontWithNames;
 
 constexpr Color kWhite{255, 255, 255};
 

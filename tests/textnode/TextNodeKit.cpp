@@ -1,11 +1,9 @@
 #include "TextNodeKit.h"
 
-#include "platform/DevicePath.h"
 #include "platform/Font.h"
 #include "platform/Registry.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,16 +18,13 @@ const auto* const g_environment = testing::AddGlobalTestEnvironment(new FontEnvi
 }  // namespace
 
 void FontEnvironment::SetUp() {
-    std::string pattern = (fs::temp_directory_path() / "parvel-textnode-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-    platform::SetDeviceRoot(root_);
+    root_.emplace();
     registry_ = std::make_unique<testkit::TempRegistry>();
-    fs::create_directories(root_ / "fonts");
+    fs::create_directories(root_->path() / "fonts");
     for (const char* font : {"dejavu/DejaVuSans.ttf", "droid/DroidSansFallbackFull.ttf"}) {
         const fs::path system = fs::path("/usr/share/fonts/truetype") / font;
         ASSERT_TRUE(fs::exists(system)) << system << " is missing: run scripts/install-deps";
-        fs::create_symlink(system, root_ / "fonts" / system.filename());
+        fs::create_symlink(system, root_->path() / "fonts" / system.filename());
     }
     // Faces loaded by the text nodes link to the system font, and through it to the fallback font.
     ASSERT_EQ(platform::SimulateRegistryWrite(platform::HKEY_LOCAL_MACHINE, platform::kFontLinkKey, u"Tahoma",
@@ -39,9 +34,7 @@ void FontEnvironment::SetUp() {
 
 void FontEnvironment::TearDown() {
     registry_.reset();
-    platform::SetDeviceRoot({});
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    root_.reset();
 }
 
 void TextNodeTest::SetUp() {

@@ -5,6 +5,7 @@
 // node that opens its steps to the tests, and reading bitmaps back from the text cache.
 
 #include "kit/HeadlessStage.h"
+#include "kit/TempDeviceRoot.h"
 #include "kit/TempRegistry.h"
 
 #include "ondrel/GLESText.h"
@@ -18,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace textnode_test {
@@ -60,7 +62,7 @@ public:
 
 private:
     std::unique_ptr<testkit::TempRegistry> registry_;
-    std::filesystem::path root_;
+    std::optional<testkit::ScopedDeviceRoot> root_;
 };
 
 // A clip that updates its text children as a movie's frame would.

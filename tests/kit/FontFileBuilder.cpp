@@ -1,9 +1,11 @@
-#include "FontFileBuilder.h"
+#include "kit/FontFileBuilder.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+
+namespace testkit {
 
 namespace {
 
@@ -168,3 +170,5 @@ void WriteCollection(const std::filesystem::path& base, const std::filesystem::p
     }
     WriteFile(target, out + data);
 }
+
+}  // namespace testkit

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace testkit {
+
 struct NameRecord {
     std::uint16_t platform;
     std::uint16_t encoding;
@@ -27,3 +29,5 @@ void WriteFontWithNames(const std::filesystem::path& base, const std::filesystem
 // Writes a collection ("ttcf") of fonts that share base's tables, each with its own naming table.
 void WriteCollection(const std::filesystem::path& base, const std::filesystem::path& target,
                      const std::vector<std::vector<NameRecord>>& fonts);
+
+}  // namespace testkit
