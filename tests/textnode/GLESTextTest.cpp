@@ -26,12 +26,46 @@ using platform::DT_NOPREFIX;
 using platform::DT_RIGHT;
 using platform::DT_SINGLELINE;
 using platform::DT_VCENTER;
+using platform::DT_WORD_ELLIPSIS;
 using platform::DT_WORDBREAK;
 
 constexpr std::uint32_t kSingle = DT_NOPREFIX | DT_SINGLELINE;
 constexpr std::uint32_t kMulti = DT_NOPREFIX | DT_WORDBREAK;
 
 std::int32_t Fx(double value) { return static_cast<std::int32_t>(value * 65536); }
+
+TEST(TextOptions, AlignmentAndTrimmingListTheirDrawFlagsByName) {
+    TextProbe text;
+    struct Case {
+        const char* property;
+        const ondrel::OptionIntProperty& option;
+        std::vector<std::u16string> names;
+        std::vector<std::int32_t> values;
+        std::int32_t initial;
+    };
+    const Case cases[] = {
+        {"Horizontal Alignment", text.HorizontalAlignment(), {u"Left", u"Center", u"Right"},
+         {0, static_cast<std::int32_t>(DT_CENTER), static_cast<std::int32_t>(DT_RIGHT)}, 0},
+        {"Vertical Alignment", text.VerticalAlignment(), {u"Top", u"Center", u"Bottom"},
+         {0, static_cast<std::int32_t>(DT_VCENTER), static_cast<std::int32_t>(DT_BOTTOM)}, 0},
+        {"Trimming", text.Trimming(), {u"Clip", u"End Ellipsis", u"Word Ellipsis"},
+         {0, static_cast<std::int32_t>(DT_END_ELLIPSIS), static_cast<std::int32_t>(DT_WORD_ELLIPSIS)},
+         static_cast<std::int32_t>(DT_END_ELLIPSIS)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.property);
+        std::vector<std::u16string> names;
+        std::vector<std::int32_t> values;
+        for (const ondrel::NamedOption& option : c.option.GetOptions()) {
+            names.emplace_back(option.name);
+            values.push_back(option.value);
+        }
+        EXPECT_EQ(names, c.names);
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(c.option.Get(), c.initial);
+    }
+    EXPECT_EQ(&text.Trimming().GetOptions(), &ondrel::GLESText::TrimmingOptions()) << "one shared table";
+}
 
 TEST_F(TextNodeTest, TheTextureIsTheSmallestPowerOfTwoThatHoldsTheBox) {
     struct Case {

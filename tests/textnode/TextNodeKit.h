@@ -42,7 +42,9 @@ public:
 
     ondrel::BoolProperty& Cache() { return cache_; }
     ondrel::BoolProperty& Multiline() { return multiline_; }
-    ondrel::SteppedIntProperty& Trimming() { return trimming_; }
+    ondrel::OptionIntProperty& HorizontalAlignment() { return horizontalAlignment_; }
+    ondrel::OptionIntProperty& VerticalAlignment() { return verticalAlignment_; }
+    ondrel::OptionIntProperty& Trimming() { return trimming_; }
 
     ondrel::Locale* locale = nullptr;
     int renders = 0;

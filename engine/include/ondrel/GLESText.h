@@ -14,6 +14,7 @@
 #include "ondrel/FilepathProperty.h"
 #include "ondrel/FontResource.h"
 #include "ondrel/Node.h"
+#include "ondrel/OptionIntProperty.h"
 #include "ondrel/PropertyKinds.h"
 #include "ondrel/SizePair.h"
 #include "platform/TextDraw.h"
@@ -22,17 +23,10 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
-#include <vector>
 
 namespace ondrel {
 
 class Locale;
-
-// One named value of a text option ("Horizontal Alignment", "Vertical Alignment", "Trimming").
-struct TextOption {
-    const char16_t* name;
-    std::int32_t value;
-};
 
 class ONDREL_API GLESText : public Node {
 public:
@@ -81,9 +75,9 @@ public:
 
     // The option tables of "Horizontal Alignment", "Vertical Alignment" and "Trimming"; the values are the
     // DT_* drawing flags of the same meaning.
-    static const std::vector<TextOption>& HorizontalAlignmentOptions();
-    static const std::vector<TextOption>& VerticalAlignmentOptions();
-    static const std::vector<TextOption>& TrimmingOptions();
+    static const OptionTable& HorizontalAlignmentOptions();
+    static const OptionTable& VerticalAlignmentOptions();
+    static const OptionTable& TrimmingOptions();
 
     static const char16_t* GetType();
     static void* s_pvSwigType;
@@ -106,9 +100,9 @@ protected:
     BoolProperty underline_;
     BoolProperty strikeout_;
     BoolProperty cache_;
-    SteppedIntProperty horizontalAlignment_;
-    SteppedIntProperty verticalAlignment_;
-    SteppedIntProperty trimming_;
+    OptionIntProperty horizontalAlignment_;
+    OptionIntProperty verticalAlignment_;
+    OptionIntProperty trimming_;
     BoolProperty multiline_;
     SizeProperty size_;
     ColorProperty color_;

@@ -92,7 +92,7 @@ public:
     bool ResizeForTexture();
     // Resamples the bitmap to its texture size (bilinear).
     bool RescaleForTexture();
-    // The smallest power of two >= n (0 for 0).
+    // The smallest power of two >= n for 1 <= n <= 2^30; 0 for n <= 0 (INT_MIN aside).
     static int NextPowerTwo(int n);
 
     // ---- textures (UI thread) --------------------------------------------------------------------------------

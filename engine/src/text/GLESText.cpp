@@ -20,22 +20,22 @@ constexpr GLfixed kOne = 0x10000;
 
 void* GLESText::s_pvSwigType = nullptr;
 
-const std::vector<TextOption>& GLESText::HorizontalAlignmentOptions() {
-    static const std::vector<TextOption> options{{u"Left", static_cast<std::int32_t>(platform::DT_LEFT)},
+const OptionTable& GLESText::HorizontalAlignmentOptions() {
+    static const OptionTable options{{u"Left", static_cast<std::int32_t>(platform::DT_LEFT)},
                                                   {u"Center", static_cast<std::int32_t>(platform::DT_CENTER)},
                                                   {u"Right", static_cast<std::int32_t>(platform::DT_RIGHT)}};
     return options;
 }
 
-const std::vector<TextOption>& GLESText::VerticalAlignmentOptions() {
-    static const std::vector<TextOption> options{{u"Top", static_cast<std::int32_t>(platform::DT_TOP)},
+const OptionTable& GLESText::VerticalAlignmentOptions() {
+    static const OptionTable options{{u"Top", static_cast<std::int32_t>(platform::DT_TOP)},
                                                   {u"Center", static_cast<std::int32_t>(platform::DT_VCENTER)},
                                                   {u"Bottom", static_cast<std::int32_t>(platform::DT_BOTTOM)}};
     return options;
 }
 
-const std::vector<TextOption>& GLESText::TrimmingOptions() {
-    static const std::vector<TextOption> options{
+const OptionTable& GLESText::TrimmingOptions() {
+    static const OptionTable options{
         {u"Clip", 0},
         {u"End Ellipsis", static_cast<std::int32_t>(platform::DT_END_ELLIPSIS)},
         {u"Word Ellipsis", static_cast<std::int32_t>(platform::DT_WORD_ELLIPSIS)}};
@@ -45,12 +45,11 @@ const std::vector<TextOption>& GLESText::TrimmingOptions() {
 GLESText::GLESText()
     : string_(Bstrlib::BString(u"Text")),
       fontSize_(tarnwell::fixed::FromInt(12)),
-      trimming_(static_cast<std::int32_t>(platform::DT_END_ELLIPSIS)),
+      horizontalAlignment_(0, HorizontalAlignmentOptions()),
+      verticalAlignment_(0, VerticalAlignmentOptions()),
+      trimming_(static_cast<std::int32_t>(platform::DT_END_ELLIPSIS), TrimmingOptions()),
       size_(SizePair{tarnwell::fixed::FromInt(200), tarnwell::fixed::FromInt(50)}),
       color_(Color(255, 255, 255, 255)) {
-    HorizontalAlignmentOptions();
-    VerticalAlignmentOptions();
-    TrimmingOptions();
     string_.SetAnimatable(true);
     color_.SetAnimatable(true);
     PropertyList* properties = GetPropertyList();

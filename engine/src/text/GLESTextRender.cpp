@@ -4,6 +4,7 @@
 #include "ondrel/GLESText.h"
 
 #include "ondrel/Debug.h"
+#include "ondrel/Image.h"
 #include "ondrel/Locale.h"
 #include "ondrel/TextCache.h"
 
@@ -18,18 +19,6 @@ namespace {
 
 constexpr const char16_t* kSource = u"GLESText";
 constexpr std::int64_t kMaxCachedBytes = 0x100000;
-
-// The smallest power of two >= n; 0 for n < 1 and for n beyond the largest int power of two.
-std::int32_t NextPowerTwo(std::int32_t n) {
-    if (n < 1 || n > (1 << 30)) {
-        return 0;
-    }
-    std::int32_t power = 1;
-    while (power < n) {
-        power <<= 1;
-    }
-    return power;
-}
 
 // part / whole as 16.16; 0 for an empty whole (a box under one pixel has no texture to map).
 std::int32_t Share(std::int32_t part, std::int32_t whole) {
@@ -67,8 +56,9 @@ bool GLESText::RenderText() {
     const SizePair& size = size_.Get();
     const std::int32_t w = size.width.ToInt();
     const std::int32_t h = size.height.ToInt();
-    textureWidth_ = NextPowerTwo(w);
-    textureHeight_ = NextPowerTwo(h);
+    // Whole pixels of a 16.16 size: an empty or negative side gives 0, and no side reaches 2^30.
+    textureWidth_ = Image::NextPowerTwo(w);
+    textureHeight_ = Image::NextPowerTwo(h);
     const std::int32_t width = size.width.raw();
     const std::int32_t height = size.height.raw();
     const std::int32_t quad[4][3] = {{0, 0, 0}, {0, -height, 0}, {width, 0, 0}, {width, -height, 0}};
