@@ -43,12 +43,13 @@ public:
     bool RemoveReferencedLibrary(const Bstrlib::BString& path);
     bool RemoveReferencedLibrary(Movie* movie);
     // The library known under the argument's library name, null when none; `addReference` counts one more
-    // reference first.
+    // reference first. A referenced movie is loaded (without scenes) on the first call that reaches it.
     Library* GetLibrary(const Bstrlib::BString& nameOrPath, bool addReference);
     Library* GetLibrary(Movie* movie, bool addReference);
     Library* GetLibrary(const tarnwell::URL& url, bool addReference);
     // Reads the node's "LibraryManager": the movie's own library and an unloaded entry per
-    // "LibraryReference" (its "Path" taken relative to the movie's document). False without the entry.
+    // "LibraryReference" (its "Path" taken relative to the movie's document), to be loaded on first use in
+    // the language of the movie's locale. False without the entry.
     bool Load(DeserializerNodePtr& node, Movie* movie);
 
     // The lower-case file name without folder and extension; "local" for an empty path.
@@ -66,6 +67,8 @@ private:
 
     std::atomic<std::int32_t> references_{0};
     std::map<Bstrlib::BString, std::unique_ptr<ILibraryEntry>> entries_;
+    // The movie's locale code at its last Load: referenced movies load in the same language.
+    Bstrlib::BString languageCode_;
 };
 
 ONDREL_API void intrusive_ptr_add_ref(LibraryManager* manager) noexcept;

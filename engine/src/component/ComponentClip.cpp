@@ -1,8 +1,8 @@
 #include "ondrel/ComponentClip.h"
 
-#include "library/LibraryAccess.h"
 #include "ondrel/LibraryManager.h"
 #include "ondrel/Locale.h"
+#include "ondrel/Movie.h"
 
 namespace ondrel {
 
@@ -26,22 +26,19 @@ bool ComponentClip::OnAttached(ObjectContext context) {
         context.names = nullptr;
     }
     if (context.movie != nullptr && characterMovie_ != nullptr && context.movie != characterMovie_) {
-        Locale* host = library_access::LocaleOf(context.movie);
-        if (host != nullptr) {
-            host->Link(library_access::LocaleOf(characterMovie_));
-        }
+        context.movie->GetLocale()->Link(characterMovie_->GetLocale());
     }
     return MovieClip::OnAttached(std::move(context));
 }
 
 void ComponentClip::ConnectExternalLuaBindings(ObjectContext& context) {
     if (characterMovie_ != nullptr) {
-        library_access::FireStateCreated(characterMovie_, context.state);
+        characterMovie_->OnLuaStateCreated.Invoke(context.state);
     }
 }
 
 Library* ComponentClip::GetLibrary() {
-    LibraryManager* manager = characterMovie_ != nullptr ? library_access::ManagerOf(characterMovie_) : nullptr;
+    LibraryManager* manager = characterMovie_ != nullptr ? characterMovie_->GetLibraryManager() : nullptr;
     return manager != nullptr ? manager->GetLibrary(characterMovie_, false) : nullptr;
 }
 

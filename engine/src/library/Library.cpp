@@ -1,9 +1,10 @@
 #include "ondrel/Library.h"
 
-#include "LibraryAccess.h"
 #include "ondrel/Debug.h"
 #include "ondrel/LibraryManager.h"
+#include "ondrel/Movie.h"
 #include "ondrel/NameHash.h"
+#include "ondrel/Platform.h"
 
 namespace ondrel {
 
@@ -68,8 +69,8 @@ bool Library::Load(DeserializerNodePtr& node, Movie* movie) {
             return false;
         }
         CharacterPtr character;
-        if (movie == nullptr || !library_access::CreateCharacter(movie, typeName, character) ||
-            character == nullptr) {
+        Platform* platform = movie != nullptr ? movie->GetPlatform() : nullptr;
+        if (platform == nullptr || !platform->CreateCharacter(typeName, character) || character == nullptr) {
             continue;
         }
         if (!character->Load(entry, movie)) {
@@ -81,8 +82,7 @@ bool Library::Load(DeserializerNodePtr& node, Movie* movie) {
 }
 
 Bstrlib::BString Library::GetName() const {
-    return LibraryManager::ConvertPathToLibraryName(movie_ != nullptr ? library_access::PathOf(movie_)
-                                                                       : Bstrlib::BString());
+    return LibraryManager::ConvertPathToLibraryName(movie_ != nullptr ? movie_->GetPath() : Bstrlib::BString());
 }
 
 tarnwell::SwigScriptObject Library::CreateScriptObject() {

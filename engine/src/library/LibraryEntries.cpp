@@ -1,13 +1,31 @@
 #include "LibraryEntries.h"
 
-#include "LibraryAccess.h"
 #include "ondrel/Debug.h"
 #include "ondrel/FilePath.h"
+#include "ondrel/LibraryManager.h"
 #include "ondrel/NameHash.h"
 
 #include <utility>
 
 namespace ondrel {
+
+namespace {
+
+// The movie's own library in its manager; null when it has none.
+Library* OwnLibraryOf(Movie* movie) {
+    LibraryManager* manager = movie->GetLibraryManager();
+    return manager != nullptr ? manager->GetLibrary(movie, false) : nullptr;
+}
+
+// A new movie loaded from `path` with the language code and without scenes. It is kept whatever the load's
+// outcome: a movie that failed answers for its library itself (null when it has none).
+boost::intrusive_ptr<Movie> LoadLibraryMovie(const Bstrlib::BString& path, const Bstrlib::BString& languageCode) {
+    boost::intrusive_ptr<Movie> movie(new Movie());
+    movie->Load(path.data(), languageCode.data(), true);
+    return movie;
+}
+
+}  // namespace
 
 LocalLibraryEntry::LocalLibraryEntry(Movie* movie) : movie_(movie), library_(new Library()) {
     library_->Initialize(movie);
@@ -25,11 +43,18 @@ int LocalLibraryEntry::RemoveReference() {
     return -1;
 }
 
-ReferencedLibraryEntry::ReferencedLibraryEntry(Bstrlib::BString path) : path_(std::move(path)) {}
+ReferencedLibraryEntry::ReferencedLibraryEntry(Bstrlib::BString path, Bstrlib::BString languageCode)
+    : path_(std::move(path)), languageCode_(std::move(languageCode)) {}
 
-ReferencedLibraryEntry::ReferencedLibraryEntry(Movie* movie) : path_(library_access::PathOf(movie)) {
-    LibraryManager* manager = library_access::ManagerOf(movie);
-    library_ = manager != nullptr ? manager->GetLibrary(movie, false) : nullptr;
+ReferencedLibraryEntry::ReferencedLibraryEntry(Movie* movie)
+    : movie_(movie), path_(movie->GetPath()), library_(OwnLibraryOf(movie)) {}
+
+Library* ReferencedLibraryEntry::GetLibrary() {
+    if (movie_ == nullptr) {
+        movie_ = LoadLibraryMovie(path_, languageCode_);
+        library_ = OwnLibraryOf(movie_.get());
+    }
+    return library_;
 }
 
 bool ReferencedLibraryEntry::Load(DeserializerNodePtr& node) {

@@ -1,11 +1,13 @@
 #pragma once
 // The values of a library manager's map: the movie's own library, which is never counted or unloaded, and
-// a counted reference to another movie's library.
+// a referenced library, whose movie is loaded on first use and released with the entry.
 
 #include "Bstrlib/BString.h"
 #include "ondrel/DocumentNode.h"
 #include "ondrel/Library.h"
 #include "ondrel/Movie.h"
+
+#include <boost/intrusive_ptr.hpp>
 
 #include <cstdint>
 
@@ -43,13 +45,13 @@ private:
 
 class ReferencedLibraryEntry final : public ILibraryEntry {
 public:
-    // The movie at `path`, not loaded.
-    explicit ReferencedLibraryEntry(Bstrlib::BString path);
-    // A movie that its caller loaded and keeps alive, and its own library.
+    // Not loaded yet: the movie at `path` loads on the first GetLibrary.
+    ReferencedLibraryEntry(Bstrlib::BString path, Bstrlib::BString languageCode);
+    // Holds a movie that is already loaded, and its library.
     explicit ReferencedLibraryEntry(Movie* movie);
 
-    // The referenced movie's own library; null while the movie is not loaded.
-    Library* GetLibrary() override { return library_; }
+    // The referenced movie's own library, loading the movie (without scenes) first when needed.
+    Library* GetLibrary() override;
     // Reads "Path", taken relative to the folder of the node's document. False without it.
     bool Load(DeserializerNodePtr& node) override;
     int AddReference() override;
@@ -59,8 +61,10 @@ public:
 
 private:
     std::int32_t references_ = 0;
+    boost::intrusive_ptr<Movie> movie_;
     Bstrlib::BString path_;
     Library* library_ = nullptr;
+    Bstrlib::BString languageCode_;
 };
 
 }  // namespace ondrel

@@ -1,9 +1,10 @@
 #include "ondrel/LibraryManager.h"
 
-#include "LibraryAccess.h"
 #include "LibraryEntries.h"
 #include "ondrel/Debug.h"
 #include "ondrel/FilePath.h"
+#include "ondrel/Locale.h"
+#include "ondrel/Movie.h"
 #include "ondrel/NameHash.h"
 #include "tarnwell/URL.h"
 
@@ -55,7 +56,7 @@ ILibraryEntry& LibraryManager::Insert(const Bstrlib::BString& name, std::unique_
 
 bool LibraryManager::InitializeNewLocalLibrary(Movie* movie) {
     const Bstrlib::BString name =
-        ConvertPathToLibraryName(movie != nullptr ? library_access::PathOf(movie) : Bstrlib::BString());
+        ConvertPathToLibraryName(movie != nullptr ? movie->GetPath() : Bstrlib::BString());
     Insert(name, std::make_unique<LocalLibraryEntry>(movie));
     return true;
 }
@@ -64,7 +65,7 @@ bool LibraryManager::AddReferencedLibrary(const Bstrlib::BString& path) {
     const Bstrlib::BString name = ConvertPathToLibraryName(path);
     auto it = entries_.find(name);
     if (it == entries_.end()) {
-        it = entries_.emplace(name, std::make_unique<ReferencedLibraryEntry>(path)).first;
+        it = entries_.emplace(name, std::make_unique<ReferencedLibraryEntry>(path, languageCode_)).first;
     }
     it->second->AddReference();
     return true;
@@ -74,7 +75,7 @@ bool LibraryManager::AddReferencedLibrary(Movie* movie) {
     if (movie == nullptr) {
         return false;
     }
-    const Bstrlib::BString name = ConvertPathToLibraryName(library_access::PathOf(movie));
+    const Bstrlib::BString name = ConvertPathToLibraryName(movie->GetPath());
     auto it = entries_.find(name);
     if (it == entries_.end()) {
         it = entries_.emplace(name, std::make_unique<ReferencedLibraryEntry>(movie)).first;
@@ -95,7 +96,7 @@ bool LibraryManager::RemoveReferencedLibrary(const Bstrlib::BString& path) {
 }
 
 bool LibraryManager::RemoveReferencedLibrary(Movie* movie) {
-    return movie != nullptr && RemoveReferencedLibrary(library_access::PathOf(movie));
+    return movie != nullptr && RemoveReferencedLibrary(movie->GetPath());
 }
 
 Library* LibraryManager::GetLibraryByName(const Bstrlib::BString& name, bool addReference) {
@@ -114,7 +115,7 @@ Library* LibraryManager::GetLibrary(const Bstrlib::BString& nameOrPath, bool add
 }
 
 Library* LibraryManager::GetLibrary(Movie* movie, bool addReference) {
-    return movie != nullptr ? GetLibrary(library_access::PathOf(movie), addReference) : nullptr;
+    return movie != nullptr ? GetLibrary(movie->GetPath(), addReference) : nullptr;
 }
 
 Library* LibraryManager::GetLibrary(const tarnwell::URL& url, bool addReference) {
@@ -122,13 +123,16 @@ Library* LibraryManager::GetLibrary(const tarnwell::URL& url, bool addReference)
 }
 
 bool LibraryManager::Load(DeserializerNodePtr& node, Movie* movie) {
+    if (movie != nullptr) {
+        languageCode_ = movie->GetLocale()->GetCode();
+    }
     DeserializerNodePtr managerNode;
     if (node == nullptr || !node->GetChild(kLibraryManagerHash, managerNode)) {
         return false;
     }
     auto local = std::make_unique<LocalLibraryEntry>(movie);
     local->Load(managerNode);
-    Insert(ConvertPathToLibraryName(movie != nullptr ? library_access::PathOf(movie) : Bstrlib::BString()),
+    Insert(ConvertPathToLibraryName(movie != nullptr ? movie->GetPath() : Bstrlib::BString()),
            std::move(local));
 
     DeserializerNodeList references;
@@ -136,7 +140,7 @@ bool LibraryManager::Load(DeserializerNodePtr& node, Movie* movie) {
         return false;
     }
     for (DeserializerNodePtr& reference : references) {
-        auto entry = std::make_unique<ReferencedLibraryEntry>(Bstrlib::BString());
+        auto entry = std::make_unique<ReferencedLibraryEntry>(Bstrlib::BString(), languageCode_);
         entry->Load(reference);
         const Bstrlib::BString name = ConvertPathToLibraryName(entry->GetPath());
         Insert(name, std::move(entry));
