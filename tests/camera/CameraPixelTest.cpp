@@ -35,8 +35,6 @@ constexpr int kWidth = 480;
 constexpr int kHeight = 640;
 constexpr Rgba kRed{255, 0, 0, 255};
 
-RectF Rect(double x, double y, double width, double height) { return RectF{Fx(x), Fx(y), Fx(width), Fx(height)}; }
-
 // Draws the quad of four corners (c0, c1 down, c2 across, c3 opposite) in red under the world transform.
 void DrawQuad(const Matrix4& world, const Vector3 (&corners)[4]) {
     GLfixed columns[16];

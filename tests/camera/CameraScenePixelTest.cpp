@@ -17,6 +17,8 @@ namespace {
 using camera_scene::Scene;
 using camera_scene::Tile;
 using cameratest::Fx;
+using cameratest::Rect;
+using cameratest::V;
 using ondrel::GLESBaseCamera;
 using ondrel::GLESOrthographicCamera;
 using ondrel::GLESPerspectiveCamera;
@@ -32,9 +34,6 @@ constexpr int kHeight = 640;
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kBlack{0, 0, 0, 255};
-
-RectF Rect(double x, double y, double width, double height) { return RectF{Fx(x), Fx(y), Fx(width), Fx(height)}; }
-Vector3 V(double x, double y, double z) { return Vector3(Fx(x), Fx(y), Fx(z)); }
 
 // The pixel at a window point (y counted down from the top).
 Rgba PixelAt(int x, int y) { return testkit::ReadPixel(x, kHeight - 1 - y); }

@@ -20,6 +20,8 @@ namespace {
 using camera_scene::Scene;
 using camera_scene::Tile;
 using cameratest::Fx;
+using cameratest::Rect;
+using cameratest::V;
 using ondrel::DocumentFormat;
 using ondrel::GLESBaseCamera;
 using ondrel::GLESOrthographicCamera;
@@ -30,9 +32,6 @@ using ondrel::RectF;
 using ondrel::Vector2;
 using ondrel::Vector3;
 using tarnwell::fixed;
-
-RectF Rect(double x, double y, double width, double height) { return RectF{Fx(x), Fx(y), Fx(width), Fx(height)}; }
-Vector3 V(double x, double y, double z) { return Vector3(Fx(x), Fx(y), Fx(z)); }
 
 Matrix4 Translation(double x, double y, double z) {
     Matrix4 m;

@@ -3,6 +3,8 @@
 // engine's 16.16 results are checked against values computed another way.
 
 #include "ondrel/Matrix4.h"
+#include "ondrel/RectF.h"
+#include "ondrel/Vector3.h"
 #include "tarnwell/fixed.h"
 
 #include <array>
@@ -15,6 +17,10 @@ using Vec = std::array<double, 3>;
 
 inline tarnwell::fixed Fx(double value) { return tarnwell::fixed::FromRaw(static_cast<std::int32_t>(value * 65536.0)); }
 inline double Dbl(tarnwell::fixed value) { return value.raw() / 65536.0; }
+inline ondrel::RectF Rect(double x, double y, double width, double height) {
+    return ondrel::RectF{Fx(x), Fx(y), Fx(width), Fx(height)};
+}
+inline ondrel::Vector3 V(double x, double y, double z) { return ondrel::Vector3(Fx(x), Fx(y), Fx(z)); }
 
 inline Mat Perspective(double fovyDegrees, double aspect, double n, double f) {
     const double cotangent = 1.0 / std::tan(fovyDegrees * M_PI / 360.0);

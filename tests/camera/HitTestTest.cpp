@@ -25,8 +25,6 @@ using ondrel::Vector2;
 using ondrel::Vector3;
 using tarnwell::fixed;
 
-RectF Rect(double x, double y, double width, double height) { return RectF{Fx(x), Fx(y), Fx(width), Fx(height)}; }
-
 Matrix4 Translation(double x, double y, double z) {
     Matrix4 m;
     m(0, 3) = Fx(x);

@@ -34,8 +34,6 @@ void ExpectNear(const Matrix4& actual, const Mat& expected, double relative, con
     }
 }
 
-Vector3 V(double x, double y, double z) { return Vector3(Fx(x), Fx(y), Fx(z)); }
-
 // A matrix no builder produces, to see that a refused build leaves its target alone.
 Matrix4 Sentinel() {
     Matrix4 m;

@@ -56,6 +56,7 @@ public:
                                        int fontSize, bool bold, bool italic, bool underline, bool strikeout,
                                        int width, int height, unsigned int format, const Bstrlib::BString& text);
 
+    // Whether an entry with the hash is stored; does not mark it used. A hash of 0 is reported.
     bool InternalExistEleemnt(std::uint32_t nHashValue) const;
     // Finds the entry and marks it used now; data (when not null) gets its bytes, owned by the cache and
     // valid until the entry is replaced, evicted or cleared.

@@ -73,6 +73,7 @@ bool TextCache::Get(std::uint32_t nHashValue, const std::uint8_t** data) {
 }
 
 bool TextCache::Add(std::uint32_t nHashValue, const std::uint8_t* data, std::int32_t length) {
+    // The assertion reports quote their conditions as written, spaces included: keep them as they are.
     ONDREL_ASSERT(InternalExistEleemnt( nHashValue ) == false, kSource, 227);
     // Checked before anything is evicted, so that a refused copy leaves the cache as it was.
     boost::shared_array<std::uint8_t> copy = CopyOf(data, length);
