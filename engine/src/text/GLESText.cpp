@@ -82,32 +82,24 @@ GLESText::~GLESText() {
 const char16_t* GLESText::GetType() { return u"GLESText"; }
 
 void GLESText::ConnectHandlers(bool connect) {
-    if (connect) {
-        fontPath_.OnValueChanged.Connect(this, &GLESText::OnFontPathChanged);
-        fontSize_.OnValueChanged.Connect(this, &GLESText::OnFontSizeChanged);
-        string_.OnValueChanged.Connect(this, &GLESText::OnStringChanged);
-        horizontalAlignment_.OnValueChanged.Connect(this, &GLESText::OnFormatIntChanged);
-        verticalAlignment_.OnValueChanged.Connect(this, &GLESText::OnFormatIntChanged);
-        trimming_.OnValueChanged.Connect(this, &GLESText::OnFormatIntChanged);
-        multiline_.OnValueChanged.Connect(this, &GLESText::OnFormatBoolChanged);
-        size_.OnValueChanged.Connect(this, &GLESText::OnSizeChanged);
-        color_.OnValueChanged.Connect(this, &GLESText::OnColorChanged);
-        for (BoolProperty* style : {&bold_, &italic_, &underline_, &strikeout_}) {
-            style->OnValueChanged.Connect(this, &GLESText::OnFontStyleChanged);
+    const auto hook = [this, connect](auto& property, auto handler) {
+        if (connect) {
+            property.OnValueChanged.Connect(this, handler);
+        } else {
+            property.OnValueChanged.Disconnect(this, handler);
         }
-        return;
-    }
-    fontPath_.OnValueChanged.Disconnect(this, &GLESText::OnFontPathChanged);
-    fontSize_.OnValueChanged.Disconnect(this, &GLESText::OnFontSizeChanged);
-    string_.OnValueChanged.Disconnect(this, &GLESText::OnStringChanged);
-    horizontalAlignment_.OnValueChanged.Disconnect(this, &GLESText::OnFormatIntChanged);
-    verticalAlignment_.OnValueChanged.Disconnect(this, &GLESText::OnFormatIntChanged);
-    trimming_.OnValueChanged.Disconnect(this, &GLESText::OnFormatIntChanged);
-    multiline_.OnValueChanged.Disconnect(this, &GLESText::OnFormatBoolChanged);
-    size_.OnValueChanged.Disconnect(this, &GLESText::OnSizeChanged);
-    color_.OnValueChanged.Disconnect(this, &GLESText::OnColorChanged);
+    };
+    hook(fontPath_, &GLESText::OnFontPathChanged);
+    hook(fontSize_, &GLESText::OnFontSizeChanged);
+    hook(string_, &GLESText::OnStringChanged);
+    hook(horizontalAlignment_, &GLESText::OnFormatIntChanged);
+    hook(verticalAlignment_, &GLESText::OnFormatIntChanged);
+    hook(trimming_, &GLESText::OnFormatIntChanged);
+    hook(multiline_, &GLESText::OnFormatBoolChanged);
+    hook(size_, &GLESText::OnSizeChanged);
+    hook(color_, &GLESText::OnColorChanged);
     for (BoolProperty* style : {&bold_, &italic_, &underline_, &strikeout_}) {
-        style->OnValueChanged.Disconnect(this, &GLESText::OnFontStyleChanged);
+        hook(*style, &GLESText::OnFontStyleChanged);
     }
 }
 
