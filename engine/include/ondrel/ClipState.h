@@ -3,7 +3,8 @@
 // and table libraries (no io, os or debug), the diagnostic functions trace, debugbreak and quit, the engine's
 // script module, the globals _root, Locale, Mouse, Keyboard and Selection, and the environment texts. Modules
 // that scripts `require` are searched through the device's file layer along the package path; compiled
-// modules are looked for first but only source modules load (precompiled chunks are refused).
+// modules are looked for first but only source modules load. dofile and loadfile read through the file layer
+// too, and no loader of the state accepts a precompiled chunk.
 
 #include "Bstrlib/BString.h"
 #include "ondrel/Export.h"

@@ -100,6 +100,8 @@ void MovieClip::OpenState(ObjectContext& context) {
             globals.openModule = [platform](lua_State* opened) { platform->OpenScriptModule(opened); };
         }
         globals.locale = {static_cast<swig_type_info*>(Locale::s_pvSwigType), movie->GetLocale(), false};
+        globals.mouse = {static_cast<swig_type_info*>(Mouse::s_pvSwigType), movie->GetMouse(), false};
+        globals.keyboard = {static_cast<swig_type_info*>(Keyboard::s_pvSwigType), movie->GetKeyboard(), false};
         globals.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), movie->GetSelection(), false};
     }
     OpenClipState(state, globals);

@@ -123,12 +123,14 @@ std::vector<tarnwell::SwigScriptObject> MovieClip::GetLuaNodes() {
 }
 
 void MovieClip::RequestUpdate() {
-    // The movie's frame request is connected here once the movie's update loop exists.
+    if (Movie* movie = GetMovie()) {
+        movie->RequestUpdate();
+    }
 }
 
 Library* MovieClip::GetLibrary() {
-    // The movie's library is returned here once libraries exist.
-    return nullptr;
+    Movie* movie = GetMovie();
+    return movie != nullptr ? movie->GetLibrary() : nullptr;
 }
 
 }  // namespace ondrel

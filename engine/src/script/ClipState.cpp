@@ -1,6 +1,7 @@
 // Setting up the script state of a clip: the libraries, the module search, the diagnostics, the engine's
 // script module and the globals.
 
+#include "ChunkLoaders.h"
 #include "ModuleLoader.h"
 #include "ondrel/ClipState.h"
 #include "ondrel/LuaBind.h"
@@ -24,6 +25,7 @@ void SetText(lua_State* state, const char* name, const char* text) {
 
 void OpenClipState(lua_State* state, const ClipStateGlobals& globals) {
     OpenLibrary(state, luaopen_base);
+    script::InstallChunkLoaders(state);
     OpenLibrary(state, luaopen_package);
     SetScriptPackagePath(state, globals.moviePath, globals.programPath);
     script::InstallModuleLoader(state);
