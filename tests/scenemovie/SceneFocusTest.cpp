@@ -3,6 +3,7 @@
 
 #include "SceneMovieKit.h"
 
+#include "ondrel/Input.h"
 #include "ondrel/Movie.h"
 #include "ondrel/SceneGraphObject.h"
 
@@ -11,7 +12,8 @@
 namespace scenemovie {
 namespace {
 
-constexpr std::uint32_t kLeft = 37, kUp = 38, kRight = 39, kDown = 40;
+constexpr std::uint32_t kLeft = ondrel::kKeyLeft, kUp = ondrel::kKeyUp, kRight = ondrel::kKeyRight,
+                        kDown = ondrel::kKeyDown;
 
 const char16_t* const kLogFocus = u"listen(this, 'onFocusIn', function(self) table.insert(log, 'in ' .. name(self)) end)";
 
