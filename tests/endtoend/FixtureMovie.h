@@ -12,8 +12,6 @@
 // The home scene's inline script counts its runs in `loads` and keeps `localized("greeting")` in `greeting`;
 // the second scene's script sets `second`.
 
-#include "ondrel/DocumentNode.h"
-
 #include <string>
 
 namespace endtoend {
