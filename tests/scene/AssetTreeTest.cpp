@@ -99,6 +99,29 @@ TEST_F(AssetTree, AttachBeforeAndAfterPlaceTheChildBesideAnother) {
     EXPECT_EQ(root.Children().size(), 3u);
 }
 
+TEST_F(AssetTree, AnAssetWithAParentOrItselfIsNotAttached) {
+    TestNode root("root", nullptr);
+    TestNode other("other", nullptr);
+    auto* child = new TestNode("child", nullptr);
+    auto* sibling = new TestNode("sibling", nullptr);
+    ASSERT_TRUE(root.Attach(child));
+    ASSERT_TRUE(root.Attach(sibling));
+
+    EXPECT_FALSE(other.Attach(child));
+    EXPECT_FALSE(root.Attach(child));
+    EXPECT_FALSE(root.AttachBefore(child, sibling));
+    EXPECT_FALSE(root.AttachAfter(child, sibling));
+    EXPECT_FALSE(root.Attach(&root));
+    EXPECT_EQ(child->GetParent(), &root);
+    EXPECT_TRUE(other.Children().empty());
+    EXPECT_EQ(root.Children(), (std::vector<TestNode*>{child, sibling}));
+
+    // Once detached it may join another parent.
+    ASSERT_TRUE(root.Detach(child));
+    EXPECT_TRUE(other.Attach(child));
+    EXPECT_EQ(child->GetParent(), &other);
+}
+
 TEST_F(AssetTree, DetachRemovesWithoutDeletingOrTellingTheParent) {
     TestNode root("root", &log);
     auto child = std::make_unique<TestNode>("child", &log);

@@ -136,7 +136,9 @@ protected:
     void AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list);
     // The first list (by type name) whose type is in the child's hierarchy, and also in `other`'s if given.
     IAssetList* FindListFor(const Asset* child, const Asset* other = nullptr) const;
-    // Adds the child to its list (as Attach does); false when no list takes it.
+    // Whether the child may be attached here: not null, not this asset, and without a parent.
+    bool CanAttach(Asset* child);
+    // Adds the child to its list (as Attach does); false when it may not be attached or no list takes it.
     bool AddToLists(Asset* child);
 
     TypeHierarchy types_;

@@ -88,7 +88,15 @@ IAssetList* Asset::FindListFor(const Asset* child, const Asset* other) const {
     return nullptr;
 }
 
+bool Asset::CanAttach(Asset* child) {
+    // An asset lives in one list at a time: attaching it twice would let two owners delete it.
+    return child != nullptr && child != this && child->GetParent() == nullptr;
+}
+
 bool Asset::AddToLists(Asset* child) {
+    if (!CanAttach(child)) {
+        return false;
+    }
     IAssetList* list = FindListFor(child);
     return list != nullptr && list->Add(child);
 }
@@ -110,7 +118,7 @@ bool Asset::Attach(Asset* child) {
 }
 
 bool Asset::AttachBefore(Asset* child, Asset* before) {
-    if (before == nullptr) {
+    if (before == nullptr || !CanAttach(child)) {
         return false;
     }
     IAssetList* list = FindListFor(child, before);
@@ -121,7 +129,7 @@ bool Asset::AttachBefore(Asset* child, Asset* before) {
 }
 
 bool Asset::AttachAfter(Asset* child, Asset* after) {
-    if (after == nullptr) {
+    if (after == nullptr || !CanAttach(child)) {
         return false;
     }
     IAssetList* list = FindListFor(child, after);
