@@ -4,10 +4,8 @@
 // registered them and keeps the first object made. The caller owns and loads the object.
 
 #include "Bstrlib/BString.h"
-#include "ondrel/Debug.h"
 #include "ondrel/Export.h"
-
-#include <new>
+#include "ondrel/PluginOf.h"
 
 namespace ondrel {
 
@@ -15,6 +13,10 @@ class Asset;
 
 class ONDREL_API AssetPlugin {
 public:
+    using Product = Asset;
+    static constexpr const char16_t* kReportSource = u"AssetPlugin";
+    static constexpr int kReportLine = 39;
+
     AssetPlugin() = default;
     AssetPlugin(const AssetPlugin&) = delete;
     AssetPlugin& operator=(const AssetPlugin&) = delete;
@@ -27,27 +29,6 @@ public:
 
 // The asset plug-in that makes a T with its default constructor under `name` (a literal: it is not copied).
 template <class T>
-class AssetPluginOf final : public AssetPlugin {
-public:
-    explicit AssetPluginOf(const char16_t* name) : name_(name) {}
-
-    bool Create(const Bstrlib::BString& typeName, Asset** out) override {
-        if (typeName != name_) {
-            return false;
-        }
-        T* created = nullptr;
-        try {
-            created = new T();
-        } catch (const std::bad_alloc&) {
-            ONDREL_ASSERT(false, u"AssetPlugin", 39);
-            return false;
-        }
-        *out = created;
-        return true;
-    }
-
-private:
-    const char16_t* name_;
-};
+using AssetPluginOf = PluginOf<AssetPlugin, T>;
 
 }  // namespace ondrel

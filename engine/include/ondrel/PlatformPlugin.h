@@ -4,10 +4,8 @@
 // made and owns it.
 
 #include "Bstrlib/BString.h"
-#include "ondrel/Debug.h"
 #include "ondrel/Export.h"
-
-#include <new>
+#include "ondrel/PluginOf.h"
 
 namespace ondrel {
 
@@ -15,6 +13,10 @@ class Platform;
 
 class ONDREL_API PlatformPlugin {
 public:
+    using Product = Platform;
+    static constexpr const char16_t* kReportSource = u"PlatformPlugin";
+    static constexpr int kReportLine = 38;
+
     PlatformPlugin() = default;
     PlatformPlugin(const PlatformPlugin&) = delete;
     PlatformPlugin& operator=(const PlatformPlugin&) = delete;
@@ -28,27 +30,6 @@ public:
 // The platform plug-in that makes a T with its default constructor under `name` (a literal: it is not
 // copied).
 template <class T>
-class PlatformPluginOf final : public PlatformPlugin {
-public:
-    explicit PlatformPluginOf(const char16_t* name) : name_(name) {}
-
-    bool Create(const Bstrlib::BString& typeName, Platform** out) override {
-        if (typeName != name_) {
-            return false;
-        }
-        T* created = nullptr;
-        try {
-            created = new T();
-        } catch (const std::bad_alloc&) {
-            ONDREL_ASSERT(false, u"PlatformPlugin", 38);
-            return false;
-        }
-        *out = created;
-        return true;
-    }
-
-private:
-    const char16_t* name_;
-};
+using PlatformPluginOf = PluginOf<PlatformPlugin, T>;
 
 }  // namespace ondrel

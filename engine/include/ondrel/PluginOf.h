@@ -1,0 +1,38 @@
+#pragma once
+// PluginOf: the plug-in of interface `Plugin` that makes a T with its default constructor under one name.
+// `Plugin` declares `Product` (what its Create makes) and where a failed allocation is reported
+// (`kReportSource`, `kReportLine`).
+
+#include "Bstrlib/BString.h"
+#include "ondrel/Debug.h"
+
+#include <new>
+
+namespace ondrel {
+
+template <class Plugin, class T>
+class PluginOf final : public Plugin {
+public:
+    // `name` is a literal: it is not copied.
+    explicit PluginOf(const char16_t* name) : name_(name) {}
+
+    bool Create(const Bstrlib::BString& typeName, typename Plugin::Product** out) override {
+        if (typeName != name_) {
+            return false;
+        }
+        T* created = nullptr;
+        try {
+            created = new T();
+        } catch (const std::bad_alloc&) {
+            ONDREL_ASSERT(false, Plugin::kReportSource, Plugin::kReportLine);
+            return false;
+        }
+        *out = created;
+        return true;
+    }
+
+private:
+    const char16_t* name_;
+};
+
+}  // namespace ondrel
