@@ -16,7 +16,6 @@
 
 namespace ondrel {
 
-class DisplayList;
 class RenderContext;
 struct InheritedState;
 
@@ -70,7 +69,6 @@ protected:
     // Connects the view properties' changes to the projection flag and sets both flags.
     void OnLoad() override;
     void OnUnload() override;
-    bool InternalOnDetached() override;
     tarnwell::SwigScriptObject CreateScriptObject() override;
 
     // Fills the record handed to the children: the world transform (the local transform followed by the
@@ -91,11 +89,7 @@ protected:
     bool viewDirty_ = true;
 
 private:
-    // Takes the camera out of the display list it entered in its last update.
-    void LeaveDisplayList();
     void ConnectProjectionMarkers(bool connect);
-
-    DisplayList* enteredList_ = nullptr;
 };
 
 }  // namespace ondrel

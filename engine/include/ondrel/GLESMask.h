@@ -13,7 +13,6 @@
 
 namespace ondrel {
 
-class DisplayList;
 class RenderContext;
 
 class ONDREL_API GLESMask : public Node {
@@ -35,20 +34,15 @@ public:
     RectF GetRectangle() const { return rectangle_.Get(); }
     void SetRectangle(const RectF& rectangle) { rectangle_.Set(rectangle); }
 
-protected:
-    bool InternalOnDetached() override;
-
 private:
     void Clip(RenderContext& context);
     void Unclip(RenderContext& context);
-    void LeaveDisplayList();
 
     MaskRectProperty rectangle_;
     // True between the two render calls of a frame.
     bool clipping_ = false;
     // The world transform is built once after each load, then whenever the enclosing one changes.
     bool worldBuilt_ = false;
-    DisplayList* enteredList_ = nullptr;
 };
 
 }  // namespace ondrel

@@ -117,9 +117,17 @@ protected:
     // Rebuilds the local transform when a transform property changed.
     virtual void CalculateTransform();
 
+    // Updates the properties to the clip's current frame and tells whether the node is inside its life
+    // window (never outside any clip); a loaded node outside it is unloaded.
+    bool UpdateLifeWindow(UpdateContext& uc);
     // The part of an update inside the life window: transform, inheritance, display list, load, onUpdate,
     // input lists and the children.
     void UpdateInWindow(UpdateContext& uc);
+    // The steps every node takes in its window once its inherited state is in place: enters the update's
+    // display list (left again on detach or destruction), loads on first use and calls onUpdate.
+    void EnterUpdate(UpdateContext& uc);
+    // The display list entered in the last update; null before any.
+    DisplayList* GetEnteredDisplayList() const { return displayList_; }
     // Fills the record handed to the children: world transform (rebuilt when `changed` or the enclosing
     // transform changed), render opacity, visibility. Sets the node's render opacity and effective visible.
     void BuildInheritedState(InheritedState& state, const InheritedState* enclosing, bool changed);

@@ -2,11 +2,9 @@
 
 #include "ondrel/DisplayList.h"
 #include "ondrel/InheritedState.h"
-#include "ondrel/MovieClip.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/UpdateContext.h"
 
-#include <algorithm>
 #include <cstdint>
 
 namespace ondrel {
@@ -52,7 +50,6 @@ GLESBaseCamera::~GLESBaseCamera() {
         GLESBaseCamera::OnUnload();
         SetLoaded(false);
     }
-    LeaveDisplayList();
 }
 
 const char16_t* GLESBaseCamera::GetType() { return u"GLESBaseCamera"; }
@@ -64,18 +61,7 @@ ViewVolume GLESBaseCamera::GetViewVolume() const {
 
 void GLESBaseCamera::Update(UpdateContext& uc) {
     camera_ = uc.currentCamera;
-    MovieClip* clip = GetMovieClip();
-    const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
-    GetPropertyList()->Update(uc, frame);
-
-    // Widened so that a window reaching past the largest frame number cannot overflow.
-    const std::int64_t first = GetInFrame();
-    const bool live = clip != nullptr && frame >= first && frame < first + GetDuration();
-    if (!live) {
-        if (IsLoaded()) {
-            OnUnload();
-            SetLoaded(false);
-        }
+    if (!UpdateLifeWindow(uc)) {
         return;
     }
 
@@ -90,17 +76,7 @@ void GLESBaseCamera::Update(UpdateContext& uc) {
     InheritedState* const previousState = uc.inheritedState;
     uc.inheritedState = &state;
 
-    enteredList_ = uc.displayList;
-    if (enteredList_ != nullptr) {
-        enteredList_->GetNodes().push_back(this);
-    }
-    if (!IsLoaded()) {
-        OnLoad();
-        SetLoaded(true);
-    }
-    if (!GetOnUpdate().IsEmpty()) {
-        GetOnUpdate().Invoke(GetScriptObject());
-    }
+    EnterUpdate(uc);
     UpdateChildren(uc);
     UpdateProjection();
 
@@ -160,19 +136,6 @@ void GLESBaseCamera::ConnectProjectionMarkers(bool connect) {
 }
 
 void GLESBaseCamera::MarkProjectionDirty(const fixed& /*value*/) { projectionDirty_ = true; }
-
-bool GLESBaseCamera::InternalOnDetached() {
-    LeaveDisplayList();
-    return Node::InternalOnDetached();
-}
-
-void GLESBaseCamera::LeaveDisplayList() {
-    if (enteredList_ != nullptr) {
-        std::vector<Node*>& nodes = enteredList_->GetNodes();
-        nodes.erase(std::remove(nodes.begin(), nodes.end(), this), nodes.end());
-        enteredList_ = nullptr;
-    }
-}
 
 tarnwell::SwigScriptObject GLESBaseCamera::CreateScriptObject() {
     return tarnwell::SwigScriptObject{static_cast<swig_type_info*>(s_pvSwigType), this, false};

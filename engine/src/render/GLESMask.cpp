@@ -2,7 +2,6 @@
 
 #include "ondrel/DisplayList.h"
 #include "ondrel/InheritedState.h"
-#include "ondrel/MovieClip.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/RenderContext.h"
 #include "ondrel/UpdateContext.h"
@@ -54,23 +53,14 @@ GLESMask::~GLESMask() {
         Node::OnUnload();
         SetLoaded(false);
     }
-    LeaveDisplayList();
 }
 
 const char16_t* GLESMask::GetType() { return u"GLESMask"; }
 
 void GLESMask::Update(UpdateContext& uc) {
-    MovieClip* clip = GetMovieClip();
-    const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
-    GetPropertyList()->Update(uc, frame);
-
-    // Widened so that a window reaching past the largest frame number cannot overflow.
-    const std::int64_t first = GetInFrame();
-    const bool live = clip != nullptr && frame >= first && frame < first + GetDuration();
-    if (!live) {
-        if (IsLoaded()) {
-            OnUnload();
-            SetLoaded(false);
+    const bool wasLoaded = IsLoaded();
+    if (!UpdateLifeWindow(uc)) {
+        if (wasLoaded) {
             worldBuilt_ = false;
         }
         return;
@@ -96,21 +86,12 @@ void GLESMask::Update(UpdateContext& uc) {
     state.visible = effectiveVisible_;
     uc.inheritedState = &state;
 
-    enteredList_ = uc.displayList;
-    if (enteredList_ != nullptr) {
-        enteredList_->GetNodes().push_back(this);
-    }
-    if (!IsLoaded()) {
-        OnLoad();
-        SetLoaded(true);
-    }
-    if (!GetOnUpdate().IsEmpty()) {
-        GetOnUpdate().Invoke(GetScriptObject());
-    }
+    EnterUpdate(uc);
     UpdateChildren(uc);
     uc.inheritedState = enclosing;
-    if (enteredList_ != nullptr) {
-        enteredList_->GetNodes().push_back(this);
+    // Entered a second time: the second render call restores the clipping after the subtree.
+    if (DisplayList* entered = GetEnteredDisplayList()) {
+        entered->GetNodes().push_back(this);
     }
     clipping_ = false;
 }
@@ -166,18 +147,5 @@ void GLESMask::GetBounds(RectF& /*bounds*/) {}
 bool GLESMask::HandlesMouse() { return false; }
 
 bool GLESMask::HandlesSwipe() { return false; }
-
-bool GLESMask::InternalOnDetached() {
-    LeaveDisplayList();
-    return Node::InternalOnDetached();
-}
-
-void GLESMask::LeaveDisplayList() {
-    if (enteredList_ != nullptr) {
-        std::vector<Node*>& nodes = enteredList_->GetNodes();
-        nodes.erase(std::remove(nodes.begin(), nodes.end(), this), nodes.end());
-        enteredList_ = nullptr;
-    }
-}
 
 }  // namespace ondrel

@@ -96,6 +96,12 @@ const char16_t* Node::GetType() { return u"Node"; }
 
 void Node::Update(UpdateContext& uc) {
     camera_ = uc.currentCamera;
+    if (UpdateLifeWindow(uc)) {
+        UpdateInWindow(uc);
+    }
+}
+
+bool Node::UpdateLifeWindow(UpdateContext& uc) {
     MovieClip* clip = GetMovieClip();
     const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
     GetPropertyList()->Update(uc, frame);
@@ -104,14 +110,11 @@ void Node::Update(UpdateContext& uc) {
     // largest frame number cannot overflow.
     const std::int64_t first = GetInFrame();
     const bool live = clip != nullptr && frame >= first && frame < first + GetDuration();
-    if (!live) {
-        if (IsLoaded()) {
-            OnUnload();
-            SetLoaded(false);
-        }
-        return;
+    if (!live && IsLoaded()) {
+        OnUnload();
+        SetLoaded(false);
     }
-    UpdateInWindow(uc);
+    return live;
 }
 
 void Node::UpdateInWindow(UpdateContext& uc) {
@@ -122,17 +125,7 @@ void Node::UpdateInWindow(UpdateContext& uc) {
     InheritedState* previous = uc.inheritedState;
     uc.inheritedState = &state;
 
-    displayList_ = uc.displayList;
-    if (displayList_ != nullptr) {
-        displayList_->GetNodes().push_back(this);
-    }
-    if (!IsLoaded()) {
-        OnLoad();
-        SetLoaded(true);
-    }
-    if (!GetOnUpdate().IsEmpty()) {
-        GetOnUpdate().Invoke(GetScriptObject());
-    }
+    EnterUpdate(uc);
     Movie* movie = GetMovie();
     if (renderOpacity_.raw() != 0 && effectiveVisible_ && movie != nullptr) {
         if (HandlesMouse()) {
@@ -144,6 +137,20 @@ void Node::UpdateInWindow(UpdateContext& uc) {
     }
     UpdateChildren(uc);
     uc.inheritedState = previous;
+}
+
+void Node::EnterUpdate(UpdateContext& uc) {
+    displayList_ = uc.displayList;
+    if (displayList_ != nullptr) {
+        displayList_->GetNodes().push_back(this);
+    }
+    if (!IsLoaded()) {
+        OnLoad();
+        SetLoaded(true);
+    }
+    if (!GetOnUpdate().IsEmpty()) {
+        GetOnUpdate().Invoke(GetScriptObject());
+    }
 }
 
 void Node::BuildInheritedState(InheritedState& state, const InheritedState* enclosing, bool changed) {
