@@ -5,9 +5,8 @@
 #include "CameraTestMath.h"
 
 #include "kit/TempDeviceRoot.h"
-#include "kit/DocumentBuilder.h"
+#include "kit/BuiltDocument.h"
 
-#include "ondrel/Binary.h"
 #include "ondrel/DisplayList.h"
 #include "ondrel/MovieClip.h"
 #include "ondrel/NameHash.h"
@@ -15,7 +14,6 @@
 #include "ondrel/ObjectContext.h"
 #include "ondrel/RectF.h"
 #include "ondrel/UpdateContext.h"
-#include "ondrel/XmlDeserializer.h"
 
 #include <GLES/gl.h>
 #include <gtest/gtest.h>
@@ -117,20 +115,9 @@ protected:
     // Writes the builder's document in the format and loads its top-level "Object" into the asset.
     void LoadInto(ondrel::Asset& asset, const testkit::DocumentBuilder& builder, ondrel::DocumentFormat format) {
         const std::string number = std::to_string(++documents_);
-        std::u16string path = u"\\camera" + std::u16string(number.begin(), number.end());
-        std::unique_ptr<ondrel::IDeserializerDocument> document;
-        if (format == ondrel::DocumentFormat::Xml) {
-            path += u".odv";
-            ASSERT_TRUE(builder.WriteXml(path));
-            document = std::make_unique<ondrel::XmlDeserializerDocument>();
-        } else {
-            path += u".ondrel";
-            ASSERT_TRUE(builder.WriteBinary(path));
-            document = std::make_unique<ondrel::BinaryDeserializerDocument>();
-        }
-        ASSERT_TRUE(document->Open(path.c_str()));
-        ondrel::DeserializerNodePtr node;
-        ASSERT_TRUE(document->GetNode(ondrel::NameHash(u"Object"), node));
+        ondrel::DeserializerNodePtr node = testkit::BuiltDocumentNode(
+            builder, u"\\camera" + std::u16string(number.begin(), number.end()), u"Object", format);
+        ASSERT_NE(node, nullptr);
         ASSERT_TRUE(asset.Load(node, nullptr));
     }
 

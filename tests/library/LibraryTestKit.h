@@ -2,26 +2,17 @@
 // What the library tests share: documents written by the builder and read back in either form.
 
 #include "kit/TempDeviceRoot.h"
-#include "kit/DocumentBuilder.h"
+#include "kit/BuiltDocument.h"
 #include "kit/TraceCapture.h"
 
-#include "ondrel/Binary.h"
 #include "ondrel/NameHash.h"
-#include "ondrel/XmlDeserializer.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
 namespace library_test {
-
-inline bool HasLine(const TraceCapture& trace, const std::string& part) {
-    const std::vector<std::string> lines = trace.Lines();
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
-}
 
 class DocumentTest : public TempDeviceRoot, public testing::WithParamInterface<ondrel::DocumentFormat> {
 protected:
@@ -29,21 +20,9 @@ protected:
     ondrel::DeserializerNodePtr Node(const testkit::DocumentBuilder& builder, const std::u16string& name,
                                      const std::u16string& folder = u"\\Movies\\") {
         MakeHostFolder("Movies");
-        std::u16string path = folder + u"doc" + std::u16string(1, static_cast<char16_t>(u'a' + documents_++));
-        std::unique_ptr<ondrel::IDeserializerDocument> document;
-        if (GetParam() == ondrel::DocumentFormat::Xml) {
-            path += u".odv";
-            EXPECT_TRUE(builder.WriteXml(path));
-            document = std::make_unique<ondrel::XmlDeserializerDocument>();
-        } else {
-            path += u".ondrel";
-            EXPECT_TRUE(builder.WriteBinary(path));
-            document = std::make_unique<ondrel::BinaryDeserializerDocument>();
-        }
-        EXPECT_TRUE(document->Open(path.c_str()));
-        ondrel::DeserializerNodePtr node;
-        EXPECT_TRUE(document->GetNode(ondrel::NameHash(name.c_str()), node));
-        return node;
+        return testkit::BuiltDocumentNode(
+            builder, folder + u"doc" + std::u16string(1, static_cast<char16_t>(u'a' + documents_++)), name,
+            GetParam());
     }
 
 private:

@@ -3,14 +3,12 @@
 // their properties, and 16.16 helpers.
 
 #include "kit/TempDeviceRoot.h"
-#include "kit/DocumentBuilder.h"
+#include "kit/BuiltDocument.h"
 #include "kit/EngineDoubles.h"
 
-#include "ondrel/Binary.h"
 #include "ondrel/InheritedState.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/Node.h"
-#include "ondrel/XmlDeserializer.h"
 
 #include <gtest/gtest.h>
 
@@ -62,21 +60,8 @@ protected:
     ondrel::DeserializerNodePtr Node(const testkit::DocumentBuilder& builder, const std::u16string& name,
                                      ondrel::DocumentFormat format) {
         const std::string number = std::to_string(++documents_);
-        std::u16string path = u"\\movie" + std::u16string(number.begin(), number.end());
-        std::unique_ptr<ondrel::IDeserializerDocument> document;
-        if (format == ondrel::DocumentFormat::Xml) {
-            path += u".odv";
-            EXPECT_TRUE(builder.WriteXml(path));
-            document = std::make_unique<ondrel::XmlDeserializerDocument>();
-        } else {
-            path += u".ondrel";
-            EXPECT_TRUE(builder.WriteBinary(path));
-            document = std::make_unique<ondrel::BinaryDeserializerDocument>();
-        }
-        EXPECT_TRUE(document->Open(path.c_str()));
-        ondrel::DeserializerNodePtr node;
-        EXPECT_TRUE(document->GetNode(ondrel::NameHash(name.c_str()), node));
-        return node;
+        return testkit::BuiltDocumentNode(builder, u"\\movie" + std::u16string(number.begin(), number.end()), name,
+                                          format);
     }
 
 private:

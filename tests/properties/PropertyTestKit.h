@@ -3,12 +3,10 @@
 // in either format and read back through the matching reader.
 
 #include "kit/TempDeviceRoot.h"
-#include "kit/DocumentBuilder.h"
+#include "kit/BuiltDocument.h"
 
-#include "ondrel/Binary.h"
 #include "ondrel/DocumentNode.h"
 #include "ondrel/NameHash.h"
-#include "ondrel/XmlDeserializer.h"
 
 #include <gtest/gtest.h>
 
@@ -54,21 +52,7 @@ protected:
             hostFolder.push_back(unit == u'\\' ? '/' : static_cast<char>(unit));
         }
         MakeHostFolder(hostFolder.substr(1));
-        std::unique_ptr<ondrel::IDeserializerDocument> document;
-        if (GetParam() == ondrel::DocumentFormat::Xml) {
-            const std::u16string path = folder + u"movie.odv";
-            EXPECT_TRUE(builder.WriteXml(path));
-            document = std::make_unique<ondrel::XmlDeserializerDocument>();
-            EXPECT_TRUE(document->Open(path.c_str()));
-        } else {
-            const std::u16string path = folder + u"movie.ondrel";
-            EXPECT_TRUE(builder.WriteBinary(path));
-            document = std::make_unique<ondrel::BinaryDeserializerDocument>();
-            EXPECT_TRUE(document->Open(path.c_str()));
-        }
-        ondrel::DeserializerNodePtr node;
-        EXPECT_TRUE(document->GetNode(ondrel::NameHash(name.c_str()), node));
-        return node;
+        return testkit::BuiltDocumentNode(builder, folder + u"movie", name, GetParam());
     }
 };
 

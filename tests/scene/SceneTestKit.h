@@ -3,14 +3,12 @@
 // that give assets their properties.
 
 #include "kit/TempDeviceRoot.h"
-#include "kit/DocumentBuilder.h"
+#include "kit/BuiltDocument.h"
 
 #include "ondrel/AssetLists.h"
-#include "ondrel/Binary.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/SceneGraphObject.h"
 #include "ondrel/UpdateContext.h"
-#include "ondrel/XmlDeserializer.h"
 
 #include <gtest/gtest.h>
 
@@ -120,20 +118,7 @@ protected:
         const std::string number = std::to_string(++documents_);
         std::u16string path = u"\\movie";
         path.append(number.begin(), number.end());
-        std::unique_ptr<ondrel::IDeserializerDocument> document;
-        if (format == ondrel::DocumentFormat::Xml) {
-            path += u".odv";
-            EXPECT_TRUE(builder.WriteXml(path));
-            document = std::make_unique<ondrel::XmlDeserializerDocument>();
-        } else {
-            path += u".ondrel";
-            EXPECT_TRUE(builder.WriteBinary(path));
-            document = std::make_unique<ondrel::BinaryDeserializerDocument>();
-        }
-        EXPECT_TRUE(document->Open(path.c_str()));
-        ondrel::DeserializerNodePtr node;
-        EXPECT_TRUE(document->GetNode(ondrel::NameHash(name.c_str()), node));
-        return node;
+        return testkit::BuiltDocumentNode(builder, std::move(path), name, format);
     }
 
 private:

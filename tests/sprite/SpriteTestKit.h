@@ -4,11 +4,10 @@
 // scene, and a headless stage whose projection maps one unit to one pixel with y upwards (so a node at
 // (x, -y) has its top-left corner y pixels below the top edge).
 
-#include "kit/DocumentBuilder.h"
+#include "kit/BuiltDocument.h"
 #include "kit/HeadlessStage.h"
 #include "kit/TempDeviceRoot.h"
 
-#include "ondrel/Binary.h"
 #include "ondrel/GLESBaseCamera.h"
 #include "ondrel/Matrix4.h"
 #include "ondrel/Movie.h"
@@ -20,7 +19,6 @@
 #include "ondrel/ResourceCache.h"
 #include "ondrel/Startup.h"
 #include "ondrel/UpdateContext.h"
-#include "ondrel/XmlDeserializer.h"
 #include "platform/DevicePath.h"
 #include "platform/Messages.h"
 
@@ -138,20 +136,9 @@ protected:
     // Writes the document in the format and returns its top-level "Object" node.
     ondrel::DeserializerNodePtr Open(const testkit::DocumentBuilder& builder, ondrel::DocumentFormat format) {
         const std::string number = std::to_string(++documents_);
-        std::u16string path = u"\\object" + std::u16string(number.begin(), number.end());
-        if (format == ondrel::DocumentFormat::Xml) {
-            path += u".odv";
-            EXPECT_TRUE(builder.WriteXml(path));
-            openDocuments_.push_back(std::make_unique<ondrel::XmlDeserializerDocument>());
-        } else {
-            path += u".ondrel";
-            EXPECT_TRUE(builder.WriteBinary(path));
-            openDocuments_.push_back(std::make_unique<ondrel::BinaryDeserializerDocument>());
-        }
-        EXPECT_TRUE(openDocuments_.back()->Open(path.c_str()));
-        ondrel::DeserializerNodePtr node;
-        EXPECT_TRUE(openDocuments_.back()->GetNode(ondrel::NameHash(u"Object"), node));
-        return node;
+        openDocuments_.push_back(
+            testkit::OpenBuiltDocument(builder, u"\\object" + std::u16string(number.begin(), number.end()), format));
+        return testkit::TopNode(*openDocuments_.back(), u"Object");
     }
 
     testkit::HeadlessStage stage_{kSize, kSize};
