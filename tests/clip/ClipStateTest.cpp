@@ -124,7 +124,7 @@ TEST_F(ClipState, PackagePathProblemsChangeNothing) {
         EXPECT_EQ(Eval(state.get(), "return tostring(package and package.path)"), before) << c.setup;
         EXPECT_EQ(lua_gettop(state.get()), 0);
         if (c.assertion != nullptr) {
-            EXPECT_TRUE(clip_test::HasLine(trace, c.assertion)) << c.setup;
+            EXPECT_TRUE(HasLine(trace, c.assertion)) << c.setup;
         } else {
             EXPECT_TRUE(trace.Lines().empty());
         }
@@ -162,7 +162,7 @@ TEST_F(ClipState, RequireRefusesPrecompiledAndReportsMissingModules) {
     EXPECT_NE(refused.find("error loading module 'binary' from file '\\Movies\\Home\\Scripts\\binary.luac'"),
               std::string::npos)
         << refused;
-    EXPECT_TRUE(clip_test::HasLine(trace, "precompiled")) << "the refusal is traced";
+    EXPECT_TRUE(HasLine(trace, "precompiled")) << "the refusal is traced";
 
     const std::string missing = Eval(L(), "return require('absent')");
     EXPECT_NE(missing.find("no file '\\Movies\\Home\\Scripts\\absent.luac'"), std::string::npos) << missing;

@@ -4,6 +4,7 @@
 
 #include "kit/TempDeviceRoot.h"
 #include "kit/DocumentBuilder.h"
+#include "kit/LuaEval.h"
 #include "kit/TraceCapture.h"
 
 #include "ondrel/Asset.h"
@@ -15,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -48,25 +48,7 @@ inline void* GlobalObject(lua_State* state, const char* name) {
     return object;
 }
 
-// Runs the text; its first result as text, or "error: <message>".
-inline std::string Eval(lua_State* state, const std::string& script) {
-    const int top = lua_gettop(state);
-    std::string result;
-    if (luaL_loadbuffer(state, script.data(), script.size(), "test") != 0 || lua_pcall(state, 0, 1, 0) != 0) {
-        result = std::string("error: ") + lua_tostring(state, -1);
-    } else {
-        const char* text = lua_tostring(state, -1);
-        result = text != nullptr ? text : (lua_isnil(state, -1) ? "nil" : "<not text>");
-    }
-    lua_settop(state, top);
-    return result;
-}
-
-inline bool HasLine(const TraceCapture& trace, const std::string& part) {
-    const std::vector<std::string> lines = trace.Lines();
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
-}
+using testkit::Eval;
 
 class ClipTest : public TempDeviceRoot {
 protected:

@@ -213,9 +213,9 @@ TEST_F(MovieClipTest, ScriptErrorsReachTheTraceWithAStackDump) {
     TraceCapture trace;
     Step(scene);
     EXPECT_EQ(Eval(scene.GetLuaState(), "return table.concat(log, ',')"), "ran");
-    EXPECT_TRUE(clip_test::HasLine(trace, "**Lua Error"));
-    EXPECT_TRUE(clip_test::HasLine(trace, "broken"));
-    EXPECT_TRUE(clip_test::HasLine(trace, "Lua stack dump:"));
+    EXPECT_TRUE(HasLine(trace, "**Lua Error"));
+    EXPECT_TRUE(HasLine(trace, "broken"));
+    EXPECT_TRUE(HasLine(trace, "Lua stack dump:"));
 }
 
 TEST_F(MovieClipTest, InlineScriptRunsOnceAndRecordsIntoALogTable) {

@@ -6,7 +6,6 @@
 #include "ondrel/IVisitor.h"
 
 using component_test::CharacterPtr;
-using component_test::HasLine;
 
 namespace {
 

@@ -14,18 +14,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 namespace component_test {
 
 using CharacterPtr = boost::intrusive_ptr<ondrel::ComponentClipCharacter>;
-
-inline bool HasLine(const TraceCapture& trace, const std::string& part) {
-    const std::vector<std::string> lines = trace.Lines();
-    return std::any_of(lines.begin(), lines.end(),
-                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
-}
 
 class ComponentTest : public TempDeviceRoot {
 protected:

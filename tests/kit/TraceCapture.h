@@ -4,6 +4,7 @@
 #include "ondrel/Debug.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -39,3 +40,10 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::u16string> lines_;
 };
+
+// Whether any line so far contains `part`.
+inline bool HasLine(const TraceCapture& trace, const std::string& part) {
+    const std::vector<std::string> lines = trace.Lines();
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const std::string& line) { return line.find(part) != std::string::npos; });
+}

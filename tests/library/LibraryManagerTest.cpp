@@ -7,7 +7,6 @@
 #include "ondrel/LibraryManager.h"
 #include "tarnwell/URL.h"
 
-using library_test::HasLine;
 using ondrel::LibraryManager;
 
 namespace {

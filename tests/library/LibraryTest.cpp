@@ -5,7 +5,6 @@
 #include "ondrel/ComponentClip.h"
 #include "ondrel/Library.h"
 
-using library_test::HasLine;
 
 namespace {
 

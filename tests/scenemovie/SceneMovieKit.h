@@ -5,6 +5,7 @@
 #include "ScriptModule.h"
 
 #include "kit/DocumentBuilder.h"
+#include "kit/LuaEval.h"
 #include "kit/MovieHost.h"
 #include "kit/TempDeviceRoot.h"
 #include "kit/Utf16ByteString.h"
@@ -86,19 +87,7 @@ protected:
     }
 
     // Runs the text in the active scene's state; its first result as text, or "error: <message>".
-    std::string Eval(const std::string& script) {
-        lua_State* state = scene()->GetLuaState();
-        const int top = lua_gettop(state);
-        std::string result;
-        if (luaL_loadbuffer(state, script.data(), script.size(), "test") != 0 || lua_pcall(state, 0, 1, 0) != 0) {
-            result = std::string("error: ") + lua_tostring(state, -1);
-        } else {
-            const char* text = lua_tostring(state, -1);
-            result = text != nullptr ? text : (lua_isnil(state, -1) ? "nil" : "<not text>");
-        }
-        lua_settop(state, top);
-        return result;
-    }
+    std::string Eval(const std::string& script) { return testkit::Eval(scene()->GetLuaState(), script); }
     // The entries of the scripts' global `log` table, joined by commas; emptied afterwards.
     std::string TakeLog() {
         const std::string log = Eval("local text = table.concat(log or {}, ',') log = {} return text");
