@@ -21,6 +21,7 @@ using camera_scene::Scene;
 using camera_scene::Tile;
 using cameratest::Fx;
 using cameratest::Rect;
+using cameratest::Translation;
 using cameratest::V;
 using ondrel::DocumentFormat;
 using ondrel::GLESBaseCamera;
@@ -32,14 +33,6 @@ using ondrel::RectF;
 using ondrel::Vector2;
 using ondrel::Vector3;
 using tarnwell::fixed;
-
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m(0, 3) = Fx(x);
-    m(1, 3) = Fx(y);
-    m(2, 3) = Fx(z);
-    return m;
-}
 
 Matrix4 Orthographic(double l, double r, double t, double b, double n, double f) {
     Matrix4 m;

@@ -22,6 +22,15 @@ inline ondrel::RectF Rect(double x, double y, double width, double height) {
 }
 inline ondrel::Vector3 V(double x, double y, double z) { return ondrel::Vector3(Fx(x), Fx(y), Fx(z)); }
 
+// The engine matrix that moves by (x, y, z).
+inline ondrel::Matrix4 Translation(double x, double y, double z) {
+    ondrel::Matrix4 m;
+    m(0, 3) = Fx(x);
+    m(1, 3) = Fx(y);
+    m(2, 3) = Fx(z);
+    return m;
+}
+
 inline Mat Perspective(double fovyDegrees, double aspect, double n, double f) {
     const double cotangent = 1.0 / std::tan(fovyDegrees * M_PI / 360.0);
     Mat m{};

@@ -25,14 +25,6 @@ using ondrel::Vector2;
 using ondrel::Vector3;
 using tarnwell::fixed;
 
-Matrix4 Translation(double x, double y, double z) {
-    Matrix4 m;
-    m(0, 3) = Fx(x);
-    m(1, 3) = Fx(y);
-    m(2, 3) = Fx(z);
-    return m;
-}
-
 Matrix4 Scale(double factor) {
     Matrix4 m;
     for (int i = 0; i < 3; ++i) {
