@@ -132,17 +132,17 @@ void GLESSprite2D::OnUnload() {
 }
 
 void GLESSprite2D::ConnectHandlers(bool connect) {
-    if (connect) {
-        texturePath_.OnValueChanged.Connect(this, &GLESSprite2D::ReloadTexture);
-        uv_.OnValueChanged.Connect(this, &GLESSprite2D::RebuildTextureCoords);
-        size_.OnValueChanged.Connect(this, &GLESSprite2D::RebuildVertices);
-        color_.OnValueChanged.Connect(this, &GLESSprite2D::RecolorVertices);
-    } else {
-        texturePath_.OnValueChanged.Disconnect(this, &GLESSprite2D::ReloadTexture);
-        uv_.OnValueChanged.Disconnect(this, &GLESSprite2D::RebuildTextureCoords);
-        size_.OnValueChanged.Disconnect(this, &GLESSprite2D::RebuildVertices);
-        color_.OnValueChanged.Disconnect(this, &GLESSprite2D::RecolorVertices);
-    }
+    const auto hook = [this, connect](auto& property, auto handler) {
+        if (connect) {
+            property.OnValueChanged.Connect(this, handler);
+        } else {
+            property.OnValueChanged.Disconnect(this, handler);
+        }
+    };
+    hook(texturePath_, &GLESSprite2D::ReloadTexture);
+    hook(uv_, &GLESSprite2D::RebuildTextureCoords);
+    hook(size_, &GLESSprite2D::RebuildVertices);
+    hook(color_, &GLESSprite2D::RecolorVertices);
 }
 
 void GLESSprite2D::ReloadTexture(const Bstrlib::BString& path) {
