@@ -96,6 +96,20 @@ TEST_F(MaskTest, AMaskAttachedLaterUnderAStillParentTakesItsTranslation) {
     EXPECT_EQ(mask->GetWorldTransform(), group->GetWorldTransform());
 }
 
+TEST_F(MaskTest, AMaskMovedToAnotherStillParentTakesItsTranslation) {
+    ondrel::Group* first = AddGroup(30, -40, 100);
+    ondrel::Group* second = AddGroup(-20, 10, 100);
+    GLESMask* mask = AddMask(Pixels(0, 0, 10, 10), first);
+    scene_->Step();
+    scene_->Step();  // from here on neither group moves
+    ASSERT_EQ(mask->GetWorldTransform(), first->GetWorldTransform());
+
+    ASSERT_TRUE(first->Detach(mask));
+    ASSERT_TRUE(second->Attach(mask));
+    scene_->Step();
+    EXPECT_EQ(mask->GetWorldTransform(), second->GetWorldTransform());
+}
+
 TEST_F(MaskTest, ScissorIsPlacedByTheEnclosingTranslationInWindowPixels) {
     ondrel::Group* group = AddGroup(10, -20, 100);
     GLESMask* mask = AddMask(Pixels(5, 5, 100, 40), group);

@@ -22,6 +22,8 @@ public:
     ~GLESMask() override;
 
     void Update(UpdateContext& uc) override;
+    // Forgets the built world transform, so the next load takes the enclosing one afresh.
+    void OnUnload() override;
     // The first call of a frame clips, the second restores.
     void Render(RenderContext* context) override;
     void GetBounds(Vector3 (&corners)[4]) override;

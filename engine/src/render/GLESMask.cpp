@@ -57,12 +57,15 @@ GLESMask::~GLESMask() {
 
 const char16_t* GLESMask::GetType() { return u"GLESMask"; }
 
+void GLESMask::OnUnload() {
+    // However the mask unloads (its life window ends, or it is detached), a later load may find it under a
+    // parent whose transform does not change that frame.
+    worldBuilt_ = false;
+    Node::OnUnload();
+}
+
 void GLESMask::Update(UpdateContext& uc) {
-    const bool wasLoaded = IsLoaded();
     if (!UpdateLifeWindow(uc)) {
-        if (wasLoaded) {
-            worldBuilt_ = false;
-        }
         return;
     }
 
