@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <iterator>
 #include <map>
-#include <optional>
 
 namespace tarnwell {
 
@@ -18,35 +17,31 @@ class ILUAMapIterator : public CountedObject {
 public:
     using Mapped = typename Map::mapped_type;
 
-    explicit ILUAMapIterator(const Map& map) : map_(&map) {}
+    explicit ILUAMapIterator(const Map& map) : map_(&map), position_(map.end()) {}
 
     // Moves before the first entry; whether the map has entries.
     bool First() {
-        position_.reset();
+        position_ = map_->end();
         return !map_->empty();
     }
 
     // Moves to the next entry (from before the first: to the first); whether it now stands on one.
     // After the last entry it stands before the first again, so a further Next starts over.
     bool Next() {
-        auto next = position_ ? std::next(*position_) : map_->begin();
-        if (next == map_->end()) {
-            position_.reset();
-            return false;
-        }
-        position_ = next;
-        return true;
+        position_ = position_ == map_->end() ? map_->begin() : std::next(position_);
+        return position_ != map_->end();
     }
 
     // The current entry's key and value; Key's and the value's empty value before the first entry.
-    Key GetKey() const { return position_ ? (*position_)->first : Key(); }
-    Mapped GetValue() const { return position_ ? (*position_)->second : Mapped(); }
+    Key GetKey() const { return position_ != map_->end() ? position_->first : Key(); }
+    Mapped GetValue() const { return position_ != map_->end() ? position_->second : Mapped(); }
 
     std::int32_t GetCount() const { return static_cast<std::int32_t>(map_->size()); }
 
 private:
     const Map* map_;
-    std::optional<typename Map::const_iterator> position_;
+    // The map's end stands for "before the first entry", which is also past the last one.
+    typename Map::const_iterator position_;
 };
 
 }  // namespace tarnwell
