@@ -154,8 +154,18 @@ TEST_F(ModuleTest, FailedInternalChecksAreReported) {
     lua_pushnumber(L(), 1);
     lua_pushstring(L(), "key");
     EXPECT_EQ(SWIG_Lua_class_get(L()), 0);
+    lua_settop(L(), 0);
+    // A proxy whose metatable a script has taken away.
+    Shape shape;
+    SWIG_Lua_NewPointerObj(L(), &shape, kShapeType, 0);
+    lua_pushnil(L());
+    lua_setmetatable(L(), -2);
+    lua_pushstring(L(), "key");
+    EXPECT_EQ(SWIG_Lua_class_get(L()), 0);
+    SWIG_Lua_get_class_metatable(L(), kShapeType->clientdata);  // given back, so collection releases it
+    lua_setmetatable(L(), 1);
     SWIG_Lua_SetAssertHandler(previous);
-    EXPECT_EQ(reports, (std::vector<std::string>{"bytes != nullptr", "lua_isuserdata(L, 1)"}));
+    EXPECT_EQ(reports, (std::vector<std::string>{"ptr", "lua_isuserdata(L,1)", "lua_istable(L,-1)"}));
 }
 
 TEST_F(ModuleTest, PushingANullObjectPushesNil) {

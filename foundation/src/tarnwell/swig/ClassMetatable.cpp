@@ -80,7 +80,7 @@ void EnsureMemberTables(lua_State* L, int metatable, const swig_lua_userdata* pr
 swig_lua_userdata* MemberAccessProxy(lua_State* L) {
     swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 1);
     if (proxy == nullptr) {
-        SWIG_LUA_CHECK(lua_isuserdata(L, 1));
+        SWIG_LUA_CHECK(lua_isuserdata(L,1));
     }
     return proxy;
 }
@@ -90,7 +90,7 @@ bool PushMetatable(lua_State* L) {
     if (lua_getmetatable(L, 1) == 0) {
         lua_pushnil(L);
     }
-    if (SWIG_LUA_CHECK(lua_istable(L, -1))) {
+    if (SWIG_LUA_CHECK(lua_istable(L,-1))) {
         return true;
     }
     lua_pop(L, 1);

@@ -103,8 +103,9 @@ swig_lua_userdata* SWIG_Lua_NewDepPointerObj(lua_State* L, void* ptr, swig_type_
     return proxy;
 }
 
-void SWIG_Lua_NewPackedObj(lua_State* L, const void* bytes, std::size_t size, swig_type_info* type) {
-    if (!SWIG_LUA_CHECK(bytes != nullptr)) {
+// The source is named `ptr` because the failed check reports its expression text, "ptr".
+void SWIG_Lua_NewPackedObj(lua_State* L, const void* ptr, std::size_t size, swig_type_info* type) {
+    if (!SWIG_LUA_CHECK(ptr)) {
         lua_pushnil(L);
         return;
     }
@@ -114,7 +115,7 @@ void SWIG_Lua_NewPackedObj(lua_State* L, const void* bytes, std::size_t size, sw
     packed->own = 0;
     packed->mark = tarnwell::swig::detail::PackedMark(packed);
     packed->size = size;
-    std::memcpy(packed->data, bytes, size);
+    std::memcpy(packed->data, ptr, size);
     if (type != nullptr && type->clientdata != nullptr) {
         SWIG_Lua_get_class_metatable(L, type->clientdata);
         lua_setmetatable(L, -2);

@@ -32,5 +32,7 @@ void ReportAssert(const char* expression, const char* file, int line);
 
 }  // namespace tarnwell::swig::detail
 
+// The report names the expression exactly as written at the call site (no blanks after commas: the
+// reports keep the runtime's established texts, such as "lua_istable(L,-1)").
 #define SWIG_LUA_CHECK(expression) \
     ((expression) ? true : (::tarnwell::swig::detail::ReportAssert(#expression, __FILE__, __LINE__), false))
