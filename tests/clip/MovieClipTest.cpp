@@ -22,6 +22,7 @@ using clip_test::GlobalObject;
 class Clip : public ondrel::MovieClip {
 public:
     using MovieClip::EnsureFocusChild;
+    using MovieClip::initialPlayState_;
 };
 
 class MovieClipTest : public clip_test::ClipTest {
@@ -161,6 +162,19 @@ TEST_F(MovieClipTest, FrameCounterOfAClipWithoutNodes) {
         }
         EXPECT_EQ(clip.GetPlaying(), c.advances) << c.name;
     }
+}
+
+TEST_F(MovieClipTest, InitialPlayStateIsAnEnumerationOfStopAndPlay) {
+    Clip first;
+    Clip second;
+    const ondrel::OptionTable& options = first.initialPlayState_.GetOptions();
+    ASSERT_EQ(options.size(), 2u);
+    EXPECT_EQ(std::u16string(options[0].name), u"Stop");
+    EXPECT_EQ(options[0].value, 0);
+    EXPECT_EQ(std::u16string(options[1].name), u"Play");
+    EXPECT_EQ(options[1].value, 1);
+    EXPECT_EQ(&options, &second.initialPlayState_.GetOptions()) << "one table shared by all clips";
+    EXPECT_EQ(first.initialPlayState_.Get(), 1) << "\"Play\" by default";
 }
 
 TEST_F(MovieClipTest, FramesAreSetWithoutOtherEffects) {

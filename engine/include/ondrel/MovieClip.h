@@ -5,6 +5,7 @@
 
 #include "ondrel/DisplayList.h"
 #include "ondrel/Export.h"
+#include "ondrel/OptionIntProperty.h"
 #include "ondrel/PropertyKinds.h"
 #include "ondrel/SceneGraphObject.h"
 #include "tarnwell/lua/LuaState.h"
@@ -72,8 +73,8 @@ protected:
     void EnsureFocusChild();
 
     StringProperty defaultFocus_;
-    // "Stop" = 0, "Play" = 1.
-    IntProperty initialPlayState_{1};
+    // An enumeration named by one table that all clips share: "Stop" = 0, "Play" = 1.
+    OptionIntProperty initialPlayState_;
     std::vector<Node*> children_;
     std::int32_t currentFrame_ = 1;
     std::int32_t minTime_ = 0;

@@ -41,11 +41,17 @@ Bstrlib::BString ProgramPath() {
     }
 }
 
+// The names of "Initial Play State", built on first use and shared by every clip.
+const OptionTable& PlayStateOptions() {
+    static const OptionTable table{{u"Stop", 0}, {u"Play", 1}};
+    return table;
+}
+
 }  // namespace
 
 void* MovieClip::s_pvSwigType = nullptr;
 
-MovieClip::MovieClip() {
+MovieClip::MovieClip() : initialPlayState_(1, PlayStateOptions()) {
     types_.AddType(GetType());
     typeName_ = GetType();
     GetPropertyList()->Add(NameHash(u"Default Focus"), &defaultFocus_);
