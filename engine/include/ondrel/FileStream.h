@@ -30,7 +30,7 @@ public:
     // The new position; 0 when closed or when the move fails (an unknown origin, a target outside the
     // stream's 32-bit range).
     std::int32_t Seek(std::int32_t offset, std::int32_t origin) override;
-    // The stream only reads: always -1.
+    // Passes the write to the file, which was opened for reading: -1 (traced) when it is refused.
     std::int32_t Write(const void* buffer, std::int32_t count) override;
     void Close() override;
 
