@@ -4,6 +4,10 @@
 #include "ComponentTestKit.h"
 
 #include "ondrel/IVisitor.h"
+#include "ondrel/UpdateContext.h"
+
+#include <string>
+#include <vector>
 
 using component_test::CharacterPtr;
 
@@ -123,6 +127,29 @@ TEST_F(Binding, PlaybackReachesTheClip) {
     EXPECT_FALSE(clip->GetPlaying());
     component->SetFrameAll(5);
     EXPECT_EQ(clip->GetCurrentFrame(), 5);
+}
+
+// The component's per-frame event comes after its clip's update of the same frame.
+TEST_F(Binding, TheClipUpdatesBeforeTheComponentsUpdateEvent) {
+    ondrel::Component* component = Attached();
+    const CharacterPtr face = Character(u"Face");
+    ASSERT_TRUE(component->SetComponentClipCharacter(face.get()));
+
+    struct Recorder {
+        std::vector<std::string>* log;
+        std::string what;
+        void Record(tarnwell::SwigScriptObject) { log->push_back(what); }
+    };
+    std::vector<std::string> log;
+    Recorder clipUpdates{&log, "clip"};
+    Recorder componentUpdates{&log, "component"};
+    component->GetComponentClip()->GetOnUpdate().Connect(&clipUpdates, &Recorder::Record);
+    component->GetOnUpdate().Connect(&componentUpdates, &Recorder::Record);
+
+    ondrel::UpdateContext uc;
+    host.Update(uc);
+    host.Update(uc);
+    EXPECT_EQ(log, (std::vector<std::string>{"clip", "component", "clip", "component"}));
 }
 
 struct Kind {

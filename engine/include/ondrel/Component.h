@@ -64,8 +64,9 @@ public:
     static void* s_pvSwigType;
 
 protected:
-    // The clip first (inside the component's inherited state), then the component's own children.
-    void UpdateChildren(UpdateContext& uc) override;
+    // The clip, inside the component's inherited state, after the component's load and before its onUpdate,
+    // so the component's per-frame script sees the clip of this frame.
+    void UpdateAfterLoad(UpdateContext& uc) override;
     bool InternalOnDetached() override;
     tarnwell::SwigScriptObject CreateScriptObject() override;
 

@@ -124,8 +124,11 @@ protected:
     // input lists and the children.
     void UpdateInWindow(UpdateContext& uc);
     // The steps every node takes in its window once its inherited state is in place: enters the update's
-    // display list (left again on detach or destruction), loads on first use and calls onUpdate.
+    // display list (left again on detach or destruction), loads on first use, runs UpdateAfterLoad and calls
+    // onUpdate.
     void EnterUpdate(UpdateContext& uc);
+    // Runs between the load and onUpdate, inside the node's inherited state; nothing by default.
+    virtual void UpdateAfterLoad(UpdateContext& uc);
     // The display list entered in the last update; null before any.
     DisplayList* GetEnteredDisplayList() const { return displayList_; }
     // Fills the record handed to the children: world transform (rebuilt when `changed` or the enclosing

@@ -143,11 +143,10 @@ bool Component::Detach(Asset* child) {
     return clip_ != nullptr && clip_->Detach(child);
 }
 
-void Component::UpdateChildren(UpdateContext& uc) {
+void Component::UpdateAfterLoad(UpdateContext& uc) {
     if (clip_ != nullptr) {
         clip_->Update(uc);
     }
-    Node::UpdateChildren(uc);
 }
 
 void Component::Render(RenderContext* context) {

@@ -148,10 +148,13 @@ void Node::EnterUpdate(UpdateContext& uc) {
         OnLoad();
         SetLoaded(true);
     }
+    UpdateAfterLoad(uc);
     if (!GetOnUpdate().IsEmpty()) {
         GetOnUpdate().Invoke(GetScriptObject());
     }
 }
+
+void Node::UpdateAfterLoad(UpdateContext& /*uc*/) {}
 
 void Node::BuildInheritedState(InheritedState& state, const InheritedState* enclosing, bool changed) {
     state.enclosing = enclosing;
