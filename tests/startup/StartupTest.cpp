@@ -29,7 +29,7 @@ TEST(StartupTest, RepeatedStartUpsRegisterTheTextureFormatOnce) {
     const int formats = FreeImage_GetFIFCount();
     const FREE_IMAGE_FORMAT qtc = FreeImage_GetFIFFromFormat("QTC");
     ASSERT_NE(qtc, FIF_UNKNOWN);
-    EXPECT_STREQ(FreeImage_GetFIFDescription(qtc), "QTC1 compressed texture");
+    EXPECT_STREQ(FreeImage_GetFIFDescription(qtc), "Qualcomm ATI compressed texture");
     EXPECT_TRUE(ondrelInitialize());
     EXPECT_TRUE(ondrelInitialize());
     ondrelDeinitialize();

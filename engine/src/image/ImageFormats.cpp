@@ -71,7 +71,7 @@ bool IsEngineFormat(FREE_IMAGE_FORMAT format) {
 void RegisterQtcFormat() {
     FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFormat(kQtcName);
     if (format == FIF_UNKNOWN) {
-        format = FreeImage_RegisterLocalPlugin(InitQtcPlugin, kQtcName, "QTC1 compressed texture", "qtc",
+        format = FreeImage_RegisterLocalPlugin(InitQtcPlugin, kQtcName, "Qualcomm ATI compressed texture", "qtc",
                                                nullptr);
     }
     g_qtcFormat.store(format, std::memory_order_release);
