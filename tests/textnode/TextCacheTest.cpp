@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -110,6 +111,32 @@ TEST_F(TextCacheTest, AUseWithinTheSameSecondKeepsTheOrder) {
     ASSERT_TRUE(cache().RemoveOldest());
     EXPECT_FALSE(cache().RemoveOldest());
     EXPECT_EQ(cache().GetCachedSize(), 0);
+}
+
+// A use in a later second puts the entry behind those that already hold that second, not only behind older
+// ones, whether the use is a read or a replacement.
+TEST_F(TextCacheTest, AUseInALaterSecondGoesBehindEntriesOfThatSecond) {
+    const std::vector<std::uint8_t> bytes(10, 4);
+    const struct {
+        const char* use;
+        std::function<bool()> touchFirst;
+    } cases[] = {
+        {"Get", [] { return cache().Get(1, nullptr); }},
+        {"Update", [&bytes] { return cache().Update(1, bytes.data(), 10); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.use);
+        cache().Clear();
+        ASSERT_TRUE(Add(1, 10));
+        ++now_;
+        ASSERT_TRUE(Add(2, 10));
+        ASSERT_TRUE(Add(3, 10));
+        ASSERT_TRUE(c.touchFirst());
+        for (const std::uint32_t evicted : {2u, 3u, 1u}) {
+            ASSERT_TRUE(cache().RemoveOldest());
+            EXPECT_FALSE(Has(evicted));
+        }
+    }
 }
 
 TEST_F(TextCacheTest, GetGivesTheStoredCopy) {

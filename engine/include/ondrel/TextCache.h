@@ -93,6 +93,9 @@ private:
     ~TextCache();
 
     std::int64_t Now() const;
+    // Marks the entry used now: a use in a later second puts it behind every entry of an earlier or equal
+    // time; a use within its own second leaves it where it is.
+    void MarkUsed(Items::index<IndexHashTag>::type::iterator itrHash);
 
     Items m_TextCacheItems;
     std::int32_t m_nCachedSize = 0;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 #include <new>
 
 namespace ondrel {
@@ -63,9 +64,7 @@ bool TextCache::Get(std::uint32_t nHashValue, const std::uint8_t** data) {
         Clear();
         return false;
     }
-    const std::int64_t now = Now();
-    m_TextCacheItems.get<IndexAccessTimeTag>().modify(itrAccessTime,
-                                                      [now](TextCacheItem& item) { item.m_nAccessTime = now; });
+    MarkUsed(itrHash);
     if (data != nullptr) {
         *data = itrHash->m_Data.get();
     }
@@ -105,9 +104,7 @@ bool TextCache::Update(std::uint32_t nHashValue, const std::uint8_t* data, std::
         return false;
     }
     boost::shared_array<std::uint8_t> copy = CopyOf(data, length);
-    const std::int64_t now = Now();
-    m_TextCacheItems.get<IndexAccessTimeTag>().modify(itrAccessTime,
-                                                      [now](TextCacheItem& item) { item.m_nAccessTime = now; });
+    MarkUsed(itrHash);
 
     // Eviction may take the entry itself; from then on its old bytes no longer count.
     bool removed = false;
@@ -156,6 +153,19 @@ void TextCache::Clear() {
 }
 
 void TextCache::SetClock(SecondsClock clock) { clock_ = std::move(clock); }
+
+void TextCache::MarkUsed(Items::index<IndexHashTag>::type::iterator itrHash) {
+    const std::int64_t now = Now();
+    if (itrHash->m_nAccessTime == now) {
+        return;
+    }
+    // Changing the time in place would leave the entry ahead of those that already hold the new time, as
+    // long as that keeps the order sorted. Moving it past every time first and then giving it its own puts
+    // it behind all of them; neither step allocates, so the entry cannot be lost on the way.
+    auto& byHash = m_TextCacheItems.get<IndexHashTag>();
+    byHash.modify(itrHash, [](TextCacheItem& item) { item.m_nAccessTime = std::numeric_limits<std::int64_t>::max(); });
+    byHash.modify(itrHash, [now](TextCacheItem& item) { item.m_nAccessTime = now; });
+}
 
 std::int64_t TextCache::Now() const {
     return clock_ ? clock_() : static_cast<std::int64_t>(std::time(nullptr));
