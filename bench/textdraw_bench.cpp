@@ -47,10 +47,10 @@ struct Fonts {
 void EnsureFonts() { static Fonts fonts; }
 
 std::shared_ptr<const Font> LabelFont() {
-    FontSpec spec;
-    spec.face = u"DejaVu Sans";
-    spec.height = -16;
-    return CreateFont(spec);
+    FontRequest request;
+    request.face = u"DejaVu Sans";
+    request.height = -16;
+    return CreateFont(request);
 }
 
 // Labels of a home screen: mostly Latin, some Cyrillic and CJK, 5 to 20 characters.

@@ -144,15 +144,15 @@ void AppendNumber(std::u16string& out, const Directive& d, format::NumberPieces 
     AppendPadded(out, d, std::u16string(body.begin(), body.end()));
 }
 
-format::NumberSpec NumberSpecOf(const Directive& d) {
-    format::NumberSpec spec;
-    spec.conversion = static_cast<char>(d.conversion);
-    spec.plus = d.plus;
-    spec.space = d.space;
-    spec.alternate = d.alternate;
-    spec.precision = d.precision;
-    spec.bits = IntegerBits(d.length);
-    return spec;
+format::NumberLayout NumberLayoutOf(const Directive& d) {
+    format::NumberLayout layout;
+    layout.conversion = static_cast<char>(d.conversion);
+    layout.plus = d.plus;
+    layout.space = d.space;
+    layout.alternate = d.alternate;
+    layout.precision = d.precision;
+    layout.bits = IntegerBits(d.length);
+    return layout;
 }
 
 bool AppendText(std::u16string& out, const Directive& d, const FormatArg& arg) {
@@ -215,12 +215,12 @@ bool AppendConversion(std::u16string& out, const Directive& d, const FormatArg& 
     case u'g':
     case u'G':
         if (arg.kind() != FormatArg::Kind::Floating) return false;
-        AppendNumber(out, d, format::FormatFloating(NumberSpecOf(d), arg.asFloating()));
+        AppendNumber(out, d, format::FormatFloating(NumberLayoutOf(d), arg.asFloating()));
         return true;
     default: {
         const auto bits = IntegerOf(arg);
         if (!bits) return false;
-        AppendNumber(out, d, format::FormatInteger(NumberSpecOf(d), *bits));
+        AppendNumber(out, d, format::FormatInteger(NumberLayoutOf(d), *bits));
         return true;
     }
     }

@@ -10,10 +10,10 @@ namespace {
 
 bool IsSignedConversion(char conversion) { return conversion == 'd' || conversion == 'i'; }
 
-std::string SignOf(const NumberSpec& spec, bool negative) {
+std::string SignOf(const NumberLayout& layout, bool negative) {
     if (negative) return "-";
-    if (spec.plus) return "+";
-    if (spec.space) return " ";
+    if (layout.plus) return "+";
+    if (layout.space) return " ";
     return {};
 }
 
@@ -71,61 +71,61 @@ std::string General(double magnitude, int precision, bool alternate) {
     return number;
 }
 
-std::string Finite(const NumberSpec& spec, double magnitude) {
-    const int precision = spec.precision < 0 ? 6 : spec.precision;
-    switch (spec.conversion) {
+std::string Finite(const NumberLayout& layout, double magnitude) {
+    const int precision = layout.precision < 0 ? 6 : layout.precision;
+    switch (layout.conversion) {
     case 'f': {
         std::string number = ToChars(magnitude, std::chars_format::fixed, precision);
-        if (spec.alternate && precision == 0) number += '.';
+        if (layout.alternate && precision == 0) number += '.';
         return number;
     }
     case 'e':
     case 'E': {
         std::string number = ToChars(magnitude, std::chars_format::scientific, precision);
-        if (spec.alternate && precision == 0) number.insert(1, ".");
+        if (layout.alternate && precision == 0) number.insert(1, ".");
         return number;
     }
     default:
-        return General(magnitude, precision, spec.alternate);
+        return General(magnitude, precision, layout.alternate);
     }
 }
 
 }  // namespace
 
-NumberPieces FormatInteger(const NumberSpec& spec, std::uint64_t bits) {
-    const std::uint64_t mask = spec.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << spec.bits) - 1;
+NumberPieces FormatInteger(const NumberLayout& layout, std::uint64_t bits) {
+    const std::uint64_t mask = layout.bits >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << layout.bits) - 1;
     bits &= mask;
     NumberPieces pieces;
     std::uint64_t magnitude = bits;
-    if (IsSignedConversion(spec.conversion)) {
-        const bool negative = spec.bits < 64 ? (bits >> (spec.bits - 1)) != 0 : (bits >> 63) != 0;
+    if (IsSignedConversion(layout.conversion)) {
+        const bool negative = layout.bits < 64 ? (bits >> (layout.bits - 1)) != 0 : (bits >> 63) != 0;
         // Two's complement: the magnitude of a negative n-bit value is 2^n - bits.
         if (negative) magnitude = (~bits + 1) & mask;
-        pieces.sign = SignOf(spec, negative);
+        pieces.sign = SignOf(layout, negative);
     }
-    const int base = spec.conversion == 'o' ? 8 : (spec.conversion == 'x' || spec.conversion == 'X') ? 16 : 10;
-    if (spec.precision != 0 || magnitude != 0) pieces.digits = ToChars(magnitude, base, spec.conversion == 'X');
-    if (spec.precision > 0 && static_cast<std::size_t>(spec.precision) > pieces.digits.size()) {
-        pieces.zeros = static_cast<std::size_t>(spec.precision) - pieces.digits.size();
+    const int base = layout.conversion == 'o' ? 8 : (layout.conversion == 'x' || layout.conversion == 'X') ? 16 : 10;
+    if (layout.precision != 0 || magnitude != 0) pieces.digits = ToChars(magnitude, base, layout.conversion == 'X');
+    if (layout.precision > 0 && static_cast<std::size_t>(layout.precision) > pieces.digits.size()) {
+        pieces.zeros = static_cast<std::size_t>(layout.precision) - pieces.digits.size();
     }
-    if (spec.alternate && base == 16 && magnitude != 0) pieces.prefix = spec.conversion == 'X' ? "0X" : "0x";
-    if (spec.alternate && base == 8 && pieces.zeros == 0 && (pieces.digits.empty() || pieces.digits[0] != '0')) {
+    if (layout.alternate && base == 16 && magnitude != 0) pieces.prefix = layout.conversion == 'X' ? "0X" : "0x";
+    if (layout.alternate && base == 8 && pieces.zeros == 0 && (pieces.digits.empty() || pieces.digits[0] != '0')) {
         pieces.prefix = "0";
     }
-    pieces.zeroPadding = spec.precision < 0;
+    pieces.zeroPadding = layout.precision < 0;
     return pieces;
 }
 
-NumberPieces FormatFloating(const NumberSpec& spec, double value) {
+NumberPieces FormatFloating(const NumberLayout& layout, double value) {
     NumberPieces pieces;
-    pieces.sign = SignOf(spec, std::signbit(value));
-    const bool upper = spec.conversion == 'E' || spec.conversion == 'G';
+    pieces.sign = SignOf(layout, std::signbit(value));
+    const bool upper = layout.conversion == 'E' || layout.conversion == 'G';
     const double magnitude = std::fabs(value);
     if (std::isinf(magnitude) || std::isnan(magnitude)) {
         pieces.digits = std::isinf(magnitude) ? "inf" : "nan";
         pieces.zeroPadding = false;
     } else {
-        pieces.digits = Finite(spec, magnitude);
+        pieces.digits = Finite(layout, magnitude);
     }
     if (upper) ToAsciiUpper(pieces.digits);
     return pieces;

@@ -8,7 +8,7 @@
 namespace platform::format {
 
 // The parsed parts of one conversion that the number conversions need.
-struct NumberSpec {
+struct NumberLayout {
     char conversion = 'd';
     bool plus = false;       // '+'
     bool space = false;      // ' '
@@ -26,10 +26,10 @@ struct NumberPieces {
     bool zeroPadding = true;  // whether the '0' flag may pad this field
 };
 
-// d i u x X o: the argument's bits are cut to spec.bits and read as signed (d, i) or unsigned.
-NumberPieces FormatInteger(const NumberSpec& spec, std::uint64_t bits);
+// d i u x X o: the argument's bits are cut to layout.bits and read as signed (d, i) or unsigned.
+NumberPieces FormatInteger(const NumberLayout& layout, std::uint64_t bits);
 // f e E g G, the same digits as C's printf gives in the "C" locale.
-NumberPieces FormatFloating(const NumberSpec& spec, double value);
+NumberPieces FormatFloating(const NumberLayout& layout, double value);
 // p: the address in upper-case hexadecimal, zero-filled to the width of a pointer.
 NumberPieces FormatPointer(const void* pointer);
 

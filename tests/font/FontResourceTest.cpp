@@ -71,12 +71,12 @@ TEST_F(FontResourceTest, MakesTheFontOfTheFacesFamilyWithTheAskedSizeAndStyles) 
         ASSERT_NE(made, nullptr);
         // Nobody else added the face, and there is no system font here: the font was made from the file.
         EXPECT_EQ(made->faceName(), u"DejaVu Sans");
-        EXPECT_EQ(made->spec().face, u"DejaVu Sans");
-        EXPECT_EQ(made->spec().height, c.height);
-        EXPECT_EQ(made->spec().weight, c.bold ? platform::FW_BOLD : platform::FW_NORMAL);
-        EXPECT_EQ(made->spec().italic, c.italic);
-        EXPECT_EQ(made->spec().underline, c.underline);
-        EXPECT_EQ(made->spec().strikeout, c.strikeout);
+        EXPECT_EQ(made->request().face, u"DejaVu Sans");
+        EXPECT_EQ(made->request().height, c.height);
+        EXPECT_EQ(made->request().weight, c.bold ? platform::FW_BOLD : platform::FW_NORMAL);
+        EXPECT_EQ(made->request().italic, c.italic);
+        EXPECT_EQ(made->request().underline, c.underline);
+        EXPECT_EQ(made->request().strikeout, c.strikeout);
     }
 }
 
@@ -161,13 +161,13 @@ TEST_F(FontResourceTest, AFileIsAddedOnceWhateverTheCaseOfItsPath) {
     ASSERT_TRUE(Load(second, Upper(path), 30, true));
     EXPECT_EQ(Text(second.GetFontName()), u"DejaVu Sans");
     ASSERT_NE(static_cast<const platform::Font*>(second), nullptr);
-    EXPECT_EQ(static_cast<const platform::Font*>(second)->spec().height, -30);
+    EXPECT_EQ(static_cast<const platform::Font*>(second)->request().height, -30);
 
     // Loading again with other styles makes a new font each time.
     const platform::Font* previous = first;
     ASSERT_TRUE(Load(first, path, 18, false, true));
     EXPECT_NE(static_cast<const platform::Font*>(first), previous);
-    EXPECT_TRUE(static_cast<const platform::Font*>(first)->spec().italic);
+    EXPECT_TRUE(static_cast<const platform::Font*>(first)->request().italic);
 
     const auto link = ReadLinkValue(u"DejaVu Sans");
     ASSERT_TRUE(link.has_value());

@@ -384,16 +384,16 @@ TEST_F(DrawTextTest, TextBlendsOverWhatTheBitmapHolds) {
 }
 
 TEST_F(DrawTextTest, UnderlineAndStrikeoutSpanTheLine) {
-    FontSpec spec;
-    spec.face = u"DejaVu Sans";
-    spec.height = -20;
+    FontRequest request;
+    request.face = u"DejaVu Sans";
+    request.height = -20;
     const Rect box{10, 10, kWidth, kHeight};
     const Rect plain = InkBox(Draw(u"a b", box, DT_SINGLELINE));
     const LONG width = Width(u"a b");
     for (const bool strikeout : {false, true}) {
-        spec.underline = !strikeout;
-        spec.strikeout = strikeout;
-        const auto styled = CreateFont(spec);
+        request.underline = !strikeout;
+        request.strikeout = strikeout;
+        const auto styled = CreateFont(request);
         Bitmap bitmap(kWidth, kHeight, PixelFormat::Gray8);
         DrawText(bitmap, styled.get(), u"a b", box, DT_SINGLELINE, kWhite);
         int fullRows = 0;
@@ -428,11 +428,11 @@ TEST_F(DrawTextTest, ThreadsShareFontsWhileFilesComeAndGo) {
     threads.emplace_back([] {
         for (int i = 0; i < 20; ++i) {
             AddFontResource(kSerif);
-            FontSpec spec;
-            spec.face = u"DejaVu Serif";
-            spec.height = -10 - i;
+            FontRequest request;
+            request.face = u"DejaVu Serif";
+            request.height = -10 - i;
             Bitmap bitmap(kWidth, kHeight, PixelFormat::Bgra32);
-            DrawText(bitmap, CreateFont(spec).get(), u"Serif", {0, 0, kWidth, kHeight}, DT_SINGLELINE, kWhite);
+            DrawText(bitmap, CreateFont(request).get(), u"Serif", {0, 0, kWidth, kHeight}, DT_SINGLELINE, kWhite);
             RemoveFontResource(kSerif);
         }
     });

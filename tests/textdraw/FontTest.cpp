@@ -27,12 +27,12 @@ protected:
     }
 
     static std::shared_ptr<const Font> Styled(LONG weight, bool italic) {
-        FontSpec spec;
-        spec.face = u"DejaVu Sans";
-        spec.height = -20;
-        spec.weight = weight;
-        spec.italic = italic;
-        return CreateFont(spec);
+        FontRequest request;
+        request.face = u"DejaVu Sans";
+        request.height = -20;
+        request.weight = weight;
+        request.italic = italic;
+        return CreateFont(request);
     }
 
     static long long InkSum(const Bitmap& bitmap) {
@@ -114,12 +114,12 @@ TEST_F(FontTest, UnknownFaceAndNoFontDrawWithTheSystemFontFile) {
     const auto font = MakeFont(u"No Such Face", -16);
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(font->faceName(), u"DejaVu Sans Mono");
-    EXPECT_EQ(font->spec().height, -16);
+    EXPECT_EQ(font->request().height, -16);
 
     const auto fallback = GetDefaultFont();
     ASSERT_NE(fallback, nullptr);
     EXPECT_EQ(fallback->faceName(), u"DejaVu Sans Mono");
-    EXPECT_EQ(fallback->spec().height, -kDefaultCharacterHeight);
+    EXPECT_EQ(fallback->request().height, -kDefaultCharacterHeight);
     EXPECT_TRUE(SamePixels(Draw(nullptr, u"Default"), Draw(fallback.get(), u"Default")));
     EXPECT_FALSE(IsBlank(Draw(nullptr, u"Default")));
 }

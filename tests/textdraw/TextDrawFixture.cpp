@@ -38,12 +38,12 @@ void TextDrawTest::Link(std::u16string_view face, std::u16string_view value) con
 }
 
 std::shared_ptr<const platform::Font> TextDrawTest::MakeFont(std::u16string face, platform::LONG height) {
-    platform::FontSpec spec;
-    spec.face = std::move(face);
-    spec.height = height;
-    return MakeFont(spec);
+    platform::FontRequest request;
+    request.face = std::move(face);
+    request.height = height;
+    return MakeFont(request);
 }
 
-std::shared_ptr<const platform::Font> TextDrawTest::MakeFont(const platform::FontSpec& spec) {
-    return platform::CreateFont(spec);
+std::shared_ptr<const platform::Font> TextDrawTest::MakeFont(const platform::FontRequest& request) {
+    return platform::CreateFont(request);
 }

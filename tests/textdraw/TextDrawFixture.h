@@ -39,7 +39,7 @@ protected:
     void Link(std::u16string_view face, std::u16string_view value) const;
 
     static std::shared_ptr<const platform::Font> MakeFont(std::u16string face, platform::LONG height = -20);
-    static std::shared_ptr<const platform::Font> MakeFont(const platform::FontSpec& spec);
+    static std::shared_ptr<const platform::Font> MakeFont(const platform::FontRequest& request);
 
 private:
     testkit::TempRegistry registry_;

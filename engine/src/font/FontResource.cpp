@@ -33,14 +33,14 @@ bool FontResource::Load(const Bstrlib::BString& fontPath, const Bstrlib::BString
     }
     faceName_ = Bstrlib::BString(faceName->c_str());
 
-    platform::FontSpec spec;
-    spec.face = *faceName;
-    spec.height = CharacterHeight(size);
-    spec.weight = bold ? platform::FW_BOLD : platform::FW_NORMAL;
-    spec.italic = italic;
-    spec.underline = underline;
-    spec.strikeout = strikeout;
-    font_ = platform::CreateFont(spec);
+    platform::FontRequest request;
+    request.face = *faceName;
+    request.height = CharacterHeight(size);
+    request.weight = bold ? platform::FW_BOLD : platform::FW_NORMAL;
+    request.italic = italic;
+    request.underline = underline;
+    request.strikeout = strikeout;
+    font_ = platform::CreateFont(request);
     return font_ != nullptr;
 }
 

@@ -51,7 +51,7 @@ bool RemoveFontResource(std::u16string_view devicePath);
 std::optional<std::u16string> GetFontFileFaceName(std::u16string_view devicePath);
 
 // ---- Fonts ----------------------------------------------------------------------------------------------------
-struct FontSpec {
+struct FontRequest {
     std::u16string face;
     // < 0: the character height (em size) in pixels; > 0: the cell height (ascent + descent) in pixels;
     // 0: kDefaultCharacterHeight.
@@ -85,16 +85,16 @@ public:
     const std::u16string& faceName() const;
     const std::vector<std::u16string>& linkedFaceNames() const;
     const TextMetrics& metrics() const;
-    const FontSpec& spec() const;
+    const FontRequest& request() const;
 
 private:
     friend struct FontInternals;
     std::unique_ptr<FontData> data_;
 };
 
-// The font of the spec's face (the added face of that family closest in weight and slant), or of the system
+// The font of the requested face (the added face of that family closest in weight and slant), or of the system
 // font when no such face was added; null when there is neither.
-std::shared_ptr<const Font> CreateFont(const FontSpec& spec);
+std::shared_ptr<const Font> CreateFont(const FontRequest& request);
 
 // The font drawn with when none is given: the system font at kDefaultCharacterHeight; null without one.
 // Kept between calls; made again when the added fonts or the device root change.

@@ -86,10 +86,10 @@ void DrawLine(Painter& painter, FontData& font, const Layout& layout, const Line
         const Glyph& dot = font.GlyphFor(U'.');
         for (int i = 0; i < 3; ++i, pen += dot.advance) painter.DrawGlyph(dot, pen, baseline);
     }
-    if (font.spec.underline) {
+    if (font.request.underline) {
         painter.Fill(x, baseline + font.underline.offset, line.width, font.underline.thickness);
     }
-    if (font.spec.strikeout) {
+    if (font.request.strikeout) {
         painter.Fill(x, baseline + font.strikeout.offset, line.width, font.strikeout.thickness);
     }
 }

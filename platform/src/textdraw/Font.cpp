@@ -48,23 +48,23 @@ VerticalExtent FaceExtent(FT_Face face) {
     return {face->ascender, -static_cast<std::int64_t>(face->descender)};
 }
 
-// The em size in pixels that the spec's height asks for.
-std::int64_t EmSize(const FontSpec& spec, FT_Face primary) {
+// The em size in pixels that the requested height asks for.
+std::int64_t EmSize(const FontRequest& request, FT_Face primary) {
     std::int64_t em = kDefaultCharacterHeight;
-    if (spec.height < 0) {
-        em = -static_cast<std::int64_t>(spec.height);
-    } else if (spec.height > 0) {
+    if (request.height < 0) {
+        em = -static_cast<std::int64_t>(request.height);
+    } else if (request.height > 0) {
         const VerticalExtent extent = FaceExtent(primary);
-        em = std::llround(static_cast<double>(spec.height) * primary->units_per_EM /
+        em = std::llround(static_cast<double>(request.height) * primary->units_per_EM /
                           static_cast<double>(std::max<std::int64_t>(extent.ascent + extent.descent, 1)));
     }
     return std::clamp<std::int64_t>(em, 1, kMaxCharacterHeight);
 }
 
-LONG EffectiveWeight(const FontSpec& spec) { return spec.weight > 0 ? spec.weight : FW_NORMAL; }
+LONG EffectiveWeight(const FontRequest& request) { return request.weight > 0 ? request.weight : FW_NORMAL; }
 
 // A slot for face at em pixels; no size when FreeType cannot scale the face to it.
-std::optional<FaceSlot> MakeSlot(std::shared_ptr<Face> face, std::int64_t em, const FontSpec& spec) {
+std::optional<FaceSlot> MakeSlot(std::shared_ptr<Face> face, std::int64_t em, const FontRequest& request) {
     FT_Size size = nullptr;
     if (FT_New_Size(face->face, &size) != 0) return std::nullopt;
     FaceSlot slot;
@@ -72,21 +72,21 @@ std::optional<FaceSlot> MakeSlot(std::shared_ptr<Face> face, std::int64_t em, co
     if (FT_Activate_Size(size) != 0 || FT_Set_Pixel_Sizes(face->face, 0, static_cast<FT_UInt>(em)) != 0) {
         return std::nullopt;
     }
-    slot.embolden = EffectiveWeight(spec) >= kBoldWeight && face->weight < kBoldWeight;
-    slot.oblique = spec.italic && !face->italic;
+    slot.embolden = EffectiveWeight(request) >= kBoldWeight && face->weight < kBoldWeight;
+    slot.oblique = request.italic && !face->italic;
     slot.face = std::move(face);
     return slot;
 }
 
 // The face a link entry leads to, or null.
-std::shared_ptr<Face> ResolveLink(const textdraw::FontLinkEntry& entry, const FontSpec& spec) {
-    const int weight = EffectiveWeight(spec);
+std::shared_ptr<Face> ResolveLink(const textdraw::FontLinkEntry& entry, const FontRequest& request) {
+    const int weight = EffectiveWeight(request);
     if (!entry.face.empty()) {
-        if (std::shared_ptr<Face> face = textdraw::FindAddedFace(entry.face, weight, spec.italic)) return face;
+        if (std::shared_ptr<Face> face = textdraw::FindAddedFace(entry.face, weight, request.italic)) return face;
     }
     if (entry.path.empty()) return nullptr;
     std::shared_ptr<textdraw::FontFile> file = textdraw::LoadFontFile(entry.path);
-    return file ? textdraw::BestFaceInFile(file, entry.face, weight, spec.italic) : nullptr;
+    return file ? textdraw::BestFaceInFile(file, entry.face, weight, request.italic) : nullptr;
 }
 
 void SetStrokes(FontData& data, FT_Face face, std::int64_t em) {
@@ -108,25 +108,25 @@ LONG ToLong(std::int64_t value) {
         std::clamp<std::int64_t>(value, std::numeric_limits<LONG>::min(), std::numeric_limits<LONG>::max()));
 }
 
-std::unique_ptr<FontData> BuildFont(const FontSpec& spec, std::shared_ptr<Face> primary,
+std::unique_ptr<FontData> BuildFont(const FontRequest& request, std::shared_ptr<Face> primary,
                                     const std::vector<textdraw::FontLinkEntry>& links) {
     auto data = std::make_unique<FontData>();
-    data->spec = spec;
-    const std::int64_t em = EmSize(spec, primary->face);
+    data->request = request;
+    const std::int64_t em = EmSize(request, primary->face);
     const FT_Face primaryFace = primary->face;
     data->faceName = primary->Name();
 
-    std::optional<FaceSlot> first = MakeSlot(std::move(primary), em, spec);
+    std::optional<FaceSlot> first = MakeSlot(std::move(primary), em, request);
     if (!first) return nullptr;
     data->slots.push_back(std::move(*first));
     for (const textdraw::FontLinkEntry& entry : links) {
-        std::shared_ptr<Face> face = ResolveLink(entry, spec);
+        std::shared_ptr<Face> face = ResolveLink(entry, request);
         if (!face) continue;
         const bool present = std::any_of(data->slots.begin(), data->slots.end(),
                                          [&](const FaceSlot& slot) { return slot.face == face; });
         if (present) continue;
         std::u16string name = face->Name();
-        if (std::optional<FaceSlot> slot = MakeSlot(std::move(face), em, spec)) {
+        if (std::optional<FaceSlot> slot = MakeSlot(std::move(face), em, request)) {
             data->slots.push_back(std::move(*slot));
             data->linkedFaceNames.push_back(std::move(name));
         }
@@ -199,22 +199,22 @@ Font::~Font() {
 const std::u16string& Font::faceName() const { return data_->faceName; }
 const std::vector<std::u16string>& Font::linkedFaceNames() const { return data_->linkedFaceNames; }
 const TextMetrics& Font::metrics() const { return data_->metrics; }
-const FontSpec& Font::spec() const { return data_->spec; }
+const FontRequest& Font::request() const { return data_->request; }
 
-std::shared_ptr<const Font> CreateFont(const FontSpec& spec) {
-    const std::vector<textdraw::FontLinkEntry> faceLinks = textdraw::ReadFontLinks(spec.face);
+std::shared_ptr<const Font> CreateFont(const FontRequest& request) {
+    const std::vector<textdraw::FontLinkEntry> faceLinks = textdraw::ReadFontLinks(request.face);
     const std::vector<textdraw::FontLinkEntry> systemLinks = textdraw::ReadFontLinks(kSystemFontFace);
 
     std::lock_guard<std::mutex> lock(textdraw::FontLock());
     const std::vector<textdraw::FontLinkEntry>* links = &faceLinks;
     std::shared_ptr<Face> primary =
-        spec.face.empty() ? nullptr : textdraw::FindAddedFace(spec.face, EffectiveWeight(spec), spec.italic);
+        request.face.empty() ? nullptr : textdraw::FindAddedFace(request.face, EffectiveWeight(request), request.italic);
     if (!primary) {
-        primary = ResolveLink({kSystemFontFile, kSystemFontFace}, spec);
+        primary = ResolveLink({kSystemFontFile, kSystemFontFace}, request);
         links = &systemLinks;
     }
     if (!primary) return nullptr;
-    std::unique_ptr<FontData> data = BuildFont(spec, std::move(primary), *links);
+    std::unique_ptr<FontData> data = BuildFont(request, std::move(primary), *links);
     if (!data) return nullptr;
     return std::make_shared<const Font>(std::move(data));
 }
@@ -238,10 +238,10 @@ std::shared_ptr<const Font> GetDefaultFont() {
     }
     const std::filesystem::path root = GetDeviceRoot();
     if (!cache->font || generation != cache->generation || root != cache->root) {
-        FontSpec spec;
-        spec.face = kSystemFontFace;
-        spec.height = -kDefaultCharacterHeight;
-        cache->font = CreateFont(spec);
+        FontRequest request;
+        request.face = kSystemFontFace;
+        request.height = -kDefaultCharacterHeight;
+        cache->font = CreateFont(request);
         cache->generation = generation;
         cache->root = root;
     }

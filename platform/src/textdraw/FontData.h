@@ -48,7 +48,7 @@ struct Stroke {
 
 // Used only under textdraw::FontLock(); destroyed by ~Font under it.
 struct FontData {
-    FontSpec spec;
+    FontRequest request;
     std::u16string faceName;
     std::vector<std::u16string> linkedFaceNames;
     TextMetrics metrics;
