@@ -4,8 +4,8 @@
 #include "CameraSceneKit.h"
 
 #include "kit/HeadlessStage.h"
-#include "ondrel/GLESOrthographicCamera.h"
-#include "ondrel/GLESPerspectiveCamera.h"
+#include "ondrel/GLES2DCamera.h"
+#include "ondrel/GLES3DCamera.h"
 #include "ondrel/Input.h"
 
 #include <gtest/gtest.h>

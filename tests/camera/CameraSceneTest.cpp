@@ -3,8 +3,8 @@
 
 #include "CameraSceneKit.h"
 
-#include "ondrel/GLESOrthographicCamera.h"
-#include "ondrel/GLESPerspectiveCamera.h"
+#include "ondrel/GLES2DCamera.h"
+#include "ondrel/GLES3DCamera.h"
 #include "ondrel/Input.h"
 #include "ondrel/Vector2.h"
 

@@ -1,8 +1,8 @@
 #include "CameraTestMath.h"
 
 #include "ondrel/GLESBaseCamera.h"
-#include "ondrel/GLESOrthographicCamera.h"
-#include "ondrel/GLESPerspectiveCamera.h"
+#include "ondrel/GLES2DCamera.h"
+#include "ondrel/GLES3DCamera.h"
 #include "ondrel/Input.h"
 #include "ondrel/Matrix4.h"
 #include "ondrel/RectF.h"

@@ -1,7 +1,7 @@
 #include "CameraTestMath.h"
 
 #include "ondrel/GLESBaseCamera.h"
-#include "ondrel/GLESPerspectiveCamera.h"
+#include "ondrel/GLES3DCamera.h"
 #include "ondrel/Matrix4.h"
 #include "ondrel/Vector3.h"
 

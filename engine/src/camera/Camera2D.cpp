@@ -1,4 +1,4 @@
-#include "ondrel/GLESOrthographicCamera.h"
+#include "ondrel/GLES2DCamera.h"
 
 namespace ondrel {
 

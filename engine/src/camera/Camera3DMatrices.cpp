@@ -1,4 +1,4 @@
-#include "ondrel/GLESPerspectiveCamera.h"
+#include "ondrel/GLES3DCamera.h"
 
 #include "ondrel/Wrapping.h"
 
