@@ -3,7 +3,7 @@
 #include "ondrel/Asset.h"
 #include "ondrel/Behavior.h"
 #include "ondrel/GLESBaseCamera.h"
-#include "ondrel/GLESOrthographicCamera.h"
+#include "ondrel/GLES2DCamera.h"
 #include "ondrel/GLESSprite2D.h"
 #include "ondrel/Group.h"
 #include "ondrel/Keyboard.h"
