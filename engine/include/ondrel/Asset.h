@@ -129,6 +129,9 @@ public:
 protected:
     // Runs the inline script with "this" bound; false on a compile or run error (both are reported).
     bool RunScript();
+    // Updates the properties to the clip's current frame and tells whether the asset is inside its life
+    // window (never outside any clip); a loaded asset outside it is unloaded.
+    bool UpdateLifeWindow(UpdateContext& uc);
     // Records whether OnLoad ran and OnUnload did not yet; for subclasses that run the life window themselves.
     void SetLoaded(bool loaded) { loaded_ = loaded; }
 

@@ -117,9 +117,6 @@ protected:
     // Rebuilds the local transform when a transform property changed.
     virtual void CalculateTransform();
 
-    // Updates the properties to the clip's current frame and tells whether the node is inside its life
-    // window (never outside any clip); a loaded node outside it is unloaded.
-    bool UpdateLifeWindow(UpdateContext& uc);
     // The part of an update inside the life window: transform, inheritance, display list, load, onUpdate,
     // input lists and the children.
     void UpdateInWindow(UpdateContext& uc);

@@ -182,7 +182,7 @@ bool Asset::OnDetached() {
     return true;
 }
 
-void Asset::Update(UpdateContext& uc) {
+bool Asset::UpdateLifeWindow(UpdateContext& uc) {
     // An asset outside any clip has no timeline: it is never live.
     MovieClip* clip = context_.clip;
     const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
@@ -191,11 +191,15 @@ void Asset::Update(UpdateContext& uc) {
     // Widened, so that a window reaching past the largest frame number cannot overflow.
     const std::int64_t first = inFrame_.Get();
     const bool live = clip != nullptr && frame >= first && frame < first + duration_.Get();
-    if (!live) {
-        if (loaded_) {
-            OnUnload();
-            loaded_ = false;
-        }
+    if (!live && loaded_) {
+        OnUnload();
+        loaded_ = false;
+    }
+    return live;
+}
+
+void Asset::Update(UpdateContext& uc) {
+    if (!UpdateLifeWindow(uc)) {
         return;
     }
 

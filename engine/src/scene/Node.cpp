@@ -4,7 +4,6 @@
 #include "ondrel/DisplayList.h"
 #include "ondrel/InheritedState.h"
 #include "ondrel/Movie.h"
-#include "ondrel/MovieClip.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/UpdateContext.h"
 
@@ -99,22 +98,6 @@ void Node::Update(UpdateContext& uc) {
     if (UpdateLifeWindow(uc)) {
         UpdateInWindow(uc);
     }
-}
-
-bool Node::UpdateLifeWindow(UpdateContext& uc) {
-    MovieClip* clip = GetMovieClip();
-    const std::int32_t frame = clip != nullptr ? clip->GetCurrentFrame() : 0;
-    GetPropertyList()->Update(uc, frame);
-
-    // Outside any clip there is no timeline: never live. Widened so that a window reaching past the
-    // largest frame number cannot overflow.
-    const std::int64_t first = GetInFrame();
-    const bool live = clip != nullptr && frame >= first && frame < first + GetDuration();
-    if (!live && IsLoaded()) {
-        OnUnload();
-        SetLoaded(false);
-    }
-    return live;
 }
 
 void Node::UpdateInWindow(UpdateContext& uc) {
