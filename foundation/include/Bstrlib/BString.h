@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
+#include <string_view>
 #include <vector>
 
 namespace Bstrlib {
@@ -174,6 +175,11 @@ BString operator+(const BString& left, const BString& right);
 // A null right text is reported and gives a copy of left.
 BString operator+(const BString& left, const char16_t* right);
 BString operator+(const char16_t* left, const BString& right);
+
+// The string's units as a view; valid while the string lives unchanged.
+inline std::u16string_view View(const BString& text) noexcept {
+    return {text.data(), static_cast<std::size_t>(text.length())};
+}
 
 // Writes the string's length units.
 std::basic_ostream<char16_t>& operator<<(std::basic_ostream<char16_t>& stream, const BString& text);

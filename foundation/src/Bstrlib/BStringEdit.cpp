@@ -10,16 +10,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace Bstrlib {
-namespace {
-
-std::u16string_view View(const BString& text) {
-    return {text.data(), static_cast<std::size_t>(text.length())};
-}
-
-}  // namespace
 
 void BString::alloc(std::int32_t n) {
     if (!records::Grow(writable(), n)) platform::OutputDebugString(u"BString::Failure in alloc\n");

@@ -56,7 +56,7 @@ BString BString::midstr(std::int32_t pos, std::int32_t len) const {
 }
 
 std::size_t BString::Split(BStringList& list) const {
-    const std::u16string_view text(data(), static_cast<std::size_t>(length()));
+    const std::u16string_view text = View(*this);
     std::size_t start = 0;
     while (true) {
         const std::size_t end = std::min(text.find(kSplitSeparator, start), text.size());

@@ -10,10 +10,6 @@
 namespace Bstrlib {
 namespace {
 
-std::u16string_view View(const BString& text) {
-    return {text.data(), static_cast<std::size_t>(text.length())};
-}
-
 std::u16string_view SetView(const char16_t* set) { return set != nullptr ? std::u16string_view(set) : std::u16string_view(); }
 
 }  // namespace

@@ -10,7 +10,7 @@ namespace {
 void ReportFailedRequest(const char* what) {
     Bstrlib::BString line;
     line.format(u"CWorkerThread: a request failed: %s\n", Bstrlib::__UTF8ToBString(what));
-    platform::OutputDebugString(std::u16string_view(line.data(), static_cast<std::size_t>(line.length())));
+    platform::OutputDebugString(Bstrlib::View(line));
 }
 
 }  // namespace

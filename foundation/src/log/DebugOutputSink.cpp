@@ -8,7 +8,7 @@ void DebugOutputSink::Write(boost::posix_time::ptime, Level, Bstrlib::BString ch
     const bool endsInLineFeed = text.length() > 0 && text[text.length() - 1] == u'\n';
     Bstrlib::BString line;
     line.format(endsInLineFeed ? u"%s - %s" : u"%s - %s\n", channel, text);
-    platform::OutputDebugString(std::u16string_view(line.data(), static_cast<std::size_t>(line.length())));
+    platform::OutputDebugString(Bstrlib::View(line));
 }
 
 }  // namespace Log

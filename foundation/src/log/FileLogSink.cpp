@@ -2,13 +2,11 @@
 
 #include "Utf16LittleEndian.h"
 
-#include <string_view>
-
 namespace Log {
 
 FileLogSink::FileLogSink(const Bstrlib::BString& devicePath) {
-    auto opened = platform::File::Open(std::u16string_view(devicePath.data(), static_cast<std::size_t>(devicePath.length())),
-                                       platform::FileAccess::ReadWrite, platform::FileDisposition::CreateAlways);
+    auto opened = platform::File::Open(Bstrlib::View(devicePath), platform::FileAccess::ReadWrite,
+                                       platform::FileDisposition::CreateAlways);
     if (opened) file_.emplace(std::move(*opened));
 }
 

@@ -124,7 +124,7 @@ RemoteLogSink::RemoteLogSink() {
 }
 
 RemoteLogSink::RemoteLogSink(const Bstrlib::BString& address, std::uint16_t port) {
-    ConnectTo(std::u16string_view(address.data(), static_cast<std::size_t>(address.length())), port);
+    ConnectTo(Bstrlib::View(address), port);
 }
 
 void RemoteLogSink::ConnectTo(std::u16string_view address, std::uint16_t port) {

@@ -63,7 +63,7 @@ void PushText(lua_State* state, std::u16string_view text) {
 }
 
 void PushBString(lua_State* state, const Bstrlib::BString& text) {
-    PushText(state, std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
+    PushText(state, Bstrlib::View(text));
 }
 
 }  // namespace tarnwell::lua

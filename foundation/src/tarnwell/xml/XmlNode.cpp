@@ -21,7 +21,7 @@ BString FromUtf8(const char* text, std::size_t size) {
 // Names live in the document as UTF-8; the conversion is one-to-one, so comparing the UTF-8 forms is
 // comparing the 16-bit names exactly.
 std::string ToUtf8(const BString& text) {
-    return platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
+    return platform::Utf16ToUtf8(Bstrlib::View(text));
 }
 
 }  // namespace
