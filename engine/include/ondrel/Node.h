@@ -131,6 +131,9 @@ protected:
     // Fills the record handed to the children: world transform (rebuilt when `changed` or the enclosing
     // transform changed), render opacity, visibility. Sets the node's render opacity and effective visible.
     void BuildInheritedState(InheritedState& state, const InheritedState* enclosing, bool changed);
+    // The part of that record that does not depend on how the world transform is made: sets the render
+    // opacity and effective visible from the enclosing record and points the record at this node's values.
+    void FillInheritedState(InheritedState& state, const InheritedState* enclosing, bool transformChanged);
 
     Vector3Property position_;
     Vector3Property rotation_;

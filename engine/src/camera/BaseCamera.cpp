@@ -5,22 +5,9 @@
 #include "ondrel/NameHash.h"
 #include "ondrel/UpdateContext.h"
 
-#include <cstdint>
-
 namespace ondrel {
 
 using tarnwell::fixed;
-
-namespace {
-
-constexpr std::int64_t kHundredPercent = std::int64_t{100} * 65536;
-
-// A percentage (16.16) as a fraction (16.16): 50.0 gives 0.5.
-fixed PercentToFraction(fixed percent) {
-    return fixed::FromRaw(static_cast<std::int32_t>(std::int64_t{percent.raw()} * 65536 / kHundredPercent));
-}
-
-}  // namespace
 
 void* GLESBaseCamera::s_pvSwigType = nullptr;
 
@@ -89,21 +76,11 @@ void GLESBaseCamera::Update(UpdateContext& uc) {
 }
 
 void GLESBaseCamera::BuildCameraState(InheritedState& state, const InheritedState* enclosing, bool changed) {
-    state.enclosing = enclosing;
     if (changed) {
         worldTransform_ = localTransform_;
         worldTransform_ *= view_;
     }
-    renderOpacity_ = PercentToFraction(opacity_.Get());
-    if (enclosing != nullptr && enclosing->renderOpacity != nullptr) {
-        renderOpacity_ = renderOpacity_ * *enclosing->renderOpacity;
-    }
-    effectiveVisible_ = GetVisible() && (enclosing == nullptr || enclosing->visible);
-
-    state.worldTransform = &worldTransform_;
-    state.renderOpacity = &renderOpacity_;
-    state.transformChanged = changed;
-    state.visible = effectiveVisible_;
+    FillInheritedState(state, enclosing, changed);
 }
 
 void GLESBaseCamera::Render(RenderContext* context) {

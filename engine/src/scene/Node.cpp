@@ -140,7 +140,6 @@ void Node::EnterUpdate(UpdateContext& uc) {
 void Node::UpdateAfterLoad(UpdateContext& /*uc*/) {}
 
 void Node::BuildInheritedState(InheritedState& state, const InheritedState* enclosing, bool changed) {
-    state.enclosing = enclosing;
     const bool enclosingChanged = enclosing != nullptr && enclosing->transformChanged;
     if (changed || enclosingChanged) {
         worldTransform_ = localTransform_;
@@ -148,15 +147,20 @@ void Node::BuildInheritedState(InheritedState& state, const InheritedState* encl
             worldTransform_ *= *enclosing->worldTransform;
         }
     }
+    FillInheritedState(state, enclosing, changed || enclosingChanged);
+}
+
+void Node::FillInheritedState(InheritedState& state, const InheritedState* enclosing, bool transformChanged) {
     renderOpacity_ = PercentToFraction(opacity_.Get());
     if (enclosing != nullptr && enclosing->renderOpacity != nullptr) {
         renderOpacity_ = renderOpacity_ * *enclosing->renderOpacity;
     }
     effectiveVisible_ = GetVisible() && (enclosing == nullptr || enclosing->visible);
 
+    state.enclosing = enclosing;
     state.worldTransform = &worldTransform_;
     state.renderOpacity = &renderOpacity_;
-    state.transformChanged = changed || enclosingChanged;
+    state.transformChanged = transformChanged;
     state.visible = effectiveVisible_;
 }
 
