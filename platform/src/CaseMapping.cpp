@@ -1,11 +1,11 @@
 #include "platform/Text.h"
 
+#include "Utf16Units.h"
+
 #include <unicode/uchar.h>
 
 namespace platform {
 namespace {
-
-bool IsSurrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDFFF; }
 
 // ICU's simple mapping of one unit; a result outside 16 bits would keep the unit.
 char16_t MapUnit(char16_t unit, UChar32 (*map)(UChar32)) {

@@ -1,5 +1,7 @@
 #include "platform/Text.h"
 
+#include "Utf16Units.h"
+
 #include <cstring>
 
 namespace platform {
@@ -47,17 +49,6 @@ long DecodeOne(std::string_view text, std::size_t& i) {
     return static_cast<long>(code);
 }
 
-void AppendUnit(std::u16string& out, unsigned long code) {
-    if (code < 0x10000) {
-        out.push_back(static_cast<char16_t>(code));
-    } else {
-        code -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    }
-}
-
-
 // UTF-16 units in the host's byte order.
 struct HostUnits {
     const char16_t* units;
@@ -89,9 +80,6 @@ struct LittleEndianUnits {
     }
 };
 
-bool IsHighSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool IsLowSurrogate(char32_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
-
 // Writes the UTF-8 form of count units into out (at least MaxUtf8Bytes(count) bytes); returns the bytes
 // written. A surrogate pair becomes one four-byte sequence, a lone surrogate its own three-byte form.
 template <class Units>
@@ -110,7 +98,7 @@ std::size_t EncodeUtf8(const Units& units, std::size_t count, char* out) {
         if (i == count) break;
         char32_t code = units.At(i++);
         if (IsHighSurrogate(code) && i < count && IsLowSurrogate(units.At(i))) {
-            code = 0x10000 + ((code - 0xD800) << 10) + (units.At(i++) - 0xDC00);
+            code = CombineSurrogates(code, units.At(i++));
         }
         if (code < 0x80) {
             *out++ = static_cast<char>(code);
@@ -144,7 +132,7 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
         if (code < 0) {
             out.push_back(kReplacement);
         } else {
-            AppendUnit(out, static_cast<unsigned long>(code));
+            AppendCodePoint(out, static_cast<char32_t>(code));
         }
     }
     return out;
@@ -156,7 +144,7 @@ std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const long code = DecodeOne(utf8, i);
         if (code < 0) return std::nullopt;
-        AppendUnit(out, static_cast<unsigned long>(code));
+        AppendCodePoint(out, static_cast<char32_t>(code));
     }
     return out;
 }

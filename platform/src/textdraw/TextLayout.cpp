@@ -1,5 +1,7 @@
 #include "TextLayout.h"
 
+#include "../Utf16Units.h"
+
 #include "platform/Text.h"
 #include "platform/TextDraw.h"
 
@@ -26,22 +28,11 @@ struct Prepared {
 
 bool IsLineBreak(char32_t c) { return c == u'\r' || c == u'\n'; }
 
-void AppendUtf16(std::u16string& text, char32_t c) {
-    if (c < 0x10000) {
-        text.push_back(static_cast<char16_t>(c));
-    } else {
-        text.push_back(static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10)));
-        text.push_back(static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF)));
-    }
-}
-
 // Reads the character at i (a lone surrogate reads as U+FFFD) and moves i past it.
 char32_t NextCharacter(std::u16string_view text, std::size_t& i) {
     const char16_t unit = text[i++];
-    if (unit >= 0xD800 && unit <= 0xDBFF && i < text.size() && text[i] >= 0xDC00 && text[i] <= 0xDFFF) {
-        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[i++] - 0xDC00);
-    }
-    if (unit >= 0xD800 && unit <= 0xDFFF) return 0xFFFD;
+    if (IsHighSurrogate(unit) && i < text.size() && IsLowSurrogate(text[i])) return CombineSurrogates(unit, text[i++]);
+    if (IsSurrogate(unit)) return 0xFFFD;
     return unit;
 }
 
@@ -75,7 +66,7 @@ Prepared Prepare(FontData& font, std::u16string_view text, UINT format, Layout& 
         const bool space = c <= 0xFFFF && IsSpace(static_cast<char16_t>(c));
         layout.units.push_back({&font.GlyphFor(c), space, mnemonicNext});
         prepared.offsets.push_back(prepared.text.size());
-        AppendUtf16(prepared.text, c);
+        AppendCodePoint(prepared.text, c);
         mnemonicNext = false;
     }
     if (!endsWithBreak || prepared.paragraphs.empty()) {
