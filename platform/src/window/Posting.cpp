@@ -80,13 +80,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     // While waiting, handle what other threads send to this one, so that two threads sending to each other
     // do not wait forever.
     while (!sent->done) {
-        if (!self->sent.empty()) {
-            const std::shared_ptr<SentMessage> incoming = self->sent.front();
-            self->sent.pop_front();
-            HandleSentMessage(lock, incoming);
-            continue;
-        }
-        self->wake.wait(lock);
+        if (!HandleNextSentMessage(lock, *self)) self->wake.wait(lock);
     }
     return sent->result;
 }

@@ -98,12 +98,7 @@ bool Retrieve(MSG* out, const Filter& filter, bool remove, bool wait) {
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex);
     for (;;) {
-        if (!queue.sent.empty()) {
-            const std::shared_ptr<SentMessage> sent = queue.sent.front();
-            queue.sent.pop_front();
-            HandleSentMessage(lock, sent);
-            continue;
-        }
+        if (HandleNextSentMessage(lock, queue)) continue;
         if (TakeNext(system, queue, filter, remove, out)) return true;
         if (!wait) return false;
         WaitForQueue(lock, queue, NextTimerDue(queue, filter));

@@ -23,9 +23,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     const bool wasVisible = record->visible;
     record->visible = command != SW_HIDE;
     if (record->visible && !wasVisible) {
-        record->invalid = true;
-        record->erase = true;
-        record->update = RECT{0, 0, record->width, record->height};
+        InvalidateWholeWindow(*record);
         record->owner->wake.notify_all();
     }
     return wasVisible ? 1 : 0;

@@ -131,6 +131,20 @@ void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr
     answer.result = procedure(sent->hwnd, sent->message, sent->wParam, sent->lParam);
 }
 
+bool HandleNextSentMessage(std::unique_lock<std::mutex>& lock, ThreadQueue& queue) {
+    if (queue.sent.empty()) return false;
+    const std::shared_ptr<SentMessage> sent = queue.sent.front();
+    queue.sent.pop_front();
+    HandleSentMessage(lock, sent);
+    return true;
+}
+
+void InvalidateWholeWindow(WindowRecord& record) {
+    record.invalid = true;
+    record.erase = true;
+    record.update = RECT{0, 0, record.width, record.height};
+}
+
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks) {
     const Clock& clock = CurrentClock();
     if (!deadlineTicks || clock.IsManual()) {

@@ -118,6 +118,13 @@ void WakeAllQueues();
 // released around the window procedure.
 void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SentMessage>& sent);
 
+// Takes the oldest message sent to queue and handles it as HandleSentMessage does; false when none waits.
+// Lock held on entry and exit.
+bool HandleNextSentMessage(std::unique_lock<std::mutex>& lock, ThreadQueue& queue);
+
+// Marks the whole client area for a WM_PAINT with erase. Lock held.
+void InvalidateWholeWindow(WindowRecord& record);
+
 // Waits on the queue's condition until woken or until the clock reaches deadlineTicks (none: until woken).
 // Under a manual clock only a wake ends the wait. Lock held.
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks);

@@ -75,9 +75,7 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
     record->height = height;
     if ((style & WS_VISIBLE) != 0) {
         record->visible = true;
-        record->invalid = true;
-        record->erase = true;
-        record->update = RECT{0, 0, width, height};
+        InvalidateWholeWindow(*record);
     }
     const WNDPROC procedure = record->procedure;
     system.windows.emplace(hwnd, std::move(record));
