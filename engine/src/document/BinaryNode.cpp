@@ -122,27 +122,9 @@ bool BinaryDeserializerNode::GetString(std::uint32_t hash, BString& out) {
     return true;
 }
 
-bool BinaryDeserializerNode::GetInt(std::uint32_t hash, std::int32_t& out) {
-    const std::optional<Record> record = FindValue(hash);
-    if (!record) {
-        return false;
-    }
-    std::array<std::int32_t, 1> word{out};
-    FillWords(*record, word);
-    out = word[0];
-    return true;
-}
+bool BinaryDeserializerNode::GetInt(std::uint32_t hash, std::int32_t& out) { return ReadWords(FindValue(hash), out); }
 
-bool BinaryDeserializerNode::GetBool(std::uint32_t hash, bool& out) {
-    const std::optional<Record> record = FindValue(hash);
-    if (!record) {
-        return false;
-    }
-    std::array<std::int32_t, 1> word{out ? 1 : 0};
-    FillWords(*record, word);
-    out = word[0] == 1;
-    return true;
-}
+bool BinaryDeserializerNode::GetBool(std::uint32_t hash, bool& out) { return ReadWords(FindValue(hash), out); }
 
 bool BinaryDeserializerNode::GetText(std::uint32_t hash, const char16_t*& out) {
     const std::optional<Record> record = FindValue(hash);

@@ -95,14 +95,7 @@ bool XmlDeserializerNode::GetString(std::uint32_t hash, BString& out) {
 }
 
 bool XmlDeserializerNode::GetInt(std::uint32_t hash, std::int32_t& out) {
-    const char16_t* text = image_->FindAttribute(element_, hash);
-    if (text == nullptr) {
-        return false;
-    }
-    std::array<std::int32_t, 1> word{out};
-    const bool converted = document::ScanIntegers(text, word) == 1;
-    out = word[0];
-    return converted;
+    return ReadWords(image_->FindAttribute(element_, hash), out);
 }
 
 bool XmlDeserializerNode::GetBool(std::uint32_t hash, bool& out) {
