@@ -9,17 +9,12 @@
 
 #include <boost/container/small_vector.hpp>
 
-#include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 
 namespace Bstrlib {
 namespace {
-
-void MoveUnits(char16_t* target, const char16_t* source, std::int64_t count) {
-    if (count > 0) std::memmove(target, source, static_cast<std::size_t>(count) * sizeof(char16_t));
-}
 
 // A text that lies inside the string's own block is copied to holder first, so that rewriting the block
 // cannot change what is searched for or written.
@@ -51,7 +46,7 @@ bool BString::findreplaceengine(const char16_t* find, const char16_t* replacemen
     const auto findLength = static_cast<std::int64_t>(needle.size());
     const auto withLength = static_cast<std::int64_t>(with.size());
     const auto writeWith = [&](std::int64_t at) {
-        MoveUnits(record.data + at, with.data(), withLength);
+        records::MoveUnits(record.data + at, with.data(), withLength);
     };
 
     if (withLength == findLength) {
@@ -72,7 +67,7 @@ bool BString::findreplaceengine(const char16_t* find, const char16_t* replacemen
             const std::int64_t after = match + findLength;
             const std::int32_t next = findFrom(after);
             const std::int64_t pieceEnd = next >= 0 ? next : record.length;
-            MoveUnits(record.data + out, record.data + after, pieceEnd - after);
+            records::MoveUnits(record.data + out, record.data + after, pieceEnd - after);
             out += pieceEnd - after;
             match = next;
         }
@@ -102,7 +97,7 @@ bool BString::findreplaceengine(const char16_t* find, const char16_t* replacemen
         const std::int64_t tailStart = *match + findLength;
         const std::int64_t tailLength = sourceEnd - tailStart;
         targetEnd -= tailLength;
-        MoveUnits(record.data + targetEnd, record.data + tailStart, tailLength);
+        records::MoveUnits(record.data + targetEnd, record.data + tailStart, tailLength);
         targetEnd -= withLength;
         writeWith(targetEnd);
         sourceEnd = *match;

@@ -13,10 +13,6 @@ void Copy(char16_t* target, const char16_t* source, std::int64_t count) {
     if (count > 0) std::memcpy(target, source, static_cast<std::size_t>(count) * sizeof(char16_t));
 }
 
-void Move(char16_t* target, const char16_t* source, std::int64_t count) {
-    if (count > 0) std::memmove(target, source, static_cast<std::size_t>(count) * sizeof(char16_t));
-}
-
 void SetLength(tagbstring& record, std::int64_t length) {
     record.length = static_cast<std::int32_t>(length);
     record.data[record.length] = 0;
@@ -24,8 +20,12 @@ void SetLength(tagbstring& record, std::int64_t length) {
 
 }  // namespace
 
+void MoveUnits(char16_t* target, const char16_t* source, std::int64_t count) noexcept {
+    if (count > 0) std::memmove(target, source, static_cast<std::size_t>(count) * sizeof(char16_t));
+}
+
 void CopyInto(tagbstring& record, const char16_t* units, std::int32_t count) noexcept {
-    Move(record.data, units, count);
+    MoveUnits(record.data, units, count);
     SetLength(record, count);
 }
 
@@ -55,7 +55,7 @@ bool Insert(tagbstring& record, std::int32_t pos, const char16_t* units, std::in
     if (pos > oldLength) {
         std::fill(record.data + oldLength, record.data + pos, fill);
     } else {
-        Move(record.data + pos + count, record.data + pos, oldLength - pos);
+        MoveUnits(record.data + pos + count, record.data + pos, oldLength - pos);
     }
     Copy(record.data + pos, units, count);
     SetLength(record, length);
@@ -70,7 +70,7 @@ bool InsertFill(tagbstring& record, std::int32_t pos, std::int32_t count, char16
     if (pos > oldLength) {
         std::fill(record.data + oldLength, record.data + length, fill);
     } else {
-        Move(record.data + pos + count, record.data + pos, oldLength - pos);
+        MoveUnits(record.data + pos + count, record.data + pos, oldLength - pos);
         std::fill(record.data + pos, record.data + pos + count, fill);
     }
     SetLength(record, length);
@@ -96,7 +96,7 @@ ReplaceResult Replace(tagbstring& record, std::int32_t pos, std::int32_t len, co
     const std::int64_t length = oldLength - len + count;
     if (length > kMaxLength) return ReplaceResult::TooLong;
     if (!Grow(record, length + 1)) return ReplaceResult::Failed;
-    Move(record.data + pos + count, record.data + pos + len, oldLength - pos - len);
+    MoveUnits(record.data + pos + count, record.data + pos + len, oldLength - pos - len);
     Copy(record.data + pos, units, count);
     SetLength(record, length);
     return ReplaceResult::Done;
@@ -108,7 +108,7 @@ void Delete(tagbstring& record, std::int32_t pos, std::int32_t len) noexcept {
         SetLength(record, pos);
         return;
     }
-    Move(record.data + pos, record.data + pos + len, record.length - pos - len);
+    MoveUnits(record.data + pos, record.data + pos + len, record.length - pos - len);
     SetLength(record, record.length - len);
 }
 

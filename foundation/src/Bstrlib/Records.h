@@ -27,6 +27,9 @@ bool Grow(tagbstring& record, std::int64_t n);
 // Whether p points into the record's block.
 bool IsInside(const tagbstring& record, const char16_t* p);
 
+// Moves count units (none when count <= 0); the ranges may overlap.
+void MoveUnits(char16_t* target, const char16_t* source, std::int64_t count) noexcept;
+
 // Replaces the contents by count units; the capacity must exceed count (no growth).
 void CopyInto(tagbstring& record, const char16_t* units, std::int32_t count) noexcept;
 // Appends count units. False (record unchanged) when the result cannot be held.
