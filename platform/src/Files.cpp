@@ -288,7 +288,8 @@ FileResult<std::vector<DirectoryEntry>> FindFiles(std::u16string_view pattern) {
     if (!host) return host.error();
     if (!IsDirectory(*host)) return FileError::PathNotFound;
 
-    std::vector<DirectoryEntry> entries;
+    // Each entry with its lower-cased name, made once rather than on every comparison of the sort.
+    std::vector<std::pair<std::u16string, DirectoryEntry>> found;
     std::error_code error;
     for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
         std::u16string name = Utf8ToUtf16(it->path().filename().string());
@@ -297,15 +298,17 @@ FileResult<std::vector<DirectoryEntry>> FindFiles(std::u16string_view pattern) {
         const bool known = ::stat(it->path().c_str(), &info) == 0;
         const bool directory = known && S_ISDIR(info.st_mode);
         const std::uint64_t size = known && !directory ? static_cast<std::uint64_t>(info.st_size) : 0;
-        entries.push_back({std::move(name), directory, size});
+        std::u16string lowered = Lowered(name);
+        found.emplace_back(std::move(lowered), DirectoryEntry{std::move(name), directory, size});
     }
     if (error) return ErrorOf(error.value());
-    if (entries.empty()) return FileError::FileNotFound;
-    std::sort(entries.begin(), entries.end(), [](const DirectoryEntry& a, const DirectoryEntry& b) {
-        const std::u16string lowerA = Lowered(a.name);
-        const std::u16string lowerB = Lowered(b.name);
-        return lowerA != lowerB ? lowerA < lowerB : a.name < b.name;
+    if (found.empty()) return FileError::FileNotFound;
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
     });
+    std::vector<DirectoryEntry> entries;
+    entries.reserve(found.size());
+    for (auto& entry : found) entries.push_back(std::move(entry.second));
     return entries;
 }
 
