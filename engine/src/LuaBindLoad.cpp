@@ -60,12 +60,10 @@ std::optional<Bytes> ReadScriptFile(const char16_t* path) {
 // The UTF-16 little-endian text behind the byte-order mark as UTF-8; an odd last byte is no unit and is
 // dropped.
 std::string SourceText(const Bytes& bytes) {
-    std::u16string units;
-    units.reserve((bytes.size() - sizeof kByteOrderMark) / 2);
-    for (std::size_t i = sizeof kByteOrderMark; i + 1 < bytes.size(); i += 2) {
-        units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    }
-    return platform::Utf16ToUtf8(units);
+    const std::size_t units = (bytes.size() - sizeof kByteOrderMark) / 2;
+    std::string source(platform::MaxUtf8Bytes(units), '\0');
+    source.resize(platform::LittleEndianUtf16ToUtf8(bytes.data() + sizeof kByteOrderMark, units, source.data()));
+    return source;
 }
 
 }  // namespace

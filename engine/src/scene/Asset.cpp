@@ -40,14 +40,12 @@ bool CreateFromNode(IDeserializerNode& node, Movie* movie, Asset*& created) {
     return true;
 }
 
-// A stored chunk is the script's UTF-16LE source; an odd last byte is no unit and is dropped.
-std::u16string ChunkText(const ByteBuffer& chunk) {
-    std::u16string text;
-    const std::uint8_t* bytes = chunk.data();
-    for (std::int32_t i = 0; i + 1 < chunk.size(); i += 2) {
-        text.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
-    }
-    return text;
+// A stored chunk is the script's UTF-16LE source, as UTF-8; an odd last byte is no unit and is dropped.
+std::string ChunkSource(const ByteBuffer& chunk) {
+    const std::size_t units = static_cast<std::size_t>(chunk.size()) / 2;
+    std::string source(platform::MaxUtf8Bytes(units), '\0');
+    source.resize(platform::LittleEndianUtf16ToUtf8(chunk.data(), units, source.data()));
+    return source;
 }
 
 }  // namespace
@@ -393,7 +391,7 @@ bool Asset::RunScript() {
 
     int status = 0;
     if (!chunk.empty()) {
-        const std::string source = platform::Utf16ToUtf8(ChunkText(chunk));
+        const std::string source = ChunkSource(chunk);
         status = LuaLoadBuffer(state, source, "ondrelScript");
     } else {
         const std::string source = platform::Utf16ToUtf8(std::u16string_view(text.data(), text.length()));
