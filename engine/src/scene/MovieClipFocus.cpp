@@ -5,9 +5,12 @@
 namespace ondrel {
 
 void MovieClip::EnsureFocusChild() {
+    if (focusChild_ != nullptr) {
+        return;
+    }
     INamespace* names = GetNamespace();
-    const Bstrlib::BString name = defaultFocus_.Get();
-    if (focusChild_ != nullptr || name.length() == 0 || names == nullptr) {
+    const Bstrlib::BString& name = defaultFocus_.Get();
+    if (name.length() == 0 || names == nullptr) {
         return;
     }
     Asset* named = nullptr;
