@@ -11,7 +11,7 @@ bool OnUiThread() { return Movie::IsUIThread() != 0; }
 void Diagnose(std::u16string_view text) { platform::OutputDebugString(text); }
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const Bstrlib::BString& path) {
-    auto content = platform::ReadWholeFile(std::u16string_view(path.data(), static_cast<std::size_t>(path.length())));
+    auto content = platform::ReadWholeFile(Bstrlib::View(path));
     if (!content) {
         return std::nullopt;
     }

@@ -13,7 +13,7 @@ using image::OnUiThread;
 
 bool Image::LoadFile(const Bstrlib::BString& path) {
     FREE_IMAGE_FORMAT format =
-        image::FormatFromExtension(std::u16string_view(path.data(), static_cast<std::size_t>(path.length())));
+        image::FormatFromExtension(Bstrlib::View(path));
     std::optional<std::vector<std::uint8_t>> bytes;
     if (format == FIF_UNKNOWN) {
         bytes = image::ReadFile(path);

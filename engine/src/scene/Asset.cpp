@@ -394,7 +394,7 @@ bool Asset::RunScript() {
         const std::string source = ChunkSource(chunk);
         status = LuaLoadBuffer(state, source, "ondrelScript");
     } else {
-        const std::string source = platform::Utf16ToUtf8(std::u16string_view(text.data(), text.length()));
+        const std::string source = platform::Utf16ToUtf8(Bstrlib::View(text));
         status = LuaLoadBuffer(state, source, source.c_str());
     }
     if (status != 0) {

@@ -50,7 +50,7 @@ void Sound::PlayPath(const Bstrlib::BString& path) {
         platform::SndClose(handle_);
         handle_ = nullptr;
     }
-    platform::SndOpen(std::u16string_view(path.data(), path.length()), &handle_);
+    platform::SndOpen(Bstrlib::View(path), &handle_);
     if (handle_ != nullptr) {
         platform::SndPlayAsync(handle_, 0);
     }
