@@ -53,7 +53,8 @@ bool Movie::ProcessMouseEvent(MouseEvent::Value event, int x, int y) {
         mouse_.x = x;
         mouse_.y = y;
         mouse_.onMove.Invoke(MouseButton::None);
-        // Listeners added while this runs are reached too.
+        // Walked by index: a listener destroyed by a script while this runs leaves the list without
+        // invalidating the walk.
         for (std::size_t i = 0; i < mouseListeners_.size(); ++i) {
             mouseListeners_[i]->ProcessMouseMove(MouseButton::None, point);
         }
