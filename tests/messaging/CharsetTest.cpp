@@ -123,6 +123,9 @@ TEST(MimeBody, TakesTheFirstTextPart) {
         "--b\r\nContent-Type: text/html\r\n\r\n<p>a&amp;lt;</p>\r\n"
         "--b\r\nContent-Type: text/plain\r\n\r\nplain\r\n--b--\r\n";
     EXPECT_EQ(MimeBody(htmlFirst), BString(u"a&lt;"));
+    // MIME reads a part without a content type as plain text.
+    EXPECT_EQ(MimeBody("Subject: note\r\n\r\nplain"), BString(u"plain"));
+    EXPECT_EQ(MimeBody("Content-Type: image/png\r\n\r\npng"), BString());
 }
 
 TEST(MimeBody, TakesTheReceiverFromTheTopLevelPartOnly) {
