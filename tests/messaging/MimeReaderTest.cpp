@@ -1,6 +1,7 @@
 // The MIME reader: content in, the handler calls it makes out.
 
 #include "RecordingMimeHandler.h"
+#include "mime/MimePartReader.h"
 #include "mime/ParseMimeContent.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,8 @@
 namespace messaging_test {
 namespace {
 
+using Parvel::Services::Messaging::MimePart;
+using Parvel::Services::Messaging::MimePartReader;
 using Parvel::Services::Messaging::ParseMimeContent;
 using Calls = std::vector<std::string>;
 
@@ -92,7 +95,20 @@ const MimeCase kCases[] = {
 
 class MimeReaderCases : public testing::TestWithParam<MimeCase> {};
 
-TEST_P(MimeReaderCases, MakesTheExpectedHandlerCalls) { EXPECT_EQ(Read(GetParam().content), GetParam().calls); }
+// The same content fed one byte at a time, without the readers' run loops.
+Calls ReadByteByByte(std::string_view content) {
+    RecordingMimeHandler handler;
+    MimePart root;
+    MimePartReader reader(handler, root);
+    for (const char byte : content) reader.Feed(byte);
+    reader.End();
+    return handler.calls;
+}
+
+TEST_P(MimeReaderCases, MakesTheExpectedHandlerCalls) {
+    EXPECT_EQ(Read(GetParam().content), GetParam().calls);
+    EXPECT_EQ(ReadByteByByte(GetParam().content), GetParam().calls);
+}
 
 INSTANTIATE_TEST_SUITE_P(Content, MimeReaderCases, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<MimeCase>& info) {

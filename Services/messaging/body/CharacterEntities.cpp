@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <unordered_map>
 #include <utility>
 
@@ -57,28 +58,32 @@ const std::unordered_map<std::string_view, std::string>& EntityTable() {
 }  // namespace
 
 void ReplaceCharacterEntities(std::string& text, std::size_t from) {
+    // Every entity is longer than its character's UTF-8 form, so the text shrinks in place: the write position
+    // never passes the read position.
     const auto& table = EntityTable();
-    std::size_t ampersand = text.find('&', from);
-    if (ampersand == std::string::npos) return;
-    std::string out(text, 0, ampersand);
-    out.reserve(text.size());
-    std::size_t done = ampersand;
-    while (ampersand != std::string::npos) {
-        out.append(text, done, ampersand - done);
-        done = ampersand;
-        const std::string_view candidate = std::string_view(text).substr(ampersand, kLongestEntity);
+    std::size_t read = text.find('&', from);
+    if (read == std::string::npos) return;
+    std::size_t write = read;
+    while (read < text.size()) {
+        const std::size_t ampersand = text.find('&', read);
+        const std::size_t plain = (ampersand == std::string::npos ? text.size() : ampersand) - read;
+        if (write != read) std::copy(text.begin() + read, text.begin() + read + plain, text.begin() + write);
+        write += plain;
+        read += plain;
+        if (read == text.size()) break;
+        const std::string_view candidate = std::string_view(text).substr(read, kLongestEntity);
         const std::size_t semicolon = candidate.find(';');
-        if (semicolon != std::string_view::npos) {
-            const auto found = table.find(candidate.substr(0, semicolon + 1));
-            if (found != table.end()) {
-                out += found->second;
-                done = ampersand + semicolon + 1;
-            }
+        const auto found = semicolon == std::string_view::npos ? table.end() : table.find(candidate.substr(0, semicolon + 1));
+        if (found != table.end()) {
+            write = static_cast<std::size_t>(
+                std::copy(found->second.begin(), found->second.end(), text.begin() + write) - text.begin());
+            read += semicolon + 1;
+        } else {
+            text[write++] = '&';
+            ++read;
         }
-        ampersand = text.find('&', done == ampersand ? ampersand + 1 : done);
     }
-    out.append(text, done, std::string::npos);
-    text = std::move(out);
+    text.resize(write);
 }
 
 }  // namespace Parvel::Services::Messaging

@@ -24,6 +24,7 @@ void HtmlToText::Feed(std::string_view utf8) {
     // The text is built as UTF-8, so that a text run the tokenizer reports in pieces may split a character.
     text_ = platform::Utf16ToUtf8(Bstrlib::View(output_));
     const std::size_t appended = text_.size();
+    text_.reserve(appended + utf8.size());  // the text of a document is never longer than the document
     tokenizer_.Feed(utf8);
     tokenizer_.Flush();
     ReplaceCharacterEntities(text_, appended);

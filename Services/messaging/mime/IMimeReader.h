@@ -1,6 +1,8 @@
 #pragma once
 // A reader of one piece of MIME content, fed one byte at a time.
 
+#include <string_view>
+
 namespace Parvel::Services::Messaging {
 
 enum class FeedResult {
@@ -13,6 +15,8 @@ class IMimeReader {
 public:
     virtual ~IMimeReader() = default;
     virtual FeedResult Feed(char byte) = 0;
+    // Feeds the bytes in order exactly as one Feed call each would (results dropped), in a tighter loop.
+    virtual void FeedRun(std::string_view bytes) = 0;
     // The content ended: finish what is open.
     virtual void End() = 0;
 };

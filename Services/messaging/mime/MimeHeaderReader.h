@@ -15,6 +15,9 @@ public:
 
     // HeadersComplete at the line feed of the blank line that ends the block.
     FeedResult Feed(char byte) override;
+    void FeedRun(std::string_view bytes) override {
+        for (const char byte : bytes) Feed(byte);
+    }
     void End() override {}
 
 private:

@@ -62,6 +62,22 @@ FeedResult MimeMultipartReader::Feed(char byte) {
     return FeedResult::Continue;
 }
 
+void MimeMultipartReader::FeedRun(std::string_view bytes) {
+    while (!bytes.empty() && state_ != State::Closed) {
+        // Inside a part, everything before the next possible start of a delimiter goes to the part as it is.
+        if (state_ == State::InPart && matched_ == 0) {
+            const std::size_t run = std::min(bytes.find(delimiter_[0]), bytes.size());
+            if (run > 0) {
+                childReader_->FeedRun(bytes.substr(0, run));
+                bytes.remove_prefix(run);
+                continue;
+            }
+        }
+        Feed(bytes.front());
+        bytes.remove_prefix(1);
+    }
+}
+
 void MimeMultipartReader::End() {
     if (state_ == State::InPart) ReleaseHeld();
     EndChild();

@@ -18,6 +18,7 @@ public:
     MimeMultipartReader(IMimeHandler& handler, MimePart& part, std::string_view boundary);
 
     FeedResult Feed(char byte) override;
+    void FeedRun(std::string_view bytes) override;
     void End() override;
 
 private:

@@ -29,6 +29,14 @@ FeedResult MimePartReader::Feed(char byte) {
     return result == FeedResult::Rejected ? FeedResult::Rejected : FeedResult::Continue;
 }
 
+void MimePartReader::FeedRun(std::string_view bytes) {
+    while (!bytes.empty() && phase_ != Phase::Body) {
+        Feed(bytes.front());
+        bytes.remove_prefix(1);
+    }
+    if (!bytes.empty()) reader_->FeedRun(bytes);
+}
+
 void MimePartReader::End() { reader_->End(); }
 
 void MimePartReader::StartBody() {

@@ -15,6 +15,7 @@ public:
 
     // The body, and with it OnHeaders, starts with the first byte after the blank line that ends the headers.
     FeedResult Feed(char byte) override;
+    void FeedRun(std::string_view bytes) override;
     void End() override;
 
 private:

@@ -2,18 +2,14 @@
 
 #include "mime/MimePartReader.h"
 
-#include <optional>
-
 namespace Parvel::Services::Messaging {
 
 void ParseMimeContent(IMimeHandler& handler, std::string_view content) {
+    if (content.empty()) return;  // only content that has a first byte starts a part
     MimePart root;
-    std::optional<MimePartReader> reader;  // only content that has a first byte starts a part
-    for (const char byte : content) {
-        if (!reader) reader.emplace(handler, root);
-        reader->Feed(byte);
-    }
-    if (reader) reader->End();
+    MimePartReader reader(handler, root);
+    reader.FeedRun(content);
+    reader.End();
 }
 
 }  // namespace Parvel::Services::Messaging

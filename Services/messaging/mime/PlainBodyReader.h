@@ -1,5 +1,5 @@
 #pragma once
-// A body without a transfer encoding: every byte goes to the handler as it is.
+// A body without a transfer encoding: the bytes go to the handler as they are, a fed run in one piece.
 
 #include "mime/IMimeHandler.h"
 #include "mime/IMimeReader.h"
@@ -14,6 +14,7 @@ public:
         handler_.OnBodyData(part_, {&byte, 1});
         return FeedResult::Continue;
     }
+    void FeedRun(std::string_view bytes) override { handler_.OnBodyData(part_, bytes); }
     void End() override { handler_.OnPartEnd(part_); }
 
 private:

@@ -48,4 +48,8 @@ void QuotedPrintableBodyReader::PassHeld() {
     held_.clear();
 }
 
+void QuotedPrintableBodyReader::FeedRun(std::string_view bytes) {
+    for (const char byte : bytes) Feed(byte);
+}
+
 }  // namespace Parvel::Services::Messaging

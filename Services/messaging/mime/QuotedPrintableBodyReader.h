@@ -14,6 +14,7 @@ public:
     QuotedPrintableBodyReader(IMimeHandler& handler, const MimePart& part) : handler_(handler), part_(part) {}
 
     FeedResult Feed(char byte) override;
+    void FeedRun(std::string_view bytes) override;
     // An escape still open is dropped.
     void End() override { handler_.OnPartEnd(part_); }
 
