@@ -36,6 +36,8 @@ TEST(CodePage, ReplacesWhatItCannotConvert) {
     EXPECT_EQ(MultiByteToWideChar(1252, "a\x81" "b"), u"a\uFFFDb");
     EXPECT_EQ(MultiByteToWideChar(932, "\x93\xfa\x93"), u"日\uFFFD");
     EXPECT_EQ(MultiByteToWideChar(65001, "a\xFF" "b"), u"a\uFFFDb");
+    // A bad byte inside a shifted run leaves the shift as it was.
+    EXPECT_EQ(MultiByteToWideChar(50220, "\x1b$B\x80" "F|\x1b(Bx"), u"\uFFFD日x");
     // A character without a form becomes one '?', a surrogate pair included, and a stateful encoding returns to
     // its initial state before it.
     EXPECT_EQ(WideCharToMultiByte(1252, u"a\u0416\U0001F600b"), "a??b");

@@ -1,5 +1,6 @@
 #pragma once
-// A reader of one piece of MIME content, fed one byte at a time.
+// A reader of one piece of MIME content. It takes bytes one at a time, in order and without looking ahead;
+// FeedRun takes a run of them through the same states.
 
 #include <string_view>
 
@@ -15,7 +16,7 @@ class IMimeReader {
 public:
     virtual ~IMimeReader() = default;
     virtual FeedResult Feed(char byte) = 0;
-    // Feeds the bytes in order exactly as one Feed call each would (results dropped), in a tighter loop.
+    // The bytes in order, as one Feed call each would take them (results dropped), in a tighter loop.
     virtual void FeedRun(std::string_view bytes) = 0;
     // The content ended: finish what is open.
     virtual void End() = 0;

@@ -15,6 +15,7 @@ public:
 
     // HeadersComplete at the line feed of the blank line that ends the block.
     FeedResult Feed(char byte) override;
+    // Part readers feed headers byte by byte, since they must see where the headers end.
     void FeedRun(std::string_view bytes) override {
         for (const char byte : bytes) Feed(byte);
     }

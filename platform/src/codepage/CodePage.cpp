@@ -47,7 +47,7 @@ std::optional<std::u16string> MultiByteToWideChar(CodePage codePage, std::string
     if (row == nullptr) return std::nullopt;
     auto converter = Iconv::Open(codepage::kHostUtf16, row->iconvName);
     if (!converter) return std::nullopt;
-    const std::string units = converter->Convert(bytes, {ReplacementCharacterUtf16(), OneByte});
+    const std::string units = converter->Convert(bytes, {ReplacementCharacterUtf16(), OneByte, false});
     std::u16string text(units.size() / sizeof(char16_t), u'\0');
     std::memcpy(text.data(), units.data(), text.size() * sizeof(char16_t));
     return text;
@@ -60,7 +60,7 @@ std::optional<std::string> WideCharToMultiByte(CodePage codePage, std::u16string
     auto converter = Iconv::Open(row->iconvName, codepage::kHostUtf16);
     if (!converter) return std::nullopt;
     return converter->Convert({reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)},
-                              {"?", OneCharacter});
+                              {"?", OneCharacter, true});
 }
 
 std::optional<CharsetInfo> GetCharsetInfo(std::string_view charsetName) {

@@ -39,8 +39,8 @@ std::string Iconv::Convert(std::string_view input, const Replacement& replacemen
 
     while (inLeft > 0) {
         if (step(&in, &inLeft) != static_cast<std::size_t>(-1)) break;
-        // EILSEQ or EINVAL: leave any shift state, put the replacement, go on after the bad input.
-        step(nullptr, nullptr);
+        // EILSEQ or EINVAL: put the replacement and go on after the bad input.
+        if (replacement.resetShiftState) step(nullptr, nullptr);
         if (out.size() - used < replacement.output.size()) out.resize(out.size() * 2 + replacement.output.size());
         out.replace(used, replacement.output.size(), replacement.output);
         used += replacement.output.size();

@@ -25,8 +25,11 @@ public:
 
     // What to put in place of input that cannot be converted, and how many input bytes it stands for.
     struct Replacement {
-        std::string_view output;  // in the target encoding, written in the initial shift state
+        std::string_view output;  // in the target encoding
         std::size_t (*inputLength)(std::string_view rest);  // at least 1; called with the offending input
+        // Whether the output returns to its initial shift state before the replacement (encoding into a stateful
+        // code page); a decoder keeps its state, so that the text after a bad byte still reads in its shift.
+        bool resetShiftState;
     };
     // Converts all of input; an unconvertible or incomplete sequence becomes the replacement.
     std::string Convert(std::string_view input, const Replacement& replacement);
