@@ -66,6 +66,7 @@ const EncodedText kEncodedTexts[] = {
 };
 
 TEST(HtmlBody, DecodesEachCharsetToItsText) {
+    const testkit::DebugOutputCapture quiet;
     for (const EncodedText& e : kEncodedTexts) {
         const std::string html = std::string("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
                                              "charset=") + e.charset + "\"></head><body><p>" + e.bytes +
@@ -85,10 +86,12 @@ TEST(HtmlBody, ReadsAsUtf8WithoutAKnownCharsetAndWritesItsCodePage) {
 }
 
 TEST(HtmlBody, EndsAtTheFirstZeroByte) {
+    const testkit::DebugOutputCapture quiet;
     EXPECT_EQ(HtmlBodyToText(std::string("<p>a</p>\0<p>b</p>", 17)), BString(u"a"));
 }
 
 BString MimeBody(const std::string& content) {
+    const testkit::DebugOutputCapture quiet;
     BString body;
     MailBodyMimeHandler handler(nullptr, &body);
     ParseMimeContent(handler, content);
