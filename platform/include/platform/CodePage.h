@@ -1,0 +1,53 @@
+#pragma once
+// Code pages: the device's narrow character sets by number, converted through glibc iconv. Stands in for the
+// platform's MultiByteToWideChar, WideCharToMultiByte and IsValidCodePage, and for the multi-language object's
+// charset look-up and code-page conversion.
+//
+// The code pages known are 65001 (UTF-8), 20127, 1250-1258, 28591-28599, 28605, 932, 50220, 50221, 51932, 936,
+// 54936, 949, 950, 20866, 21866 and 874. Code page 0 (the device's ANSI code page) is not valid, but decodes and
+// encodes as Windows-1252, like all narrow text of the system.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+using CodePage = std::uint32_t;
+
+constexpr CodePage CP_ACP = 0;
+constexpr CodePage CP_UTF8 = 65001;
+
+// True when the code page is known and the host can convert it.
+bool IsValidCodePage(CodePage codePage);
+
+// Decodes narrow text. Bytes that are not text in the code page each become U+FFFD, as the device does without
+// its strict flag; no value only for a code page that is neither valid nor 0.
+std::optional<std::u16string> MultiByteToWideChar(CodePage codePage, std::string_view bytes);
+
+// Encodes 16-bit text. A character without a form in the code page becomes '?'; no value only for a code page
+// that is neither valid nor 0.
+std::optional<std::string> WideCharToMultiByte(CodePage codePage, std::u16string_view text);
+
+// ---- The multi-language object ------------------------------------------------------------------------------
+
+struct CharsetInfo {
+    // The code page whose text the charset's variants share (Shift_JIS for the Japanese encodings, Windows-1251
+    // for the KOI8 ones, the charset's own code page otherwise).
+    CodePage familyCodePage;
+    // The code page that decodes the charset itself.
+    CodePage codePage;
+};
+
+// The charset of a name as MIME and HTML write it ("koi8-r", "Shift_JIS"), compared without case.
+std::optional<CharsetInfo> GetCharsetInfo(std::string_view charsetName);
+
+// True when text can be converted between the two code pages (both valid).
+bool IsConvertible(CodePage from, CodePage to);
+
+// Converts narrow text between code pages (undecodable bytes and unencodable characters as above); no value when
+// the pair is not convertible.
+std::optional<std::string> ConvertString(CodePage from, CodePage to, std::string_view bytes);
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#pragma once
+// A glibc iconv conversion descriptor that converts whole texts, replacing what it cannot convert.
+
+#include <iconv.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::codepage {
+
+// The 16-bit form iconv reads and writes for char16_t text on this host.
+constexpr const char* kHostUtf16 = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "UTF-16LE" : "UTF-16BE";
+
+class Iconv {
+public:
+    // No value when iconv cannot convert between the two encodings.
+    static std::optional<Iconv> Open(const char* to, const char* from);
+    Iconv(Iconv&& other) noexcept;
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+    Iconv& operator=(Iconv&&) = delete;
+    ~Iconv();
+
+    // What to put in place of input that cannot be converted, and how many input bytes it stands for.
+    struct Replacement {
+        std::string_view output;  // in the target encoding
+        std::size_t (*inputLength)(std::string_view rest);  // at least 1; called with the offending input
+        // Whether the output returns to its initial shift state before the replacement (encoding into a stateful
+        // code page); a decoder keeps its state, so that the text after a bad byte still reads in its shift.
+        bool resetShiftState;
+    };
+    // Converts all of input; an unconvertible or incomplete sequence becomes the replacement.
+    std::string Convert(std::string_view input, const Replacement& replacement);
+
+private:
+    explicit Iconv(iconv_t descriptor) : descriptor_(descriptor) {}
+    iconv_t descriptor_;
+};
+
+}  // namespace platform::codepage

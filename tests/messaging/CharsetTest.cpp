@@ -1,0 +1,152 @@
+// Character sets of message bodies: the charset an HTML body declares, and bytes of each charset decoded through
+// both the HTML-body path and the MIME path.
+
+#include "PrintBString.h"
+#include "body/CharsetConversion.h"
+#include "body/HtmlBody.h"
+#include "body/MailBodyMimeHandler.h"
+#include "kit/DebugOutputCapture.h"
+#include "mime/ParseMimeContent.h"
+
+#include <gtest/gtest.h>
+
+namespace messaging_test {
+namespace {
+
+using Bstrlib::BString;
+using namespace Parvel::Services::Messaging;
+
+TEST(HtmlCharset, IsFoundByTheDeclaration) {
+    const struct {
+        const char* html;
+        const char* charset;
+    } cases[] = {
+        {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; CHARSET=KOI8-R\">", "koi8-r"},
+        {"<meta http-equiv='content-type' content='text/html; charset=windows-1251'>", "windows-1251"},
+        {"<meta http-equiv=content-type content=text/html;charset=big5>x", "big5"},
+        {"content-type <meta charset=\"euc-jp\">", "euc-jp"},
+        {"content-type: text/html; charset = 'shift_jis';", "shift_jis"},
+        {"Content-Type: text/html; charset=gb18030", "gb18030"},
+        {"content-type charset=utf-8 x", "utf-8"},
+        {"<meta charset=\"koi8-r\">", ""},  // no "content-type"
+        {"<meta http-equiv=\"Content-Type\" content=\"text/html\">", ""},
+        {"content-type charset", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(SniffHtmlCharset(c.html), c.charset) << c.html;
+}
+
+TEST(CharsetToCodePage, GivesTheFamilyCodePage) {
+    const struct {
+        const char* name;
+        platform::CodePage codePage;
+    } cases[] = {
+        {"UTF-8", 65001}, {"koi8-r", 1251}, {"KOI8-U", 1251}, {"windows-1251", 1251}, {"iso-2022-jp", 932},
+        {"euc-jp", 932}, {"Shift_JIS", 932}, {"gb18030", 54936}, {"big5", 950}, {"iso-8859-2", 28592},
+        {"x-unknown", 0}, {"", 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CharsetToCodePage(c.name), c.codePage) << c.name;
+}
+
+struct EncodedText {
+    const char* charset;
+    std::string bytes;
+    const char16_t* text;
+};
+
+const EncodedText kEncodedTexts[] = {
+    {"koi8-r", "\xf0\xd2\xc9\xd7\xc5\xd4\x2c\x20\xcd\xc9\xd2", u"Привет, мир"},
+    {"koi8-u", "\xbd\xc1\xce\xcf\xcb\x20\xa6\x20\xa7\xd6\xc1\xcb", u"Ґанок і їжак"},
+    {"iso-2022-jp", "\x1b\x24\x42\x46\x7c\x4b\x5c\x38\x6c\x24\x4e\x25\x46\x25\x2d\x25\x39\x25\x48\x1b\x28\x42",
+     u"日本語のテキスト"},
+    {"euc-jp", "\xc6\xfc\xcb\xdc\xb8\xec\xa4\xce\xca\xb8\xbe\xcf", u"日本語の文章"},
+    {"shift_jis", "\x93\xfa\x96\x7b\x8c\xea\x83\x65\x83\x4c\x83\x58\x83\x67", u"日本語テキスト"},
+    {"windows-1251", "\xd1\xfa\xe5\xf8\xfc\x20\xe6\xe5\x20\xe5\xf9\xb8", u"Съешь же ещё"},
+    {"gb18030", "\xd6\xd0\xce\xc4\x94\x39\xfc\x36", u"中文😀"},
+    {"big5", "\xc1\x63\xc5\xe9\xa4\xa4\xa4\xe5", u"繁體中文"},
+};
+
+TEST(HtmlBody, DecodesEachCharsetToItsText) {
+    const testkit::DebugOutputCapture quiet;
+    for (const EncodedText& e : kEncodedTexts) {
+        const std::string html = std::string("<html><head><meta http-equiv=\"Content-Type\" content=\"text/html; "
+                                             "charset=") + e.charset + "\"></head><body><p>" + e.bytes +
+                                 "</p></body></html>";
+        EXPECT_EQ(HtmlBodyToText(html), BString(e.text)) << e.charset;
+    }
+}
+
+TEST(HtmlBody, ReadsAsUtf8WithoutAKnownCharsetAndWritesItsCodePage) {
+    testkit::DebugOutputCapture debug;
+    EXPECT_EQ(HtmlBodyToText("<p>caf\xC3\xA9</p>"), BString(u"café"));
+    EXPECT_EQ(HtmlBodyToText("<meta content-type charset=x-unknown><p>caf\xC3\xA9</p>"), BString(u"café"));
+    EXPECT_EQ(HtmlBodyToText("<meta content-type charset=koi8-r><p>\xf0\xd2\xc9\xd7\xc5\xd4</p>"), BString(u"Привет"));
+    EXPECT_EQ(debug.utf8(), ">>[MailMessage]Parvel::string MailMessage::GetBody() - CodePage : 65001\r\n"
+                            ">>[MailMessage]Parvel::string MailMessage::GetBody() - CodePage : 65001\r\n"
+                            ">>[MailMessage]Parvel::string MailMessage::GetBody() - CodePage : 1251\r\n");
+}
+
+TEST(HtmlBody, EndsAtTheFirstZeroByte) {
+    const testkit::DebugOutputCapture quiet;
+    EXPECT_EQ(HtmlBodyToText(std::string("<p>a</p>\0<p>b</p>", 17)), BString(u"a"));
+}
+
+BString MimeBody(const std::string& content) {
+    const testkit::DebugOutputCapture quiet;
+    BString body;
+    MailBodyMimeHandler handler(nullptr, &body);
+    ParseMimeContent(handler, content);
+    return body;
+}
+
+TEST(MimeBody, DecodesEachCharsetToItsText) {
+    for (const EncodedText& e : kEncodedTexts) {
+        const std::string content =
+            std::string("Content-Type: text/plain; charset=\"") + e.charset + "\"\r\n\r\n" + e.bytes;
+        EXPECT_EQ(MimeBody(content), BString(e.text)) << e.charset;
+    }
+}
+
+TEST(MimeBody, ReadsLatin1WithoutAKnownCharset) {
+    // Unlike an HTML body, a part without a charset, or with one the device does not know, reads as the device's
+    // ANSI code page.
+    EXPECT_EQ(MimeBody("Content-Type: text/plain\r\n\r\ncaf\xE9"), BString(u"café"));
+    EXPECT_EQ(MimeBody("Content-Type: text/plain; charset=x-unknown\r\n\r\ncaf\xE9"), BString(u"café"));
+    EXPECT_EQ(MimeBody("Content-Type: text/html; charset=x-unknown\r\n\r\n<p>caf\xE9</p>"), BString(u"café"));
+}
+
+TEST(MimeBody, TakesTheFirstTextPart) {
+    const std::string plainFirst =
+        "Content-Type: multipart/alternative; boundary=b\r\n\r\n"
+        "--b\r\nContent-Type: Text/Plain\r\n\r\nplain\r\n"
+        "--b\r\nContent-Type: text/html\r\n\r\n<p>html</p>\r\n--b--\r\n";
+    EXPECT_EQ(MimeBody(plainFirst), BString(u"plain\r\n"));
+    const std::string htmlFirst =
+        "Content-Type: multipart/mixed; boundary=b\r\n\r\n"
+        "--b\r\nContent-Type: image/png\r\n\r\npng\r\n"
+        "--b\r\nContent-Type: text/html\r\n\r\n<p>a&amp;lt;</p>\r\n"
+        "--b\r\nContent-Type: text/plain\r\n\r\nplain\r\n--b--\r\n";
+    EXPECT_EQ(MimeBody(htmlFirst), BString(u"a&lt;"));
+    // MIME reads a part without a content type as plain text.
+    EXPECT_EQ(MimeBody("Subject: note\r\n\r\nplain"), BString(u"plain"));
+    EXPECT_EQ(MimeBody("Content-Type: image/png\r\n\r\npng"), BString());
+}
+
+TEST(MimeBody, TakesTheReceiverFromTheTopLevelPartOnly) {
+    const std::string content =
+        "To: Anna <anna@example.org>\r\nContent-Type: multipart/mixed; boundary=b\r\n\r\n"
+        "--b\r\nTo: someone else\r\n\r\nbody\r\n--b--";
+    BString receiver(u"old");
+    BString body;
+    MailBodyMimeHandler receiverOnly(&receiver, nullptr);
+    ParseMimeContent(receiverOnly, content);
+    EXPECT_EQ(receiver, BString(u"Anna <anna@example.org>"));
+
+    MailBodyMimeHandler both(&receiver, &body);
+    receiver = u"old";
+    ParseMimeContent(both, content);
+    EXPECT_EQ(receiver, BString(u"Anna <anna@example.org>"));
+    EXPECT_EQ(body, BString(u"body\r\n"));
+}
+
+}  // namespace
+}  // namespace messaging_test
