@@ -1,5 +1,7 @@
 #include "ondrel/Asset.h"
 
+#include "../script/ProtectedGlobal.h"
+
 #include "ondrel/AssetLists.h"
 #include "ondrel/Debug.h"
 #include "ondrel/InheritedState.h"
@@ -411,7 +413,7 @@ bool Asset::RunScript() {
     if (state == nullptr) {
         return false;
     }
-    GetScriptObject().SetGlobal(state, "this");
+    script::SetGlobalProtected(state, "this", GetScriptObject());
 
     int status = 0;
     if (!chunk.empty()) {
