@@ -113,8 +113,8 @@ bool MovieClip::OpenState(ObjectContext& context) {
         globals.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), movie->GetSelection(), false};
     }
     if (!OpenClipState(state, globals)) {
-        // The clip plays without scripts or not at all: the error goes to the trace (running out of memory
-        // is passed on as std::bad_alloc), and the half-made state is closed.
+        // The clip is not attached: the error goes to the trace (running out of memory is passed on as
+        // std::bad_alloc), and the half-made state is closed.
         Debug::Trace(u"The script state of a clip could not be set up\n");
         try {
             LuaError(state);
