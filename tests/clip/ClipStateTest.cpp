@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -39,7 +42,7 @@ protected:
         globals.mouse = Object(g_mouse);
         globals.keyboard = Object(g_keyboard);
         globals.selection = Object(g_selection);
-        ondrel::OpenClipState(state_.get(), globals);
+        EXPECT_TRUE(ondrel::OpenClipState(state_.get(), globals));
     }
 
     lua_State* L() const { return state_.get(); }
@@ -83,8 +86,32 @@ TEST_F(ClipState, HasExactlyTheListedLibrariesAndGlobals) {
     }
 }
 
+// A set-up that fails answers false with the error on top, as a failed protected call does, instead of
+// ending the process; native exceptions become script errors, running out of memory the runtime's own.
+TEST_F(ClipState, ASetUpThatFailsAnswersFalseWithTheError) {
+    struct Case {
+        const char* what;
+        std::function<void(lua_State*)> openModule;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"a script error", [](lua_State* opened) { luaL_error(opened, "module refused"); }, "module refused"},
+        {"running out of memory", [](lua_State*) { throw std::bad_alloc(); }, "not enough memory"},
+        {"a native exception", [](lua_State*) { throw std::runtime_error("broken"); }, "broken"},
+    };
+    for (const Case& c : cases) {
+        tarnwell::LuaStatePtr state(tarnwell::NewLuaState());
+        ondrel::ClipStateGlobals globals;
+        globals.openModule = c.openModule;
+        EXPECT_FALSE(ondrel::OpenClipState(state.get(), globals)) << c.what;
+        ASSERT_EQ(lua_gettop(state.get()), 1) << c.what;
+        const char* error = lua_tostring(state.get(), -1);
+        EXPECT_NE(std::string(error != nullptr ? error : "").find(c.error), std::string::npos) << c.what;
+    }
+}
+
 TEST_F(ClipState, EmptyObjectsLeaveTheirGlobalsNil) {
-    ondrel::OpenClipState(L(), ondrel::ClipStateGlobals());
+    EXPECT_TRUE(ondrel::OpenClipState(L(), ondrel::ClipStateGlobals()));
     EXPECT_EQ(Eval(L(), "return type(_root) .. type(Locale) .. type(Mouse)"), "nilnilnil");
     EXPECT_EQ(Eval(L(), "return _ondrel_environment"), "player");
 }

@@ -4,6 +4,7 @@
 #include "ClipTestKit.h"
 
 #include "ondrel/Behavior.h"
+#include "ondrel/Group.h"
 #include "ondrel/LuaBind.h"
 #include "ondrel/MovieClip.h"
 #include "ondrel/UpdateContext.h"
@@ -162,6 +163,47 @@ TEST_F(MovieClipTest, FrameCounterOfAClipWithoutNodes) {
         }
         EXPECT_EQ(clip.GetPlaying(), c.advances) << c.name;
     }
+}
+
+// The total is the largest "In Frame" + "Duration" over the child nodes after every attach and detach;
+// behaviours do not count.
+TEST_F(MovieClipTest, TotalFramesFollowTheNodesAttachedAndDetached) {
+    Clip clip;
+    ASSERT_TRUE(clip.OnAttached(ondrel::ObjectContext()));
+    const auto node = [](int inFrame, int duration) {
+        auto* group = new ondrel::Group();
+        group->SetInFrame(inFrame);
+        group->SetDuration(duration);
+        return group;
+    };
+    ondrel::Group* first = node(1, 40);
+    ondrel::Group* longest = node(30, 20);
+    auto* behaviour = new ondrel::Behavior();
+    behaviour->SetDuration(500);
+    struct Step {
+        const char* what;
+        ondrel::Asset* attached;
+        ondrel::Asset* detached;
+        int total;
+    };
+    const Step steps[] = {
+        {"a node", first, nullptr, 41},
+        {"a shorter node", node(10, 5), nullptr, 41},
+        {"a longer node", longest, nullptr, 50},
+        {"a node whose window ends before frame 0", node(-10, 5), nullptr, 50},
+        {"a behaviour", behaviour, nullptr, 50},
+        {"the longest node leaves", nullptr, longest, 41},
+    };
+    for (const Step& step : steps) {
+        if (step.attached != nullptr) {
+            ASSERT_TRUE(clip.Attach(step.attached)) << step.what;
+        } else {
+            ASSERT_TRUE(clip.Detach(step.detached)) << step.what;
+            EXPECT_TRUE(clip.OnChildDetached(step.detached));
+        }
+        EXPECT_EQ(clip.GetTotalFrames(), step.total) << step.what;
+    }
+    delete longest;
 }
 
 TEST_F(MovieClipTest, InitialPlayStateIsAnEnumerationOfStopAndPlay) {

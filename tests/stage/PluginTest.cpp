@@ -52,12 +52,13 @@ TEST(AssetPluginTest, CreatesAnEngineAssetThatCarriesItsTypeNames) {
     EXPECT_EQ(std::u16string(created->GetTypeName()), u"Behavior");
 }
 
-TEST(AssetPluginTest, AnObjectThatCannotBeAllocatedIsReportedAndNotCreated) {
+// Passed on, so that a load does not take the object for one of a type nobody knows and skip it.
+TEST(AssetPluginTest, AnObjectThatCannotBeAllocatedIsReportedAndPassedOn) {
     TraceCapture trace;
     ondrel::AssetPluginOf<UnallocatableAsset> plugin(u"Unallocatable");
     Asset* out = kUntouched;
 
-    EXPECT_FALSE(plugin.Create(u"Unallocatable", &out));
+    EXPECT_THROW(plugin.Create(u"Unallocatable", &out), std::bad_alloc);
 
     EXPECT_EQ(out, kUntouched);
     EXPECT_EQ(trace.Lines(),

@@ -108,6 +108,8 @@ TEST(URLParse, CopiesKeepTheParsedState) {
     EXPECT_EQ(S(original.ToString()), u"Parvel://home?x=1");
 }
 
+// Every form of address hides its credentials: the scheme does not matter, nor whether the text begins
+// with it; an '@' in a path or in the parameters is no credential.
 TEST(URLParse, LogFormHidesCredentialsOnly) {
     struct Case {
         const char16_t* text;
@@ -116,11 +118,18 @@ TEST(URLParse, LogFormHidesCredentialsOnly) {
     const Case cases[] = {
         {u"http://u:p@h/x", u"http://***@h/x"},
         {u"https://a@b:pw@h/x?q=1", u"https://***@h/x?q=1"},
+        {u"ftp://u:p@h/x", u"ftp://***@h/x"},
+        {u"Parvel://u:p@home/page?x=1", u"Parvel://***@home/page?x=1"},
+        {u"file://u:p@h/x", u"***@h/x"},
+        {u"u:p@h/x", u"***@h/x"},
+        {u" http://u:p@h/x", u" http://***@h/x"},
+        {u"u@h", u"***@h"},
+        {u"a:b@c?d=e@f", u"***@c?d=e@f"},
         {u"http://h/x?mail=a@b", u"http://h/x?mail=a@b"},
         {u"Parvel://home?x=1", u"Parvel://home?x=1"},
         {u"\\a@b\\c", u"\\a@b\\c"},
     };
-    for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged);
+    for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged) << "case " << &c - cases;
 }
 
 }  // namespace

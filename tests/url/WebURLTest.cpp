@@ -25,7 +25,9 @@ TEST(WebURL, SplitsServerCredentialsAndPort) {
     const Case cases[] = {
         {u"http://u:p@host:8080/x/y?q=1", u"host", u"u", u"p", 8080, u"/x/y?q=1", u"http://u:p@host:8080/x/y?q=1"},
         {u"http://host/x/y?q=1", u"host", u"", u"", 80, u"/x/y?q=1", u"http://host:80/x/y?q=1"},
-        {u"https://host", u"host", u"", u"", 80, u"/", u"https://host:80"},
+        {u"https://host", u"host", u"", u"", 443, u"/", u"https://host:443"},
+        {u"HTTPS://host:80/x", u"host", u"", u"", 80, u"/x", u"https://host:80/x"},
+        {u"https://host:abc/x", u"host", u"", u"", 443, u"/x", u"https://host:443/x"},
         {u"http://u@host/x", u"host", u"u", u"", 80, u"/x", u"http://u:@host:80/x"},
         {u"http://host:abc/x", u"host", u"", u"", 80, u"/x", u"http://host:80/x"},
         {u"http://host:0/x", u"host", u"", u"", 0, u"/x", u"http://host/x"},
@@ -49,6 +51,23 @@ TEST(WebURL, LogFormHidesCredentialsButRequestsKeepThem) {
     EXPECT_EQ(S(url.ToString()), u"http://user:secret@host:8080/x?q=1");
     EXPECT_EQ(S(url.ToLogString()), u"http://***@host:8080/x?q=1");
     EXPECT_EQ(S(WebURL(u"http://host/x").ToLogString()), u"http://host:80/x");
+
+    struct Case {
+        const char16_t* text;
+        const char16_t* logged;
+    };
+    const Case cases[] = {
+        {u"https://u:p@h/x", u"https://***@h:443/x"},
+        {u"ftp://u:p@h/x", u"ftp://***@h:80/x"},
+        {u"file://u:p@h/x", u"***@h:80/x"},
+        {u" http://u:p@h/x", u" http://***@h:80/x"},
+        {u"u:p@h/x", u"***@h:80/x"},
+    };
+    for (const auto& c : cases) {
+        WebURL masked(c.text);
+        EXPECT_EQ(S(masked.ToLogString()), c.logged);
+        EXPECT_EQ(S(masked.GetPassword()), u"p");
+    }
 }
 
 TEST(WebURL, NewAndEmptiedWebURLs) {

@@ -23,8 +23,8 @@ public:
     CharacterPlugin& operator=(const CharacterPlugin&) = delete;
     virtual ~CharacterPlugin();
 
-    // When `extension` occurs anywhere in the extension list: a new character in `out` and true, or false
-    // (reported) when it can't be allocated. Otherwise false, `out` untouched.
+    // When `extension` occurs anywhere in the extension list: a new character in `out` and true; a character
+    // that can't be allocated is reported and std::bad_alloc passed on. Otherwise false, `out` untouched.
     virtual bool CreateForExtension(const Bstrlib::BString& extension,
                                     boost::intrusive_ptr<BaseCharacter>& out) = 0;
     // As CreateForExtension, for the plug-in's own type name.
@@ -64,7 +64,7 @@ private:
             out = new T();
         } catch (const std::bad_alloc&) {
             ONDREL_ASSERT(false, u"CharacterPlugin", reportLine);
-            return false;
+            throw;
         }
         return true;
     }

@@ -32,8 +32,10 @@ struct ClipStateGlobals {
 };
 
 // Sets up a fresh state: libraries, package path and file-layer module search, diagnostics, the engine's
-// script module, then the globals. Errors while opening the libraries are not looked at.
-ONDREL_API void OpenClipState(lua_State* state, const ClipStateGlobals& globals);
+// script module, then the globals, all inside one protected call. False when any step fails (memory running
+// out included: its message is then "not enough memory"); the error value is left on top of the stack, as
+// after a failed lua_pcall, and the state is only fit to be closed.
+ONDREL_API bool OpenClipState(lua_State* state, const ClipStateGlobals& globals);
 
 // Puts the movie's "Scripts" folder, the movie's folder and the program's "Orvo\Scripts" folder in front of
 // package.path, compiled modules (.luac) before source modules (.lua). Nothing changes when either path has

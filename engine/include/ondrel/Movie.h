@@ -60,7 +60,8 @@ public:
     // The dispatcher in use; made on first use (each request then counts as pending work of the movie).
     CThreadDispatcher* GetDispatcher();
     // Reads the document at path (".ondrel" binary, ".odv" XML), its locale, properties, platform, libraries
-    // and, unless libraryOnly, its scenes. False on any failure; what was made so far stays.
+    // and, unless libraryOnly, its scenes. False on any failure, a scene that does not load or attach and
+    // memory running out included; what was made so far stays.
     bool Load(const char16_t* path, const char16_t* localeCode, bool libraryOnly);
     // One step of the host's render burst; true while more work is pending.
     bool UpdateAndRender(Stage* stage, RenderContext* context);
@@ -125,6 +126,8 @@ private:
     friend ONDREL_API void intrusive_ptr_release(Movie* movie) noexcept;
 
     void HandleDispatcherRequest();
+    // Load's steps; may throw std::bad_alloc.
+    bool LoadDocument(const char16_t* path, const char16_t* localeCode, bool libraryOnly);
     // One update pass of the active scene with fresh listener lists.
     void UpdateScene();
     void RunPendingRequests();

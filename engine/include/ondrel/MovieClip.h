@@ -46,6 +46,7 @@ public:
     virtual void Render(RenderContext* context);
     virtual void RequestUpdate();
     virtual void ConnectExternalLuaBindings(ObjectContext& context);
+    // Recounts the total frames over every child node.
     virtual void UpdateTotalFrames();
 
     static const char16_t* GetType();
@@ -90,8 +91,9 @@ protected:
     SceneGraphObject* focusChild_ = nullptr;
 
 private:
-    // Libraries, globals and the host's bindings of the state this clip just created.
-    void OpenState(ObjectContext& context);
+    // Libraries, globals and the host's bindings of the state this clip just created. A set-up that fails
+    // is reported, closes the state and answers false; running out of memory throws std::bad_alloc.
+    bool OpenState(ObjectContext& context);
     // Closes the state this clip created, if any; its namespace keeps its names but no longer sets globals.
     void CloseState();
 };

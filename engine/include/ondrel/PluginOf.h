@@ -1,7 +1,8 @@
 #pragma once
 // PluginOf: the plug-in of interface `Plugin` that makes a T with its default constructor under one name.
 // `Plugin` declares `Product` (what its Create makes) and where a failed allocation is reported
-// (`kReportSource`, `kReportLine`).
+// (`kReportSource`, `kReportLine`). A failed allocation is reported and then passed on as std::bad_alloc, so
+// that a load never mistakes an object it could not make for a type nobody knows.
 
 #include "Bstrlib/BString.h"
 #include "ondrel/Debug.h"
@@ -25,7 +26,7 @@ public:
             created = new T();
         } catch (const std::bad_alloc&) {
             ONDREL_ASSERT(false, Plugin::kReportSource, Plugin::kReportLine);
-            return false;
+            throw;
         }
         *out = created;
         return true;

@@ -8,8 +8,9 @@
 #include "ondrel/Property.h"
 #include "ondrel/UpdateContext.h"
 
+#include <boost/container/flat_map.hpp>
+
 #include <cstdint>
-#include <map>
 
 namespace ondrel {
 
@@ -37,7 +38,9 @@ public:
     std::int32_t GetAnimatedCount() const { return animatedCount_; }
 
 private:
-    std::map<std::uint32_t, IProperty*> properties_;
+    // A sorted vector: an object registers a couple of dozen properties, and one node each would cost every
+    // object of a movie a kilobyte of heap and as many allocations.
+    boost::container::flat_map<std::uint32_t, IProperty*> properties_;
     std::int32_t animatedCount_ = 0;
 };
 

@@ -22,12 +22,16 @@ bool BinaryDeserializerDocument::Open(const char16_t* path) {
         return false;
     }
     SetFolder(folder);
-    boost::intrusive_ptr<BinaryFileImage> image(new (std::nothrow) BinaryFileImage);
-    if (!image || !image->Load(path)) {
+    try {
+        boost::intrusive_ptr<BinaryFileImage> image(new BinaryFileImage);
+        if (!image->Load(path)) {
+            return false;
+        }
+        image_ = std::move(image);
+        return true;
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    image_ = std::move(image);
-    return true;
 }
 
 bool BinaryDeserializerDocument::GetNode(std::uint32_t hash, DeserializerNodePtr& out) {

@@ -5,7 +5,6 @@
 #include "ondrel/Debug.h"
 
 #include <algorithm>
-#include <new>
 #include <vector>
 
 namespace ondrel::binary {
@@ -49,8 +48,10 @@ std::pair<std::size_t, bool> TextUnits(const Record& record) {
     return {units, false};
 }
 
+// A node that cannot be allocated throws: a lookup that skipped it would hand out a tree missing that
+// subtree as if it were whole.
 DeserializerNodePtr MakeNode(const BString& folder, const BinaryFileImagePtr& image, const Record& record) {
-    return DeserializerNodePtr(new (std::nothrow) BinaryDeserializerNode(folder, image, record));
+    return DeserializerNodePtr(new BinaryDeserializerNode(folder, image, record));
 }
 
 }  // namespace
@@ -165,11 +166,8 @@ bool FindFirstNode(BufferStream& stream, const BString& folder, const BinaryFile
         if (!record.Is(RecordKind::Node) || record.hash != hash) {
             return true;
         }
-        DeserializerNodePtr node = MakeNode(folder, image, record);
-        if (node) {
-            out = std::move(node);
-            found = true;
-        }
+        out = MakeNode(folder, image, record);
+        found = true;
         return false;
     });
     return found;
@@ -179,9 +177,7 @@ void AppendNodes(BufferStream& stream, const BString& folder, const BinaryFileIm
                  std::optional<std::uint32_t> hash, DeserializerNodeList& out) {
     ScanRecords(stream, [&](const Record& record) {
         if (record.Is(RecordKind::Node) && (!hash || record.hash == *hash)) {
-            if (DeserializerNodePtr node = MakeNode(folder, image, record)) {
-                out.push_back(std::move(node));
-            }
+            out.push_back(MakeNode(folder, image, record));
         }
         return true;
     });

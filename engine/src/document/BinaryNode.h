@@ -46,7 +46,7 @@ private:
 };
 
 // Node lookups over the records of a stream (the file image's for top-level nodes, a node's for children).
-// Nodes that cannot be allocated are left out.
+// A node that cannot be allocated throws std::bad_alloc.
 bool FindFirstNode(BufferStream& stream, const Bstrlib::BString& folder, const BinaryFileImagePtr& image,
                    std::uint32_t hash, DeserializerNodePtr& out);
 // Appends the node records with the hash, or all of them when there is none.

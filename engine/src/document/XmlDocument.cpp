@@ -23,17 +23,18 @@ bool XmlDeserializerDocument::Open(const char16_t* path) {
         return false;
     }
     SetFolder(folder);
-    boost::intrusive_ptr<XmlFileImage> image(new (std::nothrow) XmlFileImage);
-    if (!image) {
+    try {
+        boost::intrusive_ptr<XmlFileImage> image(new XmlFileImage);
+        // Callers treat a document that cannot be read like a missing one; the trace says which file it was.
+        if (!image->Load(path)) {
+            Debug::Trace(u"XML document %ls is missing, unreadable or not well-formed\n", path);
+            return false;
+        }
+        image_ = std::move(image);
+        return true;
+    } catch (const std::bad_alloc&) {
         return false;
     }
-    // Callers treat a document that cannot be read like a missing one; the trace says which file it was.
-    if (!image->Load(path)) {
-        Debug::Trace(u"XML document %ls is missing, unreadable or not well-formed\n", path);
-        return false;
-    }
-    image_ = std::move(image);
-    return true;
 }
 
 bool XmlDeserializerDocument::GetNode(std::uint32_t hash, DeserializerNodePtr& out) {
@@ -44,11 +45,7 @@ bool XmlDeserializerDocument::GetDocumentNode(DeserializerNodePtr& out) {
     if (!image_) {
         return false;
     }
-    DeserializerNodePtr node(new (std::nothrow) xml::XmlDeserializerNode(GetFolder(), image_, XmlFileImage::kDocument));
-    if (!node) {
-        return false;
-    }
-    out = std::move(node);
+    out.reset(new xml::XmlDeserializerNode(GetFolder(), image_, XmlFileImage::kDocument));
     return true;
 }
 

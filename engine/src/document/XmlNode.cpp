@@ -6,7 +6,6 @@
 
 #include "ondrel/Debug.h"
 
-#include <new>
 #include <string_view>
 
 namespace ondrel::xml {
@@ -28,8 +27,10 @@ bool ReadWords(const char16_t* text, T& out) {
 
 std::size_t TextLength(const char16_t* text) { return std::u16string_view(text).size(); }
 
+// A node that cannot be allocated throws: a lookup that skipped it would hand out a tree missing that
+// subtree as if it were whole.
 DeserializerNodePtr MakeNode(const BString& folder, const XmlFileImagePtr& image, XmlFileImage::Index element) {
-    return DeserializerNodePtr(new (std::nothrow) XmlDeserializerNode(folder, image, element));
+    return DeserializerNodePtr(new XmlDeserializerNode(folder, image, element));
 }
 
 }  // namespace
@@ -136,11 +137,7 @@ bool FindFirstElement(const XmlFileImagePtr& image, const BString& folder, XmlFi
          child = image->GetElement(child).nextSibling) {
         const XmlFileImage::Element& element = image->GetElement(child);
         if (element.isElement && element.hash == hash) {
-            DeserializerNodePtr node = MakeNode(folder, image, child);
-            if (!node) {
-                return false;
-            }
-            out = std::move(node);
+            out = MakeNode(folder, image, child);
             return true;
         }
     }
@@ -155,9 +152,7 @@ void AppendChildren(const XmlFileImagePtr& image, const BString& folder, XmlFile
         if (hash && !(element.isElement && element.hash == *hash)) {
             continue;
         }
-        if (DeserializerNodePtr node = MakeNode(folder, image, child)) {
-            out.push_back(std::move(node));
-        }
+        out.push_back(MakeNode(folder, image, child));
     }
 }
 

@@ -39,7 +39,7 @@ private:
 };
 
 // Node lookups among the children of an element (the document's for top-level nodes): elements with the
-// hash, or every child node when there is none. Nodes that cannot be allocated are left out.
+// hash, or every child node when there is none. A node that cannot be allocated throws std::bad_alloc.
 bool FindFirstElement(const XmlFileImagePtr& image, const Bstrlib::BString& folder, XmlFileImage::Index parent,
                       std::uint32_t hash, DeserializerNodePtr& out);
 void AppendChildren(const XmlFileImagePtr& image, const Bstrlib::BString& folder, XmlFileImage::Index parent,

@@ -22,6 +22,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <new>
 #include <string_view>
 
 namespace ondrel {
@@ -100,6 +101,14 @@ bool Movie::Load(const char16_t* path, const char16_t* localeCode, bool libraryO
     if (path == nullptr || localeCode == nullptr) {
         return false;
     }
+    try {
+        return LoadDocument(path, localeCode, libraryOnly);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+bool Movie::LoadDocument(const char16_t* path, const char16_t* localeCode, bool libraryOnly) {
     path_ = path;
     const std::unique_ptr<IDeserializerDocument> reader = ReaderFor(path);
     if (reader == nullptr || !reader->Open(path)) {
@@ -135,10 +144,16 @@ bool Movie::Load(const char16_t* path, const char16_t* localeCode, bool libraryO
             return false;
         }
         Scene* added = scene.release();
-        added->Load(sceneNode, this);
+        // A scene that is not whole (a damaged or too deeply nested document) or has no script state fails
+        // the load rather than play without parts of itself.
+        if (!added->Load(sceneNode, this)) {
+            return false;
+        }
         ObjectContext context;
         context.movie = this;
-        added->OnAttached(context);
+        if (!added->OnAttached(context)) {
+            return false;
+        }
     }
     if (!scenes_.IsEmpty()) {
         activeScene_ = scenes_[0];

@@ -23,25 +23,26 @@ namespace ondrel {
 
 namespace {
 
-// The plug-in making T under `name`; null (reported) when it cannot be allocated.
+// The plug-in making T under `name`. One that cannot be allocated is reported and std::bad_alloc passed on:
+// a platform missing a plug-in would silently skip every object of that type.
 template <class T>
 std::unique_ptr<AssetPlugin> AssetPluginFor(const char16_t* name) {
-    std::unique_ptr<AssetPlugin> plugin(new (std::nothrow) AssetPluginOf<T>(name));
-    if (plugin == nullptr) {
+    try {
+        return std::make_unique<AssetPluginOf<T>>(name);
+    } catch (const std::bad_alloc&) {
         ONDREL_ASSERT(false, u"AssetPlugin", 72);
+        throw;
     }
-    return plugin;
 }
 
 template <class T>
 std::unique_ptr<CharacterPlugin> CharacterPluginFor(const char16_t* name, const char16_t* extensions) {
-    std::unique_ptr<CharacterPlugin> plugin;
     try {
-        plugin.reset(new CharacterPluginOf<T>(name, extensions));
+        return std::make_unique<CharacterPluginOf<T>>(name, extensions);
     } catch (const std::bad_alloc&) {
         ONDREL_ASSERT(false, u"CharacterPlugin", 80);
+        throw;
     }
-    return plugin;
 }
 
 }  // namespace

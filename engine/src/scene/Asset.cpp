@@ -1,5 +1,7 @@
 #include "ondrel/Asset.h"
 
+#include "../script/ProtectedGlobal.h"
+
 #include "ondrel/AssetLists.h"
 #include "ondrel/Debug.h"
 #include "ondrel/InheritedState.h"
@@ -15,6 +17,7 @@
 
 #include <lua.hpp>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,16 +29,35 @@ constexpr std::uint32_t kChildrenHash = NameHash(u"Children");
 constexpr std::uint32_t kObjectHash = NameHash(u"Object");
 constexpr std::uint32_t kTypeHash = NameHash(u"Type");
 
+// Objects nested deeper than this are refused: loading, attaching, updating and deleting a subtree all
+// recurse once per level, and a document from outside must not be able to exhaust the stack with them.
+constexpr int kMaxObjectNesting = 256;
+
+// The nesting level of the objects being loaded on this thread (0 outside any load).
+thread_local int t_loadNesting = 0;
+
+// Marks one level of object nesting for as long as it lives.
+class NestingLevel {
+public:
+    NestingLevel() { ++t_loadNesting; }
+    NestingLevel(const NestingLevel&) = delete;
+    NestingLevel& operator=(const NestingLevel&) = delete;
+    ~NestingLevel() { --t_loadNesting; }
+
+    bool TooDeep() const { return t_loadNesting > kMaxObjectNesting; }
+};
+
 // Asks the movie's platform for an asset of the node's "Type"; false when "Type" is missing.
-bool CreateFromNode(IDeserializerNode& node, Movie* movie, Asset*& created) {
-    created = nullptr;
+bool CreateFromNode(IDeserializerNode& node, Movie* movie, std::unique_ptr<Asset>& created) {
+    created.reset();
     Bstrlib::BString typeName;
     if (!node.GetString(kTypeHash, typeName)) {
         return false;
     }
     Platform* platform = movie != nullptr ? movie->GetPlatform() : nullptr;
-    if (platform == nullptr || !platform->CreateAsset(typeName, &created)) {
-        created = nullptr;
+    Asset* made = nullptr;
+    if (platform != nullptr && platform->CreateAsset(typeName, &made)) {
+        created.reset(made);
     }
     return true;
 }
@@ -292,12 +314,17 @@ bool Asset::Load(DeserializerNodePtr& node, Movie* movie) {
 }
 
 bool Asset::LoadChildren(DeserializerNodePtr& children, Movie* movie) {
+    const NestingLevel level;
+    if (level.TooDeep()) {
+        Debug::Trace(u"Objects nested more than %d levels deep are not loaded\n", kMaxObjectNesting);
+        return false;
+    }
     DeserializerNodeList objects;
     if (children == nullptr || !children->GetChildren(kObjectHash, objects)) {
         return false;
     }
     for (DeserializerNodePtr& object : objects) {
-        Asset* created = nullptr;
+        std::unique_ptr<Asset> created;
         if (!CreateFromNode(*object, movie, created)) {
             return false;
         }
@@ -305,15 +332,14 @@ bool Asset::LoadChildren(DeserializerNodePtr& children, Movie* movie) {
             continue;
         }
         if (!created->Load(object, movie)) {
-            delete created;
             return false;
         }
         // A child of a kind that this asset keeps in no list would belong to nobody.
-        if (!AddToLists(created)) {
-            delete created;
+        if (!AddToLists(created.get())) {
             continue;
         }
-        OnChildAttached(created);
+        // The list owns the child from here on.
+        OnChildAttached(created.release());
     }
     return true;
 }
@@ -366,14 +392,14 @@ bool Asset::Load(DeserializerNodePtr& node, Movie* movie, Asset** out) {
     if (node == nullptr || out == nullptr) {
         return false;
     }
-    Asset* created = nullptr;
+    std::unique_ptr<Asset> created;
     if (!CreateFromNode(*node, movie, created)) {
         return false;
     }
-    *out = created;
     if (created != nullptr) {
         created->Load(node, movie);
     }
+    *out = created.release();
     return true;
 }
 
@@ -387,7 +413,7 @@ bool Asset::RunScript() {
     if (state == nullptr) {
         return false;
     }
-    GetScriptObject().SetGlobal(state, "this");
+    script::SetGlobalProtected(state, "this", GetScriptObject());
 
     int status = 0;
     if (!chunk.empty()) {

@@ -1,5 +1,6 @@
 #include "ondrel/Behavior.h"
 
+#include "../script/ProtectedGlobal.h"
 #include "ondrel/LuaBind.h"
 #include "ondrel/NameHash.h"
 
@@ -27,7 +28,7 @@ void Behavior::OnLoad() {
         if (state == nullptr) {
             return;
         }
-        GetScriptObject().SetGlobal(state, "this");
+        script::SetGlobalProtected(state, "this", GetScriptObject());
         if (!LuaLoadFile(state, path.data())) {
             return;
         }

@@ -84,7 +84,9 @@ bool MovieClip::OnAttached(ObjectContext context) {
         record->SetPostCallHook(RequestClipUpdate, this);
         state_ = std::move(state);
         context.state = state_.get();
-        OpenState(context);
+        if (!OpenState(context)) {
+            return false;
+        }
     }
     if (context.names == nullptr) {
         stateNames_ = new script::LuaNamespace(context.state);
@@ -94,7 +96,7 @@ bool MovieClip::OnAttached(ObjectContext context) {
     return SceneGraphObject::OnAttached(context);
 }
 
-void MovieClip::OpenState(ObjectContext& context) {
+bool MovieClip::OpenState(ObjectContext& context) {
     lua_State* state = state_.get();
     Movie* movie = context.movie;
     ClipStateGlobals globals;
@@ -110,8 +112,21 @@ void MovieClip::OpenState(ObjectContext& context) {
         globals.keyboard = {static_cast<swig_type_info*>(Keyboard::s_pvSwigType), movie->GetKeyboard(), false};
         globals.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), movie->GetSelection(), false};
     }
-    OpenClipState(state, globals);
+    if (!OpenClipState(state, globals)) {
+        // The clip is not attached: the error goes to the trace (running out of memory is passed on as
+        // std::bad_alloc), and the half-made state is closed.
+        Debug::Trace(u"The script state of a clip could not be set up\n");
+        try {
+            LuaError(state);
+        } catch (...) {
+            CloseState();
+            throw;
+        }
+        CloseState();
+        return false;
+    }
     ConnectExternalLuaBindings(context);
+    return true;
 }
 
 void MovieClip::ConnectExternalLuaBindings(ObjectContext& context) {

@@ -3,6 +3,7 @@
 #include "ondrel/MovieClip.h"
 
 #include "ondrel/Movie.h"
+#include "ondrel/NameHash.h"
 #include "ondrel/Node.h"
 #include "ondrel/Selection.h"
 #include "ondrel/UpdateContext.h"
@@ -11,6 +12,18 @@
 #include <cstdint>
 
 namespace ondrel {
+
+namespace {
+
+constexpr std::int32_t kNodeTypeHash = static_cast<std::int32_t>(NameHash(u"Node"));
+
+// "In Frame" + "Duration", at least 0; a window reaching past the largest frame number counts as ending there.
+std::int32_t TimelineEnd(const Asset& asset) {
+    const std::int64_t end = static_cast<std::int64_t>(asset.GetInFrame()) + asset.GetDuration();
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(end, 0, INT32_MAX));
+}
+
+}  // namespace
 
 void MovieClip::Update(UpdateContext& uc) {
     displayList_.GetNodes().clear();
@@ -95,16 +108,19 @@ void MovieClip::SetFrameAll(int frame) {
 }
 
 void MovieClip::UpdateTotalFrames() {
-    std::int64_t total = 0;
+    std::int32_t total = 0;
     for (const Node* child : children_) {
-        total = std::max(total, static_cast<std::int64_t>(child->GetInFrame()) + child->GetDuration());
+        total = std::max(total, TimelineEnd(*child));
     }
-    // A window reaching past the largest frame number counts as ending there.
-    totalFrames_ = static_cast<std::int32_t>(std::min<std::int64_t>(total, INT32_MAX));
+    totalFrames_ = total;
 }
 
-bool MovieClip::OnChildAttached(Asset* /*child*/) {
-    UpdateTotalFrames();
+bool MovieClip::OnChildAttached(Asset* child) {
+    // A new node can only lengthen the timeline, so an attach costs the same however many siblings there
+    // are (loading a clip of n nodes stays linear).
+    if (child != nullptr && child->GetTypeHierarchy().Contains(kNodeTypeHash)) {
+        totalFrames_ = std::max(totalFrames_, TimelineEnd(*child));
+    }
     return true;
 }
 

@@ -5,15 +5,22 @@
 #include "ModuleLoader.h"
 #include "ondrel/ClipState.h"
 #include "ondrel/LuaBind.h"
+#include "tarnwell/lua/ExceptionGuard.h"
 
 #include <lua.hpp>
+
+#include <new>
 
 namespace ondrel {
 
 namespace {
 
-// Through lua_cpcall, as the libraries expect to be opened; the result is not looked at.
-void OpenLibrary(lua_State* state, lua_CFunction open) { lua_cpcall(state, open, nullptr); }
+// Opens a standard library the way lua_cpcall would, but inside the caller's protected call, so that a
+// library that fails to open fails the set-up.
+void OpenLibrary(lua_State* state, lua_CFunction open) {
+    lua_pushcfunction(state, open);
+    lua_call(state, 0, 0);
+}
 
 void SetText(lua_State* state, const char* name, const char* text) {
     lua_pushstring(state, name);
@@ -21,9 +28,7 @@ void SetText(lua_State* state, const char* name, const char* text) {
     lua_rawset(state, LUA_GLOBALSINDEX);
 }
 
-}  // namespace
-
-void OpenClipState(lua_State* state, const ClipStateGlobals& globals) {
+void SetUp(lua_State* state, const ClipStateGlobals& globals) {
     OpenLibrary(state, luaopen_base);
     script::InstallChunkLoaders(state);
     OpenLibrary(state, luaopen_package);
@@ -45,6 +50,30 @@ void OpenClipState(lua_State* state, const ClipStateGlobals& globals) {
     globals.selection.SetGlobal(state, "Selection");
     SetText(state, "_ondrel_environment", "player");
     SetText(state, "_config_os", "windowsmobile");
+}
+
+// The protected body: native exceptions become script errors, running out of native memory the runtime's
+// own out-of-memory message.
+int ProtectedSetUp(lua_State* state) {
+    const auto* globals = static_cast<const ClipStateGlobals*>(lua_touserdata(state, 1));
+    lua_pop(state, 1);
+    try {
+        SetUp(state, *globals);
+    } catch (const std::bad_alloc&) {
+        lua_pushliteral(state, "not enough memory");
+        return lua_error(state);
+    } catch (...) {
+        tarnwell::lua::RaiseCurrentException(state);
+    }
+    return 0;
+}
+
+}  // namespace
+
+bool OpenClipState(lua_State* state, const ClipStateGlobals& globals) {
+    // Outside a protected call the runtime's answer to an error, running out of memory included, is to
+    // end the process.
+    return lua_cpcall(state, ProtectedSetUp, const_cast<ClipStateGlobals*>(&globals)) == 0;
 }
 
 }  // namespace ondrel

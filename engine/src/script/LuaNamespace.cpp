@@ -1,5 +1,7 @@
 #include "LuaNamespace.h"
 
+#include "ProtectedGlobal.h"
+
 #include "ondrel/Asset.h"
 #include "platform/Text.h"
 
@@ -59,7 +61,7 @@ void LuaNamespace::SetGlobal(const std::u16string& name, const tarnwell::SwigScr
     if (state_ == nullptr) {
         return;
     }
-    value.SetGlobal(state_, platform::Utf16ToUtf8(name).c_str());
+    SetGlobalProtected(state_, platform::Utf16ToUtf8(name).c_str(), value);
 }
 
 }  // namespace ondrel::script

@@ -71,7 +71,8 @@ public:
     // Scheme prefix (unless masked out) + GetBody() + parameter text (unless masked out). File URLs have no
     // prefix, so their text form is the device path.
     Bstrlib::BString ToString(URLParts partsToLeaveOut = URLParts_None);
-    // ToString() with the user name and password of a web address replaced by "***".
+    // ToString() with the user name and password replaced by "***": whatever precedes the last '@' of the
+    // server part (after a leading "scheme://", up to the first separator or '?'), for every kind of address.
     Bstrlib::BString ToLogString();
     // For URLType_Custom the scheme up to and including "://"; empty otherwise.
     Bstrlib::BString GetCustomProtocolName();
@@ -142,11 +143,15 @@ public:
     Bstrlib::BString GetPath();
 
 protected:
-    // The URL parse, then the server, user name, password and port are split off the path.
+    // The URL parse, then the server, user name, password and port are split off the path. Without a port
+    // part an https address has port 443, any other keeps the port it had (80 when constructed).
     void Parse(const Bstrlib::BString& text, URLType hint) override;
 
 private:
-    std::uint32_t port_ = 80;
+    static constexpr std::uint32_t kHttpPort = 80;
+    static constexpr std::uint32_t kHttpsPort = 443;
+
+    std::uint32_t port_ = kHttpPort;
     Bstrlib::BString server_;
     Bstrlib::BString username_;
     Bstrlib::BString password_;

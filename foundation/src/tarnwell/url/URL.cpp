@@ -118,9 +118,11 @@ BString URL::ToString(URLParts partsToLeaveOut) {
 }
 
 BString URL::ToLogString() {
+    // Every form may carry "user:password@" (an unknown scheme, a file or relative address, a scheme that
+    // does not begin the text), so the rule goes by the text alone: the part after a leading scheme, up to
+    // the first separator or '?', is the server part, and all of it before its last '@' is hidden.
     BString text = ToString();
-    if (type_ != URLType_Http && type_ != URLType_Https) return text;
-    const std::int32_t start = type_ == URLType_Http ? 7 : 8;
+    const std::int32_t start = ut::SchemeEnd(text);
     std::int32_t end = start;
     while (end < text.length() && !ut::IsSeparator(text[end]) && text[end] != u'?') ++end;
     std::int32_t at = end - 1;

@@ -74,6 +74,8 @@ BString WebURL::GetPath() {
 
 void WebURL::Parse(const BString& text, URLType hint) {
     URL::Parse(text, hint);
+    // An https address without a port part is served on https's own port, not on http's.
+    if (GetType() == URLType_Https && port_ == kHttpPort) port_ = kHttpsPort;
 
     const BString address = path();
     if (const std::int32_t separator = ut::FirstSeparator(address); separator >= 0) {
