@@ -23,8 +23,9 @@ Image::BitmapPtr Standard(FIBITMAP* bitmap) {
     }
 }
 
-// Whether the writer of `format` takes the bitmap as it is. Only BMP stores packed 16-bit pixels with their
-// masks; other writers would read them as something else.
+// Whether the writer of `format` takes the bitmap as it is. Only BMP stores packed 16-bit pixels, and only
+// with the 565 or 555 masks (a bitmap made from raw pixels has none); other writers would read them as
+// something else.
 bool WriterTakes(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap) {
     const FREE_IMAGE_TYPE type = FreeImage_GetImageType(bitmap);
     const unsigned bits = FreeImage_GetBPP(bitmap);
@@ -35,7 +36,8 @@ bool WriterTakes(FREE_IMAGE_FORMAT format, FIBITMAP* bitmap) {
         return true;
     }
     if (bits == 16) {
-        return format == FIF_BMP;
+        const unsigned red = FreeImage_GetRedMask(bitmap);
+        return format == FIF_BMP && (red == FI16_565_RED_MASK || red == FI16_555_RED_MASK);
     }
     // JPEG keeps 8 bits only as grey levels.
     if (format == FIF_JPEG && bits == 8 && FreeImage_GetColorType(bitmap) != FIC_MINISBLACK) {
