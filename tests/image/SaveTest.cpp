@@ -52,15 +52,6 @@ const BitmapKind kKinds[] = {
     {"16-bit grey", [] { return OfType(FIT_UINT16, Converted(FreeImage_ConvertToGreyscale, GreyRamp())); }},
 };
 
-// What a bitmap shows, as 32 bits (16-bit samples keep their high byte).
-Bitmap Shown(FIBITMAP* bitmap) {
-    if (FreeImage_GetImageType(bitmap) == FIT_UINT16) {
-        const Bitmap grey(FreeImage_ConvertTo8Bits(bitmap));
-        return Bitmap(FreeImage_ConvertTo32Bits(grey.get()));
-    }
-    return Bitmap(FreeImage_ConvertTo32Bits(bitmap));
-}
-
 class SaveTest : public ImageTest {};
 
 TEST_F(SaveTest, EveryBitmapKindSavesAsItsPictureOrIsRefused) {
