@@ -38,7 +38,9 @@ struct Colour {
     std::uint8_t a = 255;
 };
 
-inline bool operator==(const Colour& x, const Colour& y) { return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a; }
+inline bool operator==(const Colour& x, const Colour& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
 
 inline std::ostream& operator<<(std::ostream& out, const Colour& c) {
     return out << int{c.r} << "," << int{c.g} << "," << int{c.b} << "/" << int{c.a};

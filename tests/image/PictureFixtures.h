@@ -41,7 +41,8 @@ inline Bytes Rows(int width, int height, int bits, const std::function<std::uint
                 row[static_cast<std::size_t>(x * bits / 8)] |= static_cast<std::uint8_t>(value << shift);
             } else {
                 for (int i = 0; i < bits / 8; ++i) {
-                    row[static_cast<std::size_t>(x * bits / 8 + i)] = static_cast<std::uint8_t>(std::uint64_t{value} >> (8 * i));
+                    row[static_cast<std::size_t>(x * bits / 8 + i)] =
+                        static_cast<std::uint8_t>(std::uint64_t{value} >> (8 * i));
                 }
             }
         }
@@ -262,7 +263,8 @@ struct PngChunk {
 inline std::vector<PngChunk> PngChunks(const Bytes& png) {
     std::vector<PngChunk> chunks;
     for (std::size_t at = 8; at + 12 <= png.size();) {
-        const std::uint32_t length = static_cast<std::uint32_t>(png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
+        const std::uint32_t length =
+            static_cast<std::uint32_t>(png[at] << 24 | png[at + 1] << 16 | png[at + 2] << 8 | png[at + 3]);
         chunks.push_back({at, length, std::string(png.begin() + static_cast<std::ptrdiff_t>(at + 4),
                                                   png.begin() + static_cast<std::ptrdiff_t>(at + 8))});
         at += 12 + length;

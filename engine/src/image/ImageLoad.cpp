@@ -2,7 +2,6 @@
 
 #include "image/ImageFormats.h"
 #include "image/ImageEnvironment.h"
-#include "platform/FastAlloc.h"
 
 #include <cstring>
 

@@ -10,7 +10,9 @@ std::atomic<std::uint64_t> g_pixelBudget{kDefaultPixelBudget};
 
 bool WithinBudget(PictureSize size) { return size.pixels() <= PixelBudget(); }
 
-void Append(std::vector<std::uint8_t>& out, ByteView bytes) { out.insert(out.end(), bytes.data, bytes.data + bytes.size); }
+void Append(std::vector<std::uint8_t>& out, ByteView bytes) {
+    out.insert(out.end(), bytes.data, bytes.data + bytes.size);
+}
 
 void AppendU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
     out.push_back(static_cast<std::uint8_t>(value));

@@ -2,7 +2,7 @@
 // FreeImage reports decoder warnings and errors (libjpeg's "premature end", libpng's errors, its own plugins'
 // complaints) only through one process-wide message callback, often while still handing back a bitmap. A
 // DecoderMessages counts the messages its thread receives while it lives, so that a decode which drew any
-// complaint is refused.
+// complaint is refused. The engine owns that callback: nothing else in the process may set it.
 
 namespace ondrel::image {
 

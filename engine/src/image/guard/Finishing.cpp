@@ -107,7 +107,9 @@ BitmapPtr FinishAlphaByte(BitmapPtr bitmap) {
     return BitmapPtr(FreeImage_ConvertTo24Bits(bitmap.get()));
 }
 
-bool MaskHidesAny(ByteView mask) { return std::any_of(mask.data, mask.data + mask.size, [](std::uint8_t b) { return b != 0; }); }
+bool MaskHidesAny(ByteView mask) {
+    return std::any_of(mask.data, mask.data + mask.size, [](std::uint8_t byte) { return byte != 0; });
+}
 
 BitmapPtr FinishIconMask(BitmapPtr bitmap, const IconMaskLeft& icon) {
     const bool ownAlpha = IsPlain(bitmap.get(), 32) && AnyAlpha(bitmap.get());
@@ -146,7 +148,8 @@ BitmapPtr FinishScreen(BitmapPtr frame, const ScreenLeft& place) {
         return frame;
     }
     const BitmapPtr colours(FreeImage_ConvertTo32Bits(frame.get()));
-    BitmapPtr screen(FreeImage_Allocate(static_cast<int>(place.screen.width), static_cast<int>(place.screen.height), 32));
+    BitmapPtr screen(
+        FreeImage_Allocate(static_cast<int>(place.screen.width), static_cast<int>(place.screen.height), 32));
     if (!colours || !screen) {
         return nullptr;
     }
@@ -157,10 +160,12 @@ BitmapPtr FinishScreen(BitmapPtr frame, const ScreenLeft& place) {
     }
     const std::uint64_t visibleWidth =
         place.left < place.screen.width ? std::min<std::uint64_t>(frameWidth, place.screen.width - place.left) : 0;
-    for (std::uint64_t row = 0; visibleWidth > 0 && row < frameHeight && place.top + row < place.screen.height; ++row) {
-        // Rows counted from the top of the frame and of the screen.
+    // Rows counted from the top of the frame and of the screen.
+    for (std::uint64_t row = 0; visibleWidth > 0 && row < frameHeight && place.top + row < place.screen.height;
+         ++row) {
         const BYTE* source = FreeImage_GetScanLine(colours.get(), static_cast<int>(frameHeight - 1 - row));
-        BYTE* target = FreeImage_GetScanLine(screen.get(), static_cast<int>(place.screen.height - 1 - (place.top + row)));
+        BYTE* target =
+            FreeImage_GetScanLine(screen.get(), static_cast<int>(place.screen.height - 1 - (place.top + row)));
         std::memcpy(target + 4u * place.left, source, 4u * visibleWidth);
     }
     return screen;

@@ -7,7 +7,9 @@ constexpr std::uint32_t kDirectoryHeaderBytes = 6;
 constexpr std::uint32_t kEntryBytes = 16;
 constexpr std::uint32_t kBitmapHeaderBytes = 40;
 
-std::uint64_t RowBytes(std::uint32_t width, std::uint32_t bits) { return (std::uint64_t{width} * bits + 31u) / 32u * 4u; }
+std::uint64_t RowBytes(std::uint32_t width, std::uint32_t bits) {
+    return (std::uint64_t{width} * bits + 31u) / 32u * 4u;
+}
 
 // A bitmap image of an icon: an info header whose height counts the pixels and the mask, no compression, and
 // a full palette (or none), pixels and mask inside the entry.
