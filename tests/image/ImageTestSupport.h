@@ -18,6 +18,7 @@
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,14 @@ struct Colour {
     std::uint8_t b = 0;
     std::uint8_t a = 255;
 };
+
+inline bool operator==(const Colour& x, const Colour& y) {
+    return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
+}
+
+inline std::ostream& operator<<(std::ostream& out, const Colour& c) {
+    return out << int{c.r} << "," << int{c.g} << "," << int{c.b} << "/" << int{c.a};
+}
 
 // A 24- or 32-bit bitmap whose pixel (x, y), counted from the top left, is colourAt(x, y).
 template <class ColourAt>
@@ -86,17 +95,28 @@ inline Bitmap Decode(const Bytes& bytes) {
     return bitmap;
 }
 
-// The image's bitmap as 32 bits, read back through SaveMemory as a BMP.
+// What a bitmap shows, as 32 bits (16-bit samples keep their high byte).
+inline Bitmap Shown(FIBITMAP* bitmap) {
+    if (FreeImage_GetImageType(bitmap) == FIT_UINT16) {
+        const Bitmap grey(FreeImage_ConvertTo8Bits(bitmap));
+        return Bitmap(FreeImage_ConvertTo32Bits(grey.get()));
+    }
+    return Bitmap(FreeImage_ConvertTo32Bits(bitmap));
+}
+
+// The image's bitmap as 32 bits, read back through SaveMemory as a PNG (which keeps a palette's
+// transparency) and decoded with the samples as stored.
 inline Bitmap BitmapOf(const ondrel::Image& image) {
     unsigned char* data = nullptr;
     unsigned long length = 0;
-    if (!image.SaveMemory(&data, &length, ondrel::Image::BMP)) {
+    if (!image.SaveMemory(&data, &length, ondrel::Image::PNG)) {
         return nullptr;
     }
-    const Bytes bytes(data, data + length);
+    FIMEMORY* stream = FreeImage_OpenMemory(data, static_cast<DWORD>(length));
+    const Bitmap decoded(FreeImage_LoadFromMemory(FIF_PNG, stream, PNG_IGNOREGAMMA));
+    FreeImage_CloseMemory(stream);
     fast_free(data);
-    Bitmap decoded = Decode(bytes);
-    return Bitmap(FreeImage_ConvertTo32Bits(decoded.get()));
+    return decoded ? Shown(decoded.get()) : nullptr;
 }
 
 // The test picture: four quadrants red, green / blue, white (top left, top right / bottom left, bottom right).

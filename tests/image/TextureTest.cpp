@@ -135,6 +135,24 @@ TEST_F(TextureTest, EveryColourTypeBecomesATexture) {
     }
 }
 
+TEST_F(TextureTest, SixteenBitGreyLevelsKeepTheirHighByte) {
+    const Bitmap grey(FreeImage_AllocateT(FIT_UINT16, 16, 16));
+    for (int y = 0; y < 16; ++y) {
+        auto* row = reinterpret_cast<WORD*>(FreeImage_GetScanLine(grey.get(), y));
+        for (int x = 0; x < 16; ++x) {
+            row[x] = x < 8 ? 0x0000 : 0x7FFF;
+        }
+    }
+    Image image;
+    Load(image, grey.get());
+    Texture texture;
+    ASSERT_TRUE(image.GetTexture(texture));
+    const std::vector<Rgba> texels = Texels(texture, 16, 16);
+    ASSERT_EQ(texels.size(), 256u);
+    EXPECT_TRUE(PixelNear(texels[8 * 16 + 12], Rgba{127, 127, 127, 255})) << int{texels[8 * 16 + 12].r};
+    EXPECT_EQ(texels[8 * 16 + 3], (Rgba{0, 0, 0, 255}));
+}
+
 TEST_F(TextureTest, OnePixelWidePicturesKeepTheirRows) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     const Colour rows[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 255}};

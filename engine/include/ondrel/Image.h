@@ -59,7 +59,8 @@ public:
     // ---- loading --------------------------------------------------------------------------------------------
     // Decodes the file at a device path, or takes a QTC1 file (its texture is made at once on the UI thread,
     // later by GetTexture elsewhere). The format comes from the extension, else from the content. False when
-    // no format is found or the file cannot be read (image unchanged) or the picture does not decode.
+    // no format is found or the file cannot be read (image unchanged) or the picture does not decode: it is
+    // damaged or cut short, its header is unsupported, or it has more pixels than the budget.
     bool LoadFile(const Bstrlib::BString& path);
     // The same for an encoded picture in memory (the format from the content); the bytes are not kept,
     // except for a QTC1 picture loaded off the UI thread.
@@ -67,9 +68,14 @@ public:
     // Takes raw pixels of the given depth: height rows, each padded to a multiple of 4 bytes, bottom row
     // first. False for a null pointer, a side or depth of 0 or less, or a depth the library cannot hold.
     bool LoadMemory(const unsigned char* pixels, int width, int height, int bpp);
-    // Encodes the bitmap into a new buffer from fast_malloc, which the caller frees with fast_free.
-    // False (and *data null, *length 0) without a bitmap, or when the format cannot encode it.
+    // Encodes the bitmap into a new buffer from fast_malloc, which the caller frees with fast_free; a bitmap
+    // the format's writer cannot take is converted first (to 8 bits per sample, then 32 or 24 bits per pixel).
+    // False (and *data null, *length 0) without a bitmap, or when the format takes none of those depths.
     bool SaveMemory(unsigned char** data, unsigned long* length, ImageType type) const;
+    // The most pixels a decoded picture may have (16 Mi by default); larger pictures are refused before any
+    // memory is taken for them. Process-wide; any thread.
+    static std::uint64_t GetPixelBudget();
+    static void SetPixelBudget(std::uint64_t pixels);
 
     // ---- the bitmap ------------------------------------------------------------------------------------------
     // Sides and bits per pixel of the bitmap; 0 without one.

@@ -1,5 +1,7 @@
 #include "ondrel/Image.h"
 
+#include "image/guard/Admission.h"
+
 #include <FreeImage.h>
 
 namespace ondrel {
@@ -20,6 +22,10 @@ void Image::Clear() {
 int Image::GetWidth() const { return bitmap_ ? static_cast<int>(FreeImage_GetWidth(bitmap_.get())) : 0; }
 
 int Image::GetHeight() const { return bitmap_ ? static_cast<int>(FreeImage_GetHeight(bitmap_.get())) : 0; }
+
+std::uint64_t Image::GetPixelBudget() { return image::PixelBudget(); }
+
+void Image::SetPixelBudget(std::uint64_t pixels) { image::SetPixelBudget(pixels); }
 
 int Image::GetDepth() const { return bitmap_ ? static_cast<int>(FreeImage_GetBPP(bitmap_.get())) : 0; }
 

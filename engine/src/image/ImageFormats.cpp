@@ -1,5 +1,8 @@
 #include "image/ImageFormats.h"
 
+#include "image/guard/Admission.h"
+#include "image/guard/DecoderMessages.h"
+#include "image/guard/Finishing.h"
 #include "platform/Text.h"
 
 #include <atomic>
@@ -113,21 +116,37 @@ FREE_IMAGE_FORMAT FormatFromExtension(std::u16string_view path) {
 }
 
 FREE_IMAGE_FORMAT FormatFromContent(const std::uint8_t* bytes, std::size_t count) {
-    const MemoryStream stream(bytes, count);
-    if (!stream) {
+    if (bytes == nullptr) {
         return FIF_UNKNOWN;
     }
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFileTypeFromMemory(stream.get(), 0);
-    return IsEngineFormat(format) ? format : FIF_UNKNOWN;
+    if (count >= 4 && std::memcmp(bytes, "QTC1", 4) == 0) {
+        return QtcFormat();
+    }
+    return FormatOfSignature({bytes, count});
 }
 
 Image::BitmapPtr Decode(FREE_IMAGE_FORMAT format, const std::uint8_t* bytes, std::size_t count) {
-    const MemoryStream stream(bytes, count);
+    if (bytes == nullptr) {
+        return nullptr;
+    }
+    const std::optional<Admission> admission = Admit(format, {bytes, count});
+    if (!admission) {
+        return nullptr;
+    }
+    const ByteView admitted = admission->bytes();
+    const MemoryStream stream(admitted.data, admitted.size);
     if (!stream) {
         return nullptr;
     }
     try {
-        return Image::BitmapPtr(FreeImage_LoadFromMemory(format, stream.get(), 0));
+        const DecoderMessages messages;
+        Image::BitmapPtr bitmap(FreeImage_LoadFromMemory(admission->format(), stream.get(), admission->flags()));
+        // A decoder that complained (a cut file, damaged data) gives no picture, whatever it handed back.
+        if (!bitmap || messages.any() || FreeImage_GetWidth(bitmap.get()) != admission->decoded().width ||
+            FreeImage_GetHeight(bitmap.get()) != admission->decoded().height) {
+            return nullptr;
+        }
+        return FinishPicture(std::move(bitmap), admission->finish());
     } catch (const std::bad_alloc&) {
         return nullptr;
     }

@@ -26,10 +26,11 @@ FREE_IMAGE_FORMAT ToFreeImageFormat(Image::ImageType type);
 // The engine format of a device path's extension (the text after the last '.'), compared without regard to
 // case; FIF_UNKNOWN when it names none.
 FREE_IMAGE_FORMAT FormatFromExtension(std::u16string_view path);
-// The engine format that the content is in; FIF_UNKNOWN when none.
+// The engine format whose signature the content starts with; FIF_UNKNOWN when none.
 FREE_IMAGE_FORMAT FormatFromContent(const std::uint8_t* bytes, std::size_t count);
 
-// Decodes a picture of a known format (flags 0); null when it does not decode or memory runs out.
+// Decodes a picture of a known format through the guard (image/guard/Admission.h); null when the guard
+// refuses it, FreeImage fails or complains, or memory runs out.
 Image::BitmapPtr Decode(FREE_IMAGE_FORMAT format, const std::uint8_t* bytes, std::size_t count);
 
 }  // namespace ondrel::image

@@ -2,7 +2,6 @@
 
 #include "image/ImageFormats.h"
 #include "image/ImageEnvironment.h"
-#include "platform/FastAlloc.h"
 
 #include <cstring>
 
@@ -113,34 +112,6 @@ bool Image::LoadMemory(const unsigned char* pixels, int width, int height, int b
     bitmap_ = std::move(bitmap);
     writable_ = true;
     return true;
-}
-
-bool Image::SaveMemory(unsigned char** data, unsigned long* length, ImageType type) const {
-    if (data == nullptr || length == nullptr) {
-        return false;
-    }
-    *data = nullptr;
-    *length = 0;
-    const FREE_IMAGE_FORMAT format = image::ToFreeImageFormat(type);
-    if (!bitmap_ || format == FIF_UNKNOWN || format == image::QtcFormat()) {
-        return false;
-    }
-    FIMEMORY* stream = FreeImage_OpenMemory();
-    if (stream == nullptr) {
-        return false;
-    }
-    BYTE* bytes = nullptr;
-    DWORD size = 0;
-    if (FreeImage_SaveToMemory(format, bitmap_.get(), stream, 0) && FreeImage_AcquireMemory(stream, &bytes, &size) &&
-        size > 0) {
-        *data = static_cast<unsigned char*>(fast_malloc(size));
-        if (*data != nullptr) {
-            std::memcpy(*data, bytes, size);
-            *length = size;
-        }
-    }
-    FreeImage_CloseMemory(stream);
-    return *length > 0;
 }
 
 }  // namespace ondrel

@@ -15,7 +15,8 @@ using image::OnUiThread;
 namespace {
 
 // A copy at 8 bits per channel: 32 bits when the picture is transparent, else 24 (null when FreeImage cannot
-// convert it). Pictures of 16 bits per channel or per grey sample, or of other sample types, are reduced first.
+// convert it). Pictures of 16 bits per channel or per grey sample keep each sample's high byte; other sample
+// types are scaled into range first.
 Image::BitmapPtr ToTextureDepth(FIBITMAP* source) {
     switch (FreeImage_GetImageType(source)) {
     case FIT_BITMAP:
@@ -25,6 +26,12 @@ Image::BitmapPtr ToTextureDepth(FIBITMAP* source) {
         return Image::BitmapPtr(FreeImage_ConvertTo24Bits(source));
     case FIT_RGBA16:
         return Image::BitmapPtr(FreeImage_ConvertTo32Bits(source));
+    case FIT_UINT16: {
+        // Grey samples keep their high byte, as every other 16-bit sample does; scaling them to their own
+        // range would change the picture's contrast.
+        const Image::BitmapPtr grey(FreeImage_ConvertTo8Bits(source));
+        return grey ? ToTextureDepth(grey.get()) : nullptr;
+    }
     default: {
         const Image::BitmapPtr standard(FreeImage_ConvertToStandardType(source, TRUE));
         return standard ? ToTextureDepth(standard.get()) : nullptr;

@@ -1,0 +1,194 @@
+#include "image/guard/Admission.h"
+
+#include <atomic>
+#include <cstring>
+
+namespace ondrel::image {
+namespace {
+
+std::atomic<std::uint64_t> g_pixelBudget{kDefaultPixelBudget};
+
+bool WithinBudget(PictureSize size) { return size.pixels() <= PixelBudget(); }
+
+void Append(std::vector<std::uint8_t>& out, ByteView bytes) {
+    out.insert(out.end(), bytes.data, bytes.data + bytes.size);
+}
+
+void AppendU16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    AppendU16(out, value & 0xFFFFu);
+    AppendU16(out, value >> 16);
+}
+
+std::optional<Admission> AdmitPng(ByteView bytes) {
+    const std::optional<PngHeader> header = ReadPngHeader(bytes);
+    if (!header || !WithinBudget(header->size)) {
+        return std::nullopt;
+    }
+    // Samples are taken as stored: no format's gamma is applied (see docs/architecture.md).
+    Finish finish;
+    if (header->greyKey && header->bitDepth < 16) {
+        const std::uint32_t maximum = (1u << header->bitDepth) - 1u;
+        finish = GreyKeyLeft{static_cast<std::uint8_t>(*header->greyKey * 255u / maximum)};
+    }
+    return Admission(FIF_PNG, PNG_IGNOREGAMMA, bytes, header->size, finish);
+}
+
+std::optional<Admission> AdmitJpeg(ByteView bytes) {
+    const std::optional<JpegLayout> layout = ReadJpegLayout(bytes);
+    if (!layout || !WithinBudget(layout->size)) {
+        return std::nullopt;
+    }
+    if (layout->metadata.empty()) {
+        return Admission(FIF_JPEG, 0, bytes, layout->size);
+    }
+    // The same file without its metadata segments (they all lie before the first scan, in file order).
+    std::vector<std::uint8_t> copy;
+    copy.reserve(bytes.size);
+    const std::uint8_t* next = bytes.data;
+    for (const ByteView segment : layout->metadata) {
+        copy.insert(copy.end(), next, segment.data);
+        next = segment.data + segment.size;
+    }
+    copy.insert(copy.end(), next, bytes.data + bytes.size);
+    return Admission(FIF_JPEG, 0, std::move(copy), layout->size);
+}
+
+std::optional<Admission> AdmitGif(ByteView bytes) {
+    const std::optional<GifLayout> layout = ReadGifLayout(bytes);
+    if (!layout || !WithinBudget(layout->screen) || !WithinBudget(layout->frame)) {
+        return std::nullopt;
+    }
+    // A GIF of the first frame alone: FreeImage never walks the rest of the file.
+    std::vector<std::uint8_t> copy;
+    copy.reserve(layout->head.size + layout->control.size + layout->image.size + 1);
+    Append(copy, layout->head);
+    Append(copy, layout->control);
+    Append(copy, layout->image);
+    copy.push_back(0x3B);  // trailer
+    return Admission(FIF_GIF, 0, std::move(copy), layout->frame,
+                     ScreenLeft{layout->screen, layout->frameLeft, layout->frameTop});
+}
+
+// A mask is usable when it is one run of set bits.
+bool Contiguous(std::uint32_t mask) {
+    if (mask == 0) {
+        return false;
+    }
+    while ((mask & 1u) == 0) {
+        mask >>= 1;
+    }
+    return (mask & (mask + 1u)) == 0;
+}
+
+std::optional<Finish> BitFieldsFinish(const BmpHeader& header) {
+    const BitFields& masks = *header.bitFields;
+    const std::uint32_t used = header.bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    if (!Contiguous(masks.red) || !Contiguous(masks.green) || !Contiguous(masks.blue) ||
+        ((masks.red | masks.green | masks.blue) & ~used) != 0 || (masks.red & masks.green) != 0 ||
+        (masks.red & masks.blue) != 0 || (masks.green & masks.blue) != 0) {
+        return std::nullopt;
+    }
+    // FreeImage applies the two usual 16-bit layouts itself; with 32 bits it ignores the masks.
+    const bool rgb565 = masks.red == 0xF800u && masks.green == 0x07E0u && masks.blue == 0x001Fu;
+    const bool rgb555 = masks.red == 0x7C00u && masks.green == 0x03E0u && masks.blue == 0x001Fu;
+    if (header.bitCount == 16 && (rgb565 || rgb555)) {
+        return Finish{};
+    }
+    return Finish{BitFieldsLeft{masks}};
+}
+
+std::optional<Admission> AdmitBmp(ByteView bytes) {
+    const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
+    if (!header || !WithinBudget(header->size)) {
+        return std::nullopt;
+    }
+    Finish finish;
+    if (header->bitFields) {
+        const std::optional<Finish> channels = BitFieldsFinish(*header);
+        if (!channels) {
+            return std::nullopt;
+        }
+        finish = *channels;
+    } else if (header->rgbWithAlphaByte) {
+        finish = AlphaByteLeft{};
+    }
+    return Admission(FIF_BMP, 0, bytes, header->size, finish);
+}
+
+std::optional<Admission> AdmitIco(ByteView bytes) {
+    const std::optional<IconImage> icon = ReadIcoChoice(bytes);
+    if (!icon || !WithinBudget(icon->size)) {
+        return std::nullopt;
+    }
+    if (icon->png) {
+        return AdmitPng(icon->image);
+    }
+    // An ICO of the chosen icon alone, its directory entry written from the image's own header.
+    std::vector<std::uint8_t> copy;
+    copy.reserve(22 + icon->image.size);
+    AppendU16(copy, 0);  // reserved
+    AppendU16(copy, 1);  // icon
+    AppendU16(copy, 1);  // one entry
+    copy.push_back(static_cast<std::uint8_t>(icon->size.width));   // 256 and above are written as 0
+    copy.push_back(static_cast<std::uint8_t>(icon->size.height));
+    copy.push_back(static_cast<std::uint8_t>(icon->bitCount < 8 ? 1u << icon->bitCount : 0u));
+    copy.push_back(0);
+    AppendU16(copy, 1);  // planes
+    AppendU16(copy, icon->bitCount);
+    AppendU32(copy, static_cast<std::uint32_t>(icon->image.size));
+    AppendU32(copy, 22);
+    Append(copy, icon->image);
+    return Admission(FIF_ICO, 0, std::move(copy), icon->size, IconMaskLeft{icon->mask});
+}
+
+}  // namespace
+
+std::uint64_t PixelBudget() { return g_pixelBudget.load(std::memory_order_relaxed); }
+
+void SetPixelBudget(std::uint64_t pixels) { g_pixelBudget.store(pixels, std::memory_order_relaxed); }
+
+FREE_IMAGE_FORMAT FormatOfSignature(ByteView bytes) {
+    const auto startsWith = [bytes](std::initializer_list<std::uint8_t> signature) {
+        return bytes.size >= signature.size() && std::memcmp(bytes.data, signature.begin(), signature.size()) == 0;
+    };
+    if (HasPngSignature(bytes)) {
+        return FIF_PNG;
+    }
+    if (startsWith({0xFF, 0xD8, 0xFF})) {
+        return FIF_JPEG;
+    }
+    if (startsWith({'G', 'I', 'F', '8'})) {
+        return FIF_GIF;
+    }
+    if (startsWith({'B', 'M'})) {
+        return FIF_BMP;
+    }
+    if (startsWith({0, 0, 1, 0})) {
+        return FIF_ICO;
+    }
+    return FIF_UNKNOWN;
+}
+
+std::optional<Admission> Admit(FREE_IMAGE_FORMAT format, ByteView bytes) {
+    switch (format) {
+    case FIF_PNG:
+        return AdmitPng(bytes);
+    case FIF_JPEG:
+        return AdmitJpeg(bytes);
+    case FIF_GIF:
+        return AdmitGif(bytes);
+    case FIF_BMP:
+        return AdmitBmp(bytes);
+    case FIF_ICO:
+        return AdmitIco(bytes);
+    default:
+        return std::nullopt;
+    }
+}
+
+}  // namespace ondrel::image
