@@ -75,9 +75,10 @@ protected:
 private:
     using Reference = CharacterReference<ComponentClipCharacter>;
 
-    // After the reference changed: deletes the current clip (detaching it first) and, when attached and bound
-    // to a character, creates and attaches the new one.
-    void ReplaceClip();
+    // Binding deletes the clip (detaching it first) while its character is still held, then, once the
+    // reference points at the new character, an attached component creates and attaches the new clip.
+    void DeleteClip();
+    void ShowCharacter();
     // Attaches the clip with a copy of the context whose parent is the component.
     void AttachClip(ObjectContext context);
 

@@ -58,38 +58,45 @@ ComponentClipCharacter* Component::GetCharacter() {
 }
 
 bool Component::SetComponentClipCharacter(ComponentClipCharacter* character) {
+    DeleteClip();
     character_.Set(character);
-    ReplaceClip();
+    ShowCharacter();
     return true;
 }
 
 bool Component::SetComponentClipCharacter(const Bstrlib::BString& libraryName, int id) {
+    DeleteClip();
     character_.Reset();
     const bool found = character_.SetByID(GetMovie(), libraryName, id);
-    ReplaceClip();
+    ShowCharacter();
     return found || libraryName.length() == 0 || id < 0;
 }
 
 bool Component::SetComponentClipCharacter(const Bstrlib::BString& libraryName,
                                           const Bstrlib::BString& characterName) {
+    DeleteClip();
     character_.Reset();
     const bool found = character_.SetByName(GetMovie(), libraryName, characterName);
-    ReplaceClip();
+    ShowCharacter();
     return found || libraryName.length() == 0 || characterName.length() == 0;
 }
 
 bool Component::SetComponentClipCharacter(const Bstrlib::BString& characterName) {
+    DeleteClip();
     character_.Reset();
     const bool found = character_.SetByName(GetLibrary(), characterName);
-    ReplaceClip();
+    ShowCharacter();
     return found || characterName.length() == 0;
 }
 
-void Component::ReplaceClip() {
+void Component::DeleteClip() {
     if (clip_ != nullptr) {
         DetachClip(*clip_);
         clip_.reset();
     }
+}
+
+void Component::ShowCharacter() {
     if (GetParent() != nullptr && character_.IsInitialized()) {
         AttachClip(context_);
     }
