@@ -242,12 +242,14 @@ bool StoreText(const ScanArg* target, std::u16string_view units) {
     return true;
 }
 
+// The units a %c field takes: its width, 1 without one.
+std::size_t CharCount(const Conversion& c) { return c.width == 0 ? 1 : c.width; }
+
+// Reads a text field; a %c field must hold all its units (the caller checks the input has them).
 bool ReadText(Field& f, const Conversion& c, const ScanArg* target) {
     const std::size_t start = f.pos;
     if (c.letter == u'c') {
-        const std::size_t count = c.width == 0 ? 1 : c.width;
-        if (!f.has(count - 1)) return false;
-        f.pos += count;
+        f.pos += CharCount(c);
     } else {
         while (f.has() && (c.letter == u'[' ? InSet(c, f.at()) : !IsSpace(f.at()))) ++f.pos;
         if (f.pos == start) return false;
@@ -302,6 +304,8 @@ int ScanV(std::u16string_view input, const char16_t* format, const ScanArg* args
         }
         if (c.letter != u'c' && c.letter != u'[') skipSpace();
         if (pos >= input.size()) return inputEnded();
+        // A %c field cut short by the end of the input fails as an input that ended before it.
+        if (c.letter == u'c' && input.size() - pos < CharCount(c)) return inputEnded();
 
         Field field{input, pos, c.width == 0 ? input.size() : std::min(input.size(), pos + c.width)};
         bool ok;

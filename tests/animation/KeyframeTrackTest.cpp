@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -114,12 +115,77 @@ TEST(KeyframeTrack, IntegersBlendWithTruncatingDivision) {
     }
 }
 
-TEST(KeyframeTrack, IntegerBlendIgnoresTheEasingKindAndWraps) {
-    using Track = KeyframeTrack<std::int32_t>;
-    EXPECT_EQ(Track::InterpolateValue(1, 3, 0, 10, Interpolate::EaseInQuad), 3);
-    // The difference and the product wrap in 32 bits instead of overflowing.
-    EXPECT_EQ(Track::InterpolateValue(1, 1, -2147483647 - 1, 2147483647, Interpolate::Linear), 2147483647);
-    EXPECT_EQ(Track::InterpolateValue(3, 4, 0, 2000000000, Interpolate::Linear), 426258176);
+TEST(KeyframeTrack, IntegerBlendIgnoresTheEasingKind) {
+    EXPECT_EQ(KeyframeTrack<std::int32_t>::InterpolateValue(1, 3, 0, 10, Interpolate::EaseInQuad), 3);
+}
+
+// Differences and products are taken wide enough for the ends of the 16.16 and integer ranges; only a result
+// beyond the range saturates.
+TEST(KeyframeTrack, BlendsAtTheEndsOfTheRanges) {
+    constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct IntCase {
+        std::int32_t t, d, from, to, expected;
+    };
+    const IntCase integers[] = {
+        {2148, 5000, 0, 1000000, 429600},
+        {3, 4, 0, 2000000000, 1500000000},
+        {1, 1, kMin, kMax, kMax},
+        {1, 2, kMin, kMax, -1},
+        {1, 2, kMax, kMin, 0},
+        {3, 1, 0, kMax, kMax},  // beyond the end: saturated
+        {3, 1, 0, kMin, kMin},
+        {5, 0, 42, 7, 42},      // no span: the start holds
+    };
+    for (const IntCase& c : integers) {
+        EXPECT_EQ(KeyframeTrack<std::int32_t>::InterpolateValue(c.t, c.d, c.from, c.to, Interpolate::Linear),
+                  c.expected)
+            << c.t << " of " << c.d << " from " << c.from << " to " << c.to;
+    }
+
+    struct FixedCase {
+        std::int32_t t, d;
+        fixed from, to;
+        std::int32_t kind;
+        fixed expected;
+    };
+    const FixedCase fixeds[] = {
+        {1, 100, fixed::FromInt(-20000), fixed::FromInt(20000), Interpolate::Linear, fixed::FromInt(-19600)},
+        {1, 2, fixed::FromInt(-20000), fixed::FromInt(20000), Interpolate::EaseInQuad, fixed::FromInt(-10000)},
+        {20000, 40000, fixed(), fixed::FromInt(100), Interpolate::Linear, fixed::FromInt(50)},
+        // Half way from the lowest to the highest value is -0.5 units, truncated toward zero.
+        {1, 2, fixed::Min(), fixed::Max(), Interpolate::Linear, fixed()},
+        // The overshoot of a Back curve beyond the range saturates.
+        {1, 2, fixed(), fixed::Max(), Interpolate::EaseOutBack, fixed::Max()},
+        {1, 2, fixed(), fixed::Min(), Interpolate::EaseOutBack, fixed::Min()},
+    };
+    for (const FixedCase& c : fixeds) {
+        EXPECT_EQ(KeyframeTrack<fixed>::InterpolateValue(c.t, c.d, c.from, c.to, c.kind).raw(), c.expected.raw())
+            << c.t << " of " << c.d << " from " << c.from.raw() << " to " << c.to.raw() << ", kind " << c.kind;
+    }
+
+    EXPECT_EQ(KeyframeTrack<Color>::InterpolateValue(20000000, 40000000, Color(0, 0, 0, 255),
+                                                     Color(255, 255, 255, 255), Interpolate::Linear),
+              Color(127, 127, 127, 255));
+}
+
+// Frames far apart still blend by their distance: the spans are not made 16.16 or cut to 32 bits first.
+TEST(KeyframeTrack, FarApartKeyframesBlendByTheirDistance) {
+    KeyframeTrack<fixed> position;
+    ASSERT_TRUE(position.AddKeyframe(0, fixed()));
+    ASSERT_TRUE(position.AddKeyframe(40000, fixed::FromInt(100)));
+    EXPECT_EQ(ValueAt(position, 20000), fixed::FromInt(50));
+
+    KeyframeTrack<std::int32_t> counter;
+    ASSERT_TRUE(counter.AddKeyframe(0, 0));
+    ASSERT_TRUE(counter.AddKeyframe(5000, 1000000));
+    EXPECT_EQ(ValueAt(counter, 2148), 429600);
+
+    // From the first frame to the last: the span does not fit 32 bits.
+    KeyframeTrack<std::int32_t> whole;
+    ASSERT_TRUE(whole.AddKeyframe(std::numeric_limits<std::int32_t>::min(), 0));
+    ASSERT_TRUE(whole.AddKeyframe(std::numeric_limits<std::int32_t>::max(), 1000));
+    EXPECT_EQ(ValueAt(whole, 0), 500);
 }
 
 TEST(KeyframeTrack, ColoursBlendPerChannel) {

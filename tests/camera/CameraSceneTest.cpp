@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -224,6 +225,30 @@ TEST(CameraScene, PressesReachTheNodesTheCameraShows) {
             tile->ProcessMouseButton(ondrel::MouseButtonEvent::Down, ondrel::MouseButton::Left, c.point);
             EXPECT_EQ(tile->presses, c.pressed ? 1 : 0) << setup.label << ": " << c.label;
         }
+    }
+}
+
+// A node turned by a quarter turn or more and moved still takes presses at its own centre (its world
+// transform inverts to where it is drawn); the point mirrored through its position misses.
+TEST(CameraScene, PressesAtTheCentreOfATurnedNodeHitIt) {
+    for (const int degrees : {0, 90, 180, 270}) {
+        Scene scene;
+        GLESBaseCamera* camera = scene.Add(new GLESOrthographicCamera);
+        auto* tile = scene.Add(new Tile(Rect(0, 0, 50, -80)), camera);
+        tile->SetPosition(V(240, -320, 0));
+        tile->SetRotation(V(0, 0, degrees));
+        scene.Step();
+
+        // The tile's centre (25, -40) turned about its origin, then moved; window y runs down.
+        const double turn = degrees * M_PI / 180.0;
+        const double x = 25.0 * std::cos(turn) + 40.0 * std::sin(turn);
+        const double y = 25.0 * std::sin(turn) - 40.0 * std::cos(turn);
+        const Point centre{static_cast<int>(std::lround(240 + x)), static_cast<int>(std::lround(320 - y))};
+        const Point mirrored{static_cast<int>(std::lround(240 - x)), static_cast<int>(std::lround(320 + y))};
+        tile->ProcessMouseButton(ondrel::MouseButtonEvent::Down, ondrel::MouseButton::Left, centre);
+        EXPECT_EQ(tile->presses, 1) << degrees << " degrees, centre";
+        tile->ProcessMouseButton(ondrel::MouseButtonEvent::Down, ondrel::MouseButton::Left, mirrored);
+        EXPECT_EQ(tile->presses, 1) << degrees << " degrees, mirrored";
     }
 }
 

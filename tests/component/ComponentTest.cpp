@@ -3,10 +3,15 @@
 
 #include "ComponentTestKit.h"
 
+#include "kit/MovieHost.h"
+
 #include "ondrel/IVisitor.h"
 #include "ondrel/UpdateContext.h"
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using component_test::CharacterPtr;
@@ -54,37 +59,136 @@ TEST_F(Binding, AnUnattachedComponentMakesItsClipWhenAttached) {
     EXPECT_EQ(HostName(u"Face"), component->GetComponentClip());
 }
 
-// Every form that finds nothing answers false and leaves both the character and the clip as they were.
-TEST_F(Binding, FailedLookupsKeepTheCharacterAndTheClip) {
-    ondrel::Component* component = Attached();
-    const CharacterPtr face = Character(u"Face");
-    ASSERT_TRUE(component->SetComponentClipCharacter(face.get()));
-    ondrel::MovieClip* clip = component->GetComponentClip();
+// A movie "pages" whose own library holds the characters "Face" (id 1) and "Hand" (id 2), and a host clip of that
+// movie, so that components find characters by library and id or name, or by name alone.
+class MovieBinding : public component_test::ComponentTest {
+protected:
+    void SetUp() override {
+        TempDeviceRoot::SetUp();
+        movieHost_ = std::make_unique<testkit::MovieHost>();
+        testkit::DocumentBuilder builder;
+        testkit::DocumentNode& movie = builder.Node(u"Movie");
+        movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
+        testkit::DocumentNode& library = movie.Child(u"LibraryManager").Child(u"Library");
+        for (const auto& [id, name] : {std::pair{1, u"Face"}, std::pair{2, u"Hand"}}) {
+            testkit::DocumentNode& character = library.Child(u"Character");
+            character.String(u"Type", u"ComponentClipCharacter");
+            character.Property(u"LibraryID").Int(u"Value", id);
+            character.Property(u"Name").String(u"Value", name);
+            character.Child(u"Object").String(u"Type", u"MovieClip").Property(u"Instance Name").String(u"Value", name);
+        }
+        ASSERT_TRUE(builder.WriteXml(u"\\pages.odv"));
+        ASSERT_TRUE(movieHost_->movie().Load(u"\\pages.odv", u"en-us", true));
+        ondrel::ObjectContext context;
+        context.movie = &movieHost_->movie();
+        ASSERT_TRUE(host.OnAttached(context));
+    }
 
-    struct Lookup {
+    void TearDown() override {
+        host.OnDetached();
+        movieHost_.reset();
+        TempDeviceRoot::TearDown();
+    }
+
+    // The character the movie's library holds under the name.
+    ondrel::ComponentClipCharacter* Found(const char16_t* name) {
+        ondrel::CharacterPtr character;
+        EXPECT_TRUE(movieHost_->movie().GetLibrary()->GetCharacter(Bstrlib::BString(name), character));
+        return static_cast<ondrel::ComponentClipCharacter*>(character.get());
+    }
+
+    // The instance name of the component's clip, created now when it has none; empty without a character.
+    static std::u16string ClipName(ondrel::Component& component) {
+        TraceCapture quiet;
+        ondrel::MovieClip* clip = component.GetComponentClip();
+        return clip != nullptr ? std::u16string(clip->GetInstanceName().data()) : std::u16string();
+    }
+
+private:
+    std::unique_ptr<testkit::MovieHost> movieHost_;
+};
+
+// Every form points the component at what it found, possibly nothing, and deletes the clip; an attached
+// component shows the new character at once. Empty names and negative ids clear the component; only a
+// character asked for and not found answers false.
+TEST_F(MovieBinding, EveryFormBindsWhatItFindsOrClears) {
+    using Bstrlib::BString;
+    using Bind = std::function<bool(ondrel::Component&)>;
+    struct Outcome {
+        bool answer;
+        const char16_t* character;  // the character then bound, and its clip's name ("": none)
+    };
+    struct Case {
         const char* what;
-        bool (*bind)(ondrel::Component&);
+        Bind bind;
+        Outcome attached;
+        Outcome unattached;  // a component that is not attached has no movie or library to look in
     };
-    const Lookup lookups[] = {
-        {"null character", [](ondrel::Component& c) { return c.SetComponentClipCharacter(nullptr); }},
-        {"library and id without a movie",
-         [](ondrel::Component& c) { return c.SetComponentClipCharacter(Bstrlib::BString(u"widgets"), 1); }},
-        {"negative id", [](ondrel::Component& c) { return c.SetComponentClipCharacter(Bstrlib::BString(u"widgets"), -1); }},
-        {"library and name without a movie",
-         [](ondrel::Component& c) {
-             return c.SetComponentClipCharacter(Bstrlib::BString(u"widgets"), Bstrlib::BString(u"Face"));
-         }},
-        {"empty library name",
-         [](ondrel::Component& c) { return c.SetComponentClipCharacter(Bstrlib::BString(), Bstrlib::BString(u"Face")); }},
-        {"name in a clip without a library",
-         [](ondrel::Component& c) { return c.SetComponentClipCharacter(Bstrlib::BString(u"Face")); }},
-        {"empty name", [](ondrel::Component& c) { return c.SetComponentClipCharacter(Bstrlib::BString()); }},
+    const Case cases[] = {
+        {"the character itself", [this](ondrel::Component& c) { return c.SetComponentClipCharacter(Found(u"Hand")); },
+         {true, u"Hand"}, {true, u"Hand"}},
+        {"a null character", [](ondrel::Component& c) { return c.SetComponentClipCharacter(nullptr); },
+         {true, u""}, {true, u""}},
+        {"library and id, found", [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"pages"), 2); },
+         {true, u"Hand"}, {false, u""}},
+        {"library and id, no such id",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"pages"), 9); },
+         {false, u""}, {false, u""}},
+        {"library and id, no such library",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"nowhere"), 2); },
+         {false, u""}, {false, u""}},
+        {"negative id", [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"pages"), -1); },
+         {true, u""}, {true, u""}},
+        {"empty library name with an id",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(), 2); },
+         {true, u""}, {true, u""}},
+        {"library and name, found",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"pages"), BString(u"Hand")); },
+         {true, u"Hand"}, {false, u""}},
+        {"library and name, no such name",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"pages"), BString(u"Foot")); },
+         {false, u""}, {false, u""}},
+        {"empty library name with a name",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(), BString(u"Hand")); },
+         {true, u""}, {true, u""}},
+        {"library and an empty name",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"pages"), BString()); },
+         {true, u""}, {true, u""}},
+        {"name alone, found", [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"Hand")); },
+         {true, u"Hand"}, {false, u""}},
+        {"name alone, no such name",
+         [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString(u"Foot")); },
+         {false, u""}, {false, u""}},
+        {"empty name alone", [](ondrel::Component& c) { return c.SetComponentClipCharacter(BString()); },
+         {true, u""}, {true, u""}},
     };
-    for (const Lookup& lookup : lookups) {
-        EXPECT_FALSE(lookup.bind(*component)) << lookup.what;
-        EXPECT_EQ(component->GetCharacter(), face.get()) << lookup.what;
-        EXPECT_EQ(component->GetComponentClip(), clip) << lookup.what;
-        EXPECT_EQ(HostName(u"Face"), clip) << lookup.what;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ondrel::Component* attached = Attached();
+        ASSERT_TRUE(attached->SetComponentClipCharacter(Found(u"Face")));
+        ASSERT_NE(HostName(u"Face"), nullptr);
+        auto unattached = std::make_unique<ondrel::Component>();
+        ASSERT_TRUE(unattached->SetComponentClipCharacter(Found(u"Face")));
+        ASSERT_EQ(ClipName(*unattached), u"Face");
+
+        EXPECT_EQ(c.bind(*attached), c.attached.answer) << "attached";
+        EXPECT_EQ(c.bind(*unattached), c.unattached.answer) << "unattached";
+
+        // The old clip is gone from the host's names; the new one is attached and named at once.
+        EXPECT_EQ(HostName(u"Face"), nullptr);
+        const std::u16string bound(c.attached.character);
+        EXPECT_EQ(attached->GetCharacter(), bound.empty() ? nullptr : Found(c.attached.character));
+        if (!bound.empty()) {
+            ASSERT_NE(HostName(c.attached.character), nullptr);
+            EXPECT_EQ(HostName(c.attached.character)->GetParent(), attached);
+        }
+        EXPECT_EQ(ClipName(*attached), bound);
+
+        const std::u16string boundUnattached(c.unattached.character);
+        EXPECT_EQ(unattached->GetCharacter(), boundUnattached.empty() ? nullptr : Found(c.unattached.character));
+        EXPECT_EQ(ClipName(*unattached), boundUnattached);
+        ASSERT_TRUE(host.Detach(attached));
+        delete attached;
     }
 }
 

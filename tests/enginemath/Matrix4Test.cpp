@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <random>
 
 namespace {
 
@@ -137,18 +141,129 @@ TEST(Matrix4, InverseUndoesARotationWithTranslation) {
     EXPECT_NEAR(back.GetZ().raw(), p.GetZ().raw(), 128);
 }
 
+// Matrices 16.16 cannot invert meaningfully are refused, whether exactly singular or rounding to a pivot of
+// a few units; the output stays as it was.
 TEST(Matrix4, SingularMatrixHasNoInverse) {
-    const Matrix4 singular[] = {
-        Scale(0, 0, 0),                                                  // a node scaled to 0
-        Scale(kOne, 0, kOne),                                            // flattened on one axis
-        Rows({kOne, 2 * kOne, 0, 0, 2 * kOne, 4 * kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne}),  // equal rows
-        Rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+    struct Case {
+        const char* name;
+        Matrix4 matrix;
     };
-    for (const Matrix4& m : singular) {
+    const Case cases[] = {
+        {"a node scaled to 0", Scale(0, 0, 0)},
+        {"flattened on one axis", Scale(kOne, 0, kOne)},
+        {"equal rows", Rows({3 * kOne, kOne, 0, 0, 3 * kOne, kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne})},
+        {"a row twice another", Rows({kOne, 2 * kOne, 0, 0, 2 * kOne, 4 * kOne, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne})},
+        {"a row three times another",
+         Rows({45875, -20317, 7, 1000, 137625, -60951, 21, 0, 0, 0, kOne, 0, 0, 0, 0, kOne})},
+        {"a row the sum of two others",
+         Rows({45875, -20317, 9000, 0, 13107, 85197, -4001, 0, 58982, 64880, 4999, 0, 0, 0, 0, kOne})},
+        {"rows one unit apart", Rows({kOne, kOne, 0, 0, kOne, kOne + 1, 0, 0, 0, 0, kOne, 0, 0, 0, 0, kOne})},
+        {"all zero", Rows({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+    };
+    for (const Case& c : cases) {
         Matrix4 result = Translation(1, 2, 3);
-        EXPECT_FALSE(Matrix4::Inverse(m, result));
-        EXPECT_EQ(result, Translation(1, 2, 3));
+        EXPECT_FALSE(Matrix4::Inverse(c.matrix, result)) << c.name;
+        EXPECT_EQ(result, Translation(1, 2, 3)) << c.name;
     }
+}
+
+// The inverse of an affine matrix (last row 0 0 0 1) in double precision, computed another way: the 3 × 3
+// block through its adjugate, the translation carried back through that.
+using Mat = std::array<std::array<double, 4>, 4>;
+
+Mat AffineInverse(const Matrix4& matrix) {
+    Mat m{};
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            m[i][j] = matrix(i, j).raw() / 65536.0;
+        }
+    }
+    const auto cofactor = [&](int i, int j) {
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+        return m[i1][j1] * m[i2][j2] - m[i1][j2] * m[i2][j1];
+    };
+    const double determinant = m[0][0] * cofactor(0, 0) + m[0][1] * cofactor(0, 1) + m[0][2] * cofactor(0, 2);
+    Mat inverse{};
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            inverse[i][j] = cofactor(j, i) / determinant;
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        inverse[i][3] = -(inverse[i][0] * m[0][3] + inverse[i][1] * m[1][3] + inverse[i][2] * m[2][3]);
+    }
+    inverse[3][3] = 1.0;
+    return inverse;
+}
+
+// The largest deviation of any element from the reference, relative to the reference's largest element.
+double RelativeError(const Matrix4& inverse, const Mat& reference) {
+    double deviation = 0.0;
+    double largest = 0.0;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            deviation = std::max(deviation, std::abs(inverse(i, j).raw() / 65536.0 - reference[i][j]));
+            largest = std::max(largest, std::abs(reference[i][j]));
+        }
+    }
+    return deviation / largest;
+}
+
+fixed Fx(double value) { return fixed::FromRaw(static_cast<std::int32_t>(std::lround(value * 65536.0))); }
+
+// Scaled, turned about x, y and z (radians), then moved, as a node's transform is built.
+Matrix4 NodeTransform(double sx, double sy, double sz, double ax, double ay, double az, double tx, double ty,
+                      double tz) {
+    Matrix4 m = Scale(Fx(sx).raw(), Fx(sy).raw(), Fx(sz).raw());
+    Matrix4 turn;
+    turn.SetRotation(Fx(ax), Fx(ay), Fx(az));
+    m *= turn;
+    m *= Translation(Fx(tx).raw(), Fx(ty).raw(), Fx(tz).raw());
+    return m;
+}
+
+// Every whole degree about z, with the scales and moves of page nodes: well-conditioned matrices invert to
+// within 1e-3 of the exact inverse.
+TEST(Matrix4, InverseOfTurnedNodesMatchesADoubleReference) {
+    struct Shape {
+        double sx, sy, tx, ty;
+    };
+    const Shape shapes[] = {{1, 1, 0, 0}, {1, 1, 120, -260}, {2.5, 2.5, -30.5, 410.25}, {0.5, 1.5, 200, -600},
+                            {0.1, 0.1, 240, -320}, {4, 3, -2000, 1500}};
+    for (const Shape& shape : shapes) {
+        double worst = 0.0;
+        int worstDegrees = 0;
+        for (int degrees = 0; degrees < 360; ++degrees) {
+            const Matrix4 m = NodeTransform(shape.sx, shape.sy, 1, 0, 0, degrees * M_PI / 180.0, shape.tx, shape.ty, 0);
+            Matrix4 inverse;
+            ASSERT_TRUE(Matrix4::Inverse(m, inverse)) << degrees << " degrees";
+            const double error = RelativeError(inverse, AffineInverse(m));
+            if (error > worst) {
+                worst = error;
+                worstDegrees = degrees;
+            }
+        }
+        EXPECT_LT(worst, 1e-3) << "scale " << shape.sx << " x " << shape.sy << ", moved by " << shape.tx << ", "
+                               << shape.ty << ": worst at " << worstDegrees << " degrees";
+    }
+}
+
+// Random node transforms (turned about every axis, scaled 0.25 to 4 per axis, moved up to 500 units): every
+// one inverts within 1e-3 of the exact inverse.
+TEST(Matrix4, InverseOfRandomNodeTransformsMatchesADoubleReference) {
+    std::mt19937 random(15);
+    std::uniform_real_distribution<double> angle(-M_PI, M_PI);
+    std::uniform_real_distribution<double> scale(0.25, 4.0);
+    std::uniform_real_distribution<double> move(-500.0, 500.0);
+    double worst = 0.0;
+    for (int i = 0; i < 2000; ++i) {
+        const Matrix4 m = NodeTransform(scale(random), scale(random), scale(random), angle(random), angle(random),
+                                        angle(random), move(random), move(random), move(random));
+        Matrix4 inverse;
+        ASSERT_TRUE(Matrix4::Inverse(m, inverse)) << "matrix " << i;
+        worst = std::max(worst, RelativeError(inverse, AffineInverse(m)));
+    }
+    EXPECT_LT(worst, 1e-3);
 }
 
 TEST(Matrix4, OrthographicProjectionOfTheDefaultView) {

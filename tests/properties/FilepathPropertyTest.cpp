@@ -21,7 +21,7 @@ using ondrel::NameHash;
 
 using FilepathLoad = DocumentTest;
 
-TEST_P(FilepathLoad, ResolvesAgainstTheDocumentFolderAndNotifiesOnceWithTheResult) {
+TEST_P(FilepathLoad, ResolvesAgainstTheDocumentFolderAndNotifiesEveryLoadWithTheResult) {
     struct Case {
         const char16_t* written;
         const char16_t* resolved;
@@ -60,6 +60,10 @@ TEST_P(FilepathLoad, ResolvesAgainstTheDocumentFolderAndNotifiesOnceWithTheResul
         EXPECT_EQ(path.GetWrittenPath(), BString(c.written));
         EXPECT_EQ(heard, std::vector<BString>{BString(c.resolved)});
         EXPECT_EQ(readInside, std::vector<BString>{BString(c.resolved)});
+
+        // Loading the path it already holds tells it again.
+        list.Load(*node);
+        EXPECT_EQ(heard, (std::vector<BString>{BString(c.resolved), BString(c.resolved)}));
     }
 }
 

@@ -229,9 +229,9 @@ TEST_P(PropertyLoad, AnimatedIsReadOnlyByAnimatableProperties) {
     EXPECT_FALSE(fixedOne.IsAnimated());
     EXPECT_EQ(fixedOne.Get(), Raw(7 * 65536));
     EXPECT_TRUE(animatable.IsAnimated());
-    // Keyframes drive the value from the first update on; loading them changes nothing yet.
+    // Keyframes drive the value from the first update on; loading them leaves the value and tells it.
     EXPECT_EQ(animatable.Get(), fixed());
-    EXPECT_EQ(animatableChanges.count(), 0u);
+    EXPECT_EQ(animatableChanges.values(), std::vector<fixed>{fixed()});
     EXPECT_EQ(list.GetAnimatedCount(), 1);
 }
 

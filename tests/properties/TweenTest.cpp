@@ -114,8 +114,8 @@ TEST_F(Tween, LinearOverTwoFramesStepsThenEndsExactlyAtTheTarget) {
     EXPECT_EQ(Number("calls"), 1);
     Run("assert(contexts[1] == 'fade')");
     EXPECT_EQ(frameRequests_, 1);
-    // The start value equalled the old one and the end repeated the last step: two real changes.
-    EXPECT_EQ(changes_.values(), (std::vector<fixed>{Raw(kOne / 2), Raw(kOne)}));
+    // Every step is told, the first one equal to the old value, and the end once more after the callback.
+    EXPECT_EQ(changes_.values(), (std::vector<fixed>{fixed(), Raw(kOne / 2), Raw(kOne), Raw(kOne)}));
 
     // With nothing animated, frames leave the list alone.
     RunFrames(3);

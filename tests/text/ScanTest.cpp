@@ -204,8 +204,17 @@ TEST(Scan, TextIntoBuffersWithCapacity) {
     EXPECT_EQ(std::u16string(word), u" ");
     EXPECT_EQ(Scan(u"abcd", u"%3c", platform::ScanArg(word, 8)), 1);
     EXPECT_EQ(std::u16string(word), u"abc");
-    EXPECT_EQ(Scan(u"ab", u"%3c", platform::ScanArg(word, 8)), 0);
     EXPECT_EQ(Scan(u"abc", u"%3c", platform::ScanArg(word, 3)), 0);
+
+    // Input that ends inside a %c field is an input failure: -1 before any conversion completed, otherwise
+    // the fields assigned so far; the cut field's buffer keeps its text.
+    char16_t kept[8] = u"keep";
+    EXPECT_EQ(Scan(u"ab", u"%3c", platform::ScanArg(kept, 8)), -1);
+    EXPECT_EQ(std::u16string(kept), u"keep");
+    EXPECT_EQ(Scan(u"x ab", u"%c %3c", platform::ScanArg(word, 8), platform::ScanArg(kept, 8)), 1);
+    EXPECT_EQ(std::u16string(word), u"x");
+    EXPECT_EQ(std::u16string(kept), u"keep");
+    EXPECT_EQ(Scan(u"7 ab", u"%*d %3c", platform::ScanArg(kept, 8)), 0);
 }
 
 TEST(Scan, ScanSets) {

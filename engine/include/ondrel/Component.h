@@ -4,8 +4,9 @@
 // visibility, and takes the component's playback, focus and detaching. The component itself never takes
 // pointer or swipe input: the nodes inside its clip do.
 //
-// Binding a character replaces the clip of an attached component at once (the old clip is detached before
-// it is deleted); an unattached component creates its clip on the next GetComponentClip or attach.
+// Binding always deletes the current clip (detaching it first) and points the component at what the binding
+// found, possibly nothing; an attached component gets the new clip at once, an unattached one creates it on
+// the next GetComponentClip or attach. An empty name or a negative id clears the component.
 
 #include "Bstrlib/BString.h"
 #include "ondrel/CharacterReference.h"
@@ -45,8 +46,9 @@ public:
     // Null for a component without a character.
     ComponentClipCharacter* GetCharacter();
 
-    // Each binds the component to a character and, when attached, replaces its clip at once. False when no
-    // character was found: the character and the clip stay as they were.
+    // Each binds the component to the character it finds (null: none, clearing the component) and replaces
+    // the clip. False only when a character was asked for by id or name and not found; the component is then
+    // without a character.
     bool SetComponentClipCharacter(ComponentClipCharacter* character);
     // Through the movie's library manager, by library name and character id or name.
     bool SetComponentClipCharacter(const Bstrlib::BString& libraryName, int id);
@@ -73,9 +75,10 @@ protected:
 private:
     using Reference = CharacterReference<ComponentClipCharacter>;
 
-    // After the reference changed: deletes the current clip (detaching it first) and, when attached,
-    // creates and attaches the new one. With `found` false the previous reference is restored instead.
-    bool Rebind(bool found, const Reference& previous);
+    // Binding deletes the clip (detaching it first) while its character is still held, then, once the
+    // reference points at the new character, an attached component creates and attaches the new clip.
+    void DeleteClip();
+    void ShowCharacter();
     // Attaches the clip with a copy of the context whose parent is the component.
     void AttachClip(ObjectContext context);
 

@@ -16,7 +16,8 @@ namespace ondrel {
 
 class ONDREL_API FilepathProperty : public IProperty {
 public:
-    // Fired with the new path after every real change: a set or a load (with the resolved path).
+    // Fired with the path after a set that changed it and after every successful load (with the resolved
+    // path, which is the one listeners can open).
     tarnwell::event<const Bstrlib::BString&> OnValueChanged;
 
     FilepathProperty() = default;
@@ -37,8 +38,8 @@ public:
     void SetAnimationCounter(std::int32_t* /*counter*/) override {}
     void Update(UpdateContext& /*context*/, std::int32_t /*frame*/) override {}
     // Reads "Value" (text): keeps it as written and sets the path to it resolved against the node's folder (an
-    // absolute text stays as it is). OnValueChanged fires once, with the resolved path, when that changes the
-    // path. False, changing nothing, without "Value".
+    // absolute text stays as it is), then fires OnValueChanged with the resolved path, also when it did not
+    // change. False, changing and firing nothing, without "Value".
     bool Load(IDeserializerNode& node) override;
     bool Assign(const IProperty& other) override;
 

@@ -14,10 +14,11 @@
 #include "ondrel/SizePair.h"
 #include "ondrel/Vector2.h"
 #include "ondrel/Vector3.h"
-#include "ondrel/Wrapping.h"
 #include "tarnwell/fixed.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 
 namespace ondrel {
@@ -43,16 +44,36 @@ struct KeyframeBlend : HoldBlend<T> {};
 
 namespace detail {
 
-// One 16.16 component eased over whole frames: the frame counts become 16.16 in 32 bits.
+// One 16.16 component eased over whole frames. The change is taken in 64 bits, so ends far apart (-20000 and
+// 20000) blend instead of wrapping; the result saturates.
 inline tarnwell::fixed EaseComponent(std::int32_t t, std::int32_t d, tarnwell::fixed from, tarnwell::fixed to,
                                      std::int32_t kind) {
-    return EaseCurve(tarnwell::fixed::FromRaw(WrappingShiftLeft16(t)), from, WrappingSubtract(to, from),
-                     tarnwell::fixed::FromRaw(WrappingShiftLeft16(d)), kind);
+    return EaseCurveFrames(t, d, from, std::int64_t{to.raw()} - from.raw(), kind);
 }
 
-// from + ((to − from) × t) / d in 32 bits, truncating toward zero.
+// from + ((to − from) × t) / d, truncating toward zero. The difference and the product are 64-bit (they
+// cannot overflow there for 32-bit operands) and the result saturates to 32 bits; d = 0 gives from.
 inline std::int32_t LinearInteger(std::int32_t t, std::int32_t d, std::int32_t from, std::int32_t to) {
-    return WrappingAdd(from, WrappingDivide(WrappingMultiply(WrappingSubtract(to, from), t), d));
+    if (d == 0) {
+        return from;
+    }
+    const std::int64_t value = from + (std::int64_t{to} - from) * t / d;
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+// The position of `frame` between two keyframes as t of d frames (earlier < frame < later). A span too wide
+// for 32 bits is halved together with the position: the ratio is what the blend needs.
+inline void FramePosition(std::int32_t earlier, std::int32_t frame, std::int32_t later, std::int32_t& t,
+                          std::int32_t& d) {
+    std::int64_t position = std::int64_t{frame} - earlier;
+    std::int64_t span = std::int64_t{later} - earlier;
+    if (span > std::numeric_limits<std::int32_t>::max()) {
+        position /= 2;
+        span /= 2;
+    }
+    t = static_cast<std::int32_t>(position);
+    d = static_cast<std::int32_t>(span);
 }
 
 inline std::uint8_t LinearChannel(std::int32_t t, std::int32_t d, std::uint8_t from, std::uint8_t to) {
@@ -154,11 +175,14 @@ public:
                 earlier = keyframe;
                 continue;
             }
-            out = earlier == nullptr
-                      ? keyframe->value
-                      : InterpolateValue(WrappingSubtract(frame, earlier->frame),
-                                         WrappingSubtract(keyframe->frame, earlier->frame), earlier->value,
-                                         keyframe->value, Interpolate::Linear);
+            if (earlier == nullptr) {
+                out = keyframe->value;
+                return true;
+            }
+            std::int32_t t = 0;
+            std::int32_t d = 0;
+            detail::FramePosition(earlier->frame, frame, keyframe->frame, t, d);
+            out = InterpolateValue(t, d, earlier->value, keyframe->value, Interpolate::Linear);
             return true;
         }
         if (earlier == nullptr) {

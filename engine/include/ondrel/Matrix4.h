@@ -43,8 +43,10 @@ public:
     // The first three rows applied to (x, y, z, 1); the fourth row is ignored (no division by w).
     Vector3 TransformPoint(const Vector3& point) const;
 
-    // The inverse of `a` by Gauss-Jordan elimination with the first non-zero pivot of each column. A singular
-    // matrix (a zero pivot after the row swaps) gives false and leaves `result` unchanged.
+    // The inverse of `a` by Gauss-Jordan elimination in 16.16, each column pivoting on its entry of largest
+    // magnitude. A matrix too close to singular for 16.16 to carry a meaningful inverse (a pivot that does not
+    // stand well clear of the rounding error it has gathered, an exact zero included) gives false and leaves
+    // `result` unchanged.
     static bool Inverse(const Matrix4& a, Matrix4& result);
 
     // Becomes the orthographic projection of the view edges and clipping planes (all divisions 16.16).

@@ -1,12 +1,19 @@
 #pragma once
 // Properties: the typed values of movies and scene objects. A document sets them when it loads, keyframes
 // drive them frame by frame, scripts set them and tween them along an easing curve, and each one tells its
-// owner through OnValueChanged whenever its value really changes. Owners register them in a PropertyList,
-// which hands them its count of animated properties and steps them once per frame.
+// owner through OnValueChanged. Owners register them in a PropertyList, which hands them its count of
+// animated properties and steps them once per frame.
+//
+// When OnValueChanged fires: after every successful load (even of the value the property already had), on
+// every frame its keyframes are evaluated, on every step of a running tween and once when the tween ends
+// (after its callback, while the property still exists). Only a plain Set compares first: setting the
+// current value fires nothing. Owners and listeners set themselves up from these events, so they hear a
+// value even when it happens to equal the one before.
 //
 // IProperty is the interface every kind shares; Property<T, Reader, Blend> is the template behind the
 // animatable kinds (PropertyKinds.h). UI thread only.
 
+#include "ondrel/DestructionSignal.h"
 #include "ondrel/DocumentNode.h"
 #include "ondrel/Export.h"
 #include "ondrel/KeyframeTrack.h"
@@ -20,6 +27,7 @@
 #include <limits>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace ondrel {
 
@@ -82,7 +90,8 @@ public:
     using ValueType = T;
     using Keyframes = KeyframeTrack<T, Blend>;
 
-    // Fired with the new value after every real change: a set, a load, a keyframe step or a tween step.
+    // Fired with the value after a set that changed it, every successful load, every keyframe evaluation,
+    // every tween step and a tween's end.
     tarnwell::event<const T&> OnValueChanged;
 
     Property() = default;
@@ -119,17 +128,16 @@ public:
             StepTween(context);
             return;
         }
-        if (animated_) {
-            T value = value_;
-            if (keyframes_.Evaluate(frame, value)) {
-                Set(value);
-            }
+        // A track with keyframes always gives a value, and the owner hears it whether or not it changed.
+        if (animated_ && keyframes_.Evaluate(frame, value_)) {
+            OnValueChanged.Invoke(value_);
         }
     }
 
     // An animatable property takes "Animated" when the node has it. Animated, it adds the node's keyframes and
-    // counts itself in the list's animated count; otherwise it takes "Value". A missing or malformed value
-    // leaves the property as it was.
+    // counts itself in the list's animated count; otherwise it takes "Value". Either way a successful load
+    // fires OnValueChanged with the value; a missing or malformed value leaves the property as it was and
+    // fires nothing.
     bool Load(IDeserializerNode& node) override {
         if (IsAnimatable()) {
             node.GetBool(kAnimatedHash, animated_);
@@ -141,13 +149,14 @@ public:
             if (counter_ != nullptr) {
                 ++*counter_;
             }
-            return true;
+        } else {
+            T value = value_;
+            if (!Reader::Read(node, kValueHash, value)) {
+                return false;
+            }
+            value_ = value;
         }
-        T value = value_;
-        if (!Reader::Read(node, kValueHash, value)) {
-            return false;
-        }
-        Set(value);
+        OnValueChanged.Invoke(value_);
         return true;
     }
 
@@ -161,9 +170,10 @@ public:
     }
 
     // Starts a tween from `from` to `to` over `duration` frames after `delay` frames, along the easing `kind`
-    // (an Interpolate value), replacing a running one without calling its callback. When it ends, the value is
-    // exactly `to` and `callback` (when a script function) is called with `context`. While it runs it overrides
-    // the keyframes and counts once in the list's animated count.
+    // (an Interpolate value), replacing a running one without calling its callback. Every step fires
+    // OnValueChanged. When it ends, the value is exactly `to`, `callback` (when a script function) is called
+    // with `context`, and then OnValueChanged fires unless the callback destroyed the property. While it runs
+    // it overrides the keyframes and counts once in the list's animated count.
     void Interpolate(const T& from, const T& to, std::int32_t duration, std::int32_t delay, std::int32_t kind,
                      const tarnwell::LuaObjectRef& callback = {}, const tarnwell::LuaObjectRef& context = {}) {
         if (tween_ == nullptr) {
@@ -221,22 +231,25 @@ private:
             EndTween();
             return;
         }
-        const T value = Keyframes::InterpolateValue(tween.elapsed, tween.duration, tween.from, tween.to, tween.kind);
+        value_ = Keyframes::InterpolateValue(tween.elapsed, tween.duration, tween.from, tween.to, tween.kind);
         ++tween.elapsed;
         context.updateRequested = true;
-        Set(value);
+        OnValueChanged.Invoke(value_);
     }
 
     void EndTween() {
-        const tarnwell::LuaObjectRef callback = tween_->callback;
-        const tarnwell::LuaObjectRef callbackContext = tween_->context;
-        const T to = tween_->to;
+        value_ = tween_->to;
+        // The tween is gone before the callback runs: the callback may start another tween or destroy this
+        // property's owner, and nothing of the finished tween may be touched then.
+        const tarnwell::LuaObjectRef callback = std::move(tween_->callback);
+        const tarnwell::LuaObjectRef callbackContext = std::move(tween_->context);
         tween_.reset();
         Uncount();
-        Set(to);
-        // Last, touching only locals: the callback may start another tween or destroy this property's owner,
-        // and so may a listener of the change.
+        const DestructionWatch watch(destruction_);
         detail::CallTweenCallback(callback, callbackContext);
+        if (!watch.Destroyed()) {
+            OnValueChanged.Invoke(value_);
+        }
     }
 
     T value_{};
@@ -246,6 +259,7 @@ private:
     std::int32_t* counter_ = nullptr;
     // The running tween added one to *counter_.
     bool counted_ = false;
+    DestructionSignal destruction_;
 };
 
 }  // namespace ondrel

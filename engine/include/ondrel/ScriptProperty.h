@@ -16,7 +16,8 @@ namespace ondrel {
 
 class ONDREL_API ScriptProperty : public IProperty {
 public:
-    // Fired with the text after a set or a load (empty text when raw bytes were loaded).
+    // Fired with the text after a set that changed it and after every successful load (empty text when raw
+    // bytes were loaded).
     tarnwell::event<const Bstrlib::BString&> OnValueChanged;
 
     ScriptProperty() = default;
@@ -30,8 +31,8 @@ public:
     bool IsAnimated() const override { return false; }
     void SetAnimationCounter(std::int32_t* /*counter*/) override {}
     void Update(UpdateContext& /*context*/, std::int32_t /*frame*/) override {}
-    // Binary node: copies the bytes of "Value" into the chunk. XML node: reads "Value" as text. False,
-    // changing nothing, without "Value".
+    // Binary node: copies the bytes of "Value" into the chunk. XML node: reads "Value" as text. Either way
+    // OnValueChanged fires. False, changing and firing nothing, without "Value".
     bool Load(IDeserializerNode& node) override;
     bool Assign(const IProperty& other) override;
 

@@ -1,6 +1,6 @@
 #pragma once
-// 32-bit arithmetic that wraps around instead of overflowing: sums and differences of 16.16 values, and the
-// integer blends of keyframes, are defined as wrapping in 32 bits.
+// 32-bit arithmetic that wraps around instead of overflowing: sums and differences of 16.16 values are
+// defined as wrapping in 32 bits.
 
 #include "tarnwell/fixed.h"
 
@@ -14,23 +14,6 @@ inline std::int32_t WrappingAdd(std::int32_t a, std::int32_t b) {
 
 inline std::int32_t WrappingSubtract(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
-
-inline std::int32_t WrappingMultiply(std::int32_t a, std::int32_t b) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) * static_cast<std::uint32_t>(b));
-}
-
-// a × 65536 in 32 bits (an integer becoming a raw 16.16 word).
-inline std::int32_t WrappingShiftLeft16(std::int32_t a) {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) << 16);
-}
-
-// a / b truncated toward zero, cut to 32 bits (INT32_MIN / -1 wraps to INT32_MIN); b = 0 gives 0.
-inline std::int32_t WrappingDivide(std::int32_t a, std::int32_t b) {
-    if (b == 0) {
-        return 0;
-    }
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(std::int64_t{a} / b));
 }
 
 inline tarnwell::fixed WrappingAdd(tarnwell::fixed a, tarnwell::fixed b) {

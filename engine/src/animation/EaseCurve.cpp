@@ -198,4 +198,12 @@ tarnwell::fixed EaseCurve(tarnwell::fixed t, tarnwell::fixed b, tarnwell::fixed 
     return tarnwell::fixed::FromFloat(value);
 }
 
+tarnwell::fixed EaseCurveFrames(std::int32_t t, std::int32_t d, tarnwell::fixed b, std::int64_t change,
+                                std::int32_t kind) {
+    // Scaling by 2^-16 is exact in float, so a change within 32 bits converts as FixedToFloat would.
+    const float c = static_cast<float>(change) * 1.5258789e-5f;
+    const float value = Curve(kind, static_cast<float>(t), FixedToFloat(b), c, static_cast<float>(d));
+    return tarnwell::fixed::FromFloat(value);
+}
+
 }  // namespace ondrel

@@ -58,40 +58,48 @@ ComponentClipCharacter* Component::GetCharacter() {
 }
 
 bool Component::SetComponentClipCharacter(ComponentClipCharacter* character) {
-    const Reference previous = character_;
+    DeleteClip();
     character_.Set(character);
-    return Rebind(character != nullptr, previous);
+    ShowCharacter();
+    return true;
 }
 
 bool Component::SetComponentClipCharacter(const Bstrlib::BString& libraryName, int id) {
-    const Reference previous = character_;
-    return Rebind(character_.SetByID(GetMovie(), libraryName, id), previous);
+    DeleteClip();
+    character_.Reset();
+    const bool found = character_.SetByID(GetMovie(), libraryName, id);
+    ShowCharacter();
+    return found || libraryName.length() == 0 || id < 0;
 }
 
 bool Component::SetComponentClipCharacter(const Bstrlib::BString& libraryName,
                                           const Bstrlib::BString& characterName) {
-    const Reference previous = character_;
-    return Rebind(character_.SetByName(GetMovie(), libraryName, characterName), previous);
+    DeleteClip();
+    character_.Reset();
+    const bool found = character_.SetByName(GetMovie(), libraryName, characterName);
+    ShowCharacter();
+    return found || libraryName.length() == 0 || characterName.length() == 0;
 }
 
 bool Component::SetComponentClipCharacter(const Bstrlib::BString& characterName) {
-    const Reference previous = character_;
-    return Rebind(character_.SetByName(GetLibrary(), characterName), previous);
+    DeleteClip();
+    character_.Reset();
+    const bool found = character_.SetByName(GetLibrary(), characterName);
+    ShowCharacter();
+    return found || characterName.length() == 0;
 }
 
-bool Component::Rebind(bool found, const Reference& previous) {
-    if (!found) {
-        character_ = previous;
-        return false;
-    }
+void Component::DeleteClip() {
     if (clip_ != nullptr) {
         DetachClip(*clip_);
         clip_.reset();
     }
+}
+
+void Component::ShowCharacter() {
     if (GetParent() != nullptr && character_.IsInitialized()) {
         AttachClip(context_);
     }
-    return true;
 }
 
 void Component::AttachClip(ObjectContext context) {

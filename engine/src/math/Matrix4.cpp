@@ -2,6 +2,8 @@
 
 #include "ondrel/Wrapping.h"
 
+#include <array>
+#include <cmath>
 #include <utility>
 
 namespace ondrel {
@@ -23,6 +25,19 @@ void SwapRows(Matrix4& m, int r, int s) {
     for (int j = 0; j < 4; ++j) {
         std::swap(m(r, j), m(s, j));
     }
+}
+
+constexpr double kOne = 65536.0;
+// A pivot must exceed its rounding error bound (plus one unit) this many times, so that it carries at least
+// four significant bits into the inverse; smaller ones mean a matrix too close to singular for 16.16.
+constexpr double kPivotMargin = 16.0;
+
+double Magnitude(fixed value) { return std::abs(static_cast<double>(value.raw())); }
+
+// The error bound of a × b, in raw units, from the errors of its factors and the product's own rounding
+// (which halves one factor first: up to the other factor's value plus one unit).
+double ProductError(fixed a, double aError, fixed b, double bError) {
+    return Magnitude(a) / kOne * bError + Magnitude(b) / kOne * aError + (Magnitude(a) + Magnitude(b)) / kOne + 1.0;
 }
 
 }  // namespace
@@ -83,25 +98,30 @@ Vector3 Matrix4::TransformPoint(const Vector3& point) const {
 bool Matrix4::Inverse(const Matrix4& a, Matrix4& result) {
     Matrix4 w = a;
     Matrix4 r;
+    // Bounds on the rounding error each working entry has gathered, in raw units. A singular matrix leaves
+    // a pivot made of rounding error alone; the bound tells it from a small but meaningful one.
+    std::array<std::array<double, 4>, 4> error{};
     for (int c = 0; c < 4; ++c) {
-        for (int row = c; row < 4; ++row) {
-            if (w(row, c) != fixed()) {
-                continue;
+        int pivotRow = c;
+        for (int row = c + 1; row < 4; ++row) {
+            if (Magnitude(w(row, c)) > Magnitude(w(pivotRow, c))) {
+                pivotRow = row;
             }
-            for (int s = row + 1; s < 4; ++s) {
-                if (w(s, c) != fixed()) {
-                    SwapRows(w, row, s);
-                    SwapRows(r, row, s);
-                    break;
-                }
-            }
+        }
+        if (pivotRow != c) {
+            SwapRows(w, c, pivotRow);
+            SwapRows(r, c, pivotRow);
+            std::swap(error[c], error[pivotRow]);
         }
         const fixed pivot = w(c, c);
-        if (pivot == fixed()) {
+        const double pivotError = error[c][c];
+        if (Magnitude(pivot) <= kPivotMargin * (pivotError + 1.0)) {
             return false;
         }
+        const double pivotValue = Magnitude(pivot) / kOne;
         for (int j = 0; j < 4; ++j) {
             w(c, j) = w(c, j) / pivot;
+            error[c][j] = (error[c][j] + Magnitude(w(c, j)) / kOne * pivotError) / pivotValue + 1.0;
         }
         for (int j = 0; j < 4; ++j) {
             r(c, j) = r(c, j) / pivot;
@@ -111,7 +131,9 @@ bool Matrix4::Inverse(const Matrix4& a, Matrix4& result) {
             if (i == c || f == fixed()) {
                 continue;
             }
+            const double factorError = error[i][c];
             for (int j = 0; j < 4; ++j) {
+                error[i][j] += ProductError(f, factorError, w(c, j), error[c][j]);
                 w(i, j) = WrappingSubtract(w(i, j), f * w(c, j));
             }
             for (int j = 0; j < 4; ++j) {

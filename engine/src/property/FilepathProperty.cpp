@@ -23,10 +23,9 @@ bool FilepathProperty::Load(IDeserializerNode& node) {
     if (!node.GetString(kValueHash, written)) {
         return false;
     }
-    BString resolved;
-    ResolvePath(node.GetFolder(), written, resolved);
     writtenPath_ = written;
-    Set(resolved);
+    ResolvePath(node.GetFolder(), written, value_);
+    OnValueChanged.Invoke(value_);
     return true;
 }
 

@@ -27,7 +27,8 @@ bool ScriptProperty::Load(IDeserializerNode& node) {
     if (!node.GetString(kValueHash, text)) {
         return false;
     }
-    Set(text);
+    text_ = text;
+    OnValueChanged.Invoke(text_);
     return true;
 }
 

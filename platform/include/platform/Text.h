@@ -123,7 +123,8 @@ std::u16string Format(const char16_t* format, const Args&... args) {
 // - u, o, x and X refuse a leading '-': the field fails, so "-1" is never read as a huge unsigned number.
 // - f, e, g read a float, with l or L a double, as C's strtod in the "C" locale; overflow gives infinity.
 // - %s, %c (width units, default 1) and %[ fill a text buffer with a terminator; a field that does not fit
-//   the capacity fails (the buffer gets empty text) and is never cut short silently.
+//   the capacity fails (the buffer gets empty text) and is never cut short silently. A %c field whose units
+//   the input ends before is an input failure and leaves the buffer as it was.
 // Returns the number of fields assigned, or -1 when the input ended before the first conversion completed.
 // A missing target, or one of the wrong kind, stops the scan at that conversion; so does a matching failure
 // or an unknown conversion. A null format assigns nothing.
