@@ -16,6 +16,7 @@
 // Header-only, so that services instantiate it for their own record types; the engine instantiates int,
 // BString and LuaObjectRef. UI thread only.
 
+#include "Bstrlib/BString.h"
 #include "ondrel/Export.h"
 #include "ondrel/Node.h"
 #include "ondrel/lists/CleanupSchedule.h"
@@ -25,6 +26,7 @@
 #include "ondrel/lists/ItemPool.h"
 #include "ondrel/lists/ItemRecords.h"
 #include "ondrel/lists/ListAssert.h"
+#include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/ThreadDispatcher.h"
 
 #include <cstdint>
@@ -832,5 +834,9 @@ private:
     int firing_ = 0;
     int busy_ = 0;
 };
+
+extern template class ONDREL_API ItemGeneratorBase<int>;
+extern template class ONDREL_API ItemGeneratorBase<Bstrlib::BString>;
+extern template class ONDREL_API ItemGeneratorBase<tarnwell::LuaObjectRef>;
 
 }  // namespace ondrel

@@ -78,9 +78,6 @@ private:
 template <class T>
 void* LibraryGenerator<T>::s_pvSwigType = nullptr;
 
-extern template class ONDREL_API ItemGeneratorBase<int>;
-extern template class ONDREL_API ItemGeneratorBase<Bstrlib::BString>;
-extern template class ONDREL_API ItemGeneratorBase<tarnwell::LuaObjectRef>;
 extern template class ONDREL_API LibraryGenerator<int>;
 extern template class ONDREL_API LibraryGenerator<Bstrlib::BString>;
 extern template class ONDREL_API LibraryGenerator<tarnwell::LuaObjectRef>;
