@@ -39,7 +39,7 @@ inline std::vector<std::uint32_t> Iota32(std::uint32_t first, std::uint32_t end)
 
 class GeneratorEvents {
 public:
-    explicit GeneratorEvents(Generator& generator) : changes(generator) {
+    explicit GeneratorEvents(Generator& generator) : changes(generator), generator_(generator) {
         generator.ItemCreated.Connect(this, &GeneratorEvents::Created);
         generator.ItemDestroyed.Connect(this, &GeneratorEvents::Destroyed);
         generator.HeadItemCreated.Connect(this, &GeneratorEvents::HeadCreated);
@@ -48,6 +48,17 @@ public:
         generator.TailItemDestroyed.Connect(this, &GeneratorEvents::TailDestroyed);
         generator.SelectedIndexChanged.Connect(this, &GeneratorEvents::SelectionChanged);
     }
+    ~GeneratorEvents() {
+        generator_.ItemCreated.Disconnect(this, &GeneratorEvents::Created);
+        generator_.ItemDestroyed.Disconnect(this, &GeneratorEvents::Destroyed);
+        generator_.HeadItemCreated.Disconnect(this, &GeneratorEvents::HeadCreated);
+        generator_.HeadItemDestroyed.Disconnect(this, &GeneratorEvents::HeadDestroyed);
+        generator_.TailItemCreated.Disconnect(this, &GeneratorEvents::TailCreated);
+        generator_.TailItemDestroyed.Disconnect(this, &GeneratorEvents::TailDestroyed);
+        generator_.SelectedIndexChanged.Disconnect(this, &GeneratorEvents::SelectionChanged);
+    }
+    GeneratorEvents(const GeneratorEvents&) = delete;
+    GeneratorEvents& operator=(const GeneratorEvents&) = delete;
 
     // Item events and change events, in firing order, the log left empty.
     std::vector<std::string> Take() {
@@ -61,6 +72,8 @@ public:
     EventLog changes;
 
 private:
+    Generator& generator_;
+
     void Created(const int& value, ondrel::IListItem* item) {
         data[item] = value;
         lines.push_back("created " + std::to_string(value));

@@ -78,7 +78,9 @@ public:
         return nullptr;
     }
 
-    // Empties the view and relays the whole source again: CollectionReset, then the additions.
+    // Empties the view and relays the whole source again: CollectionReset, then the additions. Changes of
+    // the source while the reset is firing are not relayed on their own: the additions that follow read the
+    // source as it is then.
     void Rebuild() {
         ++generation_;
         groups_.clear();
@@ -86,7 +88,14 @@ public:
         if (IsSorted()) {
             groups_.push_back(std::make_unique<CollectionGroup<T>>(source_, sortPredicate_));
         }
+        const std::uint32_t generation = generation_;
+        resetting_ = true;
         CollectionReset.Invoke();
+        resetting_ = false;
+        // A handler's own rebuild has relayed everything already.
+        if (generation != generation_) {
+            return;
+        }
         if (source_ != nullptr && source_->GetCount() != 0) {
             OnSourceItemsAdded(0, source_->GetCount());
         }
@@ -117,6 +126,9 @@ private:
     }
 
     void OnSourceItemsAdded(std::uint32_t index, std::uint32_t count) {
+        if (resetting_) {
+            return;
+        }
         if (IsPlain()) {
             ItemsAdded.Invoke(index, count);
             return;
@@ -148,6 +160,9 @@ private:
     }
 
     void OnSourceItemsRemoved(std::uint32_t index, std::uint32_t count) {
+        if (resetting_) {
+            return;
+        }
         if (IsPlain()) {
             ItemsRemoved.Invoke(index, count);
             return;
@@ -180,6 +195,9 @@ private:
     }
 
     void OnSourceItemsReplaced(std::uint32_t index, std::uint32_t count) {
+        if (resetting_) {
+            return;
+        }
         if (IsPlain()) {
             ItemsReplaced.Invoke(index, count);
         } else {
@@ -189,6 +207,9 @@ private:
     }
 
     void OnSourceItemsMoved(std::uint32_t from, std::uint32_t to, std::uint32_t count) {
+        if (resetting_) {
+            return;
+        }
         if (IsPlain()) {
             ItemsMoved.Invoke(from, to, count);
         } else {
@@ -204,6 +225,7 @@ private:
     std::uint32_t memberCount_ = 0;
     // Counts rebuilds, so that a relay that a handler's rebuild overtook stops.
     std::uint32_t generation_ = 0;
+    bool resetting_ = false;
 };
 
 }  // namespace ondrel
