@@ -1,18 +1,15 @@
 #pragma once
-// CollectionGroup<T>: one group of a collection view: source positions in view order, found by view position
-// and by source position. A sorted view has one group kept in the order of its predicate; a grouped view has
-// one per group, each in joining order.
+// CollectionGroup<T>: one group of a collection view: source positions in view order. A sorted view has one
+// group kept in the order of its predicate; a grouped view has one per group, each in joining order. Every
+// change of the source moves the positions above it, so each operation is linear in the group's size anyway;
+// a plain sequence serves both look-ups.
 
 #include "ondrel/lists/ICollection.h"
-
-#include <boost/multi_index/identity.hpp>
-#include <boost/multi_index/ordered_index.hpp>
-#include <boost/multi_index/random_access_index.hpp>
-#include <boost/multi_index_container.hpp>
 
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace ondrel {
 
@@ -33,21 +30,19 @@ public:
 
     // Every member at or above the source position moves up by one (an item was inserted there).
     void ShiftUpFrom(std::uint32_t sourcePosition) {
-        auto& bySource = members_.template get<1>();
-        for (auto it = bySource.end(); it != bySource.begin();) {
-            --it;
-            if (*it < sourcePosition) {
-                break;
+        for (std::uint32_t& member : members_) {
+            if (member >= sourcePosition) {
+                ++member;
             }
-            bySource.modify(it, [](std::uint32_t& member) { ++member; });
         }
     }
 
     // Every member above the source position moves down by one (the item there was removed).
     void ShiftDownAbove(std::uint32_t sourcePosition) {
-        auto& bySource = members_.template get<1>();
-        for (auto it = bySource.upper_bound(sourcePosition); it != bySource.end(); ++it) {
-            bySource.modify(it, [](std::uint32_t& member) { --member; });
+        for (std::uint32_t& member : members_) {
+            if (member > sourcePosition) {
+                --member;
+            }
         }
     }
 
@@ -69,31 +64,24 @@ public:
                                          return other != nullptr && predicate_(*data, *other) < 0;
                                      });
         }
-        const auto inserted = members_.insert(place, sourcePosition).first;
-        return static_cast<std::uint32_t>(inserted - members_.begin());
+        return static_cast<std::uint32_t>(members_.insert(place, sourcePosition) - members_.begin());
     }
 
     // The position in the group of the source position; false when it is not a member.
     bool Find(std::uint32_t sourcePosition, std::uint32_t& position) const {
-        const auto& bySource = members_.template get<1>();
-        const auto it = bySource.find(sourcePosition);
-        if (it == bySource.end()) {
-            return false;
-        }
-        position = static_cast<std::uint32_t>(members_.template project<0>(it) - members_.begin());
-        return true;
+        const auto it = std::find(members_.begin(), members_.end(), sourcePosition);
+        position = static_cast<std::uint32_t>(it - members_.begin());
+        return it != members_.end();
     }
 
-    void Remove(std::uint32_t sourcePosition) { members_.template get<1>().erase(sourcePosition); }
+    void Remove(std::uint32_t sourcePosition) {
+        members_.erase(std::remove(members_.begin(), members_.end(), sourcePosition), members_.end());
+    }
 
 private:
     CollectionPtr<T> source_;
     Predicate predicate_;
-    boost::multi_index_container<
-        std::uint32_t,
-        boost::multi_index::indexed_by<boost::multi_index::random_access<>,
-                                       boost::multi_index::ordered_unique<boost::multi_index::identity<std::uint32_t>>>>
-        members_;
+    std::vector<std::uint32_t> members_;
 };
 
 }  // namespace ondrel

@@ -631,7 +631,10 @@ private:
         if (IListItem* old = std::exchange(selectedItem_, item)) {
             old->SetSelected(false);
         }
-        item->SetSelected(true);
+        // The old item's handler may have changed the list and taken this item away.
+        if (selectedItem_ == item) {
+            item->SetSelected(true);
+        }
     }
 
     // The selected entry moved: the index follows it and the item keeps its mark.
@@ -694,13 +697,16 @@ private:
         BusyScope busy(busy_);
         const std::uint32_t first = index + HeadCount();
         auto& byIndex = records_.template get<ByIndex>();
-        // Highest first, so indices stay unique while they move.
+        // Highest first, so indices stay unique while they move (a collision would keep the record where it
+        // was rather than drop it).
         for (auto it = byIndex.end(); it != byIndex.begin();) {
             --it;
             if (it->index < first) {
                 break;
             }
-            byIndex.modify(it, [count](ItemRecord& record) { record.index += count; }, [](ItemRecord&) {});
+            byIndex.modify(
+                it, [count](ItemRecord& record) { record.index += count; },
+                [count](ItemRecord& record) { record.index -= count; });
         }
         ShiftPending([first, count](std::uint32_t& pending) {
             if (pending >= first) {
@@ -726,7 +732,9 @@ private:
         auto& byIndex = records_.template get<ByIndex>();
         // Lowest first, so indices stay unique while they move.
         for (auto it = byIndex.lower_bound(end); it != byIndex.end(); ++it) {
-            byIndex.modify(it, [count](ItemRecord& record) { record.index -= count; }, [](ItemRecord&) {});
+            byIndex.modify(
+                it, [count](ItemRecord& record) { record.index -= count; },
+                [count](ItemRecord& record) { record.index += count; });
         }
         ShiftPending([first, end, count](std::uint32_t& pending) {
             if (pending >= first && pending < end) {
