@@ -64,7 +64,8 @@ public:
                                          return other != nullptr && predicate_(*data, *other) < 0;
                                      });
         }
-        return static_cast<std::uint32_t>(members_.insert(place, sourcePosition) - members_.begin());
+        const auto inserted = members_.insert(place, sourcePosition);
+        return static_cast<std::uint32_t>(inserted - members_.begin());
     }
 
     // The position in the group of the source position; false when it is not a member.
