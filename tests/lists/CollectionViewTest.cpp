@@ -94,6 +94,23 @@ TEST(CollectionView, GroupedViewMakesGroupsInOrderOfAppearance) {
     EXPECT_EQ(Contents(f.view), (std::vector<int>{21, 25, 28, 13}));
 }
 
+// Several items added at once are placed by their own data: the members behind them have moved first.
+TEST(CollectionView, SeveralAdditionsAtOnceArePlacedByTheirOwnData) {
+    ViewFixture grouped({11, 21});
+    grouped.view.SetGroupPredicate(&ByTens);
+    EventLog groupedLog(grouped.view);
+    grouped.collection->Add(0, {22, 12});
+    EXPECT_EQ(groupedLog.lines, (Lines{"added 2 1", "added 1 1"}));
+    EXPECT_EQ(Contents(grouped.view), (std::vector<int>{11, 12, 21, 22}));
+
+    ViewFixture sorted({10, 30});
+    sorted.view.SetSortPredicate(&Ascending);
+    EventLog sortedLog(sorted.view);
+    sorted.collection->Add(1, {5, 20, 40});
+    EXPECT_EQ(sortedLog.lines, (Lines{"added 0 1", "added 2 1", "added 4 1"}));
+    EXPECT_EQ(Contents(sorted.view), (std::vector<int>{5, 10, 20, 30, 40}));
+}
+
 TEST(CollectionView, HandlersMidRelaySeeTheRelayedCount) {
     ViewFixture f({});
     f.view.SetSortPredicate(&Ascending);

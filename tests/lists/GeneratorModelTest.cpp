@@ -1,12 +1,14 @@
 // A model-based random test: a generator and a mirror of its collection go through realizing, virtualising,
-// clean-up on the fake clock, selection, recycling, head and tail items and collection changes, and after every
-// step the generator must agree with the mirror and with itself.
+// clean-up on the fake clock, selection, recycling, head and tail items and collection changes, through a plain
+// and a sorted view, and after every step the generator must agree with the mirror and with itself.
 
 #include "GeneratorFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <set>
 #include <string>
@@ -120,8 +122,32 @@ protected:
         }
     }
 
+    // The collection as the generator's view orders it: as it is, or (sorted) by descending value, so that new
+    // items, which have the highest values, come first.
+    std::vector<int> Expected() const {
+        std::vector<int> view = mirror;
+        if (sorted) {
+            std::sort(view.begin(), view.end(), std::greater<int>());
+        }
+        return view;
+    }
+
+    // The expected view and the realized items, for a failure message.
+    std::string Describe(const std::vector<int>& expected) {
+        std::string text = "expected:";
+        for (int value : expected) {
+            text += " " + std::to_string(value);
+        }
+        text += "; realized:";
+        for (const auto& [index, value] : Realized()) {
+            text += " " + std::to_string(index) + "=" + std::to_string(value);
+        }
+        return text;
+    }
+
     void CheckInvariants(bool head, bool tail) {
         const std::uint32_t count = generator->GetCount();
+        const std::vector<int> expected = Expected();
         ASSERT_EQ(count, mirror.size() + (head ? 1 : 0) + (tail ? 1 : 0));
         std::set<ondrel::Node*> nodes;
         int normal = 0;
@@ -143,8 +169,8 @@ protected:
                     break;
                 case ondrel::ItemKind::Normal:
                     ++normal;
-                    ASSERT_EQ(events->data.at(record.item), mirror.at(record.index - (head ? 1 : 0)))
-                        << "item at " << record.index;
+                    ASSERT_EQ(events->data.at(record.item), expected.at(record.index - (head ? 1 : 0)))
+                        << "item at " << record.index << "; " << Describe(expected);
                     break;
             }
             // The mark is on the item at the selected index, and only there.
@@ -166,18 +192,23 @@ protected:
     std::vector<int> mirror;
     int nextValue = 0;
     int delays = 0;
+    bool sorted = false;
 };
 
 TEST_F(GeneratorModelTest, GeneratorAgreesWithItsMirrorAfterEveryStep) {
-    constexpr int kSteps = 1500;
+    constexpr int kSteps = 1000;
     for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
-        for (int shape = 0; shape < 4; ++shape) {
+        for (int shape = 0; shape < 8; ++shape) {
             const bool head = (shape & 1) != 0;
             const bool tail = (shape & 2) != 0;
+            sorted = (shape & 4) != 0;
             random.seed(seed);
             mirror = Fresh(10);
             delays = 0;
             Make(mirror, head, tail);
+            if (sorted) {
+                generator->SetSortPredicate([](const int& a, const int& b) { return b - a; });
+            }
             std::vector<std::string> history;
             for (int step = 0; step < kSteps; ++step) {
                 history.push_back(Step());

@@ -28,11 +28,11 @@ public:
     std::uint32_t at(std::uint32_t position) const { return members_[position]; }
     std::uint32_t front() const { return members_.front(); }
 
-    // Every member at or above the source position moves up by one (an item was inserted there).
-    void ShiftUpFrom(std::uint32_t sourcePosition) {
+    // Every member at or above the source position moves up by count (items were inserted there).
+    void ShiftUpFrom(std::uint32_t sourcePosition, std::uint32_t count) {
         for (std::uint32_t& member : members_) {
             if (member >= sourcePosition) {
-                ++member;
+                member += count;
             }
         }
     }

@@ -133,11 +133,13 @@ private:
             ItemsAdded.Invoke(index, count);
             return;
         }
+        // The members behind the new items move up all at once, so that every member names its own item while
+        // the new ones are placed one by one by comparing data.
+        for (const auto& group : groups_) {
+            group->ShiftUpFrom(index, count);
+        }
         const std::uint32_t generation = generation_;
         for (std::uint32_t p = index; p < index + count && generation == generation_; ++p) {
-            for (const auto& group : groups_) {
-                group->ShiftUpFrom(p);
-            }
             const std::uint32_t position = IsSorted() ? groups_.front()->InsertSorted(p) : JoinGroup(p);
             ++memberCount_;
             ItemsAdded.Invoke(position, 1);
