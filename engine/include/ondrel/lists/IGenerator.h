@@ -41,8 +41,8 @@ public:
     virtual std::uint32_t GetCleanupIdleDelay() = 0;
     virtual void SetCleanupIdleDelay(std::uint32_t milliseconds) = 0;
 
-    // True while one of the generator's own events is firing. Its owner must not delete it then: deleting
-    // waits until the firing is over (DeleteWhenIdle).
+    // True while one of the generator's own events is firing or it is handling a change. Its owner must not
+    // delete it then: deleting waits until that is over (DeleteWhenIdle).
     virtual bool IsFiring() const = 0;
 };
 
