@@ -1,9 +1,7 @@
-// The frame loop's engine cost: one due frame (update pass plus render submission) of a scene of 1,000
-// group nodes, the same with 1,000 sprites drawn on the headless GL stage, the load of a fixture movie of
-// the same size in both document forms, and the load of the end-to-end fixture movie with its package.
+// Loading movies: a fixture movie of 1,000 group nodes in both document forms, and the end-to-end fixture
+// movie with its package. What a frame costs is page_bench's.
 
 #include "kit/DocumentBuilder.h"
-#include "kit/HeadlessStage.h"
 #include "kit/MovieHost.h"
 
 #include "ondrel/DocumentNode.h"
@@ -49,26 +47,6 @@ void Require(bool done) {
     }
 }
 
-// A movie whose one scene holds kNodes 2 by 2 sprites in rows of 32 under a 2D camera.
-std::u16string WriteSpriteFixture() {
-    testkit::DocumentBuilder builder;
-    testkit::DocumentNode& movie = builder.Node(u"Movie");
-    movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
-    movie.Child(u"LibraryManager").Child(u"Library");
-    testkit::DocumentNode& children =
-        movie.Child(u"Scene").Child(u"Children").Child(u"Object").String(u"Type", u"2D Camera").Child(u"Children");
-    for (int i = 0; i < kNodes; ++i) {
-        testkit::DocumentNode& sprite = children.Child(u"Object").String(u"Type", u"GLESSprite2D");
-        sprite.Property(u"Size").Size(u"Value", tarnwell::fixed::FromInt(2), tarnwell::fixed::FromInt(2));
-        sprite.Property(u"Position")
-            .Vector3(u"Value", tarnwell::fixed::FromInt(4 * (i % 32)), tarnwell::fixed::FromInt(-4 * (i / 32)),
-                     tarnwell::fixed());
-        sprite.Property(u"Color").Color(u"Value", 255, static_cast<std::uint8_t>(i % 256), 0, 255);
-    }
-    Require(builder.WriteBinary(u"\\sprites.ondrel"));
-    return u"\\sprites.ondrel";
-}
-
 // A movie whose one scene holds kNodes groups, ten groups of a hundred.
 std::u16string WriteFixture(ondrel::DocumentFormat format) {
     testkit::DocumentBuilder builder;
@@ -91,39 +69,6 @@ std::u16string WriteFixture(ondrel::DocumentFormat format) {
     }
     return path;
 }
-
-void BM_FrameOf1000Nodes(benchmark::State& state) {
-    BenchDeviceRoot root;
-    const std::u16string path = WriteFixture(ondrel::DocumentFormat::Binary);
-    testkit::MovieHost host;
-    if (!host.movie().Load(path.c_str(), u"en-us", false)) {
-        state.SkipWithError("fixture did not load");
-        return;
-    }
-    for (auto _ : state) {
-        host.movie().UpdateReset();
-        benchmark::DoNotOptimize(host.Step());
-    }
-    state.SetItemsProcessed(state.iterations() * kNodes);
-}
-BENCHMARK(BM_FrameOf1000Nodes);
-
-void BM_FrameOf1000SpritesOnHeadlessStage(benchmark::State& state) {
-    BenchDeviceRoot root;
-    const std::u16string path = WriteSpriteFixture();
-    testkit::HeadlessStage stage(480, 640);
-    testkit::MovieHost host;
-    if (!stage.initialized() || !host.movie().Load(path.c_str(), u"en-us", false)) {
-        state.SkipWithError("no stage or fixture");
-        return;
-    }
-    for (auto _ : state) {
-        host.movie().UpdateReset();
-        benchmark::DoNotOptimize(host.movie().UpdateAndRender(&stage.stage(), &stage.context()));
-    }
-    state.SetItemsProcessed(state.iterations() * kNodes);
-}
-BENCHMARK(BM_FrameOf1000SpritesOnHeadlessStage)->Unit(benchmark::kMillisecond);
 
 void BM_LoadFixtureMovie(benchmark::State& state) {
     BenchDeviceRoot root;

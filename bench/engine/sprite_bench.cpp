@@ -1,6 +1,8 @@
-// One frame of 500 sprites on a 480 x 640 headless stage: the update pass, the draws and glFinish, for
-// untextured sprites, sprites sharing one cached texture, and sprites drawn through two texture environments.
-// Reports the time per frame and per sprite.
+// One frame of 500 sprites of 40 x 40 laid out in a grid on a 480 x 640 headless stage, for untextured
+// sprites, sprites sharing one cached texture, and sprites drawn through two texture environments; and the
+// same textured quads drawn by a bare GL loop that sets the state once. Reports the time per frame (update
+// pass, draws, glFinish) and `draw_us`, the UI thread's CPU per sprite for the draws and glFinish alone, the
+// figure to compare with the bare loop's.
 
 #include "kit/HeadlessStage.h"
 
@@ -20,8 +22,11 @@
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,6 +41,25 @@ constexpr int kHeight = 640;
 using tarnwell::fixed;
 
 enum class Kind { Untextured, Textured, TwoEnvironments };
+
+double ThreadCpuUs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) * 1e-3;
+}
+
+// Where sprite i stands: rows of twelve, sixteen rows, then again from the top.
+fixed GridX(int i) { return fixed::FromInt(i % 12 * 40); }
+fixed GridY(int i) { return fixed::FromInt(-(i / 12 % 16) * 40); }
+
+class PlacedSprite : public ondrel::GLESSprite2D {
+public:
+    void Place(fixed x, fixed y) { position_.Set(ondrel::Vector3(x, y, fixed())); }
+};
+
+void ReportDraws(benchmark::State& state, double drawUs) {
+    state.counters["draw_us"] = benchmark::Counter(drawUs / static_cast<double>(state.iterations()) / kSprites);
+}
 
 // A 32 x 32 RGBA QTC1 texture of a checkerboard, written under the device root.
 std::u16string WriteTexture(const std::filesystem::path& root, const std::string& name) {
@@ -82,9 +106,10 @@ void SpriteFrame(benchmark::State& state, Kind kind) {
         ondrel::MovieClip clip;
         clip.OnAttached(ondrel::ObjectContext());
         for (int i = 0; i < kSprites; ++i) {
-            auto* sprite = new ondrel::GLESSprite2D;
+            auto* sprite = new PlacedSprite;
             clip.Attach(sprite);
             sprite->SetSize(ondrel::SizePair{fixed::FromInt(40), fixed::FromInt(40)});
+            sprite->Place(GridX(i), GridY(i));
             sprite->SetColor(ondrel::Color(static_cast<std::uint8_t>(i), 128, 255));
             if (kind == Kind::Textured) {
                 sprite->SetTexture(shared);
@@ -101,21 +126,26 @@ void SpriteFrame(benchmark::State& state, Kind kind) {
         projection.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
                                    fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
         const ondrel::RectF viewport{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+        double drawUs = 0;
         const auto frame = [&] {
             ondrel::UpdateContext uc;
             clip.Update(uc);
+            const double start = ThreadCpuUs();
             stage.stage().BeginScene(&stage.context());
             ondrel::GLESBaseCamera::ApplyViewport(viewport, projection, stage.context());
             clip.Render(&stage.context());
             glFinish();
+            drawUs += ThreadCpuUs() - start;
         };
         frame();  // the first frame loads the environments' textures
+        drawUs = 0;
         for (auto _ : state) {
             frame();
         }
         state.counters["per_sprite_us"] = benchmark::Counter(
             static_cast<double>(state.iterations()) * kSprites,
             benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
+        ReportDraws(state, drawUs);
         clip.OnDetached();
         ondrel::ResourceCache::Destroy();
     }
@@ -125,8 +155,86 @@ void SpriteFrame(benchmark::State& state, Kind kind) {
     ondrelDeinitialize();
 }
 
+// The textured sprites' quads drawn as a program that knows its state would draw them: the state set once per
+// frame, then per quad its matrix, its arrays and the draw.
+void BareGlFrame(benchmark::State& state) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "parvel-sprite-bench-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::abort();
+    }
+    const std::filesystem::path root = pattern;
+    platform::SetDeviceRoot(root);
+    ondrelInitialize();
+    ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
+    {
+        testkit::HeadlessStage stage(kWidth, kHeight);
+        boost::shared_ptr<ondrel::TextureResource> texture;
+        if (!stage.initialized() ||
+            !ondrel::ResourceCache::Instance().GetTexture(Bstrlib::BString(WriteTexture(root, "board.qtc").c_str()),
+                                                          texture)) {
+            state.SkipWithError("no stage or texture");
+            return;
+        }
+        const std::int32_t side = fixed::FromInt(40).raw();
+        const std::int32_t vertices[12] = {0, 0, 0, 0, -side, 0, side, 0, 0, side, -side, 0};
+        const std::int32_t coords[8] = {0, 0, 0, 65536, 65536, 0, 65536, 65536};
+        std::vector<std::array<std::int32_t, 16>> colours(kSprites);
+        std::vector<std::array<std::int32_t, 16>> matrices(kSprites);
+        for (int i = 0; i < kSprites; ++i) {
+            for (int vertex = 0; vertex < 4; ++vertex) {
+                const std::int32_t rgba[4] = {(i % 256) * 257, 128 * 257, 255 * 257, 65536};
+                std::copy(rgba, rgba + 4, colours[i].begin() + 4 * vertex);
+            }
+            matrices[i] = {65536, 0, 0, 0, 0, 65536, 0, 0, 0, 0, 65536, 0, GridX(i).raw(), GridY(i).raw(), 0, 65536};
+        }
+        ondrel::Matrix4 projection;
+        projection.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
+                                   fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
+        const ondrel::RectF viewport{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+        double drawUs = 0;
+        const auto frame = [&] {
+            const double start = ThreadCpuUs();
+            stage.stage().BeginScene(&stage.context());
+            ondrel::GLESBaseCamera::ApplyViewport(viewport, projection, stage.context());
+            glMatrixMode(GL_MODELVIEW);
+            glEnableClientState(GL_VERTEX_ARRAY);
+            glEnableClientState(GL_COLOR_ARRAY);
+            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_CULL_FACE);
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+            glEnable(GL_TEXTURE_2D);
+            glBindTexture(GL_TEXTURE_2D, texture->GetName());
+            for (int i = 0; i < kSprites; ++i) {
+                glLoadMatrixx(matrices[i].data());
+                glVertexPointer(3, GL_FIXED, 0, vertices);
+                glColorPointer(4, GL_FIXED, 0, colours[i].data());
+                glTexCoordPointer(2, GL_FIXED, 0, coords);
+                glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            }
+            glFinish();
+            drawUs += ThreadCpuUs() - start;
+        };
+        frame();
+        drawUs = 0;
+        for (auto _ : state) {
+            frame();
+        }
+        ReportDraws(state, drawUs);
+        texture.reset();
+        ondrel::ResourceCache::Destroy();
+    }
+    ondrelDeinitialize();
+    platform::SetDeviceRoot({});
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+}
+
 }  // namespace
 
+BENCHMARK(BareGlFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SpriteFrame, untextured, Kind::Untextured)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SpriteFrame, textured, Kind::Textured)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SpriteFrame, two_environments, Kind::TwoEnvironments)->Unit(benchmark::kMillisecond);

@@ -42,4 +42,18 @@ TEST(RenderContextTest, CopiesHoldTheirOwnScissorStack) {
     EXPECT_EQ(original.GetScissorStack().size(), 2u);
 }
 
+TEST(RenderContextTest, CopiesHoldARecordThatKnowsNothingOfGl) {
+    // Only the context the stage began a pass with may speak for GL: a copy passes every request on.
+    RenderContext original;
+    original.GetGLState().Track();
+    RenderContext copied(original);
+    RenderContext assigned;
+    assigned.GetGLState().Track();
+    assigned = original;
+
+    EXPECT_TRUE(original.GetGLState().IsTracking());
+    EXPECT_FALSE(copied.GetGLState().IsTracking());
+    EXPECT_FALSE(assigned.GetGLState().IsTracking());
+}
+
 }  // namespace

@@ -20,8 +20,8 @@
 #include "tarnwell/event.h"
 
 #include <cstdint>
-#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 struct lua_State;
@@ -169,7 +169,8 @@ private:
     BoolProperty visible_;
     IntProperty inFrame_;
     IntProperty duration_;
-    std::map<Bstrlib::BString, ListEntry> lists_;
+    // In ascending order of the type names, in one block: the update pass walks them for every asset and frame.
+    std::vector<std::pair<Bstrlib::BString, ListEntry>> lists_;
     std::vector<Asset*> behaviours_;
     mutable PropertyList properties_;
     bool loaded_ = false;

@@ -87,6 +87,10 @@ public:
     }
     void Update(UpdateContext& uc) override {
         CheckNotUpdating();
+        // Most lists of most assets are empty: nothing to update, replay or remove.
+        if (elements_.empty() && deferred_.empty() && removals_.empty()) {
+            return;
+        }
         updating_ = true;
         // Only the elements present at the start: adds made meanwhile are deferred anyway.
         const std::size_t count = elements_.size();

@@ -2,8 +2,8 @@
 // GLESSprite2D: a node that draws one rectangle of "Size" from its origin to the right and downwards,
 // coloured by "Color" with the node's render opacity as alpha, textured by its own texture or else by its
 // texture environments (GLESTexture children, one texture unit each), with its own depth test, face culling
-// and blend factors. A draw sets every piece of GL state it relies on, and leaves the texture units off and
-// unit 0 active.
+// and blend factors. A draw asks the pass's GL state record (RenderContext) for every piece of GL state it
+// relies on, and leaves the texture units it does not use off and unit 0 active.
 //
 // The texture comes from the shared texture cache by "Texture Path" (loaded at the first draw, and at once
 // when the path changes while loaded or SetTexture is called), from an image, or from a library character
@@ -32,6 +32,7 @@
 
 namespace ondrel {
 
+class GLState;
 class Image;
 class RenderContext;
 
@@ -99,8 +100,8 @@ private:
     void ConnectHandlers(bool connect);
     // Whether the texture may be loaded and drawn this frame: not while keyframed opacity has no frame yet.
     bool TextureWanted() const;
-    void SetDepthCullAndBlend() const;
-    void DrawWithEnvironments(RenderContext* context);
+    void SetDepthCullAndBlend(GLState& gl) const;
+    void DrawWithEnvironments(RenderContext* context, GLState& gl);
 
     FilepathProperty texturePath_;
     RectFProperty uv_;

@@ -28,7 +28,8 @@ public:
     // context current and sets the fixed render state. A failure is traced with the EGL error, reported as
     // an assertion and answered with false; what was created so far stays until the destructor.
     bool Initialize(platform::HWND window) override;
-    // Turns the scissor test off and clears the colour and depth buffers.
+    // Starts the context's GL state record afresh (tracking), turns the scissor test off and clears the
+    // colour and depth buffers.
     bool BeginScene(RenderContext* context) override;
     // Flushes and swaps the surface's buffers.
     bool EndScene() override;

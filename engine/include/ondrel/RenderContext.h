@@ -1,7 +1,11 @@
 #pragma once
-// RenderContext: what the stage hands to every drawable while it renders a frame: the surface rectangle
-// and the stack of scissor rectangles that masks push and pop during the pass. The host owns the context,
-// sets its rectangle and passes the same context to every frame. A copy holds its own stack.
+// RenderContext: what the stage hands to every drawable while it renders a frame: the surface rectangle,
+// the stack of scissor rectangles that masks push and pop during the pass, and the record of the GL state
+// the pass has set (which the stage starts tracking when it begins the pass). The host owns the context,
+// sets its rectangle and passes the same context to every frame. A copy holds its own stack and a record
+// that knows nothing.
+
+#include "ondrel/GLState.h"
 
 #include <cstdint>
 #include <vector>
@@ -36,9 +40,13 @@ public:
     std::vector<ScissorRect>& GetScissorStack() { return scissors_; }
     const std::vector<ScissorRect>& GetScissorStack() const { return scissors_; }
 
+    // What the drawables of the pass have set in GL; they ask it for the state they need.
+    GLState& GetGLState() { return glState_; }
+
 private:
     std::vector<ScissorRect> scissors_;
     Rect surface_;
+    GLState glState_;
 };
 
 }  // namespace ondrel

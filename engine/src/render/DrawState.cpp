@@ -24,29 +24,4 @@ void LoadModelView(const Matrix4& world) {
     glLoadMatrixx(columns);
 }
 
-unsigned TextureUnitCount() {
-    GLint units = 1;
-    glGetIntegerv(GL_MAX_TEXTURE_UNITS, &units);
-    return units > 0 ? static_cast<unsigned>(units) : 1U;
-}
-
-void DisableTextureUnit(unsigned unit) {
-    SelectTextureUnit(unit);
-    glDisable(GL_TEXTURE_2D);
-    glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-}
-
-void DisableTextureUnits(unsigned first) {
-    const unsigned units = TextureUnitCount();
-    for (unsigned unit = first; unit < units; ++unit) {
-        DisableTextureUnit(unit);
-    }
-    SelectTextureUnit(0);
-}
-
-void SelectTextureUnit(unsigned unit) {
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glClientActiveTexture(GL_TEXTURE0 + unit);
-}
-
 }  // namespace ondrel::render

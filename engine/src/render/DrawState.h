@@ -1,10 +1,12 @@
 #pragma once
-// GL settings shared by the drawables of this folder. Every drawable sets the state its draw relies on: these
-// helpers cover the texture units, which a draw with several units would otherwise leave behind for the next.
+// Helpers shared by the drawables: texture coordinates, colour components, the model-view matrix, and the
+// GL state record a draw asks for the state it relies on.
 
 #include "ondrel/GLESTexture.h"
+#include "ondrel/GLState.h"
 #include "ondrel/Matrix4.h"
 #include "ondrel/RectF.h"
+#include "ondrel/RenderContext.h"
 
 #include <cstdint>
 
@@ -19,17 +21,10 @@ constexpr std::int32_t ColorComponent(std::uint8_t byte) { return std::int32_t{b
 // Loads the world transform (rows first, translation in the last column) as the model-view matrix.
 void LoadModelView(const Matrix4& world);
 
-// How many texture units the current context offers.
-unsigned TextureUnitCount();
-
-// Turns texturing and the texture coordinate array off on the unit (leaving it active).
-void DisableTextureUnit(unsigned unit);
-
-// Turns texturing and the texture coordinate array off on every unit from `first` on, then makes unit 0
-// active for both texture and client state.
-void DisableTextureUnits(unsigned first);
-
-// Makes the unit active for both texture and client state.
-void SelectTextureUnit(unsigned unit);
+// The GL state record of the context's pass; without a context, `untracked` (a fresh record, which passes
+// every request on to GL).
+inline GLState& StateOf(RenderContext* context, GLState& untracked) {
+    return context != nullptr ? context->GetGLState() : untracked;
+}
 
 }  // namespace ondrel::render

@@ -90,42 +90,34 @@ void GLESTexture::ReloadTexture(const Bstrlib::BString& path) {
 
 void GLESTexture::RebuildTextureCoords(const RectF& uv) { textureCoords_ = render::TextureCoordsOf(uv); }
 
-bool GLESTexture::Apply(RenderContext* /*context*/, unsigned unit) {
+bool GLESTexture::Apply(RenderContext* context, unsigned unit) {
     if (!GetVisible()) {
         return false;
     }
+    GLState untracked;
+    GLState& gl = render::StateOf(context, untracked);
     if (texture_ == nullptr && texturePath_.Get().length() != 0) {
         // Making a texture binds it on the active unit: let that be this unit, which is bound anew below,
         // not the unit an earlier environment of the same draw has just set up.
-        glActiveTexture(GL_TEXTURE0 + unit);
+        gl.SelectUnit(unit);
         if (!ResourceCache::Instance().GetTexture(texturePath_.Get(), texture_)) {
             Debug::AssertFailure(u"bLoaded", u"GLESTexture", kApplyLoadLine);
         }
+        gl.ForgetActiveBinding();
     }
     if (texture_ == nullptr) {
         return false;
     }
-    glClientActiveTexture(GL_TEXTURE0 + unit);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glTexCoordPointer(2, GL_FIXED, 0, textureCoords_.data());
-    glActiveTexture(GL_TEXTURE0 + unit);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture_->GetName());
+    gl.EnableTexture(unit, texture_->GetName(), textureCoords_.data());
     if (glGetError() != GL_NO_ERROR) {
         Debug::AssertFailure(u"glGetError() == GL_NO_ERROR", u"GLESTexture", kBindErrorLine);
     }
-    // The raw enumeration values, as the document gave them.
-    const struct {
-        GLenum name;
-        const OptionIntProperty& value;
-    } settings[] = {{GL_TEXTURE_ENV_MODE, environmentMode_}, {GL_COMBINE_RGB, combineRgb_},
-                    {GL_SRC0_RGB, source0Rgb_},              {GL_SRC1_RGB, source1Rgb_},
-                    {GL_SRC2_RGB, source2Rgb_},              {GL_OPERAND0_RGB, operand0Rgb_},
-                    {GL_COMBINE_ALPHA, combineAlpha_},       {GL_SRC0_ALPHA, source0Alpha_},
-                    {GL_SRC1_ALPHA, source1Alpha_},          {GL_SRC2_ALPHA, source2Alpha_},
-                    {GL_OPERAND0_ALPHA, operand0Alpha_}};
-    for (const auto& setting : settings) {
-        glTexEnvx(GL_TEXTURE_ENV, setting.name, setting.value.Get());
+    // The raw enumeration values, as the document gave them, in the order of GLState::TexEnv.
+    const OptionIntProperty* const settings[GLState::kTexEnvSettings] = {
+        &environmentMode_, &combineRgb_,   &source0Rgb_,   &source1Rgb_,   &source2Rgb_,   &operand0Rgb_,
+        &combineAlpha_,    &source0Alpha_, &source1Alpha_, &source2Alpha_, &operand0Alpha_};
+    for (std::size_t setting = 0; setting < GLState::kTexEnvSettings; ++setting) {
+        gl.SetTexEnv(unit, static_cast<GLState::TexEnv>(setting), settings[setting]->Get());
     }
     return true;
 }

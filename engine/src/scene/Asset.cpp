@@ -17,6 +17,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -93,7 +94,15 @@ Asset::~Asset() {
 }
 
 void Asset::AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list) {
-    lists_[Bstrlib::BString(typeName)] = ListEntry{static_cast<std::int32_t>(NameHash(typeName)), std::move(list)};
+    Bstrlib::BString name(typeName);
+    ListEntry entry{static_cast<std::int32_t>(NameHash(typeName)), std::move(list)};
+    const auto at = std::lower_bound(lists_.begin(), lists_.end(), name,
+                                     [](const auto& listed, const Bstrlib::BString& key) { return listed.first < key; });
+    if (at != lists_.end() && !(name < at->first)) {
+        at->second = std::move(entry);
+    } else {
+        lists_.emplace(at, std::move(name), std::move(entry));
+    }
 }
 
 IAssetList* Asset::FindListFor(const Asset* child, const Asset* other) const {

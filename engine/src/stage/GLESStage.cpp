@@ -3,6 +3,7 @@
 #include "EglOutput.h"
 #include "X11Window.h"
 #include "ondrel/Debug.h"
+#include "ondrel/RenderContext.h"
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
@@ -89,7 +90,11 @@ bool GLESStage::Initialize(platform::HWND window) {
     return true;
 }
 
-bool GLESStage::BeginScene(RenderContext*) {
+bool GLESStage::BeginScene(RenderContext* context) {
+    // Between passes anything may have changed GL's state: the pass's record starts from nothing.
+    if (context != nullptr) {
+        context->GetGLState().Track();
+    }
     glDisable(GL_SCISSOR_TEST);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return true;

@@ -172,27 +172,25 @@ const Locale* GLESText::GetTextLocale() {
     return movie != nullptr ? movie->GetLocale() : nullptr;
 }
 
-void GLESText::Render(RenderContext* /*context*/) {
+void GLESText::Render(RenderContext* context) {
     if (!GetEffectiveVisible() || GetRenderOpacity() == 0 || string_.Get().length() == 0) {
         return;
     }
+    GLState untracked;
+    GLState& gl = render::StateOf(context, untracked);
     render::LoadModelView(GetWorldTransform());
     glVertexPointer(3, GL_FIXED, 0, vertices_);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glDisableClientState(GL_COLOR_ARRAY);
-    glDisable(GL_DEPTH_TEST);
+    gl.SetVertexArray(true);
+    gl.SetColorArray(false);
+    gl.SetDepthTest(0);
     // A sprite drawn before may cull faces or leave further texture units on: the text relies on neither.
-    glDisable(GL_CULL_FACE);
-    render::DisableTextureUnits(1);
+    gl.SetCullFace(0);
+    gl.DisableUnitsFrom(1);
     if (texture_ == 0) {
         return;
     }
-    glEnable(GL_BLEND);
-    glTexEnvx(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    glEnable(GL_TEXTURE_2D);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexCoordPointer(2, GL_FIXED, 0, texCoords_);
-    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    gl.SetTexEnv(0, GLState::TexEnv::Mode, GL_MODULATE);
+    gl.EnableTexture(0, texture_, &texCoords_[0][0]);
 
     const GLfixed opacity = GetRenderOpacity();
     const bool black = colour_[0] == 0 && colour_[1] == 0 && colour_[2] == 0;
@@ -200,13 +198,13 @@ void GLESText::Render(RenderContext* /*context*/) {
     if (!white) {
         // Darkens the background by the coverage times the opacity.
         glColor4x(opacity, opacity, opacity, kOne);
-        glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
+        gl.SetBlend(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
     if (!black) {
         // Adds the colour times the coverage times the opacity.
         glColor4x(colour_[0], colour_[1], colour_[2], opacity);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        gl.SetBlend(GL_SRC_ALPHA, GL_ONE);
         glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     }
 }
