@@ -194,8 +194,8 @@ private:
         if (names.size() > kMaxKeyDepth) throw Fault{"keys nested too deep"};
 
         if (deletion) {
-            withoutKey_ = "a value under a deleted key";
             Check(handler_.DeleteKey(hive, names));
+            withoutKey_ = "a value under a deleted key";
         } else {
             Check(handler_.OpenKey(hive, names));
             keyOpen_ = true;
