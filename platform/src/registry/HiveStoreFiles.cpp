@@ -4,6 +4,7 @@
 #include "HiveFile.h"
 #include "HiveStore.h"
 #include "KeyNames.h"
+#include "NotificationBroker.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
@@ -95,8 +96,10 @@ bool HiveStore::SetFolder(const std::filesystem::path& folder) {
             }
             keepOriginal_[i] = !loaded.skipped.empty();
         }
-        // Watchers see a reload as the changes it makes.
-        for (std::size_t i = 0; i < kHiveCount; ++i) PublishDifferences(before[i].get(), roots_[i].get());
+        // Watchers see a reload as the changes it makes (comparing the hives is not free: only for them).
+        if (NotificationBroker::Instance().HasWatches()) {
+            for (std::size_t i = 0; i < kHiveCount; ++i) PublishDifferences(before[i].get(), roots_[i].get());
+        }
     }
     // Reported outside the locks: the debug sink may be anybody's code.
     for (const auto& line : reports) Report(line);

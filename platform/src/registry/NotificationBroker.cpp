@@ -53,6 +53,11 @@ HREGNOTIFY NotificationBroker::Add(Watch watch) {
     return ToHandle(id);
 }
 
+bool NotificationBroker::HasWatches() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !watches_.empty();
+}
+
 HRESULT NotificationBroker::Close(HREGNOTIFY notification) {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::uint64_t id = FromHandle(notification);

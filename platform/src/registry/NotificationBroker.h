@@ -56,6 +56,7 @@ public:
     // keeps the order of the changes.
     void Publish(const Change& change);
     HREGNOTIFY Add(Watch watch);
+    bool HasWatches();
     HRESULT Close(HREGNOTIFY notification);
     // Ends every watch and drops what is queued (waiting for a callback in flight, except on the broker thread).
     void CloseAll();
