@@ -53,7 +53,12 @@ DecodedText FromUtf16(std::string_view bytes) {
 }
 
 DecodedText FromUtf8(std::string_view bytes) {
-    if (auto text = Utf8ToUtf16Strict(bytes)) return Checked(std::move(*text));
+    // Export texts are mostly ASCII: widen that part directly and decode only from the first other byte on.
+    std::size_t ascii = 0;
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    std::u16string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+    if (ascii == bytes.size()) return Checked(std::move(text));
+    if (auto rest = Utf8ToUtf16Strict(bytes.substr(ascii))) return Checked(std::move(text += *rest));
     DecodedText result;
     std::size_t number = 0;
     ForEachLine(bytes, [&](std::string_view line) {

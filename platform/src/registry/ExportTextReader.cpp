@@ -18,14 +18,17 @@ struct Fault {
     std::string what;
 };
 
+// Blanks are mostly ASCII: test those here and leave the rest to the platform.
+bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || (unit >= 0x80 && IsSpace(unit)); }
+
 std::u16string_view TrimStart(std::u16string_view text) {
-    while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
     return text;
 }
 
 std::u16string_view Trim(std::u16string_view text) {
     text = TrimStart(text);
-    while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
 
@@ -74,16 +77,18 @@ std::optional<DWORD> HexNumber(std::u16string_view text, std::size_t maxDigits) 
 // A quoted text at the start of rest, with the escapes \\ and \"; rest moves past the closing quote.
 std::u16string Quoted(std::u16string_view& rest) {
     std::u16string text;
-    std::size_t i = 1;  // rest[0] is the opening quote
-    for (; i < rest.size() && rest[i] != u'"'; ++i) {
-        if (rest[i] == u'\\') {
-            if (++i == rest.size() || (rest[i] != u'\\' && rest[i] != u'"')) throw Fault{"unknown escape in a quoted text"};
-        }
-        text.push_back(rest[i]);
+    rest.remove_prefix(1);  // the opening quote
+    for (;;) {
+        const std::size_t special = rest.find_first_of(u"\"\\");
+        if (special == std::u16string_view::npos) throw Fault{"a quoted text is not closed"};
+        text.append(rest.substr(0, special));
+        const char16_t unit = rest[special];
+        rest.remove_prefix(special + 1);
+        if (unit == u'"') return text;
+        if (rest.empty() || (rest.front() != u'\\' && rest.front() != u'"')) throw Fault{"unknown escape in a quoted text"};
+        text.push_back(rest.front());
+        rest.remove_prefix(1);
     }
-    if (i == rest.size()) throw Fault{"a quoted text is not closed"};
-    rest.remove_prefix(i + 1);
-    return text;
 }
 
 // Bytes separated by commas, blanks around them; one trailing comma is allowed.
@@ -151,7 +156,8 @@ public:
 private:
     bool NextLine(std::u16string_view& line) {
         if (next_ >= text_.size()) return false;
-        const std::size_t end = std::min(text_.find_first_of(u"\r\n", next_), text_.size());
+        std::size_t end = next_;
+        while (end < text_.size() && text_[end] != u'\n' && text_[end] != u'\r') ++end;
         line = text_.substr(next_, end - next_);
         next_ = end + 1;
         if (end + 1 < text_.size() && text_[end] == u'\r' && text_[end + 1] == u'\n') ++next_;

@@ -9,6 +9,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -28,16 +29,24 @@ void Report(const std::string& line) { OutputDebugString(Utf8ToUtf16(line + "\n"
 std::optional<std::string> ReadHiveFile(const std::filesystem::path& file, std::string& refusal) {
     std::error_code code;
     if (!std::filesystem::exists(file, code)) return std::string();
-    const auto size = std::filesystem::file_size(file, code);
-    if (!code && size > kMaxExportTextSize) {
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > kMaxExportTextSize) {
         refusal = "it is larger than " + std::to_string(kMaxExportTextSize / (1024 * 1024)) + " MiB";
         return std::nullopt;
     }
     std::ifstream stream;
-    if (std::filesystem::is_regular_file(file, code)) stream.open(file, std::ios::binary);
-    std::string contents;
-    if (stream) contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-    if (!stream.is_open() || stream.bad()) {
+    if (!sizeError && std::filesystem::is_regular_file(file, code)) stream.open(file, std::ios::binary);
+    if (!stream.is_open()) {
+        refusal = "it cannot be read";
+        return std::nullopt;
+    }
+    // Read in one go; a file that grew meanwhile is read to its end all the same.
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    stream.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+    contents.resize(static_cast<std::size_t>(stream.gcount()));
+    if (stream) contents.append(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
         refusal = "it cannot be read";
         return std::nullopt;
     }
@@ -68,10 +77,12 @@ bool KeepOriginal(const std::filesystem::path& file, std::vector<std::string>& r
 bool HiveStore::SetFolder(const std::filesystem::path& folder) {
     std::vector<std::string> reports;
     bool refusedAny = false;
+    // The hives being replaced go when this function ends, outside the locks: freeing a big hive takes a while.
+    std::shared_ptr<Key> before[kHiveCount];
     {
         std::lock_guard<std::mutex> files(fileMutex_);
         std::lock_guard<std::mutex> lock(mutex_);
-        const std::shared_ptr<Key> before[kHiveCount] = {roots_[0], roots_[1]};
+        std::copy(std::begin(roots_), std::end(roots_), std::begin(before));
         ReplaceRoots();
         folder_ = folder;
         for (std::size_t i = 0; i < kHiveCount && !folder.empty(); ++i) {
