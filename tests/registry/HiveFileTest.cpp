@@ -253,10 +253,10 @@ TEST_F(HiveFiles, ASkippedLineKeepsTheOriginalFileOnceAndForAll) {
 TEST_F(HiveFiles, AHiveWhoseOriginalCannotBeKeptIsNotWritten) {
     const std::string original = "[HKEY_CURRENT_USER\\A]\nbad\n";
     registry_.writeHiveFile(HKEY_CURRENT_USER, original);
+    testkit::DebugOutputCapture output;
     ASSERT_TRUE(registry_.restart());
     // Something that is not a file holds the name: the original cannot go there.
     std::filesystem::create_directory(registry_.hiveFile(HKEY_CURRENT_USER).string() + ".orig.tmp");
-    testkit::DebugOutputCapture output;
     EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_ACCESS_DENIED);
     EXPECT_NE(output.utf8().find("cannot keep the original"), std::string::npos) << output.utf8();
     EXPECT_EQ(registry_.readHiveFile(HKEY_CURRENT_USER), original);

@@ -74,19 +74,25 @@ std::optional<DWORD> HexNumber(std::u16string_view text, std::size_t maxDigits) 
     return number;
 }
 
-// A quoted text at the start of rest, with the escapes \\ and \"; rest moves past the closing quote.
-std::u16string Quoted(std::u16string_view& rest) {
-    std::u16string text;
+// A quoted text at the start of rest, with the escapes \\ and \"; rest moves past the closing quote. The text
+// is a view into rest when it holds no escape (the usual case), else into buffer.
+std::u16string_view Quoted(std::u16string_view& rest, std::u16string& buffer) {
     rest.remove_prefix(1);  // the opening quote
-    for (;;) {
-        const std::size_t special = rest.find_first_of(u"\"\\");
+    std::size_t special = rest.find_first_of(u"\"\\");
+    if (special != std::u16string_view::npos && rest[special] == u'"') {
+        const std::u16string_view text = rest.substr(0, special);
+        rest.remove_prefix(special + 1);
+        return text;
+    }
+    buffer.clear();
+    for (;; special = rest.find_first_of(u"\"\\")) {
         if (special == std::u16string_view::npos) throw Fault{"a quoted text is not closed"};
-        text.append(rest.substr(0, special));
+        buffer.append(rest.substr(0, special));
         const char16_t unit = rest[special];
         rest.remove_prefix(special + 1);
-        if (unit == u'"') return text;
+        if (unit == u'"') return buffer;
         if (rest.empty() || (rest.front() != u'\\' && rest.front() != u'"')) throw Fault{"unknown escape in a quoted text"};
-        text.push_back(rest.front());
+        buffer.push_back(rest.front());
         rest.remove_prefix(1);
     }
 }
@@ -213,7 +219,7 @@ private:
         if (rest.front() == u'@') {
             rest.remove_prefix(1);
         } else if (rest.front() == u'"') {
-            name = Quoted(rest);
+            name = Quoted(rest, buffer_);
             if (CheckValueName(name) != ERROR_SUCCESS) throw Fault{"bad value name"};
         } else {
             throw Fault{"neither a section nor a value"};
@@ -232,7 +238,7 @@ private:
         value.name = std::move(name);
         if (!rest.empty() && rest.front() == u'"') {
             value.type = REG_SZ;
-            value.data = TextBytes(Quoted(rest));
+            value.data = TextBytes(Quoted(rest, buffer_));
             ExpectLineEnd(rest);
         } else if (TakeKeyword(rest, u"dword:")) {
             const auto number = HexNumber(WithoutComment(rest), 8);
@@ -297,6 +303,7 @@ private:
 
     std::u16string_view text_;
     ExportTextHandler& handler_;
+    std::u16string buffer_;  // for quoted texts with escapes
     std::size_t next_ = 0;        // where the next line starts
     std::size_t lineNumber_ = 0;  // of the line read last
     bool narrowTexts_ = false;    // a REGEDIT4 file
