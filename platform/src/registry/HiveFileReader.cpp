@@ -15,9 +15,16 @@ public:
 
     std::string OpenKey(Hive hive, const std::vector<std::u16string_view>& names) override {
         if (hive != root_->hive) return "the section belongs to the other hive";
-        current_ = root_.get();
+        // A section mostly follows a sibling: start below the keys that it shares with the last one.
+        std::size_t shared = 0;
+        while (shared < names.size() && shared < lastPath_.size() && lastPath_[shared].name == names[shared]) ++shared;
+        lastPath_.resize(shared);
+        current_ = shared == 0 ? root_.get() : lastPath_.back().key;
         bool created = false;
-        for (const auto name : names) current_ = FindOrAddSubKey(*current_, name, &created).get();
+        for (std::size_t i = shared; i < names.size(); ++i) {
+            current_ = FindOrAddSubKey(*current_, names[i], &created).get();
+            lastPath_.push_back(Step{std::u16string(names[i]), current_});
+        }
         return {};
     }
 
@@ -25,6 +32,7 @@ public:
         if (hive != root_->hive) return "the section belongs to the other hive";
         if (names.empty()) return "a whole hive is never deleted";
         current_ = nullptr;
+        lastPath_.clear();
         Key* parent = root_.get();
         for (std::size_t i = 0; i + 1 < names.size(); ++i) {
             const auto next = parent->subKeys.find(FoldCase(names[i]));
@@ -47,8 +55,14 @@ public:
     }
 
 private:
+    struct Step {
+        std::u16string name;  // as the section wrote it
+        Key* key;
+    };
+
     std::shared_ptr<Key> root_;
-    Key* current_ = nullptr;  // the key of the last section; the reader sends values only while there is one
+    Key* current_ = nullptr;       // the key of the last section; the reader sends values only while there is one
+    std::vector<Step> lastPath_;  // the keys of the last section, from the root down
 };
 
 }  // namespace
