@@ -47,9 +47,9 @@ std::vector<Case> AcceptedForms() {
          "\"b\"=hex:01,02 ; bytes\n\"t2\"=\"\" ;\n  ; indented\n\"gone\"=- ; a deletion\n",
          "\n[HKEY_CURRENT_USER\\A]\n\"b\"=hex:01,02\n\"d\"=dword:00000002\n\"t\"=\"x;y\"\n\"t2\"=\"\"\n", {}},
         {"blanks", "  [HKEY_CURRENT_USER\\A]  \n  \"v\"  =  \"x\"  \n\t@ =\t\"def\"\n\"d\" = dword: 0000002a\n"
-                   "\"b\"= hex: 01 , 02 \n\"m\"=hex(7): 61,00,00,00\n",
+                   "\"b\"= hex: 01 , 02 \n\"m\"=hex(7): 61,00,00,00\n[ HKEY_CURRENT_USER \\B]\n",
          "\n[HKEY_CURRENT_USER\\A]\n@=\"def\"\n\"b\"=hex:01,02\n\"d\"=dword:0000002a\n\"m\"=hex(7):61,00,00,00\n"
-         "\"v\"=\"x\"\n",
+         "\"v\"=\"x\"\n\n[HKEY_CURRENT_USER\\B]\n",
          {}},
         {"continuation lines", "[HKEY_CURRENT_USER\\A]\n\"b\"=hex:01,\\\n  02,\\ ; a comment\n\n; between\n  03\n\"c\"=dword:1\n",
          "\n[HKEY_CURRENT_USER\\A]\n\"b\"=hex:01,02,03\n\"c\"=dword:00000001\n", {}},

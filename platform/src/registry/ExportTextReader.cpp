@@ -190,7 +190,7 @@ private:
         while (!path.empty() && path.back() == u'\\') path.remove_suffix(1);
 
         const std::size_t slash = path.find(u'\\');
-        const std::u16string rootName = FoldCase(path.substr(0, slash));
+        const std::u16string rootName = FoldCase(Trim(path.substr(0, slash)));
         Hive hive;
         if (rootName == FoldCase(HiveName(Hive::CurrentUser))) {
             hive = Hive::CurrentUser;
