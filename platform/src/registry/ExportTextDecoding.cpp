@@ -53,11 +53,13 @@ DecodedText FromUtf16(std::string_view bytes) {
 }
 
 DecodedText FromUtf8(std::string_view bytes) {
-    // Export texts are mostly ASCII: widen that part directly and decode only from the first other byte on.
+    // Export texts are mostly ASCII: widen that part directly and decode only from the first other byte (or
+    // zero) on.
+    const auto plainAscii = [](char byte) { return byte > 0 && static_cast<unsigned char>(byte) < 0x80; };
     std::size_t ascii = 0;
-    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii]) < 0x80) ++ascii;
+    while (ascii < bytes.size() && plainAscii(bytes[ascii])) ++ascii;
     std::u16string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
-    if (ascii == bytes.size()) return Checked(std::move(text));
+    if (ascii == bytes.size()) return DecodedText{std::move(text), 0};
     if (auto rest = Utf8ToUtf16Strict(bytes.substr(ascii))) return Checked(std::move(text += *rest));
     DecodedText result;
     std::size_t number = 0;
