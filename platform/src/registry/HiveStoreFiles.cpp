@@ -1,4 +1,4 @@
-// The hive store's files: loading both hives from a folder, and writing a hive back.
+// The hive store's files: loading both hives from a folder, writing a hive back, and exporting a key.
 
 #include "AtomicFile.h"
 #include "HiveFile.h"
