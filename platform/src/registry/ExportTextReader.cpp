@@ -53,11 +53,12 @@ bool TakeKeyword(std::u16string_view& text, std::u16string_view keyword) {
     return true;
 }
 
-std::optional<unsigned> HexDigit(char16_t unit) {
+// The value of a hex digit; -1 for anything else.
+int HexDigit(char16_t unit) {
     if (unit >= u'0' && unit <= u'9') return unit - u'0';
-    if (unit >= u'a' && unit <= u'f') return unit - u'a' + 10;
-    if (unit >= u'A' && unit <= u'F') return unit - u'A' + 10;
-    return std::nullopt;
+    const char16_t lower = unit | 0x20;
+    if (lower >= u'a' && lower <= u'f') return lower - u'a' + 10;
+    return -1;
 }
 
 // The whole text as a hex number of at most maxDigits significant digits (leading zeros are free).
@@ -67,9 +68,9 @@ std::optional<DWORD> HexNumber(std::u16string_view text, std::size_t maxDigits) 
     if (text.size() > maxDigits) return std::nullopt;
     DWORD number = 0;
     for (const char16_t unit : text) {
-        const auto digit = HexDigit(unit);
-        if (!digit) return std::nullopt;
-        number = (number << 4) | *digit;
+        const int digit = HexDigit(unit);
+        if (digit < 0) return std::nullopt;
+        number = (number << 4) | static_cast<DWORD>(digit);
     }
     return number;
 }
@@ -77,15 +78,20 @@ std::optional<DWORD> HexNumber(std::u16string_view text, std::size_t maxDigits) 
 // A quoted text at the start of rest, with the escapes \\ and \"; rest moves past the closing quote. The text
 // is a view into rest when it holds no escape (the usual case), else into buffer.
 std::u16string_view Quoted(std::u16string_view& rest, std::u16string& buffer) {
+    const auto quoteOrEscape = [&rest] {
+        std::size_t at = 0;
+        while (at < rest.size() && rest[at] != u'"' && rest[at] != u'\\') ++at;
+        return at == rest.size() ? std::u16string_view::npos : at;
+    };
     rest.remove_prefix(1);  // the opening quote
-    std::size_t special = rest.find_first_of(u"\"\\");
+    std::size_t special = quoteOrEscape();
     if (special != std::u16string_view::npos && rest[special] == u'"') {
         const std::u16string_view text = rest.substr(0, special);
         rest.remove_prefix(special + 1);
         return text;
     }
     buffer.clear();
-    for (;; special = rest.find_first_of(u"\"\\")) {
+    for (;; special = quoteOrEscape()) {
         if (special == std::u16string_view::npos) throw Fault{"a quoted text is not closed"};
         buffer.append(rest.substr(0, special));
         const char16_t unit = rest[special];
@@ -220,7 +226,8 @@ private:
             rest.remove_prefix(1);
         } else if (rest.front() == u'"') {
             name = Quoted(rest, buffer_);
-            if (CheckValueName(name) != ERROR_SUCCESS) throw Fault{"bad value name"};
+            // A line holds no line break, so only the length can be wrong.
+            if (name.size() > kMaxValueNameLength) throw Fault{"value name too long"};
         } else {
             throw Fault{"neither a section nor a value"};
         }
@@ -267,13 +274,16 @@ private:
         Check(handler_.SetValue(std::move(value)));
     }
 
-    // The list of a hex value with the lines that its trailing '\' continues it on; blank lines and comment
+    // The list of a hex value with the lines that its trailing '\\' continues it on; blank lines and comment
     // lines between them are passed over. A line that starts a section or a value is never taken in: the
-    // value is then faulty, and that line is read on its own.
-    std::u16string JoinContinuations(std::u16string_view first) {
-        std::u16string list(WithoutComment(first));
-        while (!list.empty() && list.back() == u'\\') {
-            list.pop_back();
+    // value is then faulty, and that line is read on its own. A view into the text when the list takes one
+    // line, else into a buffer of the reader.
+    std::u16string_view JoinContinuations(std::u16string_view first) {
+        std::u16string_view list = WithoutComment(first);
+        if (list.empty() || list.back() != u'\\') return list;
+        listBuffer_.assign(list);
+        while (!listBuffer_.empty() && listBuffer_.back() == u'\\') {
+            listBuffer_.pop_back();
             std::u16string_view line;
             for (;;) {
                 const std::size_t lineStart = next_, lineNumber = lineNumber_;
@@ -287,10 +297,10 @@ private:
                 }
                 break;
             }
-            list += WithoutComment(line);
-            if (list.size() > 3 * kMaxValueSize + 2) throw Fault{"value too large"};
+            listBuffer_ += WithoutComment(line);
+            if (listBuffer_.size() > 3 * kMaxValueSize + 2) throw Fault{"value too large"};
         }
-        return list;
+        return listBuffer_;
     }
 
     void RequireKey() const {
@@ -303,7 +313,8 @@ private:
 
     std::u16string_view text_;
     ExportTextHandler& handler_;
-    std::u16string buffer_;  // for quoted texts with escapes
+    std::u16string buffer_;      // for quoted texts with escapes
+    std::u16string listBuffer_;  // for hex lists over several lines
     std::size_t next_ = 0;        // where the next line starts
     std::size_t lineNumber_ = 0;  // of the line read last
     bool narrowTexts_ = false;    // a REGEDIT4 file

@@ -44,8 +44,9 @@ public:
     }
 
     std::string SetValue(Value value) override {
+        // Files mostly list values in order: try the end first.
         std::u16string folded = FoldCase(value.name);
-        current_->values.insert_or_assign(std::move(folded), std::move(value));
+        current_->values.insert_or_assign(current_->values.end(), std::move(folded), std::move(value));
         return {};
     }
 
