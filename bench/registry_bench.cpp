@@ -1,5 +1,6 @@
 // Costs of the registry: value reads (with and without opening the key each time), writes that change a
-// value or not, writes that a watcher observes, and flushing a hive to its file.
+// value or not, writes that a watcher observes, flushing a hive to its file, and loading one from its file
+// against merely reading that file and splitting its lines.
 
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
@@ -8,7 +9,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -122,5 +126,66 @@ void FlushHive(benchmark::State& state) {
     std::filesystem::remove_all(folder);
 }
 BENCHMARK(FlushHive)->Arg(10)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// A folder holding a hive file of 10,000 values (1,000 keys of ten values of the usual kinds) as our writer
+// writes it; removed with the object.
+class TenThousandValueHive {
+public:
+    TenThousandValueHive() {
+        folder_ = (std::filesystem::temp_directory_path() / "parvel-hive-bench-XXXXXX").string();
+        if (!::mkdtemp(folder_.data())) return;
+        ResetRegistry();
+        SetRegistryFolder(folder_);
+        for (DWORD k = 0; k < 1000; ++k) {
+            const std::u16string key = Numbered(u"Software\\Orvo\\Parvel\\Page", k);
+            for (DWORD v = 0; v < 4; ++v) SimulateRegistryWrite(HKEY_CURRENT_USER, key, Numbered(u"Count", v), k * v);
+            for (DWORD v = 0; v < 4; ++v) {
+                SimulateRegistryWrite(HKEY_CURRENT_USER, key, Numbered(u"Title", v), Numbered(u"\\Windows\\Page ", k));
+            }
+            SimulateRegistryWrite(HKEY_CURRENT_USER, key, u"Layout", REG_BINARY, std::vector<BYTE>(24, BYTE{0x5A}));
+            SimulateRegistryWrite(HKEY_CURRENT_USER, key, u"", u"page");
+        }
+        SaveRegistry();
+        ResetRegistry();
+    }
+    ~TenThousandValueHive() {
+        std::error_code ignored;
+        std::filesystem::remove_all(folder_, ignored);
+    }
+    bool ok() const { return std::filesystem::exists(file()); }
+    std::filesystem::path folder() const { return folder_; }
+    std::filesystem::path file() const { return std::filesystem::path(folder_) / "HKEY_CURRENT_USER.reg"; }
+
+private:
+    std::string folder_;
+};
+
+// The least any reader of the file does: read it and split it into lines.
+void ReadAndSplitHiveLines(benchmark::State& state) {
+    const TenThousandValueHive hive;
+    if (!hive.ok()) return state.SkipWithError("no hive file");
+    for (auto _ : state) {
+        std::ifstream stream(hive.file(), std::ios::binary);
+        std::vector<std::string> lines;
+        for (std::string line; std::getline(stream, line);) lines.push_back(std::move(line));
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(hive.file()));
+}
+BENCHMARK(ReadAndSplitHiveLines)->Unit(benchmark::kMicrosecond);
+
+// Loading the same file into the hive: decoding, parsing every line, building the keys and values.
+void LoadHiveOfTenThousandValues(benchmark::State& state) {
+    const TenThousandValueHive hive;
+    if (!hive.ok()) return state.SkipWithError("no hive file");
+    for (auto _ : state) {
+        SetRegistryFolder(hive.folder());
+        // Freeing the hive loaded last is no part of loading.
+        state.PauseTiming();
+        ResetRegistry();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(LoadHiveOfTenThousandValues)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -91,6 +91,7 @@ TEST_F(HiveFiles, LayoutIsTheFamiliarExportText) {
     SetValue(HKEY_CURRENT_USER, u"Top", REG_DWORD, MakeBytes({1, 0, 0, 0}));
     ASSERT_EQ(SaveRegistry(), ERROR_SUCCESS);
     EXPECT_EQ(registry_.readHiveFile(HKEY_CURRENT_USER),
+              "Windows Registry Editor Version 5.00\n"
               "; Parvel registry hive\n"
               "\n"
               "[HKEY_CURRENT_USER]\n"
@@ -104,7 +105,7 @@ TEST_F(HiveFiles, LayoutIsTheFamiliarExportText) {
               "\"Count\"=dword:0000002a\n"
               "\"List\"=hex(7):61,00,00,00,00,00\n"
               "\"Path\"=\"\\\\Windows\\\\\\\"x\\\"\"\n");
-    EXPECT_EQ(registry_.readHiveFile(HKEY_LOCAL_MACHINE), "; Parvel registry hive\n");
+    EXPECT_EQ(registry_.readHiveFile(HKEY_LOCAL_MACHINE), "Windows Registry Editor Version 5.00\n; Parvel registry hive\n");
     EXPECT_FALSE(std::filesystem::exists(registry_.hiveFile(HKEY_CURRENT_USER).string() + ".tmp"));
 }
 
@@ -156,34 +157,20 @@ TEST_F(HiveFiles, ChangesThatWereNeverFlushedAreGoneAfterARestart) {
     EXPECT_EQ(SetValue(key, u"x", REG_DWORD, MakeBytes({1, 0, 0, 0})), ERROR_KEY_DELETED);
 }
 
-TEST_F(HiveFiles, CorruptFilesAreRefusedNamingTheLineAndAreNeverOverwritten) {
+TEST_F(HiveFiles, BytesThatAreNoTextAreRefusedNamingTheLineAndAreNeverOverwritten) {
     const struct {
-        const char* text;
+        std::string bytes;
         int line;
     } cases[] = {
-        {"[HKEY_CURRENT_USER\\Software\n", 1},
-        {"; fine\n[HKEY_LOCAL_MACHINE\\Software]\n", 2},
-        {"\"early\"=dword:00000001\n", 1},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"bad \\n escape\"\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"not closed\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"x\" trailing\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\n\"v\"=dword:xyz\n", 3},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=dword:123456789\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=hex:1g\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=hex:01,\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=hex(zz):01\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=hex:01,\\\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=hex:01,\\\n02,\\\n  zz\n", 4},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=string\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"dword:00000001\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"\"=\"empty name\"\n", 2},
-        {"[HKEY_CURRENT_USER\\A\\\\B]\n", 1},
-        {"[HKEY_CURRENT_USER\\A]\nplain words\n", 2},
-        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"\xC3\x28\"\n", 2},
+        {"[HKEY_CURRENT_USER\\A]\n\"v\"=\"\xC3\x28\"\n", 2},           // no UTF-8
+        {"[HKEY_CURRENT_USER\\A]\r\n\r\"v\"=\"\xFF\"\n", 3},          // line ends of every kind count
+        {std::string("[\0H\0K\0", 6), 1},                                   // UTF-16 without its mark
+        {std::string("\xFF\xFE[\0\n\0\n\0x", 9), 3},                      // half a unit at the end
+        {std::string("\xFF\xFE[\0\n\0\0\0", 8), 2},                       // a zero unit
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.text);
-        registry_.writeHiveFile(HKEY_CURRENT_USER, c.text);
+        SCOPED_TRACE(c.line);
+        registry_.writeHiveFile(HKEY_CURRENT_USER, c.bytes);
         testkit::DebugOutputCapture output;
         EXPECT_FALSE(registry_.restart());
         const std::string message = output.utf8();
@@ -195,7 +182,7 @@ TEST_F(HiveFiles, CorruptFilesAreRefusedNamingTheLineAndAreNeverOverwritten) {
         ASSERT_EQ(SetValue(HKEY_CURRENT_USER, u"v", REG_DWORD, MakeBytes({1, 0, 0, 0})), ERROR_SUCCESS);
         EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_ACCESS_DENIED);
         EXPECT_EQ(SaveRegistry(), ERROR_ACCESS_DENIED);
-        EXPECT_EQ(registry_.readHiveFile(HKEY_CURRENT_USER), c.text);
+        EXPECT_EQ(registry_.readHiveFile(HKEY_CURRENT_USER), c.bytes);
     }
     // The other hive is not affected.
     ASSERT_EQ(SetValue(HKEY_LOCAL_MACHINE, u"v", REG_DWORD, MakeBytes({1, 0, 0, 0})), ERROR_SUCCESS);
@@ -208,20 +195,71 @@ TEST_F(HiveFiles, CorruptFilesAreRefusedNamingTheLineAndAreNeverOverwritten) {
     EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
 }
 
-TEST_F(HiveFiles, OverLongNamesAndValuesInAFileAreRefused) {
+TEST_F(HiveFiles, AFileOverTheSizeLimitIsRefusedUnread) {
+    registry_.writeHiveFile(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\A]\n");
+    std::filesystem::resize_file(registry_.hiveFile(HKEY_CURRENT_USER), 64 * 1024 * 1024 + 1);  // sparse
+    testkit::DebugOutputCapture output;
+    EXPECT_FALSE(registry_.restart());
+    EXPECT_NE(output.utf8().find("larger than 64 MiB"), std::string::npos) << output.utf8();
+    EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_ACCESS_DENIED);
+}
+
+TEST_F(HiveFiles, OverLongNamesAndValuesCostTheirOwnLineOnly) {
     const std::string longKey(256, 'k');
     const std::string longName(16384, 'n');
     std::string bigValue = "hex:00";
     for (int i = 0; i < 1024 * 1024; ++i) bigValue += ",00";
-    for (const std::string& text : {"[HKEY_CURRENT_USER\\" + longKey + "]\n",
-                                    "[HKEY_CURRENT_USER\\A]\n\"" + longName + "\"=dword:00000001\n",
-                                    "[HKEY_CURRENT_USER\\A]\n\"v\"=" + bigValue + "\n"}) {
-        registry_.writeHiveFile(HKEY_CURRENT_USER, text);
+    for (const std::string& line : {"[HKEY_CURRENT_USER\\" + longKey + "]", "\"" + longName + "\"=dword:00000001",
+                                    "\"v\"=" + bigValue}) {
+        registry_.writeHiveFile(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\A]\n" + line + "\n[HKEY_CURRENT_USER\\B]\n");
         testkit::DebugOutputCapture output;
-        EXPECT_FALSE(registry_.restart());
-        EXPECT_NE(output.utf8().find("line"), std::string::npos);
-        EXPECT_TRUE(SubKeyNames(HKEY_CURRENT_USER).empty());
+        EXPECT_TRUE(registry_.restart());
+        EXPECT_NE(output.utf8().find("line 2 skipped"), std::string::npos) << output.utf8().substr(0, 200);
+        EXPECT_EQ(SubKeyNames(HKEY_CURRENT_USER), (std::vector<std::u16string>{u"A", u"B"}));
+        OpenKey key(HKEY_CURRENT_USER, u"A");
+        EXPECT_TRUE(ValueNames(key).empty());
     }
+}
+
+TEST_F(HiveFiles, ASkippedLineKeepsTheOriginalFileOnceAndForAll) {
+    const std::string original = "[HKEY_CURRENT_USER\\A]\n\"v\"=dword:1\n\"typo\"=dwrod:2\n";
+    const std::filesystem::path kept = registry_.hiveFile(HKEY_CURRENT_USER).string() + ".orig";
+    registry_.writeHiveFile(HKEY_CURRENT_USER, original);
+    testkit::DebugOutputCapture output;
+    ASSERT_TRUE(registry_.restart());
+    EXPECT_FALSE(std::filesystem::exists(kept));  // loading alone writes nothing
+
+    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, u"A", u"w", DWORD{3}), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(kept.string()), original);
+    EXPECT_NE(output.utf8().find("kept as " + kept.string()), std::string::npos) << output.utf8();
+    EXPECT_EQ(registry_.readHiveFile(HKEY_CURRENT_USER).find("typo"), std::string::npos);
+
+    // Neither a second flush nor a later load that skips lines again replaces it.
+    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, u"A", u"w", DWORD{4}), ERROR_SUCCESS);
+    ASSERT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
+    registry_.writeHiveFile(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\A]\nbad\n");
+    ASSERT_TRUE(registry_.restart());
+    ASSERT_EQ(SaveRegistry(), ERROR_SUCCESS);
+    EXPECT_EQ(ReadFile(kept.string()), original);
+
+    // A file that loads whole is rewritten without keeping anything.
+    std::filesystem::remove(kept);
+    ASSERT_TRUE(registry_.restart());
+    ASSERT_EQ(SaveRegistry(), ERROR_SUCCESS);
+    EXPECT_FALSE(std::filesystem::exists(kept));
+}
+
+TEST_F(HiveFiles, AHiveWhoseOriginalCannotBeKeptIsNotWritten) {
+    const std::string original = "[HKEY_CURRENT_USER\\A]\nbad\n";
+    registry_.writeHiveFile(HKEY_CURRENT_USER, original);
+    testkit::DebugOutputCapture output;
+    ASSERT_TRUE(registry_.restart());
+    // Something that is not a file holds the name: the original cannot go there.
+    std::filesystem::create_directory(registry_.hiveFile(HKEY_CURRENT_USER).string() + ".orig.tmp");
+    EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_ACCESS_DENIED);
+    EXPECT_NE(output.utf8().find("cannot keep the original"), std::string::npos) << output.utf8();
+    EXPECT_EQ(registry_.readHiveFile(HKEY_CURRENT_USER), original);
 }
 
 TEST_F(HiveFiles, UnreadableOrUnwritableFilesAreReported) {

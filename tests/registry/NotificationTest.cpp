@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -263,6 +265,85 @@ TEST_F(Notifications, NoCallbackStartsAfterCloseReturns) {
     const std::size_t seen = recorder.calls().size();
     WaitForRegistryNotifications();
     EXPECT_EQ(recorder.calls().size(), seen);
+}
+
+// Writes a watched value in lockstep with its deliveries: each delivery returns only once the writer has
+// written the next value, so the queue of deliveries is never empty while the writer runs.
+class LockstepWriter {
+public:
+    LockstepWriter() : thread_([this] { Run(); }) {
+        EXPECT_EQ(RegistryNotifyCallback(HKEY_CURRENT_USER, u"Busy", u"v", &OnChange, reinterpret_cast<DWORD_PTR>(this),
+                                         &watch_),
+                  S_OK);
+    }
+    ~LockstepWriter() {
+        stop_ = true;
+        thread_.join();
+        RegistryCloseNotification(watch_);
+    }
+
+private:
+    static void OnChange(HREGNOTIFY, DWORD_PTR userData, const BYTE*, UINT) {
+        auto* self = reinterpret_cast<LockstepWriter*>(userData);
+        const int seen = ++self->delivered_;
+        while (self->written_ <= seen && !self->stop_) std::this_thread::yield();
+    }
+
+    void Run() {
+        for (DWORD i = 1; !stop_; ++i) {
+            SimulateRegistryWrite(HKEY_CURRENT_USER, u"Busy", u"v", i);
+            ++written_;
+            while (delivered_ < written_ - 1 && !stop_) std::this_thread::yield();
+        }
+    }
+
+    std::atomic<int> written_{0};
+    std::atomic<int> delivered_{0};
+    std::atomic<bool> stop_{false};
+    HREGNOTIFY watch_ = nullptr;
+    std::thread thread_;
+};
+
+TEST_F(Notifications, WaitingReturnsWhileAnotherThreadKeepsWriting) {
+    Recorder marker;
+    const HREGNOTIFY watch = marker.watch(HKEY_CURRENT_USER, u"Marker", u"v");
+    std::future<void> waited;
+    {
+        LockstepWriter writer;
+        SimulateRegistryWrite(HKEY_CURRENT_USER, u"Marker", u"v", DWORD{7});
+        waited = std::async(std::launch::async, [] { WaitForRegistryNotifications(); });
+        // Only guards against a hang; the writer stops (and a wrong wait ends) when it goes.
+        EXPECT_EQ(waited.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+        EXPECT_EQ(marker.data(), std::vector<std::optional<Bytes>>{MakeBytes({7, 0, 0, 0})});
+    }
+    waited.get();
+    RegistryCloseNotification(watch);
+}
+
+TEST_F(Notifications, AReloadOfTheHivesReportsWhatItChanged) {
+    const char16_t* names[] = {u"same", u"changed", u"retyped", u"gone", u"added"};
+    for (const char16_t* name : {u"same", u"changed", u"retyped", u"gone"}) {
+        SimulateRegistryWrite(HKEY_CURRENT_USER, u"A", name, DWORD{1});
+    }
+    SimulateRegistryWrite(HKEY_CURRENT_USER, u"B\\Deep", u"x", DWORD{1});
+    ASSERT_EQ(SaveRegistry(), ERROR_SUCCESS);
+    std::vector<Recorder> recorders(std::size(names) + 1);
+    std::vector<HREGNOTIFY> watches;
+    for (std::size_t i = 0; i < std::size(names); ++i) watches.push_back(recorders[i].watch(HKEY_CURRENT_USER, u"A", names[i]));
+    watches.push_back(recorders.back().watch(HKEY_CURRENT_USER, u"B\\Deep", u"x"));
+
+    registry_.writeHiveFile(HKEY_CURRENT_USER, "[HKEY_CURRENT_USER\\A]\n\"same\"=dword:1\n\"changed\"=dword:2\n"
+                                               "\"retyped\"=hex:01,00,00,00\n\"added\"=dword:5\n");
+    ASSERT_TRUE(SetRegistryFolder(registry_.folder()));
+    WaitForRegistryNotifications();
+
+    const std::vector<std::optional<Bytes>> expected[] = {
+        {}, {MakeBytes({2, 0, 0, 0})}, {MakeBytes({1, 0, 0, 0})}, {kNoData}, {MakeBytes({5, 0, 0, 0})}, {kNoData}};
+    for (std::size_t i = 0; i < recorders.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(recorders[i].data(), expected[i]);
+    }
+    for (const HREGNOTIFY watch : watches) RegistryCloseNotification(watch);
 }
 
 TEST_F(Notifications, ResetClosesEveryNotification) {

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -76,11 +77,18 @@ LONG RegQueryInfoKey(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLength, DWORD* va
                      DWORD* maxValueSize);
 
 // ---- Hive files ---------------------------------------------------------------------------------------------
+// The files hold the usual registry-export text, as registry editors write it: either header or none, UTF-8
+// (with or without a byte-order mark) or UTF-16LE with its mark, comments, continued hex lists, and deleting
+// lines ("[-KEY]", "name"=-), which take effect while the file loads.
+//
 // Makes folder the home of the hive files "HKEY_CURRENT_USER.reg" and "HKEY_LOCAL_MACHINE.reg" and loads both,
-// replacing everything the hives held (open handles then answer ERROR_KEY_DELETED). A missing file gives an
-// empty hive. A file that cannot be read or parsed is refused: a debug line names the file and the line, the
-// hive stays empty, and that file is never written over until the next successful load. An empty folder
-// keeps the hives in memory only. Returns false when a file was refused.
+// replacing everything the hives held (open handles then answer ERROR_KEY_DELETED); watchers are notified of
+// every value that the reload changes. A missing file gives an empty hive. A line that cannot be read is
+// skipped with a debug line naming the file, the line and why, and before the first rewrite of that hive its
+// file is kept as "<file>.orig" (never replaced once there). A file that is no text at all (or larger than
+// 64 MiB) is refused: a debug line says why, the hive stays empty, and that file is never written over until
+// the next successful load. An empty folder keeps the hives in memory only. Returns false when a file was
+// refused.
 bool SetRegistryFolder(const std::filesystem::path& folder);
 // The folder given last; empty when the hives live in memory only.
 std::filesystem::path GetRegistryFolder();
@@ -101,6 +109,14 @@ LONG SimulateRegistryWrite(HKEY root, std::u16string_view subKey, std::u16string
                            std::u16string_view text);
 LONG SimulateRegistryDeleteValue(HKEY root, std::u16string_view subKey, std::u16string_view valueName);
 LONG SimulateRegistryDeleteKey(HKEY root, std::u16string_view subKey);
+
+// Applies an export text of either root "as another program would": sections create keys, "[-KEY]" deletes
+// one, values are written and deleted, and watchers are notified. A line that cannot be applied is skipped and
+// described as "line N: why" in skipped (optional). False when the bytes are no text: nothing is applied.
+bool ImportRegistryText(std::string_view bytes, std::vector<std::string>* skipped);
+// The export text (as the hive files hold it) of root\subKey and everything below it; root must be
+// HKEY_CURRENT_USER or HKEY_LOCAL_MACHINE. ERROR_FILE_NOT_FOUND when the key is missing.
+LONG ExportRegistryKey(HKEY root, std::u16string_view subKey, std::string& text);
 
 // Closes every change notification (waiting for a callback in flight), empties both hives and forgets the
 // folder (nothing is written). For tests.

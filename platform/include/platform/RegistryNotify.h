@@ -50,8 +50,9 @@ HRESULT RegistryGetString(HKEY key, const char16_t* subKey, const char16_t* valu
 HRESULT RegistrySetDWORD(HKEY key, const char16_t* subKey, const char16_t* valueName, DWORD value);
 HRESULT RegistrySetString(HKEY key, const char16_t* subKey, const char16_t* valueName, const char16_t* text);
 
-// Blocks until every change made so far has been delivered and no callback runs. Returns at once on the
-// broker's own thread. For tests and simulations.
+// Blocks until every change made before the call has been delivered (its callback returned, its message
+// posted), and so have the changes that those callbacks made in turn, even while other threads go on writing.
+// Returns at once on the broker's own thread. For tests and simulations.
 void WaitForRegistryNotifications();
 
 }  // namespace platform

@@ -8,6 +8,8 @@
 namespace platform::registry {
 namespace {
 
+std::string ErrnoText() { return std::generic_category().message(errno); }
+
 bool WriteAll(int fd, std::string_view contents) {
     while (!contents.empty()) {
         const ssize_t written = ::write(fd, contents.data(), contents.size());
@@ -20,37 +22,75 @@ bool WriteAll(int fd, std::string_view contents) {
     return true;
 }
 
-}  // namespace
+// Makes a rename or link in folder durable. Some file systems cannot sync a folder (EINVAL): they keep
+// their entries in order anyway.
+bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = ErrnoText();
+        return false;
+    }
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL;
+    if (!synced) error = ErrnoText();
+    ::close(fd);
+    return synced;
+}
 
-bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error) {
+// Writes and syncs contents to "<file>.tmp"; returns its path, or an empty path with error set.
+std::filesystem::path WriteTemporary(const std::filesystem::path& file, std::string_view contents, std::string& error) {
     std::error_code code;
     std::filesystem::create_directories(file.parent_path(), code);
     if (code) {
         error = code.message();
-        return false;
+        return {};
     }
     std::filesystem::path temporary = file;
     temporary += ".tmp";
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        error = std::generic_category().message(errno);
-        return false;
+        error = ErrnoText();
+        return {};
     }
     const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
-    if (!written) error = std::generic_category().message(errno);
+    if (!written) error = ErrnoText();
     const bool closed = ::close(fd) == 0;
-    if (written && !closed) error = std::generic_category().message(errno);
+    if (written && !closed) error = ErrnoText();
     if (!written || !closed) {
         std::filesystem::remove(temporary, code);
-        return false;
+        return {};
     }
+    return temporary;
+}
+
+// The folder of file, as the system names it ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+    return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+}
+
+}  // namespace
+
+bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error) {
+    const std::filesystem::path temporary = WriteTemporary(file, contents, error);
+    if (temporary.empty()) return false;
+    std::error_code code;
     std::filesystem::rename(temporary, file, code);
     if (code) {
         error = code.message();
         std::filesystem::remove(temporary, code);
         return false;
     }
-    return true;
+    return SyncFolder(FolderOf(file), error);
+}
+
+bool CreateFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error) {
+    const std::filesystem::path temporary = WriteTemporary(file, contents, error);
+    if (temporary.empty()) return false;
+    // link() refuses an existing name, so a file that appeared meanwhile is not replaced either.
+    const bool linked = ::link(temporary.c_str(), file.c_str()) == 0;
+    if (!linked) error = ErrnoText();
+    std::error_code code;
+    std::filesystem::remove(temporary, code);
+    return linked && SyncFolder(FolderOf(file), error);
 }
 
 }  // namespace platform::registry

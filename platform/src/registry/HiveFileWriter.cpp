@@ -80,10 +80,12 @@ void AppendKey(std::string& out, const Key& key, const std::string& section) {
 
 }  // namespace
 
-std::string WriteHiveText(const Key& root) {
-    std::string out = "; Parvel registry hive\n";
-    AppendKey(out, root, Utf16ToUtf8(HiveName(root.hive)));
+std::string WriteKeyText(const Key& key, std::u16string_view section) {
+    std::string out = "Windows Registry Editor Version 5.00\n; Parvel registry hive\n";
+    AppendKey(out, key, Utf16ToUtf8(section));
     return out;
 }
+
+std::string WriteHiveText(const Key& root) { return WriteKeyText(root, HiveName(root.hive)); }
 
 }  // namespace platform::registry

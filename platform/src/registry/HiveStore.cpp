@@ -35,6 +35,22 @@ void Publish(const Key& key, const std::u16string& foldedName, const std::vector
     NotificationBroker::Instance().Publish(Change{key.hive, key.path, foldedName, data});
 }
 
+// Calls onlyBefore, onlyAfter or both for the entries of two maps by name, in name order.
+template <class Map, class OnlyBefore, class OnlyAfter, class Both>
+void WalkSideBySide(const Map& before, const Map& after, OnlyBefore onlyBefore, OnlyAfter onlyAfter, Both both) {
+    auto old = before.begin();
+    auto now = after.begin();
+    while (old != before.end() || now != after.end()) {
+        if (now == after.end() || (old != before.end() && old->first < now->first)) {
+            onlyBefore(*old++);
+        } else if (old == before.end() || now->first < old->first) {
+            onlyAfter(*now++);
+        } else {
+            both(*old++, *now++);
+        }
+    }
+}
+
 // Copies a value's type and data out as RegQueryValueEx does.
 LONG CopyValue(const Value& value, DWORD* type, BYTE* data, DWORD* size) {
     if (type) *type = value.type;
@@ -75,6 +91,7 @@ void HiveStore::ReplaceRoots() {
         if (roots_[i]) MarkDeleted(*roots_[i]);
         roots_[i] = std::make_shared<Key>(static_cast<Hive>(i), 0, u"", u"");
         refused_[i] = false;
+        keepOriginal_[i] = false;
     }
 }
 
@@ -135,7 +152,7 @@ LONG HiveStore::DeleteKey(HKEY key, std::u16string_view subKey) {
         const auto next = parent->subKeys.find(FoldCase(names[i]));
         if (next == parent->subKeys.end()) return ERROR_FILE_NOT_FOUND;
         if (i + 1 == names.size()) {
-            PublishDeletions(*next->second);
+            PublishDifferences(next->second.get(), nullptr);
             MarkDeleted(*next->second);
             parent->subKeys.erase(next);
             return ERROR_SUCCESS;
@@ -144,9 +161,22 @@ LONG HiveStore::DeleteKey(HKEY key, std::u16string_view subKey) {
     }
 }
 
-void HiveStore::PublishDeletions(const Key& key) {
-    for (const auto& entry : key.values) Publish(key, entry.first, nullptr);
-    for (const auto& entry : key.subKeys) PublishDeletions(*entry.second);
+void HiveStore::PublishDifferences(const Key* before, const Key* after) {
+    static const Key kMissing(Hive::CurrentUser, 0, u"", u"");
+    const Key& was = before ? *before : kMissing;
+    const Key& is = after ? *after : kMissing;
+    WalkSideBySide(
+        was.values, is.values, [&](const auto& gone) { Publish(was, gone.first, nullptr); },
+        [&](const auto& added) { Publish(is, added.first, &added.second.data); },
+        [&](const auto& old, const auto& now) {
+            if (old.second.type != now.second.type || old.second.data != now.second.data) {
+                Publish(is, now.first, &now.second.data);
+            }
+        });
+    WalkSideBySide(
+        was.subKeys, is.subKeys, [&](const auto& gone) { PublishDifferences(gone.second.get(), nullptr); },
+        [&](const auto& added) { PublishDifferences(nullptr, added.second.get()); },
+        [&](const auto& old, const auto& now) { PublishDifferences(old.second.get(), now.second.get()); });
 }
 
 LONG HiveStore::QueryValue(HKEY key, std::u16string_view name, DWORD* type, BYTE* data, DWORD* size) {

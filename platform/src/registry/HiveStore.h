@@ -40,6 +40,8 @@ public:
     std::filesystem::path Folder();
     std::filesystem::path HiveFile(HKEY root);
     LONG Flush(HKEY key);
+    // The export text of key\subKey and everything below it.
+    LONG ExportKey(HKEY key, std::u16string_view subKey, std::string& text);
     LONG SaveAll();
     // Empty hives, no folder.
     void Reset();
@@ -49,13 +51,15 @@ private:
     LONG Resolve(HKEY key, const std::shared_ptr<Key>*& found);
     void ReplaceRoots();  // mutex_ held
     LONG SaveHive(Hive hive);
-    // Publishes the deletion of every value at and below key; mutex_ held.
-    void PublishDeletions(const Key& key);
+    // Publishes every value that differs between two versions of a key and the keys below it (either may be
+    // missing: all its values were then created or deleted); mutex_ held.
+    void PublishDifferences(const Key* before, const Key* after);
 
     std::mutex fileMutex_;  // taken before mutex_: keeps snapshot and file write of a hive in one order
     std::mutex mutex_;
     std::shared_ptr<Key> roots_[kHiveCount];
-    bool refused_[kHiveCount] = {};  // the file was refused at load: never write over it
+    bool refused_[kHiveCount] = {};       // the file was refused at load: never write over it
+    bool keepOriginal_[kHiveCount] = {};  // its load skipped lines; guarded by fileMutex_
     std::filesystem::path folder_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<Key>> handles_;
     std::uintptr_t nextHandle_ = 1;

@@ -1,14 +1,18 @@
-// The hive store's files: loading both hives from a folder, and writing a hive back.
+// The hive store's files: loading both hives from a folder, writing a hive back, and exporting a key.
 
 #include "AtomicFile.h"
 #include "HiveFile.h"
 #include "HiveStore.h"
+#include "KeyNames.h"
+#include "NotificationBroker.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 namespace platform::registry {
@@ -20,42 +24,97 @@ std::filesystem::path FileOf(const std::filesystem::path& folder, Hive hive) {
 
 void Report(const std::string& line) { OutputDebugString(Utf8ToUtf16(line + "\n")); }
 
+// The contents of a hive file; an empty text for a missing file. No value when it cannot be read as a whole
+// (refusal says why).
+std::optional<std::string> ReadHiveFile(const std::filesystem::path& file, std::string& refusal) {
+    std::error_code code;
+    if (!std::filesystem::exists(file, code)) return std::string();
+    std::error_code sizeError;
+    const auto size = std::filesystem::file_size(file, sizeError);
+    if (!sizeError && size > kMaxExportTextSize) {
+        refusal = "it is larger than " + std::to_string(kMaxExportTextSize / (1024 * 1024)) + " MiB";
+        return std::nullopt;
+    }
+    std::ifstream stream;
+    if (!sizeError && std::filesystem::is_regular_file(file, code)) stream.open(file, std::ios::binary);
+    if (!stream.is_open()) {
+        refusal = "it cannot be read";
+        return std::nullopt;
+    }
+    // Read in one go; a file that grew meanwhile is read to its end all the same.
+    std::string contents(static_cast<std::size_t>(size), '\0');
+    stream.read(contents.data(), static_cast<std::streamsize>(contents.size()));
+    contents.resize(static_cast<std::size_t>(stream.gcount()));
+    if (stream) contents.append(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    if (stream.bad()) {
+        refusal = "it cannot be read";
+        return std::nullopt;
+    }
+    return contents;
+}
+
+// Keeps file as "<file>.orig" unless that exists already (it is never replaced); the lines to report are
+// appended. False when the original could not be kept: the file must not be written over then.
+bool KeepOriginal(const std::filesystem::path& file, std::vector<std::string>& reports) {
+    std::filesystem::path original = file;
+    original += ".orig";
+    std::error_code code;
+    if (!std::filesystem::exists(file, code) || std::filesystem::exists(original, code)) return true;
+    std::string refusal, error;
+    const std::optional<std::string> contents = ReadHiveFile(file, refusal);
+    if (contents && CreateFileAtomically(original, *contents, error)) {
+        reports.push_back("Registry: lines of " + file.string() + " were skipped at load; its original is kept as " +
+                          original.string());
+        return true;
+    }
+    reports.push_back("Registry: cannot keep the original of " + file.string() + " as " + original.string() + ": " +
+                      (contents ? error : refusal) + "; the hive file is not written");
+    return false;
+}
+
 }  // namespace
 
 bool HiveStore::SetFolder(const std::filesystem::path& folder) {
-    std::vector<std::string> refusals;
+    std::vector<std::string> reports;
+    bool refusedAny = false;
+    // The hives being replaced go when this function ends, outside the locks: freeing a big hive takes a while.
+    std::shared_ptr<Key> before[kHiveCount];
     {
         std::lock_guard<std::mutex> files(fileMutex_);
         std::lock_guard<std::mutex> lock(mutex_);
+        std::copy(std::begin(roots_), std::end(roots_), std::begin(before));
         ReplaceRoots();
         folder_ = folder;
         for (std::size_t i = 0; i < kHiveCount && !folder.empty(); ++i) {
             const Hive hive = static_cast<Hive>(i);
             const std::filesystem::path file = FileOf(folder, hive);
-            std::error_code code;
-            if (!std::filesystem::exists(file, code)) continue;
-            std::ifstream stream;
-            if (std::filesystem::is_regular_file(file, code)) stream.open(file, std::ios::binary);
-            std::string contents;
-            if (stream) contents.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
-            if (!stream.is_open() || stream.bad()) {
-                refused_[i] = true;
-                refusals.push_back("Registry: refused the hive file " + file.string() + ": it cannot be read");
+            std::string refusal;
+            const std::optional<std::string> contents = ReadHiveFile(file, refusal);
+            HiveLoadResult loaded;
+            if (contents) {
+                loaded = LoadHiveText(hive, *contents);
+                if (!loaded.root) refusal = "line " + std::to_string(loaded.errorLine) + ": it is no UTF-8 or UTF-16 text";
+            }
+            if (!refusal.empty()) {
+                refused_[i] = refusedAny = true;
+                reports.push_back("Registry: refused the hive file " + file.string() + ", " + refusal);
                 continue;
             }
-            HiveParseResult parsed = ParseHiveText(hive, contents);
-            if (!parsed.root) {
-                refused_[i] = true;
-                refusals.push_back("Registry: refused the hive file " + file.string() + ", line " +
-                                   std::to_string(parsed.errorLine) + ": " + parsed.error);
-                continue;
+            if (loaded.root) roots_[i] = std::move(loaded.root);
+            for (const SkippedLine& line : loaded.skipped) {
+                reports.push_back("Registry: " + file.string() + ", line " + std::to_string(line.line) +
+                                  " skipped: " + line.why);
             }
-            roots_[i] = std::move(parsed.root);
+            keepOriginal_[i] = !loaded.skipped.empty();
+        }
+        // Watchers see a reload as the changes it makes (comparing the hives is not free: only for them).
+        if (NotificationBroker::Instance().HasWatches()) {
+            for (std::size_t i = 0; i < kHiveCount; ++i) PublishDifferences(before[i].get(), roots_[i].get());
         }
     }
     // Reported outside the locks: the debug sink may be anybody's code.
-    for (const auto& line : refusals) Report(line);
-    return refusals.empty();
+    for (const auto& line : reports) Report(line);
+    return !refusedAny;
 }
 
 std::filesystem::path HiveStore::Folder() {
@@ -88,26 +147,54 @@ LONG HiveStore::SaveAll() {
 }
 
 LONG HiveStore::SaveHive(Hive hive) {
-    std::string failure;
+    std::vector<std::string> reports;
+    LONG result = ERROR_SUCCESS;
     {
         std::lock_guard<std::mutex> files(fileMutex_);
+        const std::size_t i = static_cast<std::size_t>(hive);
         std::filesystem::path file;
         std::string text;
         {
             std::lock_guard<std::mutex> lock(mutex_);
             if (folder_.empty()) return ERROR_SUCCESS;
-            const std::size_t i = static_cast<std::size_t>(hive);
             // A refused file was reported at load; it holds data that only a person can rescue.
             if (refused_[i]) return ERROR_ACCESS_DENIED;
             file = FileOf(folder_, hive);
             text = WriteHiveText(*roots_[i]);
         }
         std::string error;
-        if (ReplaceFileAtomically(file, text, error)) return ERROR_SUCCESS;
-        failure = "Registry: cannot write the hive file " + file.string() + ": " + error;
+        if (keepOriginal_[i] && !KeepOriginal(file, reports)) {
+            result = ERROR_ACCESS_DENIED;
+        } else if (ReplaceFileAtomically(file, text, error)) {
+            keepOriginal_[i] = false;
+        } else {
+            reports.push_back("Registry: cannot write the hive file " + file.string() + ": " + error);
+            result = ERROR_ACCESS_DENIED;
+        }
     }
-    Report(failure);
-    return ERROR_ACCESS_DENIED;
+    for (const auto& line : reports) Report(line);
+    return result;
+}
+
+LONG HiveStore::ExportKey(HKEY key, std::u16string_view subKey, std::string& text) {
+    std::vector<std::u16string_view> names;
+    LONG error = SplitKeyPath(subKey, names);
+    if (error != ERROR_SUCCESS) return error;
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::shared_ptr<Key>* found = nullptr;
+    if ((error = Resolve(key, found)) != ERROR_SUCCESS) return error;
+    if (!(*found)->path.empty()) return ERROR_INVALID_PARAMETER;  // only below a root: sections need full names
+    std::u16string section(HiveName((*found)->hive));
+    const Key* current = found->get();
+    for (const auto name : names) {
+        const auto next = current->subKeys.find(FoldCase(name));
+        if (next == current->subKeys.end()) return ERROR_FILE_NOT_FOUND;
+        current = next->second.get();
+        section += u'\\';
+        section += current->name;
+    }
+    text = WriteKeyText(*current, section);
+    return ERROR_SUCCESS;
 }
 
 void HiveStore::Reset() {

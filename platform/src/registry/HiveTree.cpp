@@ -10,12 +10,12 @@ std::u16string_view HiveName(Hive hive) {
 
 const std::shared_ptr<Key>& FindOrAddSubKey(Key& parent, std::u16string_view name, bool* created) {
     std::u16string folded = FoldCase(name);
-    auto found = parent.subKeys.find(folded);
-    *created = found == parent.subKeys.end();
+    auto found = parent.subKeys.lower_bound(folded);
+    *created = found == parent.subKeys.end() || found->first != folded;
     if (*created) {
         std::u16string path = parent.path.empty() ? folded : parent.path + u'\\' + folded;
         auto key = std::make_shared<Key>(parent.hive, parent.depth + 1, std::u16string(name), std::move(path));
-        found = parent.subKeys.emplace(std::move(folded), std::move(key)).first;
+        found = parent.subKeys.emplace_hint(found, std::move(folded), std::move(key));
     }
     return found->second;
 }

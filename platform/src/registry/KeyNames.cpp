@@ -11,7 +11,13 @@ bool HasLineBreak(std::u16string_view name) { return name.find_first_of(u"\r\n")
 
 std::u16string FoldCase(std::u16string_view name) {
     std::u16string folded(name);
-    for (char16_t& unit : folded) unit = ToLower(unit);
+    for (char16_t& unit : folded) {
+        if (unit < 0x80) {
+            if (unit >= u'A' && unit <= u'Z') unit += u'a' - u'A';
+        } else {
+            unit = ToLower(unit);
+        }
+    }
     return folded;
 }
 

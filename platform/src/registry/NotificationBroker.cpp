@@ -30,6 +30,7 @@ NotificationBroker& NotificationBroker::Instance() {
 
 void NotificationBroker::Publish(const Change& change) {
     std::lock_guard<std::mutex> lock(mutex_);
+    const std::uint64_t cause = OnBrokerThread() ? runningCause_ : ++changes_;
     bool queued = false;
     for (const auto& [id, watch] : watches_) {
         if (watch.hive != change.hive || watch.keyPath != change.keyPath) continue;
@@ -37,7 +38,8 @@ void NotificationBroker::Publish(const Change& change) {
         // A watch of the whole key gets no data; a deleted value has none.
         std::optional<std::vector<BYTE>> data;
         if (watch.valueName && change.data) data = *change.data;
-        queue_.push_back(Delivery{id, std::move(data)});
+        queue_.push_back(Delivery{id, std::move(data), cause});
+        ++pending_[cause];
         queued = true;
     }
     if (queued) work_.notify_one();
@@ -51,6 +53,11 @@ HREGNOTIFY NotificationBroker::Add(Watch watch) {
     return ToHandle(id);
 }
 
+bool NotificationBroker::HasWatches() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return !watches_.empty();
+}
+
 HRESULT NotificationBroker::Close(HREGNOTIFY notification) {
     std::unique_lock<std::mutex> lock(mutex_);
     const std::uint64_t id = FromHandle(notification);
@@ -62,14 +69,23 @@ HRESULT NotificationBroker::Close(HREGNOTIFY notification) {
 void NotificationBroker::CloseAll() {
     std::unique_lock<std::mutex> lock(mutex_);
     watches_.clear();
+    for (const Delivery& dropped : queue_) Ended(dropped.cause);
     queue_.clear();
+    idle_.notify_all();
     WaitWhileRunning(lock, running_);
 }
 
-void NotificationBroker::WaitUntilIdle() {
+void NotificationBroker::WaitForDelivery() {
     std::unique_lock<std::mutex> lock(mutex_);
     if (OnBrokerThread()) return;
-    idle_.wait(lock, [this] { return queue_.empty() && running_ == 0; });
+    // Not an empty queue: that could take as long as other threads keep writing.
+    const std::uint64_t last = changes_;
+    idle_.wait(lock, [this, last] { return pending_.empty() || pending_.begin()->first > last; });
+}
+
+void NotificationBroker::Ended(std::uint64_t cause) {
+    const auto entry = pending_.find(cause);
+    if (--entry->second == 0) pending_.erase(entry);
 }
 
 void NotificationBroker::WaitWhileRunning(std::unique_lock<std::mutex>& lock, std::uint64_t watch) {
@@ -87,11 +103,13 @@ void NotificationBroker::Run() {
         if (found != watches_.end()) {
             const auto target = found->second.target;
             running_ = delivery.watch;
+            runningCause_ = delivery.cause;
             lock.unlock();
             std::visit([&](const auto& kind) { Deliver(ToHandle(delivery.watch), kind, delivery.data); }, target);
             lock.lock();
             running_ = 0;
         }
+        Ended(delivery.cause);
         idle_.notify_all();
     }
 }

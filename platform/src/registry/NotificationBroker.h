@@ -56,20 +56,27 @@ public:
     // keeps the order of the changes.
     void Publish(const Change& change);
     HREGNOTIFY Add(Watch watch);
+    bool HasWatches();
     HRESULT Close(HREGNOTIFY notification);
     // Ends every watch and drops what is queued (waiting for a callback in flight, except on the broker thread).
     void CloseAll();
-    void WaitUntilIdle();
+    // Returns once the changes published before the call are delivered, with the changes that their callbacks
+    // made in turn; later changes may still be queued.
+    void WaitForDelivery();
 
 private:
     struct Delivery {
         std::uint64_t watch;
         std::optional<std::vector<BYTE>> data;
+        // The change from outside the broker thread that led to this delivery: its own, or the one whose
+        // callback made it.
+        std::uint64_t cause;
     };
 
     void Run();
     bool OnBrokerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
     void WaitWhileRunning(std::unique_lock<std::mutex>& lock, std::uint64_t watch);
+    void Ended(std::uint64_t cause);  // a delivery of cause ran or was dropped; mutex_ held
 
     std::mutex mutex_;
     std::condition_variable work_;  // a delivery was queued
@@ -78,6 +85,9 @@ private:
     std::deque<Delivery> queue_;
     std::uint64_t nextWatch_ = 1;
     std::uint64_t running_ = 0;  // the watch whose delivery runs now; 0 for none
+    std::uint64_t runningCause_ = 0;
+    std::uint64_t changes_ = 0;  // changes published from outside the broker thread, which number the causes
+    std::map<std::uint64_t, std::size_t> pending_;  // deliveries queued or running, counted by cause
     std::thread thread_;         // started with the first watch; runs for the rest of the process
 };
 

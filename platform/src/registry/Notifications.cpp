@@ -42,6 +42,6 @@ HRESULT RegistryNotifyWindow(HKEY root, const char16_t* subKey, const char16_t* 
 
 HRESULT RegistryCloseNotification(HREGNOTIFY notification) { return NotificationBroker::Instance().Close(notification); }
 
-void WaitForRegistryNotifications() { NotificationBroker::Instance().WaitUntilIdle(); }
+void WaitForRegistryNotifications() { NotificationBroker::Instance().WaitForDelivery(); }
 
 }  // namespace platform
