@@ -3,21 +3,19 @@
 #include "songs/MvdbTrace.h"
 
 #include <cstdlib>
-#include <cstring>
 
 namespace Parvel::Services::Media {
 
 ContinuousBuffer::Entry* ContinuousBuffer::appendData(Entry entry, std::uint32_t growth) {
     if (used_ + sizeof(Entry) > capacity_) {
-        const std::size_t capacity = used_ + sizeof(Entry) + growth;
-        auto* grown = static_cast<Entry*>(std::malloc(capacity));
-        if (!grown || capacity > UINT32_MAX) {
-            std::free(grown);
+        const std::size_t capacity = std::size_t{used_} + sizeof(Entry) + growth;
+        // realloc keeps the entries and, for a large array, moves pages instead of copying them, so that the
+        // small fixed growth stays linear over a whole library.
+        auto* grown = capacity > UINT32_MAX ? nullptr : static_cast<Entry*>(std::realloc(base_, capacity));
+        if (!grown) {
             MvdbTrace(u"ContinuousBuffer::appendData(): Failed to allocate new buffer !");
             return nullptr;
         }
-        if (used_) std::memcpy(grown, base_, used_);
-        std::free(base_);
         base_ = grown;
         capacity_ = static_cast<std::uint32_t>(capacity);
     }

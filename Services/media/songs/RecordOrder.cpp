@@ -3,13 +3,8 @@
 #include "songs/RecordStruct.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace Parvel::Services::Media {
-
-int compareText(const char16_t* a, const char16_t* b) {
-    return std::u16string_view(a).compare(std::u16string_view(b));
-}
 
 int compareAlbumTrackTitle(const void* a, const void* b, const AlbumTrackTitleOffsets& offsets) {
     const char16_t* albumA = RecordText(a, offsets.album);

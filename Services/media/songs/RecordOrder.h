@@ -9,7 +9,14 @@
 namespace Parvel::Services::Media {
 
 // Negative, zero or positive as a sorts before, with or after b.
-int compareText(const char16_t* a, const char16_t* b);
+inline int compareText(const char16_t* a, const char16_t* b) {
+    // One pass over both texts; the terminator is the smallest unit, so a prefix comes first.
+    while (*a != u'\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<int>(*a) - static_cast<int>(*b);
+}
 
 struct AlbumTrackTitleOffsets {
     std::uint32_t album;

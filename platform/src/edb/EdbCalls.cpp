@@ -11,18 +11,31 @@
 
 namespace platform {
 
+namespace edb {
+// One column of the current record as a read found it; bytes stay valid until the walk moves.
+struct ReadColumn {
+    bool present;
+    const unsigned char* bytes;
+    std::size_t units;
+    sqlite3_int64 integer;
+};
+}  // namespace edb
+
 // One opened table: its schema, the sort order it walks and the walk's statement, whose current row is the
 // current record.
 struct EdbOpenTable {
-    std::shared_ptr<edb::VolumeFile> volume;
+    std::shared_ptr<edb::VolumeFile> volume;  // first: outlives the statements borrowed from it
     edb::TableSchema schema;
     std::optional<SORTORDERSPECEX> sortOrder;
     std::string columns;  // "oid, p.., p.." in declaration order
-    edb::Statement walk;
+    edb::CachedStatement walk;
     bool positioned = false;   // walk stands on a record
+    CEOID current = 0;         // its object id
     bool walkIsEqual = false;  // walk holds only the records equal to a seek's values
-    edb::Statement equalWalk;  // kept prepared for repeated equal seeks
-    WORD equalCount = 0;
+    // The columns of the property ids read last: a read loop asks for the same ones each time.
+    std::vector<CEPROPID> readIds;
+    std::vector<int> readColumns;
+    std::vector<edb::ReadColumn> readValues;
 };
 
 namespace {
@@ -60,14 +73,15 @@ CEOID Step(EdbOpenTable& table) {
         return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
     }
     table.positioned = true;
-    return static_cast<CEOID>(sqlite3_column_int64(table.walk.get(), 0));
+    table.current = static_cast<CEOID>(sqlite3_column_int64(table.walk.get(), 0));
+    return table.current;
 }
 
 CEOID SeekBeginning(EdbOpenTable& table) {
-    table.walk = edb::Prepare(table.volume->connection(),
-                              "SELECT " + table.columns + " FROM " + edb::RecordTableName(table.schema.oid) +
-                                  " ORDER BY " + edb::OrderClause(table.sortOrder ? &*table.sortOrder : nullptr));
+    table.walk = table.volume->take("SELECT " + table.columns + " FROM " + edb::RecordTableName(table.schema.oid) +
+                                    " ORDER BY " + edb::OrderClause(table.sortOrder ? &*table.sortOrder : nullptr));
     table.walkIsEqual = false;
+    table.positioned = false;
     if (!table.walk) return 0;
     return Step(table);
 }
@@ -91,37 +105,25 @@ CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
     for (WORD i = 0; i < count; ++i) {
         if (values[i].propid != order->rgPropID[i]) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
     }
-    // The statement is prepared once per handle and value count; the walk borrows it.
-    if (!table.equalWalk || table.equalCount != count) {
-        table.walk.reset();
-        std::string where;
-        for (WORD i = 0; i < count; ++i) {
-            where += (i ? " AND " : " WHERE ") + edb::ColumnName(order->rgPropID[i]) + " = ?" + std::to_string(i + 1);
-        }
-        table.equalWalk = edb::Prepare(table.volume->connection(), "SELECT " + table.columns + " FROM " +
-                                                                       edb::RecordTableName(table.schema.oid) + where +
-                                                                       " ORDER BY " + edb::OrderClause(order));
-        if (!table.equalWalk) return 0;
-        table.equalCount = count;
-    }
-    sqlite3_reset(table.equalWalk.get());
+    std::string where;
     for (WORD i = 0; i < count; ++i) {
-        if (!BindValue(table.equalWalk.get(), i + 1, values[i])) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        where += (i ? " AND " : " WHERE ") + edb::ColumnName(order->rgPropID[i]) + " = ?" + std::to_string(i + 1);
     }
-    if (!table.walkIsEqual) table.walk.reset();
-    table.walk.reset(table.equalWalk.release());
+    table.walk = table.volume->take("SELECT " + table.columns + " FROM " + edb::RecordTableName(table.schema.oid) +
+                                    where + " ORDER BY " + edb::OrderClause(order));
     table.walkIsEqual = true;
+    table.positioned = false;
+    if (!table.walk) return 0;
+    for (WORD i = 0; i < count; ++i) {
+        if (!BindValue(table.walk.get(), i + 1, values[i])) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+    }
     return Step(table);
 }
 
-// Gives the borrowed equal statement back before the walk changes.
-void ReturnEqualWalk(EdbOpenTable& table) {
-    if (table.walkIsEqual) {
-        table.equalWalk.reset(table.walk.release());
-        sqlite3_reset(table.equalWalk.get());
-        table.walkIsEqual = false;
-    }
+// Ends the walk: the next seek starts afresh.
+void EndWalk(EdbOpenTable& table) {
     table.walk.reset();
+    table.walkIsEqual = false;
     table.positioned = false;
 }
 
@@ -211,7 +213,7 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
         switch (seekType) {
         case CEDB_SEEK_BEGINNING:
             if (value != 0) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
-            ReturnEqualWalk(*table);
+            EndWalk(*table);
             return SeekBeginning(*table);
         case CEDB_SEEK_CURRENT:
             if (value != 1) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the walk only moves forward by one
@@ -219,7 +221,7 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
             if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
             return Step(*table);
         case CEDB_SEEK_VALUEFIRSTEQUAL:
-            ReturnEqualWalk(*table);
+            EndWalk(*table);
             return SeekFirstEqual(*table, reinterpret_cast<const CEPROPVAL*>(value), valueCount);
         case CEDB_SEEK_VALUENEXTEQUAL:
             if (!table->walkIsEqual) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
@@ -244,15 +246,31 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
         const WORD wanted = propertyIds ? *count : static_cast<WORD>(declared.size());
 
         // Columns of the wanted properties (-1: not declared) and the bytes their texts need.
-        std::vector<int> columns(wanted);
+        const CEPROPID* wantedIds = propertyIds ? propertyIds : declared.data();
+        if (table->readIds.size() != wanted || !std::equal(wantedIds, wantedIds + wanted, table->readIds.begin())) {
+            table->readIds.assign(wantedIds, wantedIds + wanted);
+            table->readColumns.resize(wanted);
+            for (WORD i = 0; i < wanted; ++i) {
+                const std::optional<std::size_t> column = table->schema.columnOf(wantedIds[i]);
+                table->readColumns[i] = column ? static_cast<int>(*column) + 1 : -1;
+            }
+        }
+        const std::vector<int>& columns = table->readColumns;
+        // Each column's value, read once (the pointers stay valid until the walk moves).
+        using Column = edb::ReadColumn;
+        std::vector<Column>& values_ = table->readValues;
+        values_.assign(wanted, Column{});
         std::size_t textUnits = 0;
         for (WORD i = 0; i < wanted; ++i) {
-            const CEPROPID id = propertyIds ? propertyIds[i] : declared[i];
-            const std::optional<std::size_t> column = table->schema.columnOf(id);
-            columns[i] = column ? static_cast<int>(*column) + 1 : -1;
-            if (columns[i] > 0 && TypeOfProperty(id) == CEVT_LPWSTR &&
-                sqlite3_column_type(row, columns[i]) != SQLITE_NULL) {
-                textUnits += edb::ColumnTextUnits(row, columns[i]) + 1;
+            Column& column = values_[i];
+            column.present = columns[i] > 0 && sqlite3_column_type(row, columns[i]) != SQLITE_NULL;
+            if (!column.present) continue;
+            if (TypeOfProperty(wantedIds[i]) == CEVT_LPWSTR) {
+                column.bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, columns[i]));
+                column.units = static_cast<std::size_t>(sqlite3_column_bytes(row, columns[i])) / 2;
+                textUnits += column.units + 1;
+            } else {
+                column.integer = sqlite3_column_int64(row, columns[i]);
             }
         }
         const std::size_t needed = wanted * sizeof(CEPROPVAL) + textUnits * sizeof(char16_t);
@@ -269,22 +287,22 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
         auto* text = reinterpret_cast<char16_t*>(*buffer + wanted * sizeof(CEPROPVAL));
         for (WORD i = 0; i < wanted; ++i) {
             CEPROPVAL value;
-            value.propid = propertyIds ? propertyIds[i] : declared[i];
-            if (columns[i] < 0 || sqlite3_column_type(row, columns[i]) == SQLITE_NULL) {
+            value.propid = wantedIds[i];
+            const Column& column = values_[i];
+            if (!column.present) {
                 value.wFlags = CEDB_PROPNOTFOUND;
             } else if (TypeOfProperty(value.propid) == CEVT_LPWSTR) {
-                const std::size_t units = edb::ColumnTextUnits(row, columns[i]);
-                edb::CopyColumnText(row, columns[i], text);
-                text[units] = u'\0';
+                edb::DecodeText(column.bytes, column.units, text);
+                text[column.units] = u'\0';
                 value.val.lpwstr = text;
-                text += units + 1;
+                text += column.units + 1;
             } else {
-                value.val.iVal = static_cast<LONG>(sqlite3_column_int64(row, columns[i]));
+                value.val.iVal = static_cast<LONG>(column.integer);
             }
             std::memcpy(&values[i], &value, sizeof value);
         }
         *count = wanted;
-        return static_cast<CEOID>(sqlite3_column_int64(row, 0));
+        return table->current;
     });
 }
 
@@ -317,7 +335,7 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
 BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
     return Call(EdbCall::Delete, [&]() -> BOOL {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
-        ReturnEqualWalk(*table);  // the walk loses its place; the next seek starts afresh
+        EndWalk(*table);  // the walk loses its place; the next seek starts afresh
         edb::Statement erase = edb::Prepare(table->volume->connection(),
                                             "DELETE FROM " + edb::RecordTableName(table->schema.oid) + " WHERE oid = ?1");
         if (!erase) return 0;

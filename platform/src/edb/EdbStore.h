@@ -11,9 +11,42 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::edb {
+
+// A prepared statement, finalized with its owner.
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+// Prepares fixed SQL; null (last error set) on failure.
+Statement Prepare(sqlite3* db, const std::string& sql);
+
+class VolumeFile;
+
+// A statement borrowed from a volume's cache of prepared statements, given back (reset, bindings cleared) when
+// dropped or replaced. The volume must outlive it.
+class CachedStatement {
+public:
+    CachedStatement() = default;
+    CachedStatement(VolumeFile* owner, std::string sql, Statement statement)
+        : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
+    CachedStatement(CachedStatement&& other) noexcept = default;
+    CachedStatement& operator=(CachedStatement&& other) noexcept;
+    ~CachedStatement() { reset(); }
+
+    sqlite3_stmt* get() const { return statement_.get(); }
+    explicit operator bool() const { return statement_ != nullptr; }
+    // Gives the statement back now.
+    void reset();
+
+private:
+    VolumeFile* owner_ = nullptr;
+    std::string sql_;
+    Statement statement_;
+};
 
 // One table's declaration as the volume file records it.
 struct TableSchema {
@@ -45,24 +78,24 @@ public:
     CEOID createTable(std::u16string_view name, DWORD type, const std::vector<CEPROPID>& properties,
                       const std::vector<SORTORDERSPECEX>& sortOrders);
 
+    // A prepared statement of this SQL, from the cache when one is free; null (last error set) on failure.
+    // SQLite prepares a cached statement again by itself when another connection changed the schema.
+    CachedStatement take(const std::string& sql);
+    void giveBack(std::string sql, Statement statement);
+
 private:
     explicit VolumeFile(sqlite3* db) : db_(db) {}
     sqlite3* db_;
+    std::mutex cacheMutex_;
+    std::unordered_multimap<std::string, Statement> cache_;
 };
-
-// A prepared statement, finalized with its owner.
-struct StatementDeleter {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
-// Prepares fixed SQL; null (last error set) on failure.
-Statement Prepare(sqlite3* db, const std::string& sql);
 
 // Texts are stored as big-endian UTF-16 blobs, so that SQLite's byte order is the code-unit order.
 void BindText(sqlite3_stmt* statement, int index, std::u16string_view text);
 std::u16string ColumnText(sqlite3_stmt* statement, int column);
 std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column);
 void CopyColumnText(sqlite3_stmt* statement, int column, char16_t* out);
+void DecodeText(const unsigned char* bytes, std::size_t units, char16_t* out);
 
 // Names of the records' SQL table, a property's column and a sort order's index.
 std::string RecordTableName(CEOID table);

@@ -23,7 +23,7 @@ struct MountTable {
 };
 
 MountTable& Table() {
-    static MountTable table;
+    static MountTable& table = *new MountTable;  // never destroyed: volumes may be unmounted at exit
     return table;
 }
 

@@ -24,7 +24,7 @@ struct Simulation {
 };
 
 Simulation& State() {
-    static Simulation state;
+    static Simulation& state = *new Simulation;  // never destroyed: calls may come at exit
     return state;
 }
 

@@ -73,7 +73,47 @@ std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, 
     return volume;
 }
 
-VolumeFile::~VolumeFile() { sqlite3_close_v2(db_); }
+VolumeFile::~VolumeFile() {
+    cache_.clear();
+    sqlite3_close_v2(db_);
+}
+
+CachedStatement VolumeFile::take(const std::string& sql) {
+    {
+        const std::lock_guard<std::mutex> lock(cacheMutex_);
+        const auto found = cache_.find(sql);
+        if (found != cache_.end()) {
+            Statement statement = std::move(found->second);
+            cache_.erase(found);
+            return CachedStatement(this, sql, std::move(statement));
+        }
+    }
+    Statement statement = Prepare(db_, sql);
+    if (!statement) return {};
+    return CachedStatement(this, sql, std::move(statement));
+}
+
+void VolumeFile::giveBack(std::string sql, Statement statement) {
+    sqlite3_reset(statement.get());
+    sqlite3_clear_bindings(statement.get());
+    const std::lock_guard<std::mutex> lock(cacheMutex_);
+    cache_.emplace(std::move(sql), std::move(statement));
+}
+
+CachedStatement& CachedStatement::operator=(CachedStatement&& other) noexcept {
+    if (this != &other) {
+        reset();
+        owner_ = other.owner_;
+        sql_ = std::move(other.sql_);
+        statement_ = std::move(other.statement_);
+    }
+    return *this;
+}
+
+void CachedStatement::reset() {
+    if (statement_ && owner_) owner_->giveBack(std::move(sql_), std::move(statement_));
+    statement_.reset();
+}
 
 bool VolumeFile::exec(const char* sql) {
     if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
@@ -82,7 +122,7 @@ bool VolumeFile::exec(const char* sql) {
 }
 
 std::optional<TableSchema> VolumeFile::findTable(std::u16string_view name) {
-    Statement table = Prepare(db_, "SELECT oid FROM edb_tables WHERE name = ?1");
+    const CachedStatement table = take("SELECT oid FROM edb_tables WHERE name = ?1");
     if (!table) return std::nullopt;
     BindText(table.get(), 1, name);
     if (sqlite3_step(table.get()) != SQLITE_ROW) {
@@ -91,10 +131,8 @@ std::optional<TableSchema> VolumeFile::findTable(std::u16string_view name) {
     }
     TableSchema schema;
     schema.oid = static_cast<CEOID>(sqlite3_column_int64(table.get(), 0));
-    Statement properties =
-        Prepare(db_, "SELECT propid FROM edb_properties WHERE table_oid = ?1 ORDER BY position");
-    Statement orders =
-        Prepare(db_, "SELECT keyflags, props FROM edb_sortorders WHERE table_oid = ?1 ORDER BY position");
+    const CachedStatement properties = take("SELECT propid FROM edb_properties WHERE table_oid = ?1 ORDER BY position");
+    const CachedStatement orders = take("SELECT keyflags, props FROM edb_sortorders WHERE table_oid = ?1 ORDER BY position");
     if (!properties || !orders) return std::nullopt;
     sqlite3_bind_int64(properties.get(), 1, schema.oid);
     while (sqlite3_step(properties.get()) == SQLITE_ROW) {
@@ -187,12 +225,15 @@ std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column) {
     return static_cast<std::size_t>(sqlite3_column_bytes(statement, column)) / 2;
 }
 
-void CopyColumnText(sqlite3_stmt* statement, int column, char16_t* out) {
-    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, column));
-    const std::size_t units = ColumnTextUnits(statement, column);
+void DecodeText(const unsigned char* bytes, std::size_t units, char16_t* out) {
     for (std::size_t i = 0; i < units; ++i) {
         out[i] = static_cast<char16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
     }
+}
+
+void CopyColumnText(sqlite3_stmt* statement, int column, char16_t* out) {
+    DecodeText(static_cast<const unsigned char*>(sqlite3_column_blob(statement, column)),
+               ColumnTextUnits(statement, column), out);
 }
 
 std::u16string ColumnText(sqlite3_stmt* statement, int column) {
