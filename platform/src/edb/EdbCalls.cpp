@@ -217,7 +217,8 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
             return SeekBeginning(*table);
         case CEDB_SEEK_CURRENT:
             if (value != 1) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the walk only moves forward by one
-            if (!table->walk) return SeekBeginning(*table);
+            // A table just opened stands on its first record: one on is the second.
+            if (!table->walk && SeekBeginning(*table) == 0) return 0;
             if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
             return Step(*table);
         case CEDB_SEEK_VALUEFIRSTEQUAL:
