@@ -53,7 +53,7 @@ private:
     std::vector<platform::SORTORDERSPECEX> sortOrders_;
 };
 
-// The songs tables (one per storage; the specification's own name is "device").
+// The songs tables (one per storage; the description's own name is "device", the device's own table).
 class SongTableSpec final : public TableSpec {
 public:
     SongTableSpec();
