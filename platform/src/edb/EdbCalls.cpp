@@ -1,0 +1,356 @@
+// The EDB calls over the volume files. Each call notes itself in the journal and may be made to fail.
+
+#include "EdbStore.h"
+
+#include "platform/DevicePath.h"
+#include "platform/Errors.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace edb {
+// One column of the current record as a read found it; bytes stay valid until the walk moves.
+struct ReadColumn {
+    bool present;
+    const unsigned char* bytes;
+    std::size_t units;
+    sqlite3_int64 integer;
+};
+}  // namespace edb
+
+// One opened table: its schema, the sort order it walks and the walk's statement, whose current row is the
+// current record.
+struct EdbOpenTable {
+    std::shared_ptr<edb::VolumeFile> volume;  // first: outlives the statements borrowed from it
+    edb::TableSchema schema;
+    std::optional<SORTORDERSPECEX> sortOrder;
+    std::string columns;  // "oid, p.., p.." in declaration order
+    edb::CachedStatement walk;
+    bool positioned = false;   // walk stands on a record
+    CEOID current = 0;         // its object id
+    bool walkIsEqual = false;  // walk holds only the records equal to a seek's values
+    // The columns of the property ids read last: a read loop asks for the same ones each time.
+    std::vector<CEPROPID> readIds;
+    std::vector<int> readColumns;
+    std::vector<edb::ReadColumn> readValues;
+};
+
+namespace {
+
+bool SameSortOrder(const SORTORDERSPECEX& a, const SORTORDERSPECEX& b) {
+    if (a.wNumProps != b.wNumProps || a.wKeyFlags != b.wKeyFlags) return false;
+    for (WORD i = 0; i < a.wNumProps; ++i) {
+        if (a.rgPropID[i] != b.rgPropID[i] ||
+            (a.rgdwFlags[i] & CEDB_SORT_DESCENDING) != (b.rgdwFlags[i] & CEDB_SORT_DESCENDING)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+template <class T>
+T Fail(DWORD error, T result = T{}) {
+    SetLastError(error);
+    return result;
+}
+
+// Runs body unless a failure was injected, and notes the outcome (a zero result is a failure).
+template <class Body>
+auto Call(EdbCall call, Body body) -> decltype(body()) {
+    using Result = decltype(body());
+    if (edb::Enter(call) != 0) return Result{};
+    const Result result = body();
+    edb::Leave(call, result != Result{});
+    return result;
+}
+
+CEOID Step(EdbOpenTable& table) {
+    if (sqlite3_step(table.walk.get()) != SQLITE_ROW) {
+        table.positioned = false;
+        return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
+    }
+    table.positioned = true;
+    table.current = static_cast<CEOID>(sqlite3_column_int64(table.walk.get(), 0));
+    return table.current;
+}
+
+CEOID SeekBeginning(EdbOpenTable& table) {
+    table.walk = table.volume->take("SELECT " + table.columns + " FROM " + edb::RecordTableName(table.schema.oid) +
+                                    " ORDER BY " + edb::OrderClause(table.sortOrder ? &*table.sortOrder : nullptr));
+    table.walkIsEqual = false;
+    table.positioned = false;
+    if (!table.walk) return 0;
+    return Step(table);
+}
+
+bool BindValue(sqlite3_stmt* statement, int index, const CEPROPVAL& value) {
+    switch (TypeOfProperty(value.propid)) {
+    case CEVT_I4:
+        sqlite3_bind_int64(statement, index, value.val.iVal);
+        return true;
+    case CEVT_LPWSTR:
+        edb::BindText(statement, index, value.val.lpwstr ? std::u16string_view(value.val.lpwstr) : u"");
+        return true;
+    default:
+        return false;
+    }
+}
+
+CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
+    const SORTORDERSPECEX* order = table.sortOrder ? &*table.sortOrder : nullptr;
+    if (!order || !values || count == 0 || count > order->wNumProps) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+    for (WORD i = 0; i < count; ++i) {
+        if (values[i].propid != order->rgPropID[i]) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+    }
+    std::string where;
+    for (WORD i = 0; i < count; ++i) {
+        where += (i ? " AND " : " WHERE ") + edb::ColumnName(order->rgPropID[i]) + " = ?" + std::to_string(i + 1);
+    }
+    table.walk = table.volume->take("SELECT " + table.columns + " FROM " + edb::RecordTableName(table.schema.oid) +
+                                    where + " ORDER BY " + edb::OrderClause(order));
+    table.walkIsEqual = true;
+    table.positioned = false;
+    if (!table.walk) return 0;
+    for (WORD i = 0; i < count; ++i) {
+        if (!BindValue(table.walk.get(), i + 1, values[i])) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+    }
+    return Step(table);
+}
+
+// Ends the walk: the next seek starts afresh.
+void EndWalk(EdbOpenTable& table) {
+    table.walk.reset();
+    table.walkIsEqual = false;
+    table.positioned = false;
+}
+
+}  // namespace
+
+BOOL CeMountDBVolEx(CEGUID* volume, const char16_t* path, const CEVOLUMEOPTIONS* /*options*/, DWORD creation) {
+    return Call(EdbCall::Mount, [&]() -> BOOL {
+        if (!volume || !path || creation != OPEN_EXISTING) return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+        const FileResult<std::filesystem::path> file = HostPath(path);
+        if (!file) return Fail<BOOL>(static_cast<DWORD>(file.error()));
+        const std::optional<CEGUID> mounted = edb::Mount(*file);
+        if (!mounted) return 0;
+        *volume = *mounted;
+        return 1;
+    });
+}
+
+BOOL CeUnmountDBVol(const CEGUID* volume) {
+    return Call(EdbCall::Unmount, [&]() -> BOOL { return edb::Unmount(volume) ? 1 : 0; });
+}
+
+CEOID CeCreateDatabaseWithProps(const CEGUID* volume, const CEDBASEINFOEX* info, DWORD propertyCount,
+                                const CEPROPSPEC* properties) {
+    return Call(EdbCall::CreateDatabase, [&]() -> CEOID {
+        const std::shared_ptr<edb::VolumeFile> file = edb::MountedVolume(volume);
+        if (!file) return 0;
+        if (!info || (propertyCount && !properties) || !(info->dwFlags & CEDB_VALIDNAME)) {
+            return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        }
+        const std::u16string_view name(info->szDbaseName,
+                                       std::char_traits<char16_t>::length(info->szDbaseName));
+        if (name.empty() || name.size() >= CEDB_MAXDBASENAMELEN) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        std::vector<CEPROPID> ids;
+        for (DWORD i = 0; i < propertyCount; ++i) {
+            const WORD type = TypeOfProperty(properties[i].propid);
+            if (type != CEVT_I4 && type != CEVT_LPWSTR) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            ids.push_back(properties[i].propid);
+        }
+        std::vector<SORTORDERSPECEX> orders;
+        const WORD orderCount = (info->dwFlags & CEDB_VALIDSORTSPEC) ? info->wNumSortOrder : 0;
+        if (orderCount > CEDB_MAXSORTORDER) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        for (WORD k = 0; k < orderCount; ++k) {
+            const SORTORDERSPECEX& order = info->rgSortSpecs[k];
+            if (order.wVersion != SORTORDERSPECEX_VERSION || order.wNumProps == 0 ||
+                order.wNumProps > CEDB_MAXSORTPROP) {
+                return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            }
+            for (WORD i = 0; i < order.wNumProps; ++i) {
+                if (std::find(ids.begin(), ids.end(), order.rgPropID[i]) == ids.end()) {
+                    return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+                }
+            }
+            orders.push_back(order);
+        }
+        return file->createTable(name, (info->dwFlags & CEDB_VALIDTYPE) ? info->dwDbaseType : 0, ids, orders);
+    });
+}
+
+CEHANDLE CeOpenDatabaseInSession(void* /*session*/, const CEGUID* volume, CEOID* oid, const char16_t* name,
+                                 const SORTORDERSPECEX* sortOrder, DWORD /*flags*/, void* /*notify*/) {
+    return Call(EdbCall::Open, [&]() -> CEHANDLE {
+        std::shared_ptr<edb::VolumeFile> file = edb::MountedVolume(volume);
+        if (!file) return nullptr;
+        if ((oid && *oid != 0) || !name) return Fail<CEHANDLE>(ERROR_INVALID_PARAMETER);
+        std::optional<edb::TableSchema> schema = file->findTable(name);
+        if (!schema) return nullptr;
+        auto table = std::make_unique<EdbOpenTable>();
+        if (sortOrder) {
+            const auto declared = std::find_if(schema->sortOrders.begin(), schema->sortOrders.end(),
+                                               [&](const SORTORDERSPECEX& order) { return SameSortOrder(order, *sortOrder); });
+            if (declared == schema->sortOrders.end()) return Fail<CEHANDLE>(ERROR_INVALID_PARAMETER);
+            table->sortOrder = *declared;
+        }
+        table->columns = "oid";
+        for (CEPROPID id : schema->properties) table->columns += ", " + edb::ColumnName(id);
+        if (oid) *oid = schema->oid;
+        table->volume = std::move(file);
+        table->schema = std::move(*schema);
+        return table.release();
+    });
+}
+
+CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD valueCount, DWORD* index) {
+    return Call(EdbCall::Seek, [&]() -> CEOID {
+        if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
+        if (index) *index = 0;
+        switch (seekType) {
+        case CEDB_SEEK_BEGINNING:
+            if (value != 0) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            EndWalk(*table);
+            return SeekBeginning(*table);
+        case CEDB_SEEK_CURRENT:
+            if (value != 1) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the walk only moves forward by one
+            // A table just opened stands on its first record: one on is the second.
+            if (!table->walk && SeekBeginning(*table) == 0) return 0;
+            if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
+            return Step(*table);
+        case CEDB_SEEK_VALUEFIRSTEQUAL:
+            EndWalk(*table);
+            return SeekFirstEqual(*table, reinterpret_cast<const CEPROPVAL*>(value), valueCount);
+        case CEDB_SEEK_VALUENEXTEQUAL:
+            if (!table->walkIsEqual) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
+            return Step(*table);
+        default:
+            return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        }
+    });
+}
+
+CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID* propertyIds, BYTE** buffer,
+                        DWORD* size) {
+    return Call(EdbCall::Read, [&]() -> CEOID {
+        if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
+        if (!count || !buffer || !size) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        // A table just opened stands on its first record.
+        if (!table->walk && SeekBeginning(*table) == 0) return 0;
+        if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
+        sqlite3_stmt* row = table->walk.get();
+        const std::vector<CEPROPID>& declared = table->schema.properties;
+        const WORD wanted = propertyIds ? *count : static_cast<WORD>(declared.size());
+
+        // Columns of the wanted properties (-1: not declared) and the bytes their texts need.
+        const CEPROPID* wantedIds = propertyIds ? propertyIds : declared.data();
+        if (table->readIds.size() != wanted || !std::equal(wantedIds, wantedIds + wanted, table->readIds.begin())) {
+            table->readIds.assign(wantedIds, wantedIds + wanted);
+            table->readColumns.resize(wanted);
+            for (WORD i = 0; i < wanted; ++i) {
+                const std::optional<std::size_t> column = table->schema.columnOf(wantedIds[i]);
+                table->readColumns[i] = column ? static_cast<int>(*column) + 1 : -1;
+            }
+        }
+        const std::vector<int>& columns = table->readColumns;
+        // Each column's value, read once (the pointers stay valid until the walk moves).
+        using Column = edb::ReadColumn;
+        std::vector<Column>& values_ = table->readValues;
+        values_.assign(wanted, Column{});
+        std::size_t textUnits = 0;
+        for (WORD i = 0; i < wanted; ++i) {
+            Column& column = values_[i];
+            column.present = columns[i] > 0 && sqlite3_column_type(row, columns[i]) != SQLITE_NULL;
+            if (!column.present) continue;
+            if (TypeOfProperty(wantedIds[i]) == CEVT_LPWSTR) {
+                column.bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, columns[i]));
+                column.units = static_cast<std::size_t>(sqlite3_column_bytes(row, columns[i])) / 2;
+                textUnits += column.units + 1;
+            } else {
+                column.integer = sqlite3_column_int64(row, columns[i]);
+            }
+        }
+        const std::size_t needed = wanted * sizeof(CEPROPVAL) + textUnits * sizeof(char16_t);
+        if (needed > 0xFFFFFFFFu) return Fail<CEOID>(ERROR_INSUFFICIENT_BUFFER);
+        if (*size < needed || !*buffer) {
+            if (!(flags & CEDB_ALLOWREALLOC)) return Fail<CEOID>(ERROR_INSUFFICIENT_BUFFER);
+            void* grown = std::realloc(*buffer, needed ? needed : 1);
+            if (!grown) return Fail<CEOID>(ERROR_NOT_ENOUGH_MEMORY);
+            *buffer = static_cast<BYTE*>(grown);
+            *size = static_cast<DWORD>(needed);
+        }
+
+        auto* values = reinterpret_cast<CEPROPVAL*>(*buffer);
+        auto* text = reinterpret_cast<char16_t*>(*buffer + wanted * sizeof(CEPROPVAL));
+        for (WORD i = 0; i < wanted; ++i) {
+            CEPROPVAL value;
+            value.propid = wantedIds[i];
+            const Column& column = values_[i];
+            if (!column.present) {
+                value.wFlags = CEDB_PROPNOTFOUND;
+            } else if (TypeOfProperty(value.propid) == CEVT_LPWSTR) {
+                edb::DecodeText(column.bytes, column.units, text);
+                text[column.units] = u'\0';
+                value.val.lpwstr = text;
+                text += column.units + 1;
+            } else {
+                value.val.iVal = static_cast<LONG>(column.integer);
+            }
+            std::memcpy(&values[i], &value, sizeof value);
+        }
+        *count = wanted;
+        return table->current;
+    });
+}
+
+CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL* values) {
+    return Call(EdbCall::Write, [&]() -> CEOID {
+        if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
+        // Records are only added here; the audio program rewrites its own tables.
+        if (oid != 0 || (count && !values)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        std::string columns = "oid";
+        std::string parameters = "NULL";
+        for (WORD i = 0; i < count; ++i) {
+            if (!table->schema.columnOf(values[i].propid)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            columns += ", " + edb::ColumnName(values[i].propid);
+            parameters += ", ?" + std::to_string(i + 1);
+        }
+        edb::Statement insert = edb::Prepare(table->volume->connection(),
+                                             "INSERT INTO " + edb::RecordTableName(table->schema.oid) + "(" + columns +
+                                                 ") VALUES(" + parameters + ")");
+        if (!insert) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the same property twice
+        for (WORD i = 0; i < count; ++i) {
+            if (!BindValue(insert.get(), i + 1, values[i])) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        }
+        const int result = sqlite3_step(insert.get());
+        if (result == SQLITE_CONSTRAINT) return Fail<CEOID>(ERROR_ALREADY_EXISTS);
+        if (result != SQLITE_DONE) return Fail<CEOID>(ERROR_GEN_FAILURE);
+        return static_cast<CEOID>(sqlite3_last_insert_rowid(table->volume->connection()));
+    });
+}
+
+BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
+    return Call(EdbCall::Delete, [&]() -> BOOL {
+        if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
+        EndWalk(*table);  // the walk loses its place; the next seek starts afresh
+        edb::Statement erase = edb::Prepare(table->volume->connection(),
+                                            "DELETE FROM " + edb::RecordTableName(table->schema.oid) + " WHERE oid = ?1");
+        if (!erase) return 0;
+        sqlite3_bind_int64(erase.get(), 1, oid);
+        if (sqlite3_step(erase.get()) != SQLITE_DONE) return Fail<BOOL>(ERROR_GEN_FAILURE);
+        if (sqlite3_changes(table->volume->connection()) == 0) return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+        return 1;
+    });
+}
+
+BOOL CloseHandle(CEHANDLE table) {
+    // A handle cannot be closed twice, so even a close made to fail releases it.
+    const std::unique_ptr<EdbOpenTable> closing(table);
+    return Call(EdbCall::Close, [&]() -> BOOL { return closing ? 1 : Fail<BOOL>(ERROR_INVALID_HANDLE); });
+}
+
+}  // namespace platform

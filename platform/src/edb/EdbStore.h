@@ -1,0 +1,117 @@
+#pragma once
+// The inside of the embedded database: the process's mount table, a volume's SQLite connection and the schema
+// of its tables, shared by the EDB calls and the volume builder.
+
+#include "platform/Edb.h"
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace platform::edb {
+
+// A prepared statement, finalized with its owner.
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+// Prepares fixed SQL; null (last error set) on failure.
+Statement Prepare(sqlite3* db, const std::string& sql);
+
+class VolumeFile;
+
+// A statement borrowed from a volume's cache of prepared statements, given back (reset, bindings cleared) when
+// dropped or replaced. The volume must outlive it.
+class CachedStatement {
+public:
+    CachedStatement() = default;
+    CachedStatement(VolumeFile* owner, std::string sql, Statement statement)
+        : owner_(owner), sql_(std::move(sql)), statement_(std::move(statement)) {}
+    CachedStatement(CachedStatement&& other) noexcept = default;
+    CachedStatement& operator=(CachedStatement&& other) noexcept;
+    ~CachedStatement() { reset(); }
+
+    sqlite3_stmt* get() const { return statement_.get(); }
+    explicit operator bool() const { return statement_ != nullptr; }
+    // Gives the statement back now.
+    void reset();
+
+private:
+    VolumeFile* owner_ = nullptr;
+    std::string sql_;
+    Statement statement_;
+};
+
+// One table's declaration as the volume file records it.
+struct TableSchema {
+    CEOID oid = 0;
+    std::vector<CEPROPID> properties;
+    std::vector<SORTORDERSPECEX> sortOrders;
+
+    // Column of a property in the records' SQL table ("p<id>"), or none when the table does not declare it.
+    std::optional<std::size_t> columnOf(CEPROPID id) const;
+};
+
+// An open SQLite connection to one volume file. Its calls are serialized by SQLite itself.
+class VolumeFile {
+public:
+    // Opens an existing volume file, or creates an empty one when create is set. Null (with the last error
+    // set) when the file is missing, unreadable or not a volume.
+    static std::shared_ptr<VolumeFile> Open(const std::filesystem::path& file, bool create);
+    ~VolumeFile();
+    VolumeFile(const VolumeFile&) = delete;
+    VolumeFile& operator=(const VolumeFile&) = delete;
+
+    sqlite3* connection() const { return db_; }
+    // Runs fixed SQL without results; false (last error set) on failure.
+    bool exec(const char* sql);
+
+    // The declaration of the named table as the file holds it now; none (last error set) when missing.
+    std::optional<TableSchema> findTable(std::u16string_view name);
+    // Creates a table with its records' SQL table and one index per sort order.
+    CEOID createTable(std::u16string_view name, DWORD type, const std::vector<CEPROPID>& properties,
+                      const std::vector<SORTORDERSPECEX>& sortOrders);
+
+    // A prepared statement of this SQL, from the cache when one is free; null (last error set) on failure.
+    // SQLite prepares a cached statement again by itself when another connection changed the schema.
+    CachedStatement take(const std::string& sql);
+    void giveBack(std::string sql, Statement statement);
+
+private:
+    explicit VolumeFile(sqlite3* db) : db_(db) {}
+    sqlite3* db_;
+    std::mutex cacheMutex_;
+    std::unordered_multimap<std::string, Statement> cache_;
+};
+
+// Texts are stored as big-endian UTF-16 blobs, so that SQLite's byte order is the code-unit order.
+void BindText(sqlite3_stmt* statement, int index, std::u16string_view text);
+std::u16string ColumnText(sqlite3_stmt* statement, int column);
+std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column);
+void CopyColumnText(sqlite3_stmt* statement, int column, char16_t* out);
+void DecodeText(const unsigned char* bytes, std::size_t units, char16_t* out);
+
+// Names of the records' SQL table, a property's column and a sort order's index.
+std::string RecordTableName(CEOID table);
+std::string ColumnName(CEPROPID id);
+// "p1 DESC, p2, oid": the ORDER BY of a sort order (write order without one).
+std::string OrderClause(const SORTORDERSPECEX* sortOrder);
+
+// The process's mount table.
+std::shared_ptr<VolumeFile> MountedVolume(const CEGUID* volume);
+// Mounts an existing file (a volume file that is mounted already gives the same id).
+std::optional<CEGUID> Mount(const std::filesystem::path& file);
+bool Unmount(const CEGUID* volume);
+
+// Journal and injected failures: each EDB call begins with Enter, which answers an injected error (0 when the
+// call is to run) and ends with Leave.
+DWORD Enter(EdbCall call);
+void Leave(EdbCall call, bool succeeded);
+
+}  // namespace platform::edb

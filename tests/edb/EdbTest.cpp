@@ -1,0 +1,299 @@
+#include "kit/TempDeviceRoot.h"
+
+#include "platform/Edb.h"
+#include "platform/VolumeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace platform;
+
+namespace {
+
+constexpr const char16_t* kVolume = u"\\Vol\\test.vol";
+constexpr CEPROPID kName = MakePropertyId(0, CEVT_LPWSTR);
+constexpr CEPROPID kGroup = MakePropertyId(1, CEVT_I4);
+constexpr CEPROPID kTag = MakePropertyId(2, CEVT_LPWSTR);
+
+SORTORDERSPECEX Order(std::vector<CEPROPID> ids, std::vector<DWORD> flags = {}, WORD keyFlags = 0) {
+    SORTORDERSPECEX order;
+    order.wKeyFlags = keyFlags;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        order.rgPropID[i] = ids[i];
+        order.rgdwFlags[i] = i < flags.size() ? flags[i] : 0;
+    }
+    order.wNumProps = static_cast<WORD>(ids.size());
+    return order;
+}
+
+CEPROPVAL Int(CEPROPID id, LONG value) {
+    CEPROPVAL v;
+    v.propid = id;
+    v.val.iVal = value;
+    return v;
+}
+
+CEPROPVAL Str(CEPROPID id, const char16_t* text) {
+    CEPROPVAL v;
+    v.propid = id;
+    v.val.lpwstr = text;
+    return v;
+}
+
+// One record as read back: the name, and the group or -1 when absent.
+struct Row {
+    std::u16string name;
+    LONG group;
+    bool operator==(const Row& other) const { return name == other.name && group == other.group; }
+};
+
+class EdbTest : public TempDeviceRoot {
+protected:
+    void SetUp() override {
+        TempDeviceRoot::SetUp();
+        ResetEdbSimulation();
+        VolumeBuilder builder(kVolume);
+        // Sort orders: 0 name unique; 1 group descending, tag, name.
+        builder.createTable(u"items", {kName, kGroup, kTag},
+                            {Order({kName}, {}, CEDB_SORT_UNIQUE),
+                             Order({kGroup, kTag, kName}, {CEDB_SORT_DESCENDING, 0, 0})});
+        const auto add = [&](const char16_t* name, std::optional<LONG> group, std::optional<std::u16string> tag) {
+            std::vector<VolumeBuilder::Value> values{{kName, std::u16string(name)}};
+            if (group) values.push_back({kGroup, *group});
+            if (tag) values.push_back({kTag, *tag});
+            builder.addRecord(u"items", values);
+        };
+        add(u"b", 1, u"x");
+        add(u"a", 2, std::nullopt);
+        add(u"c", 1, std::nullopt);
+        add(u"d", 1, u"x");
+        add(u"\U0001F600", std::nullopt, u"y");  // a surrogate pair sorts above U+E000 in code-unit order
+        add(u"\uE000", 3, u"y");
+    }
+    void TearDown() override {
+        if (mounted_) CeUnmountDBVol(&volume_);
+        ResetEdbSimulation();
+        TempDeviceRoot::TearDown();
+    }
+
+    void mount() {
+        CEVOLUMEOPTIONS options;
+        ASSERT_TRUE(CeMountDBVolEx(&volume_, kVolume, &options, OPEN_EXISTING)) << GetLastError();
+        mounted_ = true;
+    }
+
+    CEHANDLE open(const SORTORDERSPECEX* order) {
+        return CeOpenDatabaseInSession(nullptr, &volume_, nullptr, u"items", order, 0, nullptr);
+    }
+
+    // Reads the walk from the current record on, moving with `next` (CURRENT or VALUENEXTEQUAL).
+    std::vector<Row> walk(CEHANDLE table, DWORD next) {
+        std::vector<Row> rows;
+        BYTE* buffer = nullptr;
+        DWORD size = 0;
+        const CEPROPID ids[] = {kName, kGroup};
+        for (;;) {
+            WORD count = 2;
+            if (!CeReadRecordProps(table, CEDB_ALLOWREALLOC, &count, ids, &buffer, &size)) break;
+            const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
+            rows.push_back({values[0].val.lpwstr,
+                            (values[1].wFlags & CEDB_PROPNOTFOUND) ? -1 : values[1].val.iVal});
+            if (!CeSeekDatabaseEx(table, next, next == CEDB_SEEK_CURRENT ? 1 : 0, 0, nullptr)) break;
+        }
+        LocalFree(buffer);
+        return rows;
+    }
+
+    CEGUID volume_;
+    bool mounted_ = false;
+};
+
+TEST_F(EdbTest, MountNeverCreatesAVolume) {
+    CEGUID volume;
+    CEVOLUMEOPTIONS options;
+    EXPECT_FALSE(CeMountDBVolEx(&volume, u"\\Vol\\missing.vol", &options, OPEN_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_FALSE(std::filesystem::exists(root() / "Vol" / "missing.vol"));
+    MakeHostFile("Vol/junk.vol", "not a volume at all, just some bytes that are no database");
+    EXPECT_FALSE(CeMountDBVolEx(&volume, u"\\Vol\\junk.vol", &options, OPEN_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
+
+    mount();
+    CEGUID again;
+    ASSERT_TRUE(CeMountDBVolEx(&again, u"\\vol\\TEST.vol", &options, OPEN_EXISTING));
+    EXPECT_EQ(again.Data1, volume_.Data1) << "one mount table: the same file is the same volume";
+    EXPECT_TRUE(CeUnmountDBVol(&again));
+    EXPECT_TRUE(CeUnmountDBVol(&volume_));
+    mounted_ = false;
+    EXPECT_FALSE(CeUnmountDBVol(&volume_));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(EdbTest, OpenFailsForUnknownNamesAndUndeclaredOrders) {
+    mount();
+    EXPECT_EQ(CeOpenDatabaseInSession(nullptr, &volume_, nullptr, u"nothing", nullptr, 0, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    const SORTORDERSPECEX undeclared[] = {Order({kTag}), Order({kName}) /* unique flag missing */,
+                                          Order({kGroup, kTag, kName}) /* ascending */};
+    for (const SORTORDERSPECEX& order : undeclared) {
+        EXPECT_EQ(open(&order), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    }
+    const SORTORDERSPECEX declared = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    CEHANDLE table = open(&declared);
+    ASSERT_NE(table, nullptr);
+    EXPECT_TRUE(CloseHandle(table));
+}
+
+TEST_F(EdbTest, WalksFollowTheSortOrderInCodeUnitOrder) {
+    mount();
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    CEHANDLE table = open(&byName);
+    ASSERT_TRUE(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr));
+    EXPECT_EQ(walk(table, CEDB_SEEK_CURRENT),
+              (std::vector<Row>{{u"a", 2}, {u"b", 1}, {u"c", 1}, {u"d", 1}, {u"\U0001F600", -1}, {u"\uE000", 3}}));
+    CloseHandle(table);
+
+    // Descending group (absent last), then tag ascending (absent first), then name.
+    const SORTORDERSPECEX byGroup = Order({kGroup, kTag, kName}, {CEDB_SORT_DESCENDING, 0, 0});
+    table = open(&byGroup);
+    ASSERT_TRUE(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr));
+    EXPECT_EQ(walk(table, CEDB_SEEK_CURRENT),
+              (std::vector<Row>{{u"\uE000", 3}, {u"a", 2}, {u"c", 1}, {u"b", 1}, {u"d", 1}, {u"\U0001F600", -1}}));
+    CloseHandle(table);
+}
+
+TEST_F(EdbTest, EqualSeeksFindTheMatchesAndStopAfterTheLast) {
+    mount();
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    const SORTORDERSPECEX byGroup = Order({kGroup, kTag, kName}, {CEDB_SORT_DESCENDING, 0, 0});
+    struct Case {
+        const SORTORDERSPECEX* order;
+        std::vector<CEPROPVAL> key;
+        std::vector<Row> expected;
+    };
+    const Case cases[] = {
+        {&byName, {Str(kName, u"c")}, {{u"c", 1}}},
+        {&byName, {Str(kName, u"C")}, {}},
+        {&byGroup, {Int(kGroup, 1)}, {{u"c", 1}, {u"b", 1}, {u"d", 1}}},
+        {&byGroup, {Int(kGroup, 1), Str(kTag, u"x")}, {{u"b", 1}, {u"d", 1}}},
+        {&byGroup, {Int(kGroup, 1), Str(kTag, u"x"), Str(kName, u"d")}, {{u"d", 1}}},
+        {&byGroup, {Int(kGroup, 4)}, {}},
+    };
+    for (const Case& c : cases) {
+        CEHANDLE table = open(c.order);
+        ASSERT_NE(table, nullptr);
+        const CEOID first = CeSeekDatabaseEx(table, CEDB_SEEK_VALUEFIRSTEQUAL,
+                                             reinterpret_cast<DWORD_PTR>(c.key.data()),
+                                             static_cast<WORD>(c.key.size()), nullptr);
+        if (c.expected.empty()) {
+            EXPECT_EQ(first, 0u);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+        } else {
+            EXPECT_NE(first, 0u);
+            EXPECT_EQ(walk(table, CEDB_SEEK_VALUENEXTEQUAL), c.expected);
+            EXPECT_EQ(CeSeekDatabaseEx(table, CEDB_SEEK_VALUENEXTEQUAL, 0, 0, nullptr), 0u) << "past the last match";
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+        }
+        CloseHandle(table);
+    }
+}
+
+TEST_F(EdbTest, CreateWriteDeleteAndUniqueKeys) {
+    mount();
+    CEDBASEINFOEX info;
+    info.dwFlags = CEDB_VALIDNAME | CEDB_VALIDSORTSPEC;
+    std::char_traits<char16_t>::copy(info.szDbaseName, u"fresh", 6);
+    info.wNumSortOrder = 1;
+    info.rgSortSpecs[0] = Order({kGroup}, {}, CEDB_SORT_UNIQUE);
+    const CEPROPSPEC properties[] = {{CEPROPSPEC_VERSION, kGroup, 0, nullptr}, {CEPROPSPEC_VERSION, kName, 0, nullptr}};
+    EXPECT_NE(CeCreateDatabaseWithProps(&volume_, &info, 2, properties), 0u);
+    EXPECT_EQ(CeCreateDatabaseWithProps(&volume_, &info, 2, properties), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+
+    CEHANDLE table = CeOpenDatabaseInSession(nullptr, &volume_, nullptr, u"fresh", nullptr, 0, nullptr);
+    ASSERT_NE(table, nullptr);
+    const CEPROPVAL first[] = {Int(kGroup, 7), Str(kName, u"seven")};
+    const CEOID oid = CeWriteRecordProps(table, 0, 2, first);
+    EXPECT_NE(oid, 0u);
+    EXPECT_EQ(CeWriteRecordProps(table, 0, 2, first), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    const CEPROPVAL undeclared[] = {Str(kTag, u"x")};
+    EXPECT_EQ(CeWriteRecordProps(table, 0, 1, undeclared), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+
+    EXPECT_TRUE(CeDeleteRecord(table, oid));
+    EXPECT_EQ(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr), 0u);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+    WORD count = 0;
+    BYTE* buffer = nullptr;
+    DWORD size = 0;
+    EXPECT_EQ(CeReadRecordProps(table, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size), 0u) << "empty table";
+    LocalFree(buffer);
+    CloseHandle(table);
+}
+
+TEST_F(EdbTest, ReadsGrowTheirBlockAndMarkAbsentProperties) {
+    mount();
+    {
+        VolumeBuilder builder(kVolume);
+        builder.addRecord(u"items", {{kName, std::u16string(3000, u'z')}, {kGroup, LONG{9}}});
+    }
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    CEHANDLE table = open(&byName);
+    const CEPROPID ids[] = {kName, kTag, kGroup};
+    BYTE* buffer = static_cast<BYTE*>(std::malloc(4));
+    DWORD size = 4;
+    WORD count = 3;
+    EXPECT_EQ(CeReadRecordProps(table, 0, &count, ids, &buffer, &size), 0u) << "a short block without realloc";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    ASSERT_NE(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr), 0u);
+    ASSERT_NE(CeReadRecordProps(table, CEDB_ALLOWREALLOC, &count, ids, &buffer, &size), 0u);
+    const DWORD small = size;
+    EXPECT_GE(small, 3 * sizeof(CEPROPVAL) + 4);
+    const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
+    EXPECT_EQ(std::u16string(values[0].val.lpwstr), u"a");
+    EXPECT_TRUE(values[1].wFlags & CEDB_PROPNOTFOUND);
+    EXPECT_EQ(values[2].val.iVal, 2);
+    while (CeSeekDatabaseEx(table, CEDB_SEEK_CURRENT, 1, 0, nullptr)) {
+        ASSERT_NE(CeReadRecordProps(table, CEDB_ALLOWREALLOC, &count, ids, &buffer, &size), 0u);
+        values = reinterpret_cast<const CEPROPVAL*>(buffer);
+        if (values[2].val.iVal == 9) {
+            EXPECT_EQ(std::u16string(values[0].val.lpwstr).size(), 3000u);
+        }
+    }
+    EXPECT_GE(size, 3 * sizeof(CEPROPVAL) + 6002) << "the block grew to the long text";
+    LocalFree(buffer);
+    CloseHandle(table);
+}
+
+TEST_F(EdbTest, InjectedFailuresFailOnceAndAreJournaled) {
+    RecordEdbCalls(true);
+    InjectEdbFailure(EdbCall::Mount, ERROR_ACCESS_DENIED);
+    CEGUID volume;
+    CEVOLUMEOPTIONS options;
+    EXPECT_FALSE(CeMountDBVolEx(&volume, kVolume, &options, OPEN_EXISTING));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    mount();
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    CEHANDLE table = open(&byName);
+    InjectEdbFailure(EdbCall::Seek, ERROR_GEN_FAILURE, 1);
+    EXPECT_NE(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr), 0u);
+    EXPECT_EQ(CeSeekDatabaseEx(table, CEDB_SEEK_CURRENT, 1, 0, nullptr), 0u);
+    EXPECT_NE(CeSeekDatabaseEx(table, CEDB_SEEK_CURRENT, 1, 0, nullptr), 0u);
+    EXPECT_TRUE(CloseHandle(table));
+    const std::vector<EdbJournalEntry> journal = EdbJournal();
+    ASSERT_EQ(journal.size(), 7u);
+    EXPECT_EQ(journal[0].call, EdbCall::Mount);
+    EXPECT_FALSE(journal[0].succeeded);
+    EXPECT_EQ(journal[0].error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(journal[1].succeeded);
+    EXPECT_EQ(journal[4].call, EdbCall::Seek);
+    EXPECT_FALSE(journal[4].succeeded);
+    EXPECT_EQ(journal[6].call, EdbCall::Close);
+}
+
+}  // namespace
