@@ -58,6 +58,7 @@ struct WindowRecord {
     WNDPROC procedure;
     std::shared_ptr<ThreadQueue> owner;
     HWND parent;
+    DWORD processId = 0;  // 0: this process; else a simulated program's
     int x;
     int y;
     int width;
@@ -87,6 +88,7 @@ struct WindowSystem {
     UINT_PTR nextThreadTimerId = 1;
     HWND foreground = nullptr;
     HWND capture = nullptr;
+    std::map<DWORD, std::u16string> foreignModules;  // simulated programs by process id
 };
 
 // The process-wide state; never destroyed, so exit-time destructors may still use the window system.
