@@ -1,6 +1,7 @@
 // Putting messages into queues: posting, thread messages, quit, simulated input, and sending.
 
 #include "WindowSystem.h"
+#include "sharing/Sharing.h"
 
 namespace platform {
 
@@ -68,7 +69,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex);
     WindowRecord* record = FindWindowRecord(system, hwnd);
-    if (record == nullptr) return 0;
+    if (record == nullptr) {
+        lock.unlock();
+        return sharing::SendToRemoteWindow(hwnd, message, wParam, lParam);
+    }
     if (record->owner == self) {
         const WNDPROC procedure = record->procedure;
         lock.unlock();

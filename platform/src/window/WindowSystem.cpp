@@ -1,4 +1,5 @@
 #include "WindowSystem.h"
+#include "sharing/Sharing.h"
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -26,6 +27,7 @@ struct QueueHolder {
             if (record->owner == queue) owned.push_back(handle);
         }
         for (HWND handle : owned) RemoveWindowRecord(system, handle);
+        if (!owned.empty()) sharing::WindowsRemoved();
         for (const auto& sent : queue->sent) Reply(*sent, 0);
         queue->sent.clear();
         queue->posted.clear();
@@ -59,6 +61,8 @@ const std::shared_ptr<ThreadQueue>& CurrentQueue() {
     }
     return t_queue.queue;
 }
+
+HWND NewHandle(WindowSystem& system) { return reinterpret_cast<HWND>(system.nextHandleSerial++ << 4); }
 
 WindowRecord* FindWindowRecord(WindowSystem& system, HWND hwnd) {
     const auto found = system.windows.find(hwnd);

@@ -97,6 +97,10 @@ WindowSystem& System();
 // The calling thread's queue, created (and entered in the queue table) on first use. Call without the lock.
 const std::shared_ptr<ThreadQueue>& CurrentQueue();
 
+// A new window handle. Handles come from a serial that only grows, so no two windows of a process ever share
+// one; the low bits stay clear because callers may set the lowest bit as a flag. Lock held.
+HWND NewHandle(WindowSystem& system);
+
 // The live window for a handle, or nullptr. Lock held.
 WindowRecord* FindWindowRecord(WindowSystem& system, HWND hwnd);
 

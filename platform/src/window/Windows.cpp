@@ -1,6 +1,7 @@
 // Creating and destroying windows, and the per-window properties.
 
 #include "WindowSystem.h"
+#include "sharing/Sharing.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,12 +12,6 @@ namespace platform {
 using namespace window;
 
 namespace {
-
-// Handles are made from a serial that only grows, so no two windows of a process ever share one. The low
-// bits stay clear because callers may set the lowest bit as a flag.
-HWND NewHandle(WindowSystem& system) {
-    return reinterpret_cast<HWND>(system.nextHandleSerial++ << 4);
-}
 
 LONG ClampedSum(int origin, int extent) {
     const std::int64_t sum = static_cast<std::int64_t>(origin) + extent;
@@ -47,6 +42,7 @@ bool Destroy(HWND hwnd) {
 
     lock.lock();
     RemoveWindowRecord(system, hwnd);
+    sharing::WindowsRemoved();
     return true;
 }
 
@@ -97,6 +93,7 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
         Destroy(hwnd);
         return nullptr;
     }
+    if (parent == nullptr) sharing::WindowCreated(hwnd, className);
     return hwnd;
 }
 
@@ -152,14 +149,15 @@ HWND FindWindow(const char16_t* className, const char16_t* windowName) {
     const std::optional<std::u16string> titleKey =
         windowName != nullptr ? std::optional<std::u16string>(FoldName(windowName)) : std::nullopt;
     WindowSystem& system = System();
-    std::lock_guard<std::mutex> lock(system.mutex);
+    std::unique_lock<std::mutex> lock(system.mutex);
     for (const auto& [handle, record] : system.windows) {
         if (record->destroying) continue;
         if (classKey && FoldName(record->className.c_str()) != *classKey) continue;
         if (titleKey && FoldName(record->title.c_str()) != *titleKey) continue;
         return handle;
     }
-    return nullptr;
+    lock.unlock();
+    return sharing::FindRemoteWindow(className, windowName);
 }
 
 int GetClassName(HWND hwnd, char16_t* buffer, int maxCount) {
