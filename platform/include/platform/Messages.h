@@ -149,4 +149,12 @@ DWORD MsgWaitForMessages(DWORD milliseconds);
 // Waits without limit until the calling thread has a message to retrieve.
 BOOL WaitMessage();
 
+namespace window_statistics {
+
+// How often the thread's waits for a message ended: an idle thread wakes only for a message (a post, a
+// send, input, a paint), a due timer or a change of the clock. 0 for a thread without a queue.
+std::uint64_t WakeUps(DWORD threadId);
+
+}  // namespace window_statistics
+
 }  // namespace platform

@@ -11,7 +11,7 @@ namespace {
 
 void Enqueue(ThreadQueue& queue, std::deque<MSG>& messages, const MSG& message) {
     messages.push_back(message);
-    queue.wake.notify_all();
+    Wake(queue);
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(System().mutex);
     queue.quitPosted = true;
     queue.exitCode = exitCode;
-    queue.wake.notify_all();
+    Wake(queue);
 }
 
 BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -80,7 +80,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, self});
     record->owner->sent.push_back(sent);
-    record->owner->wake.notify_all();
+    Wake(*record->owner);
     // While waiting, handle what other threads send to this one, so that two threads sending to each other
     // do not wait forever.
     while (!sent->done) {

@@ -1,6 +1,7 @@
 // Visibility, the foreground window with its activation messages, and the mouse capture.
 
 #include "WindowSystem.h"
+#include "x11/X11.h"
 
 namespace platform {
 
@@ -66,6 +67,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
     CurrentQueue();  // Announce compares owners with the caller's queue
     ActivationChange change;
     bool wasVisible = false;
+    bool visible = false;
     {
         WindowSystem& system = System();
         std::lock_guard<std::mutex> lock(system.mutex);
@@ -73,9 +75,10 @@ BOOL ShowWindow(HWND hwnd, int command) {
         if (record == nullptr) return 0;
         wasVisible = record->visible;
         record->visible = command != SW_HIDE;
+        visible = record->visible;
         if (record->visible && !wasVisible) {
             InvalidateWholeWindow(*record);
-            record->owner->wake.notify_all();
+            Wake(*record->owner);
         }
         const bool topLevel = FindWindowRecord(system, record->parent) == nullptr;
         if (command == SW_HIDE || command == SW_MINIMIZE) {
@@ -84,6 +87,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
             change = MoveForeground(system, hwnd, false);
         }
     }
+    if (visible != wasVisible) x11::WindowShown(hwnd, visible);
     Announce(change);
     return wasVisible ? 1 : 0;
 }

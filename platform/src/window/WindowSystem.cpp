@@ -1,5 +1,8 @@
 #include "WindowSystem.h"
 #include "sharing/Sharing.h"
+#include "x11/X11.h"
+
+#include <unistd.h>
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
@@ -94,7 +97,7 @@ void RemoveWindowRecord(WindowSystem& system, HWND hwnd) {
 void Reply(SentMessage& sent, LRESULT result) {
     sent.result = result;
     sent.done = true;
-    sent.sender->wake.notify_all();
+    Wake(*sent.sender);
 }
 
 std::u16string FoldName(const char16_t* name) {
@@ -110,7 +113,7 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void WakeAllQueues() {
     WindowSystem& system = System();
     std::lock_guard<std::mutex> lock(system.mutex);
-    for (const auto& entry : system.queues) entry.second->wake.notify_all();
+    for (const auto& entry : system.queues) Wake(*entry.second);
 }
 
 void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SentMessage>& sent) {
@@ -149,22 +152,53 @@ void InvalidateWholeWindow(WindowRecord& record) {
     record.update = RECT{0, 0, record.width, record.height};
 }
 
+ThreadQueue::~ThreadQueue() {
+    if (wakeDescriptor >= 0) ::close(wakeDescriptor);
+}
+
+void Wake(ThreadQueue& queue) {
+    queue.wake.notify_all();
+    if (queue.wakeDescriptor >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(queue.wakeDescriptor, &one, sizeof one);
+    }
+}
+
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks) {
     const Clock& clock = CurrentClock();
-    if (!deadlineTicks || clock.IsManual()) {
-        queue.wake.wait(lock);
-        return;
+    std::optional<double> seconds;
+    if (deadlineTicks && !clock.IsManual()) {
+        const std::int64_t remaining = *deadlineTicks - clock.Counter();
+        if (remaining <= 0) return;
+        // Capped so the host-time conversion cannot overflow; the caller re-checks and waits again.
+        constexpr double kLongestWaitSeconds = 3600.0;
+        seconds = std::min(static_cast<double>(remaining) / static_cast<double>(clock.Frequency()), kLongestWaitSeconds);
     }
-    const std::int64_t remaining = *deadlineTicks - clock.Counter();
-    if (remaining <= 0) return;
-    // Capped so the host-time conversion cannot overflow; the caller re-checks and waits again.
-    constexpr double kLongestWaitSeconds = 3600.0;
-    const double seconds = std::min(static_cast<double>(remaining) / static_cast<double>(clock.Frequency()),
-                                    kLongestWaitSeconds);
-    queue.wake.wait_for(lock, std::chrono::duration<double>(seconds));
+    if (queue.wakeDescriptor >= 0) {
+        const int wakeDescriptor = queue.wakeDescriptor;
+        lock.unlock();
+        x11::WaitForWakeOrDisplay(wakeDescriptor, seconds);
+        lock.lock();
+    } else if (seconds) {
+        queue.wake.wait_for(lock, std::chrono::duration<double>(*seconds));
+    } else {
+        queue.wake.wait(lock);
+    }
+    ++queue.wakeUps;
 }
 
 }  // namespace window
+
+namespace window_statistics {
+
+std::uint64_t WakeUps(DWORD threadId) {
+    window::WindowSystem& system = window::System();
+    std::lock_guard<std::mutex> lock(system.mutex);
+    const auto found = system.queues.find(threadId);
+    return found == system.queues.end() ? 0 : found->second->wakeUps;
+}
+
+}  // namespace window_statistics
 
 DWORD GetCurrentThreadId() {
     static std::atomic<DWORD> next{1};

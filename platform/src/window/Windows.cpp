@@ -2,6 +2,7 @@
 
 #include "WindowSystem.h"
 #include "sharing/Sharing.h"
+#include "x11/X11.h"
 
 #include <algorithm>
 #include <limits>
@@ -43,6 +44,8 @@ bool Destroy(HWND hwnd) {
     lock.lock();
     RemoveWindowRecord(system, hwnd);
     sharing::WindowsRemoved();
+    lock.unlock();
+    x11::WindowDestroyed(hwnd);
     return true;
 }
 
@@ -93,7 +96,10 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
         Destroy(hwnd);
         return nullptr;
     }
-    if (parent == nullptr) sharing::WindowCreated(hwnd, className);
+    if (parent == nullptr) {
+        sharing::WindowCreated(hwnd, className);
+        x11::WindowCreated(hwnd, width, height, (style & WS_VISIBLE) != 0);
+    }
     return hwnd;
 }
 
