@@ -23,7 +23,7 @@ struct QueueHolder {
     ~QueueHolder() {
         if (!queue) return;
         WindowSystem& system = System();
-        std::lock_guard<std::mutex> lock(system.mutex);
+        std::unique_lock<std::mutex> lock(system.mutex);
         system.queues.erase(queue->threadId);
         std::vector<HWND> owned;
         for (const auto& [handle, record] : system.windows) {
@@ -36,6 +36,8 @@ struct QueueHolder {
         queue->posted.clear();
         queue->input.clear();
         queue->timers.clear();
+        lock.unlock();
+        for (HWND handle : owned) x11::WindowDestroyed(handle);
     }
 };
 
