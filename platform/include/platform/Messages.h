@@ -113,6 +113,12 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 // sent to its own thread) until the owner handles it. 0 when the window does not exist or dies meanwhile.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// As SendMessage, giving up after the milliseconds on the clock in force (a message that timed out is still
+// handled later). Nonzero when the window answered; its answer goes to result. The flags are kept for the
+// callers' shape. Windows of other processes take WM_COPYDATA only (platform/WindowSharing.h).
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                           DWORD_PTR* result);
+
 // Asks the calling thread's message loop to end: GetMessage returns 0 with WM_QUIT (wParam = exit code)
 // once no other message matches.
 void PostQuitMessage(int exitCode);

@@ -58,8 +58,8 @@ int Connect(const std::filesystem::path& path, const Deadline& deadline) {
     return socket;
 }
 
-Deadline DeadlineFromNow() {
-    return Deadline{CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
+Deadline DeadlineFromNow(DWORD milliseconds = kCopyDataTimeoutMilliseconds) {
+    return Deadline{CurrentClock().Counter() + MillisecondsToTicks(milliseconds)};
 }
 
 }  // namespace
@@ -86,23 +86,24 @@ HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName) {
     return handle;
 }
 
-LRESULT SendToRemoteWindow(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
+std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM, LPARAM lParam,
+                                          DWORD timeoutMilliseconds) {
     std::filesystem::path path;
     {
         RemoteWindows& remotes = Remotes();
         std::lock_guard<std::mutex> lock(remotes.mutex);
         const auto found = remotes.paths.find(hwnd);
-        if (found == remotes.paths.end()) return 0;
+        if (found == remotes.paths.end()) return std::nullopt;
         path = found->second;
     }
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (message != WM_COPYDATA || data == nullptr || data->cbData > window_sharing::kLargestCopyData ||
         (data->cbData > 0 && data->lpData == nullptr)) {
-        return 0;
+        return std::nullopt;
     }
-    const Deadline deadline = DeadlineFromNow();
+    const Deadline deadline = DeadlineFromNow(timeoutMilliseconds);
     const int socket = Connect(path, deadline);
-    if (socket < 0) return 0;
+    if (socket < 0) return std::nullopt;
     std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 0, 0, data->cbData, 0};
     const std::uint64_t kind = data->dwData;
     std::memcpy(&head[2], &kind, sizeof kind);
@@ -111,7 +112,7 @@ LRESULT SendToRemoteWindow(HWND hwnd, UINT message, WPARAM, LPARAM lParam) {
                           WriteAll(socket, data->lpData, data->cbData, &BeforeDeadline, &deadline) &&
                           ReadAll(socket, &result, sizeof result, &BeforeDeadline, &deadline);
     ::close(socket);
-    return answered ? static_cast<LRESULT>(result) : 0;
+    return answered ? std::optional<LRESULT>(static_cast<LRESULT>(result)) : std::nullopt;
 }
 
 }  // namespace platform::window::sharing

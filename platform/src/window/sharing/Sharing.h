@@ -3,6 +3,8 @@
 
 #include "platform/Window.h"
 
+#include <optional>
+
 namespace platform::window::sharing {
 
 // Called after a top-level window was created (outside the window system's lock): publishes it when sharing
@@ -16,8 +18,10 @@ void WindowsRemoved();
 // A window of another process for FindWindow, or nullptr. Call without the window system's lock.
 HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName);
 
-// Sends a message to a window of another process: WM_COPYDATA is carried, anything else answers 0.
+// Sends a message to a window of another process and waits at most the milliseconds for its answer:
+// WM_COPYDATA is carried; anything else, an unknown window or no answer in time gives nullopt.
 // Call without the window system's lock.
-LRESULT SendToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                          DWORD timeoutMilliseconds);
 
 }  // namespace platform::window::sharing
