@@ -5,6 +5,7 @@
 
 #include "platform/DeviceIo.h"
 #include "platform/Display.h"
+#include "platform/MailCompose.h"
 #include "platform/Messages.h"
 #include "platform/NavigationDriver.h"
 #include "platform/Phone.h"
@@ -210,6 +211,18 @@ TEST(Display, RotationIsReadTestedAndAnnounced) {
     ReleaseDC(nullptr, screen);
     EXPECT_THAT(display_simulation::Escapes(), ElementsAre(100025, 100026));
     display_simulation::Reset();
+}
+
+TEST(MailCompose, CallsAreRecordedAndAnswerAsInjected) {
+    mail_compose_simulation::Reset();
+    const MAILCOMPOSEMESSAGESTRUCT message{44, 1, u"MMS", u"IPM.MMS", nullptr, nullptr, nullptr, nullptr, nullptr};
+    EXPECT_EQ(MailComposeMessage(&message), S_OK);
+    mail_compose_simulation::SetResult(E_INVALIDARG);
+    EXPECT_EQ(MailComposeMessage(&message), E_INVALIDARG);
+    EXPECT_EQ(MailComposeMessage(nullptr), E_INVALIDARG);
+    EXPECT_THAT(mail_compose_simulation::Calls(), ElementsAre(u"compose 1 \"MMS\" \"IPM.MMS\" null null",
+                                                              u"compose 1 \"MMS\" \"IPM.MMS\" null null"));
+    mail_compose_simulation::Reset();
 }
 
 TEST(Phone, CallsAreRecorded) {
