@@ -2,10 +2,10 @@
 #include "sharing/Sharing.h"
 #include "x11/X11.h"
 
-#include <unistd.h>
-
 #include "platform/Clock.h"
 #include "platform/Text.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
