@@ -50,9 +50,13 @@ public:
 
     // Runs the work on the UI thread and returns once it ran.
     void Run(std::function<void()> work) {
-        const std::size_t before = window_->messages(kRun).size();
-        platform::PostMessage(hwnd(), kRun, 0, reinterpret_cast<platform::LPARAM>(&work));
-        WaitForMessages(kRun, before + 1);
+        std::promise<void> ran;
+        std::function<void()> task = [&] {
+            work();
+            ran.set_value();
+        };
+        platform::PostMessage(hwnd(), kRun, 0, reinterpret_cast<platform::LPARAM>(&task));
+        ran.get_future().wait();
     }
 
     // Waits until the window has received `count` messages of that number; false after a 10-second guard.

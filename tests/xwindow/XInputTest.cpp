@@ -170,7 +170,12 @@ TEST_F(XInput, AnIdleThreadWithXWindowsWakesOnlyForAPostOrADueTimer) {
     testkit::FakeClock clock;
     testkit::IdleUiThread ui;
     ASSERT_NE(platform::GetXWindow(ui.hwnd()), 0u);
-    ui.Run([&ui] { platform::SetTimer(ui.hwnd(), 1, 500, nullptr); });
+    // The round trip collects what the server still had to say about the new window and the keyboard set-up,
+    // so that the thread is idle from here on.
+    ui.Run([&ui] {
+        platform::SetTimer(ui.hwnd(), 1, 500, nullptr);
+        XSync(static_cast<Display*>(platform::GetXDisplay()), False);
+    });
     const std::uint64_t idle = ui.wakeUps();
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ui.wakeUps(), idle);

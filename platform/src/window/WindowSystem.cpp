@@ -159,6 +159,9 @@ ThreadQueue::~ThreadQueue() {
 }
 
 void Wake(ThreadQueue& queue) {
+    // A running thread is not waiting, and it looks at its queue again before it waits: waking it would only
+    // leave a stale wake-up in its eventfd.
+    if (queue.threadId == GetCurrentThreadId()) return;
     queue.wake.notify_all();
     if (queue.wakeDescriptor >= 0) {
         const std::uint64_t one = 1;
