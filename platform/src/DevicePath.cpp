@@ -1,5 +1,6 @@
 #include "platform/DevicePath.h"
 
+#include "platform/Settings.h"
 #include "platform/Text.h"
 
 #include <mutex>
@@ -23,6 +24,7 @@ MappingState& State() {
 }
 
 fs::path DefaultRoot() {
+    if (auto configured = settings::DeviceRoot()) return *configured;
     std::error_code error;
     const fs::path executable = fs::read_symlink("/proc/self/exe", error);
     if (error) return fs::absolute("device", error);

@@ -2,6 +2,7 @@
 
 #include "X11Window.h"
 #include "platform/Window.h"
+#include "platform/XDisplay.h"
 
 #include <EGL/eglext.h>
 
@@ -25,7 +26,9 @@ bool IsExact565Depth16(EGLDisplay display, EGLConfig config) {
 }  // namespace
 
 EGLDisplay OpenDisplay(bool windowsAllowed, bool& windowed) {
-    void* connection = windowsAllowed ? XServerConnection() : nullptr;
+    // The window system's own connection when it has one: the stage then draws into its windows.
+    void* connection = nullptr;
+    if (windowsAllowed) connection = platform::GetXDisplay() != nullptr ? platform::GetXDisplay() : XServerConnection();
     windowed = connection != nullptr;
     if (windowed) {
         return eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, connection, nullptr);
@@ -74,7 +77,8 @@ OutputSurface CreateSurface(EGLDisplay display, EGLConfig config, platform::HWND
     const EGLint width = client.right - client.left;
     const EGLint height = client.bottom - client.top;
     if (windowed) {
-        result.nativeWindow = CreateXWindow(width, height);
+        const std::uintptr_t shared = platform::GetXWindow(window);
+        result.nativeWindow = shared != 0 ? shared : CreateXWindow(width, height);
         if (result.nativeWindow == 0) {
             result.error = EGL_BAD_NATIVE_WINDOW;
             return result;

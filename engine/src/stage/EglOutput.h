@@ -24,11 +24,13 @@ struct OutputSurface {
     EGLSurface surface = EGL_NO_SURFACE;
     // The EGL error of the creation, or EGL_BAD_NATIVE_WINDOW.
     EGLint error = EGL_SUCCESS;
-    // The X window made for the surface (DestroyXWindow once the surface is gone); 0 for a pbuffer.
+    // The X window of the surface: the window system's own for the host window when it has one, else one
+    // made for the surface (DestroyXWindow once the surface is gone); 0 for a pbuffer.
     std::uintptr_t nativeWindow = 0;
 };
 
-// A surface sized like the window's client area: an X window and its window surface, or a pbuffer. A
+// A surface sized like the window's client area: an X window (the window system's own when the host window
+// has one) and its window surface, or a pbuffer. A
 // window that does not exist or has an empty client area gives EGL_BAD_NATIVE_WINDOW.
 OutputSurface CreateSurface(EGLDisplay display, EGLConfig config, platform::HWND window, bool windowed);
 

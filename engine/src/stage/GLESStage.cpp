@@ -4,11 +4,14 @@
 #include "X11Window.h"
 #include "ondrel/Debug.h"
 #include "ondrel/RenderContext.h"
+#include "platform/FrameTap.h"
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
 
 #include <atomic>
+#include <cstdint>
+#include <vector>
 
 namespace ondrel {
 
@@ -101,6 +104,19 @@ bool GLESStage::BeginScene(RenderContext* context) {
 }
 
 bool GLESStage::EndScene() {
+    // The frame tap reads the frame back before the swap, while the back buffer still holds it.
+    if (platform::frame_tap::Wanted()) {
+        EGLint width = 0;
+        EGLint height = 0;
+        eglQuerySurface(display_, surface_, EGL_WIDTH, &width);
+        eglQuerySurface(display_, surface_, EGL_HEIGHT, &height);
+        if (width > 0 && height > 0) {
+            std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+            glPixelStorei(GL_PACK_ALIGNMENT, 1);
+            glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+            platform::frame_tap::Capture(width, height, std::move(pixels));
+        }
+    }
     glFlush();
     eglSwapBuffers(display_, surface_);
     return true;

@@ -2,7 +2,17 @@
 
 #include <X11/Xlib.h>
 
+#include <mutex>
+#include <set>
+
 namespace ondrel::stage {
+
+namespace {
+
+std::mutex g_madeLock;
+std::set<std::uintptr_t> g_made;
+
+}  // namespace
 
 void* XServerConnection() {
     static Display* const connection = XOpenDisplay(nullptr);
@@ -25,6 +35,8 @@ std::uintptr_t CreateXWindow(int width, int height) {
     XStoreName(connection, window, "Parvel");
     XMapWindow(connection, window);
     XSync(connection, False);
+    const std::lock_guard<std::mutex> lock(g_madeLock);
+    g_made.insert(window);
     return window;
 }
 
@@ -32,6 +44,12 @@ void DestroyXWindow(std::uintptr_t window) {
     auto* connection = static_cast<Display*>(XServerConnection());
     if (connection == nullptr || window == 0) {
         return;
+    }
+    {
+        const std::lock_guard<std::mutex> lock(g_madeLock);
+        if (g_made.erase(window) == 0) {
+            return;
+        }
     }
     XDestroyWindow(connection, window);
     XSync(connection, False);

@@ -12,6 +12,7 @@ void* XServerConnection();
 // Creates and shows a top-level window of that size on the connection; 0 when it can't.
 std::uintptr_t CreateXWindow(int width, int height);
 
+// Destroys a window that CreateXWindow made; any other window (the window system's own) is left alone.
 void DestroyXWindow(std::uintptr_t window);
 
 }  // namespace ondrel::stage

@@ -60,8 +60,8 @@ private:
     std::variant<T, FileError> state_;
 };
 
-// Sets the host folder that holds the device's file system; an empty path restores the default, the folder
-// "device" beside the running executable. Relative paths are taken from the current folder.
+// Sets the host folder that holds the device's file system; an empty path restores the default: the setting
+// PARVEL_DEVICE_ROOT (platform/Settings.h) when given, else the folder "device" beside the running executable. Relative paths are taken from the current folder.
 void SetDeviceRoot(const std::filesystem::path& hostPath);
 std::filesystem::path GetDeviceRoot();
 

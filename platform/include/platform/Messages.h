@@ -113,6 +113,12 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 // sent to its own thread) until the owner handles it. 0 when the window does not exist or dies meanwhile.
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// As SendMessage, giving up after the milliseconds on the clock in force (a message that timed out is still
+// handled later). Nonzero when the window answered; its answer goes to result. The flags are kept for the
+// callers' shape. Windows of other processes take WM_COPYDATA only (platform/WindowSharing.h).
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
+                           DWORD_PTR* result);
+
 // Asks the calling thread's message loop to end: GetMessage returns 0 with WM_QUIT (wParam = exit code)
 // once no other message matches.
 void PostQuitMessage(int exitCode);
@@ -148,5 +154,13 @@ DWORD MsgWaitForMessages(DWORD milliseconds);
 
 // Waits without limit until the calling thread has a message to retrieve.
 BOOL WaitMessage();
+
+namespace window_statistics {
+
+// How often the thread's waits for a message ended: an idle thread wakes only for a message (a post, a
+// send, input, a paint), a due timer or a change of the clock. 0 for a thread without a queue.
+std::uint64_t WakeUps(DWORD threadId);
+
+}  // namespace window_statistics
 
 }  // namespace platform

@@ -13,6 +13,7 @@ using WPARAM = std::uintptr_t;  // pointer-sized, as on the device
 using LPARAM = std::intptr_t;
 using LRESULT = std::intptr_t;
 using UINT_PTR = std::uintptr_t;
+using DWORD_PTR = std::uintptr_t;
 using LONG_PTR = std::intptr_t;
 using ATOM = std::uint16_t;
 

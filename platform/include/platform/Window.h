@@ -73,7 +73,10 @@ constexpr int GWLP_USERDATA = -21;
 // ShowWindow commands.
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
+constexpr int SW_SHOWNOACTIVATE = 4;
 constexpr int SW_SHOW = 5;
+constexpr int SW_MINIMIZE = 6;
+constexpr int SW_SHOWNA = 8;
 
 // ---- Classes -----------------------------------------------------------------------------------------------
 // Registers a class by name (compared without case); 0 when the name is missing, the procedure is missing or
@@ -139,16 +142,40 @@ BOOL EndPaint(HWND hwnd, const PAINTSTRUCT* paint);
 
 // ---- Visibility, foreground, capture -----------------------------------------------------------------------
 // SW_HIDE hides, every other command shows (a window that becomes visible is invalidated). Returns whether
-// the window was visible before.
+// the window was visible before. Activation follows: showing a top-level window (except with SW_SHOWNOACTIVATE
+// or SW_SHOWNA) makes it the foreground window, and hiding or minimising the foreground window leaves none.
+// A change of the foreground window sends WM_NCACTIVATE (1 or 0) and then WM_ACTIVATE (WA_ACTIVE, or
+// WA_INACTIVE with the high word 1 when minimised; lParam the other window) first to the window that loses
+// it and then to the one that gains it; windows of other threads get them posted.
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
 
-// Makes the window the foreground window. The lowest bit of the handle may be set (the platform's way to
-// also restore owned windows); it is ignored. False for a window that does not exist.
+// Makes the window the foreground window, with the activation messages of ShowWindow. The lowest bit of the
+// handle may be set (the platform's way to also restore owned windows); it is ignored. False for a window
+// that does not exist.
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 // The foreground window when the calling thread owns it, else nullptr.
 HWND GetActiveWindow();
+
+// ---- Processes and enumeration -----------------------------------------------------------------------------
+// Windows of this process belong to GetCurrentProcessId(); the simulated windows of other programs
+// (platform/ForeignWindow.h) to their own process ids.
+using WNDENUMPROC = BOOL (*)(HWND hwnd, LPARAM lParam);
+
+DWORD GetCurrentProcessId();
+
+// The owning thread's id (0 for a window that does not exist); processId (when given) gets the owning process.
+DWORD GetWindowThreadProcessId(HWND hwnd, DWORD* processId);
+
+// Calls back for each top-level window (or each descendant of parent), in creation order, until the callback
+// answers false. Windows made or destroyed meanwhile may be missed. True when the walk ended.
+BOOL EnumWindows(WNDENUMPROC callback, LPARAM lParam);
+BOOL EnumChildWindows(HWND parent, WNDENUMPROC callback, LPARAM lParam);
+
+// The file name of a process's program as a device path, terminated and truncated to size - 1 units; the
+// units copied, 0 for an unknown process. This process is "\" followed by its executable's name.
+DWORD GetProcessModuleFileName(DWORD processId, char16_t* buffer, DWORD size);
 
 // Mouse capture: one window at a time; SetCapture returns the previous one.
 HWND SetCapture(HWND hwnd);

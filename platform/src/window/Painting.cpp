@@ -39,7 +39,7 @@ BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase) {
     record->update = record->invalid ? Union(record->update, area) : area;
     record->invalid = true;
     record->erase = record->erase || erase != 0;
-    record->owner->wake.notify_all();
+    Wake(*record->owner);
     return 1;
 }
 

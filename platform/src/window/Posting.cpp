@@ -1,6 +1,12 @@
 // Putting messages into queues: posting, thread messages, quit, simulated input, and sending.
 
 #include "WindowSystem.h"
+#include "sharing/Sharing.h"
+
+#include "platform/Clock.h"
+#include "platform/WindowSharing.h"
+
+#include <optional>
 
 namespace platform {
 
@@ -10,7 +16,7 @@ namespace {
 
 void Enqueue(ThreadQueue& queue, std::deque<MSG>& messages, const MSG& message) {
     messages.push_back(message);
-    queue.wake.notify_all();
+    Wake(queue);
 }
 
 }  // namespace
@@ -42,7 +48,7 @@ void PostQuitMessage(int exitCode) {
     std::lock_guard<std::mutex> lock(System().mutex);
     queue.quitPosted = true;
     queue.exitCode = exitCode;
-    queue.wake.notify_all();
+    Wake(queue);
 }
 
 BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -63,26 +69,57 @@ BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     return 1;
 }
 
-LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+namespace {
+
+// Sends and waits for the result, at most until deadlineTicks on the clock in force (none: no limit).
+// nullopt when the window does not exist, dies meanwhile (0 then, as the platform answers), or the time
+// ran out first; a message that timed out is still handled later.
+std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::optional<DWORD> timeout) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex);
     WindowRecord* record = FindWindowRecord(system, hwnd);
-    if (record == nullptr) return 0;
+    if (record == nullptr) {
+        lock.unlock();
+        return sharing::SendToRemoteWindow(hwnd, message, wParam, lParam,
+                                           timeout ? *timeout : kCopyDataTimeoutMilliseconds);
+    }
     if (record->owner == self) {
         const WNDPROC procedure = record->procedure;
         lock.unlock();
         return procedure(hwnd, message, wParam, lParam);
     }
+    const std::optional<std::int64_t> deadline =
+        timeout ? std::optional<std::int64_t>(CurrentClock().Counter() + MillisecondsToTicks(*timeout)) : std::nullopt;
     auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, self});
     record->owner->sent.push_back(sent);
-    record->owner->wake.notify_all();
+    Wake(*record->owner);
     // While waiting, handle what other threads send to this one, so that two threads sending to each other
     // do not wait forever.
     while (!sent->done) {
-        if (!HandleNextSentMessage(lock, *self)) self->wake.wait(lock);
+        if (HandleNextSentMessage(lock, *self)) continue;
+        if (!deadline) {
+            self->wake.wait(lock);
+        } else if (CurrentClock().Counter() >= *deadline) {
+            return std::nullopt;
+        } else {
+            WaitForQueue(lock, *self, deadline);
+        }
     }
     return sent->result;
+}
+
+}  // namespace
+
+LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return Send(hwnd, message, wParam, lParam, std::nullopt).value_or(0);
+}
+
+LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
+                           DWORD_PTR* result) {
+    const std::optional<LRESULT> answer = Send(hwnd, message, wParam, lParam, timeout);
+    if (result != nullptr) *result = answer ? static_cast<DWORD_PTR>(*answer) : 0;
+    return answer ? 1 : 0;
 }
 
 }  // namespace platform

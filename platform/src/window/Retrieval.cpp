@@ -2,6 +2,7 @@
 // input, WM_PAINT, WM_TIMER, WM_QUIT.
 
 #include "WindowSystem.h"
+#include "x11/X11.h"
 
 #include "platform/Clock.h"
 
@@ -92,12 +93,21 @@ std::optional<std::int64_t> NextTimerDue(ThreadQueue& queue, const Filter& filte
     return timer == nullptr ? std::nullopt : std::optional<std::int64_t>(timer->dueTicks);
 }
 
+// A thread with X windows turns the X events that arrived into messages before it looks at its queue.
+void TranslateDisplayEvents(std::unique_lock<std::mutex>& lock, const ThreadQueue& queue) {
+    if (queue.wakeDescriptor < 0) return;
+    lock.unlock();
+    x11::TranslatePendingEvents();
+    lock.lock();
+}
+
 // Handles the waiting sent messages, then looks for a message; waits when asked to and none is there.
 bool Retrieve(MSG* out, const Filter& filter, bool remove, bool wait) {
     ThreadQueue& queue = *CurrentQueue();
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex);
     for (;;) {
+        TranslateDisplayEvents(lock, queue);
         if (HandleNextSentMessage(lock, queue)) continue;
         if (TakeNext(system, queue, filter, remove, out)) return true;
         if (!wait) return false;
@@ -170,6 +180,7 @@ DWORD MsgWaitForMessages(DWORD milliseconds) {
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex);
     for (;;) {
+        TranslateDisplayEvents(lock, queue);
         if (HasMessage(system, queue)) return WAIT_OBJECT_0;
         if (deadline && CurrentClock().Counter() >= *deadline) return WAIT_TIMEOUT;
         std::optional<std::int64_t> until = NextTimerDue(queue, Filter{nullptr, 0, 0});

@@ -60,7 +60,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR timerId, UINT milliseconds, TIMERPROC call
     } else {
         queue->timers.push_back(timer);
     }
-    queue->wake.notify_all();  // a waiting owner must see the new deadline
+    Wake(*queue);  // a waiting owner must see the new deadline
     return id != 0 ? id : 1;
 }
 

@@ -1,12 +1,60 @@
-// Visibility, the foreground window and the mouse capture.
+// Visibility, the foreground window with its activation messages, and the mouse capture.
 
 #include "WindowSystem.h"
+#include "x11/X11.h"
 
 namespace platform {
 
 using namespace window;
 
 namespace {
+
+// A change of the foreground window, worked out under the lock and announced after it.
+struct ActivationChange {
+    HWND deactivated = nullptr;
+    HWND activated = nullptr;
+    bool minimized = false;
+};
+
+// Tells one window of its activation: sent when the calling thread owns it, posted to other threads, whose
+// procedures must not run here (and whose threads might not be pumping).
+void Announce(HWND hwnd, bool active, bool minimized, HWND other) {
+    if (hwnd == nullptr) return;
+    const WPARAM state = MAKEWPARAM(active ? static_cast<unsigned>(WA_ACTIVE) : static_cast<unsigned>(WA_INACTIVE),
+                                    minimized ? 1u : 0u);
+    const LPARAM otherWindow = reinterpret_cast<LPARAM>(other);
+    bool own = false;
+    {
+        WindowSystem& system = System();
+        std::lock_guard<std::mutex> lock(system.mutex);
+        const WindowRecord* record = FindWindowRecord(system, hwnd);
+        if (record == nullptr) return;
+        own = record->owner == CurrentQueue();
+    }
+    if (own) {
+        SendMessage(hwnd, WM_NCACTIVATE, active ? 1 : 0, 0);
+        SendMessage(hwnd, WM_ACTIVATE, state, otherWindow);
+    } else {
+        PostMessage(hwnd, WM_NCACTIVATE, active ? 1 : 0, 0);
+        PostMessage(hwnd, WM_ACTIVATE, state, otherWindow);
+    }
+}
+
+void Announce(const ActivationChange& change) {
+    Announce(change.deactivated, false, change.minimized, change.activated);
+    Announce(change.activated, true, false, change.deactivated);
+}
+
+// Makes target the foreground window (nullptr: none). Lock held.
+ActivationChange MoveForeground(WindowSystem& system, HWND target, bool minimized) {
+    ActivationChange change;
+    if (system.foreground == target) return change;
+    change.deactivated = system.foreground;
+    change.activated = target;
+    change.minimized = minimized;
+    system.foreground = target;
+    return change;
+}
 
 // Callers may set the lowest bit of a handle as a flag; handles themselves never have it.
 HWND WithoutFlagBit(HWND hwnd) {
@@ -16,16 +64,31 @@ HWND WithoutFlagBit(HWND hwnd) {
 }  // namespace
 
 BOOL ShowWindow(HWND hwnd, int command) {
-    WindowSystem& system = System();
-    std::lock_guard<std::mutex> lock(system.mutex);
-    WindowRecord* record = FindWindowRecord(system, hwnd);
-    if (record == nullptr) return 0;
-    const bool wasVisible = record->visible;
-    record->visible = command != SW_HIDE;
-    if (record->visible && !wasVisible) {
-        InvalidateWholeWindow(*record);
-        record->owner->wake.notify_all();
+    CurrentQueue();  // Announce compares owners with the caller's queue
+    ActivationChange change;
+    bool wasVisible = false;
+    bool visible = false;
+    {
+        WindowSystem& system = System();
+        std::lock_guard<std::mutex> lock(system.mutex);
+        WindowRecord* record = FindWindowRecord(system, hwnd);
+        if (record == nullptr) return 0;
+        wasVisible = record->visible;
+        record->visible = command != SW_HIDE;
+        visible = record->visible;
+        if (record->visible && !wasVisible) {
+            InvalidateWholeWindow(*record);
+            Wake(*record->owner);
+        }
+        const bool topLevel = FindWindowRecord(system, record->parent) == nullptr;
+        if (command == SW_HIDE || command == SW_MINIMIZE) {
+            if (system.foreground == hwnd) change = MoveForeground(system, nullptr, command == SW_MINIMIZE);
+        } else if (topLevel && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA) {
+            change = MoveForeground(system, hwnd, false);
+        }
     }
+    if (visible != wasVisible) x11::WindowShown(hwnd, visible);
+    Announce(change);
     return wasVisible ? 1 : 0;
 }
 
@@ -38,10 +101,15 @@ BOOL IsWindowVisible(HWND hwnd) {
 
 BOOL SetForegroundWindow(HWND hwnd) {
     const HWND target = WithoutFlagBit(hwnd);
-    WindowSystem& system = System();
-    std::lock_guard<std::mutex> lock(system.mutex);
-    if (FindWindowRecord(system, target) == nullptr) return 0;
-    system.foreground = target;
+    CurrentQueue();
+    ActivationChange change;
+    {
+        WindowSystem& system = System();
+        std::lock_guard<std::mutex> lock(system.mutex);
+        if (FindWindowRecord(system, target) == nullptr) return 0;
+        change = MoveForeground(system, target, false);
+    }
+    Announce(change);
     return 1;
 }
 

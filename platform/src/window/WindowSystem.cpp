@@ -1,7 +1,11 @@
 #include "WindowSystem.h"
+#include "sharing/Sharing.h"
+#include "x11/X11.h"
 
 #include "platform/Clock.h"
 #include "platform/Text.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -19,18 +23,21 @@ struct QueueHolder {
     ~QueueHolder() {
         if (!queue) return;
         WindowSystem& system = System();
-        std::lock_guard<std::mutex> lock(system.mutex);
+        std::unique_lock<std::mutex> lock(system.mutex);
         system.queues.erase(queue->threadId);
         std::vector<HWND> owned;
         for (const auto& [handle, record] : system.windows) {
             if (record->owner == queue) owned.push_back(handle);
         }
         for (HWND handle : owned) RemoveWindowRecord(system, handle);
+        if (!owned.empty()) sharing::WindowsRemoved();
         for (const auto& sent : queue->sent) Reply(*sent, 0);
         queue->sent.clear();
         queue->posted.clear();
         queue->input.clear();
         queue->timers.clear();
+        lock.unlock();
+        for (HWND handle : owned) x11::WindowDestroyed(handle);
     }
 };
 
@@ -59,6 +66,8 @@ const std::shared_ptr<ThreadQueue>& CurrentQueue() {
     }
     return t_queue.queue;
 }
+
+HWND NewHandle(WindowSystem& system) { return reinterpret_cast<HWND>(system.nextHandleSerial++ << 4); }
 
 WindowRecord* FindWindowRecord(WindowSystem& system, HWND hwnd) {
     const auto found = system.windows.find(hwnd);
@@ -90,7 +99,7 @@ void RemoveWindowRecord(WindowSystem& system, HWND hwnd) {
 void Reply(SentMessage& sent, LRESULT result) {
     sent.result = result;
     sent.done = true;
-    sent.sender->wake.notify_all();
+    Wake(*sent.sender);
 }
 
 std::u16string FoldName(const char16_t* name) {
@@ -106,7 +115,7 @@ MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 void WakeAllQueues() {
     WindowSystem& system = System();
     std::lock_guard<std::mutex> lock(system.mutex);
-    for (const auto& entry : system.queues) entry.second->wake.notify_all();
+    for (const auto& entry : system.queues) Wake(*entry.second);
 }
 
 void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SentMessage>& sent) {
@@ -145,22 +154,56 @@ void InvalidateWholeWindow(WindowRecord& record) {
     record.update = RECT{0, 0, record.width, record.height};
 }
 
+ThreadQueue::~ThreadQueue() {
+    if (wakeDescriptor >= 0) ::close(wakeDescriptor);
+}
+
+void Wake(ThreadQueue& queue) {
+    // A running thread is not waiting, and it looks at its queue again before it waits: waking it would only
+    // leave a stale wake-up in its eventfd.
+    if (queue.threadId == GetCurrentThreadId()) return;
+    queue.wake.notify_all();
+    if (queue.wakeDescriptor >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(queue.wakeDescriptor, &one, sizeof one);
+    }
+}
+
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks) {
     const Clock& clock = CurrentClock();
-    if (!deadlineTicks || clock.IsManual()) {
-        queue.wake.wait(lock);
-        return;
+    std::optional<double> seconds;
+    if (deadlineTicks && !clock.IsManual()) {
+        const std::int64_t remaining = *deadlineTicks - clock.Counter();
+        if (remaining <= 0) return;
+        // Capped so the host-time conversion cannot overflow; the caller re-checks and waits again.
+        constexpr double kLongestWaitSeconds = 3600.0;
+        seconds = std::min(static_cast<double>(remaining) / static_cast<double>(clock.Frequency()), kLongestWaitSeconds);
     }
-    const std::int64_t remaining = *deadlineTicks - clock.Counter();
-    if (remaining <= 0) return;
-    // Capped so the host-time conversion cannot overflow; the caller re-checks and waits again.
-    constexpr double kLongestWaitSeconds = 3600.0;
-    const double seconds = std::min(static_cast<double>(remaining) / static_cast<double>(clock.Frequency()),
-                                    kLongestWaitSeconds);
-    queue.wake.wait_for(lock, std::chrono::duration<double>(seconds));
+    if (queue.wakeDescriptor >= 0) {
+        const int wakeDescriptor = queue.wakeDescriptor;
+        lock.unlock();
+        x11::WaitForWakeOrDisplay(wakeDescriptor, seconds);
+        lock.lock();
+    } else if (seconds) {
+        queue.wake.wait_for(lock, std::chrono::duration<double>(*seconds));
+    } else {
+        queue.wake.wait(lock);
+    }
+    ++queue.wakeUps;
 }
 
 }  // namespace window
+
+namespace window_statistics {
+
+std::uint64_t WakeUps(DWORD threadId) {
+    window::WindowSystem& system = window::System();
+    std::lock_guard<std::mutex> lock(system.mutex);
+    const auto found = system.queues.find(threadId);
+    return found == system.queues.end() ? 0 : found->second->wakeUps;
+}
+
+}  // namespace window_statistics
 
 DWORD GetCurrentThreadId() {
     static std::atomic<DWORD> next{1};

@@ -41,9 +41,14 @@ struct TimerRecord {
 
 struct ThreadQueue {
     explicit ThreadQueue(DWORD id) : threadId(id) {}
+    ~ThreadQueue();
 
     const DWORD threadId;
     std::condition_variable wake;  // the owning thread waits here, for messages and for replies
+    // Set once the thread owns a window on the X server: it then waits in poll on this eventfd (written by
+    // Wake) and the X connection instead of on the condition.
+    int wakeDescriptor = -1;
+    std::uint64_t wakeUps = 0;  // waits for a message that ended
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
     std::deque<MSG> input;
@@ -58,6 +63,7 @@ struct WindowRecord {
     WNDPROC procedure;
     std::shared_ptr<ThreadQueue> owner;
     HWND parent;
+    DWORD processId = 0;  // 0: this process; else a simulated program's
     int x;
     int y;
     int width;
@@ -87,6 +93,7 @@ struct WindowSystem {
     UINT_PTR nextThreadTimerId = 1;
     HWND foreground = nullptr;
     HWND capture = nullptr;
+    std::map<DWORD, std::u16string> foreignModules;  // simulated programs by process id
 };
 
 // The process-wide state; never destroyed, so exit-time destructors may still use the window system.
@@ -94,6 +101,10 @@ WindowSystem& System();
 
 // The calling thread's queue, created (and entered in the queue table) on first use. Call without the lock.
 const std::shared_ptr<ThreadQueue>& CurrentQueue();
+
+// A new window handle. Handles come from a serial that only grows, so no two windows of a process ever share
+// one; the low bits stay clear because callers may set the lowest bit as a flag. Lock held.
+HWND NewHandle(WindowSystem& system);
 
 // The live window for a handle, or nullptr. Lock held.
 WindowRecord* FindWindowRecord(WindowSystem& system, HWND hwnd);
@@ -111,6 +122,9 @@ std::u16string FoldName(const char16_t* name);
 // A MSG stamped with the current tick count.
 MSG MakeMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Wakes the queue's thread: for a new message, a reply, a new deadline or a clock change. Lock held.
+void Wake(ThreadQueue& queue);
+
 // Wakes every thread waiting in its queue so that it re-reads the clock.
 void WakeAllQueues();
 
@@ -125,8 +139,9 @@ bool HandleNextSentMessage(std::unique_lock<std::mutex>& lock, ThreadQueue& queu
 // Marks the whole client area for a WM_PAINT with erase. Lock held.
 void InvalidateWholeWindow(WindowRecord& record);
 
-// Waits on the queue's condition until woken or until the clock reaches deadlineTicks (none: until woken).
-// Under a manual clock only a wake ends the wait. Lock held.
+// Waits on the queue's condition (or in poll, for a thread with X windows) until woken or until the clock
+// reaches deadlineTicks (none: until woken), and counts the wake-up. Under a manual clock only a wake ends
+// the wait. Lock held; released while waiting.
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks);
 
 }  // namespace platform::window

@@ -1,6 +1,8 @@
 // Creating and destroying windows, and the per-window properties.
 
 #include "WindowSystem.h"
+#include "sharing/Sharing.h"
+#include "x11/X11.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,12 +13,6 @@ namespace platform {
 using namespace window;
 
 namespace {
-
-// Handles are made from a serial that only grows, so no two windows of a process ever share one. The low
-// bits stay clear because callers may set the lowest bit as a flag.
-HWND NewHandle(WindowSystem& system) {
-    return reinterpret_cast<HWND>(system.nextHandleSerial++ << 4);
-}
 
 LONG ClampedSum(int origin, int extent) {
     const std::int64_t sum = static_cast<std::int64_t>(origin) + extent;
@@ -47,6 +43,9 @@ bool Destroy(HWND hwnd) {
 
     lock.lock();
     RemoveWindowRecord(system, hwnd);
+    sharing::WindowsRemoved();
+    lock.unlock();
+    x11::WindowDestroyed(hwnd);
     return true;
 }
 
@@ -96,6 +95,10 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
     if (procedure(hwnd, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
         Destroy(hwnd);
         return nullptr;
+    }
+    if (parent == nullptr) {
+        sharing::WindowCreated(hwnd, className);
+        x11::WindowCreated(hwnd, width, height, (style & WS_VISIBLE) != 0);
     }
     return hwnd;
 }
@@ -152,14 +155,15 @@ HWND FindWindow(const char16_t* className, const char16_t* windowName) {
     const std::optional<std::u16string> titleKey =
         windowName != nullptr ? std::optional<std::u16string>(FoldName(windowName)) : std::nullopt;
     WindowSystem& system = System();
-    std::lock_guard<std::mutex> lock(system.mutex);
+    std::unique_lock<std::mutex> lock(system.mutex);
     for (const auto& [handle, record] : system.windows) {
         if (record->destroying) continue;
         if (classKey && FoldName(record->className.c_str()) != *classKey) continue;
         if (titleKey && FoldName(record->title.c_str()) != *titleKey) continue;
         return handle;
     }
-    return nullptr;
+    lock.unlock();
+    return sharing::FindRemoteWindow(className, windowName);
 }
 
 int GetClassName(HWND hwnd, char16_t* buffer, int maxCount) {

@@ -1,0 +1,66 @@
+#pragma once
+// What the user and other programs do to the device, as events: the hardware keys and the touch screen, the
+// backlight, and registry writes made "as another program would". They act in this process, or come from
+// another process of the same user (a companion program) over the socket "devices.sock" in the private
+// runtime folder once the process listens for them.
+
+#include "platform/Registry.h"
+#include "platform/Window.h"
+
+#include <string>
+#include <variant>
+
+namespace platform {
+
+// The home key: posts each message registered under HKCU "ControlPanel\Keybd\ChangeHomeByPostMessage" (the
+// value's name is a window class, its DWORD the message) to the window of that class. False when none was
+// registered or no such window exists.
+BOOL PressHomeKey();
+
+// A soft key (0 left, 1 right): a press of that menu-bar button of the foreground window, or of the first
+// top-level window with a menu bar. False when there is none.
+BOOL PressSoftKey(int index);
+
+// A finger moved from one point to another on the foreground window (else the first visible top-level
+// window): button down, a few moves, button up, as input. False without such a window.
+BOOL Swipe(POINT from, POINT to);
+
+// The backlight switched by the user: a power transition that sets it to D0 (on) or D4 (off).
+void SwitchBacklight(bool on);
+
+namespace device_events {
+
+struct RegistryWrite {
+    HKEY root;
+    std::u16string subKey;
+    std::u16string valueName;
+    std::variant<DWORD, std::u16string> value;
+};
+struct Backlight {
+    bool on;
+};
+struct SoftKey {
+    int index;
+};
+struct HomeKey {};
+struct SwipeGesture {
+    POINT from;
+    POINT to;
+};
+
+using Event = std::variant<RegistryWrite, Backlight, SoftKey, HomeKey, SwipeGesture>;
+
+// Carries out the event in this process; false when it had no effect (see the calls above).
+bool Apply(const Event& event);
+
+// Starts serving events from other processes (once per process); false when the runtime folder is not
+// private or the socket cannot be made.
+bool ListenForDeviceEvents();
+
+// Sends the event to the process that listens for them and waits for its answer; false when none listens,
+// it is another user's, or the event had no effect there.
+bool SendDeviceEvent(const Event& event);
+
+}  // namespace device_events
+
+}  // namespace platform

@@ -1,0 +1,66 @@
+#pragma once
+// Starting programs. Every launch is appended to the launch journal (in memory, and to the journal file when
+// that setting is given: platform/Settings.h). A program really starts only when the launch map names its
+// image; it then runs as the mapped host program with the command line split into an argument vector, never
+// through a shell interpreter. Unmapped images are only recorded, as a device program that started and left.
+
+#include "platform/Handles.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+struct PROCESS_INFORMATION {
+    HANDLE hProcess;
+    HANDLE hThread;
+    DWORD dwProcessId;
+    DWORD dwThreadId;
+};
+
+struct SHELLEXECUTEINFO {
+    DWORD cbSize;
+    DWORD fMask;
+    HWND hwnd;
+    const char16_t* lpVerb;
+    const char16_t* lpFile;
+    const char16_t* lpParameters;
+    const char16_t* lpDirectory;
+    int nShow;
+};
+
+// Records the launch and starts the mapped program, if any. The handles in `info` are always null (nobody
+// may wait on a simulated program); dwProcessId is the host process id of a started program, else 0. False
+// when image is null or empty (ERROR_INVALID_PARAMETER) or a mapped program could not be started
+// (ERROR_FILE_NOT_FOUND). The arguments between commandLine and info are kept for the callers' shape.
+BOOL CreateProcess(const char16_t* image, const char16_t* commandLine, const void* processAttributes,
+                   const void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
+                   const char16_t* currentDirectory, void* startupInfo, PROCESS_INFORMATION* info);
+
+// As CreateProcess with lpFile as the image, lpParameters as the command line and fMask as the flags.
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
+
+// Splits a command line into arguments as programs of the platform do: spaces and tabs separate, double
+// quotes group, 2n backslashes before a quote give n backslashes and a grouping quote, 2n+1 give n
+// backslashes and a literal quote; other backslashes are literal.
+std::vector<std::u16string> CommandLineToArgv(std::u16string_view commandLine);
+
+namespace launch_simulation {
+
+struct Launch {
+    std::u16string call;  // "CreateProcess" or "ShellExecuteEx"
+    std::u16string image;
+    std::u16string commandLine;
+    DWORD flags;
+    bool started;  // the launch map named the image and the host program was started
+    bool operator==(const Launch& other) const;
+};
+
+// Every launch of this process so far, oldest first.
+std::vector<Launch> Launches();
+void ClearLaunches();
+
+}  // namespace launch_simulation
+
+}  // namespace platform

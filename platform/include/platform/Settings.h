@@ -1,0 +1,32 @@
+#pragma once
+// Settings of the running system that have no place on the command line (the shell's parser refuses options
+// it does not know), read from environment variables at each call:
+//
+//   PARVEL_DEVICE_ROOT     host folder of the device's file system
+//   PARVEL_RUNTIME_DIR     private folder for locks and sockets (default $XDG_RUNTIME_DIR/parvel, else
+//                          /tmp/parvel-<uid>)
+//   PARVEL_LAUNCH_JOURNAL  file that every program launch is appended to
+//   PARVEL_LAUNCH_MAP      file of "image=host program" lines: the only images that really start
+//   PARVEL_FRAME_TAP       folder that rendered frames are saved to as numbered PNG files
+//   PARVEL_FRAME_TAP_EACH  "1": save every frame, not only the last of a render burst
+
+#include <filesystem>
+#include <optional>
+
+namespace platform::settings {
+
+// The runtime folder's path; nothing is created.
+std::filesystem::path RuntimeFolderPath();
+
+// Creates the runtime folder (mode 0700) when missing and checks that it is a folder of this user that no one
+// else may enter. nullopt when it cannot be made or fails the check: nothing private may then live there.
+std::optional<std::filesystem::path> PrivateRuntimeFolder();
+
+// The optional settings: nullopt when the variable is missing or empty.
+std::optional<std::filesystem::path> DeviceRoot();
+std::optional<std::filesystem::path> LaunchJournal();
+std::optional<std::filesystem::path> LaunchMap();
+std::optional<std::filesystem::path> FrameTapFolder();
+bool FrameTapEveryFrame();
+
+}  // namespace platform::settings

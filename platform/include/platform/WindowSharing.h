@@ -1,0 +1,37 @@
+#pragma once
+// Windows across processes, for one user. Once a process shares its windows, each of its top-level windows
+// listens on a socket in the private runtime folder (platform/Settings.h), one per class: the first window
+// of a class answers for it. In another process, FindWindow with that class (and no title) then finds it
+// when nothing of the class exists locally, and SendMessage with WM_COPYDATA carries the data record to it:
+// the message arrives inside the owner's GetMessage or PeekMessage as a sent message, and the sender waits
+// for the result. No listener, no window.
+//
+// Only peers of the same user are served, on both ends. A sender gives up after kCopyDataTimeoutMilliseconds
+// on the clock in force and answers 0, so a receiver that is blocked (its display off, say) cannot hang the
+// sender; the receiver still handles the message once it runs again. Other messages do not cross.
+
+#include "platform/Types.h"
+
+#include <filesystem>
+
+namespace platform {
+
+constexpr DWORD kCopyDataTimeoutMilliseconds = 10000;
+
+// Shares this process's top-level windows, present and future. False when the runtime folder is not private;
+// nothing is shared then.
+bool ShareWindowsWithOtherProcesses();
+
+namespace window_sharing {
+
+// Where the window of a class listens (the class name folded to upper case and escaped).
+std::filesystem::path SocketPath(const char16_t* className);
+
+// The bytes that carry one WM_COPYDATA request: a 24-byte head (magic "PCD1", message, kind as 64 bits,
+// byte count, 0; all little-endian), then the bytes. The answer is the 64-bit result.
+constexpr std::uint32_t kRequestMagic = 0x31444350;
+constexpr std::uint32_t kLargestCopyData = 1 << 20;
+
+}  // namespace window_sharing
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#include "platform/Phone.h"
+
+#include "CallLog.h"
+
+#include <atomic>
+
+namespace platform {
+namespace {
+
+devices::CallLog& Log() {
+    static devices::CallLog* const log = new devices::CallLog;
+    return *log;
+}
+
+std::atomic<HRESULT> g_makeCallResult{S_OK};
+
+}  // namespace
+
+HRESULT PhoneMakeCall(const PHONEMAKECALLINFO* info) {
+    if (info == nullptr || info->pszDestAddress == nullptr) return E_INVALIDARG;
+    Log().Add(u"call " + std::u16string(info->pszDestAddress) + u" " + devices::TextOrNull(info->pszCalledParty) +
+              u" " + devices::Decimal(info->dwFlags));
+    return g_makeCallResult.load();
+}
+
+namespace phone_library {
+
+BOOL Entry7(DWORD argument) {
+    Log().Add(u"entry 7 " + devices::Decimal(argument));
+    return 1;
+}
+
+}  // namespace phone_library
+
+namespace phone_simulation {
+
+std::vector<std::u16string> Calls() { return Log().Calls(); }
+void SetMakeCallResult(HRESULT result) { g_makeCallResult.store(result); }
+
+void Reset() {
+    Log().Clear();
+    g_makeCallResult.store(S_OK);
+}
+
+}  // namespace phone_simulation
+}  // namespace platform

@@ -1,0 +1,76 @@
+#include "platform/Launch.h"
+
+#include "Journal.h"
+#include "LaunchMap.h"
+#include "platform/Errors.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <thread>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+// Starts the host program with the command line's arguments; the child's id, or 0 when it could not start.
+// Its exit is collected by a detached thread so that no zombie stays behind.
+DWORD Spawn(const std::filesystem::path& program, std::u16string_view commandLine) {
+    std::vector<std::string> arguments{program.string()};
+    for (const std::u16string& argument : CommandLineToArgv(commandLine)) arguments.push_back(Utf16ToUtf8(argument));
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+    std::thread([child] {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+    }).detach();
+    return static_cast<DWORD>(child);
+}
+
+BOOL Launch(std::u16string call, const char16_t* image, const char16_t* commandLine, DWORD flags,
+            PROCESS_INFORMATION* info) {
+    if (info != nullptr) *info = PROCESS_INFORMATION{nullptr, nullptr, 0, 0};
+    if (image == nullptr || *image == 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    const std::u16string arguments = commandLine != nullptr ? commandLine : u"";
+    DWORD child = 0;
+    bool mapped = false;
+    if (const auto map = settings::LaunchMap()) {
+        if (const auto program = launch::MappedProgram(*map, image)) {
+            mapped = true;
+            child = Spawn(*program, arguments);
+        }
+    }
+    launch::Record(launch_simulation::Launch{std::move(call), image, arguments, flags, child != 0});
+    if (mapped && child == 0) {
+        SetLastError(ERROR_FILE_NOT_FOUND);
+        return 0;
+    }
+    if (info != nullptr) info->dwProcessId = child;
+    return 1;
+}
+
+}  // namespace
+
+BOOL CreateProcess(const char16_t* image, const char16_t* commandLine, const void*, const void*, BOOL,
+                   DWORD creationFlags, void*, const char16_t*, void*, PROCESS_INFORMATION* info) {
+    return Launch(u"CreateProcess", image, commandLine, creationFlags, info);
+}
+
+BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
+    if (info == nullptr) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    return Launch(u"ShellExecuteEx", info->lpFile, info->lpParameters, info->fMask, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+#include "platform/Settings.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform::settings {
+namespace fs = std::filesystem;
+
+namespace {
+
+std::optional<fs::path> Variable(const char* name) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') return std::nullopt;
+    return fs::path(value);
+}
+
+}  // namespace
+
+fs::path RuntimeFolderPath() {
+    if (auto folder = Variable("PARVEL_RUNTIME_DIR")) return *folder;
+    if (auto base = Variable("XDG_RUNTIME_DIR")) return *base / "parvel";
+    return fs::path("/tmp") / ("parvel-" + std::to_string(::geteuid()));
+}
+
+std::optional<fs::path> PrivateRuntimeFolder() {
+    const fs::path folder = RuntimeFolderPath();
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+    // lstat: a symbolic link planted in the folder's place must not redirect our locks and sockets.
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0) return std::nullopt;
+    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) return std::nullopt;
+    return folder;
+}
+
+std::optional<fs::path> DeviceRoot() { return Variable("PARVEL_DEVICE_ROOT"); }
+std::optional<fs::path> LaunchJournal() { return Variable("PARVEL_LAUNCH_JOURNAL"); }
+std::optional<fs::path> LaunchMap() { return Variable("PARVEL_LAUNCH_MAP"); }
+std::optional<fs::path> FrameTapFolder() { return Variable("PARVEL_FRAME_TAP"); }
+
+bool FrameTapEveryFrame() {
+    const char* value = std::getenv("PARVEL_FRAME_TAP_EACH");
+    return value != nullptr && std::string(value) == "1";
+}
+
+}  // namespace platform::settings

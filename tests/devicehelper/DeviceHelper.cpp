@@ -1,0 +1,135 @@
+// The second process of the device tests. Each mode does one thing a second program would do and reports on
+// its standard output; it ends when its standard input closes.
+//
+//   hold-mutex NAME          creates the named mutex and prints "held" or "exists"
+//   print-args FILE ARGS...  writes its arguments to FILE, one a line (a mapped launch's target)
+//   copydata-window CLASS LOOP [as-nobody]
+//                            shares a top-level window of CLASS and prints "ready"; each WM_COPYDATA prints
+//                            "copydata <kind> <bytes in hex> <where>", where telling whether it arrived inside
+//                            PeekMessage or GetMessage, and answers 1000 + the byte count. LOOP is "burst"
+//                            (PeekMessage without waiting, as in a render burst), "wait" (GetMessage) or
+//                            "stuck" (no message is taken until the input closes). Prints "done" at the end.
+
+#include "platform/Handles.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "platform/WindowSharing.h"
+#include "platform/Mutex.h"
+#include "platform/Errors.h"
+#include "platform/Text.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <chrono>
+#include <thread>
+
+namespace {
+
+void Say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void WaitForEndOfInput() {
+    char byte;
+    while (::read(0, &byte, 1) > 0) {
+    }
+}
+
+int HoldMutex(const char* name) {
+    const platform::HANDLE mutex = platform::CreateMutex(nullptr, 0, platform::Utf8ToUtf16(name).c_str());
+    if (mutex == nullptr) return 2;
+    Say(platform::GetLastError() == platform::ERROR_ALREADY_EXISTS ? "exists" : "held");
+    WaitForEndOfInput();
+    platform::CloseHandle(mutex);
+    return 0;
+}
+
+const char* g_where = "outside";
+
+platform::LRESULT CopyDataProcedure(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
+                                    platform::LPARAM lParam) {
+    if (message != platform::WM_COPYDATA) return platform::DefWindowProc(hwnd, message, wParam, lParam);
+    const auto* data = reinterpret_cast<const platform::COPYDATASTRUCT*>(lParam);
+    std::string hex;
+    for (platform::DWORD i = 0; i < data->cbData; ++i) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", static_cast<const unsigned char*>(data->lpData)[i]);
+        hex += digits;
+    }
+    Say("copydata " + std::to_string(data->dwData) + " " + (hex.empty() ? "-" : hex) + " " + g_where);
+    return static_cast<platform::LRESULT>(1000 + data->cbData);
+}
+
+bool InputClosed() {
+    pollfd input{0, POLLIN, 0};
+    char byte;
+    return ::poll(&input, 1, 0) > 0 && ::read(0, &byte, 1) <= 0;
+}
+
+int CopyDataWindow(const std::string& className, const std::string& loop, bool asNobody) {
+    if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 4;
+    if (!platform::ShareWindowsWithOtherProcesses()) return 3;
+    const std::u16string name = platform::Utf8ToUtf16(className);
+    const platform::WNDCLASS windowClass{0, &CopyDataProcedure, 0, 0, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, name.c_str()};
+    platform::RegisterClass(&windowClass);
+    const platform::HWND hwnd =
+        platform::CreateWindow(name.c_str(), u"", 0, 0, 0, 480, 536, nullptr, nullptr, nullptr, nullptr);
+    if (hwnd == nullptr) return 5;
+    Say("ready");
+    platform::MSG msg{};
+    if (loop == "burst") {
+        while (!InputClosed()) {
+            g_where = "peek";
+            const bool got = platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE) != 0;
+            g_where = "outside";
+            if (got) platform::DispatchMessage(&msg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    } else if (loop == "wait") {
+        const platform::DWORD ui = platform::GetCurrentThreadId();
+        std::thread watcher([ui] {
+            WaitForEndOfInput();
+            platform::PostThreadMessage(ui, platform::WM_QUIT, 0, 0);
+        });
+        for (;;) {
+            g_where = "get";
+            const bool more = platform::GetMessage(&msg, nullptr, 0, 0) > 0;
+            g_where = "outside";
+            if (!more) break;
+            platform::DispatchMessage(&msg);
+        }
+        watcher.join();
+    } else {
+        WaitForEndOfInput();
+        g_where = "peek";
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) platform::DispatchMessage(&msg);
+    }
+    platform::DestroyWindow(hwnd);
+    Say("done");
+    return 0;
+}
+
+int PrintArgs(int count, char** arguments) {
+    std::ofstream file(arguments[0], std::ios::binary);
+    for (int i = 1; i < count; ++i) file << arguments[i] << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "hold-mutex" && argc == 3) return HoldMutex(argv[2]);
+    if (mode == "print-args" && argc >= 3) return PrintArgs(argc - 2, argv + 2);
+    if (mode == "copydata-window" && (argc == 4 || argc == 5)) {
+        return CopyDataWindow(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "as-nobody");
+    }
+    std::fprintf(stderr, "device_helper: unknown mode\n");
+    return 64;
+}

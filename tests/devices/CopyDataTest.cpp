@@ -1,0 +1,115 @@
+// WM_COPYDATA between processes: a second program finds the shell's window by class and forwards its data.
+
+#include "HelperProcess.h"
+#include "TempRuntime.h"
+
+#include "kit/FakeClock.h"
+
+#include "platform/Messages.h"
+#include "platform/Window.h"
+#include "platform/WindowSharing.h"
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+namespace devicestest {
+namespace {
+
+using namespace platform;
+
+constexpr const char16_t* kClass = u"ParvelTestShell";
+
+class CopyData : public TempRuntime {
+protected:
+    // Sends the bytes as WM_COPYDATA of that kind to the window found by class; the window's result.
+    static LRESULT Send(HWND hwnd, UINT_PTR kind, const std::string& bytes) {
+        const COPYDATASTRUCT data{kind, static_cast<DWORD>(bytes.size()), bytes.empty() ? nullptr : bytes.data()};
+        return SendMessage(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    }
+};
+
+TEST_F(CopyData, ReachesTheWindowInsideItsMessageRetrieval) {
+    const std::u16string text = u" --home ";
+    const std::string commandLine(reinterpret_cast<const char*>(text.data()), text.size() * 2);  // no terminator
+    for (const char* loop : {"burst", "wait"}) {
+        HelperProcess shell({"copydata-window", "ParvelTestShell", loop});
+        ASSERT_EQ(shell.ReadLine(), "ready");
+        const HWND window = FindWindow(kClass, nullptr);
+        ASSERT_NE(window, nullptr) << loop;
+        EXPECT_EQ(FindWindow(kClass, nullptr), window) << "one handle per window";
+        EXPECT_EQ(FindWindow(kClass, u"Any title"), nullptr) << "titles do not cross processes";
+
+        EXPECT_EQ(Send(window, 1, commandLine), 1016);
+        EXPECT_EQ(shell.ReadLine(), std::string("copydata 1 20002d002d0068006f006d0065002000 ") +
+                                        (std::string(loop) == "burst" ? "peek" : "get"));
+        EXPECT_EQ(Send(window, 7, ""), 1000) << "an empty record still arrives";
+        EXPECT_EQ(shell.ReadLine(), std::string("copydata 7 - ") + (std::string(loop) == "burst" ? "peek" : "get"));
+        EXPECT_EQ(SendMessage(window, WM_USER, 1, 2), 0) << "only copy-data crosses";
+
+        EXPECT_EQ(shell.Finish(), 0);
+        EXPECT_EQ(shell.ReadLine(), "done");
+        EXPECT_EQ(Send(window, 1, commandLine), 0) << "the window is gone";
+        EXPECT_EQ(FindWindow(kClass, nullptr), nullptr) << "no listener, no window";
+    }
+}
+
+TEST_F(CopyData, TheSenderGivesUpOnAReceiverThatDoesNotRun) {
+    HelperProcess shell({"copydata-window", "ParvelTestShell", "stuck"});
+    ASSERT_EQ(shell.ReadLine(), "ready");
+    const HWND window = FindWindow(kClass, nullptr);
+    ASSERT_NE(window, nullptr);
+
+    testkit::FakeClock clock;
+    std::atomic<bool> sent{false};
+    // Time passes only on the fake clock; the real sleep merely paces the loop.
+    std::thread time([&] {
+        while (!sent.load()) {
+            clock.AdvanceMilliseconds(1000);
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const std::int64_t start = clock.Counter();
+    EXPECT_EQ(Send(window, 1, "ab"), 0);
+    sent.store(true);
+    time.join();
+    EXPECT_GE(clock.Counter() - start, MillisecondsToTicks(kCopyDataTimeoutMilliseconds));
+
+    EXPECT_EQ(shell.Finish(), 0);
+    EXPECT_EQ(shell.ReadLine(), "copydata 1 6162 peek") << "the receiver handles it once it runs again";
+}
+
+TEST_F(CopyData, APeerOfAnotherUserIsRefusedOnBothEnds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to run the other end as another user";
+    // The other user's own private runtime folder, at the path this process uses too.
+    std::filesystem::permissions(base(), std::filesystem::perms::owner_all | std::filesystem::perms::others_exec);
+    std::filesystem::create_directory(runtime());
+    std::filesystem::permissions(runtime(), std::filesystem::perms::owner_all);
+    ASSERT_EQ(::chown(runtime().c_str(), 65534, 65534), 0);
+    HelperProcess shell({"copydata-window", "ParvelTestShell", "burst", "as-nobody"});
+    ASSERT_EQ(shell.ReadLine(), "ready");
+    EXPECT_EQ(FindWindow(kClass, nullptr), nullptr) << "this process does not talk to another user's window";
+
+    // A foreign program writes a well-formed request itself.
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, window_sharing::SocketPath(kClass).c_str());
+    ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 1, 0, 2, 0};
+    ASSERT_EQ(::send(socket, head, sizeof head, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof head));
+    ::send(socket, "hi", 2, MSG_NOSIGNAL);
+    char reply[8];
+    EXPECT_LE(::recv(socket, reply, sizeof reply, 0), 0) << "closed without an answer";
+    ::close(socket);
+
+    EXPECT_EQ(shell.Finish(), 0);
+    EXPECT_EQ(shell.ReadLine(), "done") << "nothing reached the window";
+}
+
+}  // namespace
+}  // namespace devicestest

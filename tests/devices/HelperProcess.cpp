@@ -1,0 +1,81 @@
+#include "HelperProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+extern char** environ;
+
+namespace devicestest {
+
+HelperProcess::HelperProcess(const std::vector<std::string>& arguments) {
+    int toChild[2];
+    int fromChild[2];
+    if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    std::vector<std::string> all{DEVICE_HELPER};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const int failed = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(toChild[0]);
+    ::close(fromChild[1]);
+    input_ = toChild[1];
+    output_ = fromChild[0];
+    if (failed != 0) throw std::runtime_error("the device helper did not start");
+}
+
+HelperProcess::~HelperProcess() {
+    Kill();
+    if (input_ >= 0) ::close(input_);
+    ::close(output_);
+}
+
+std::optional<std::string> HelperProcess::ReadLine() {
+    for (;;) {
+        const std::size_t end = buffered_.find('\n');
+        if (end != std::string::npos) {
+            std::string line = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            return line;
+        }
+        pollfd ready{output_, POLLIN, 0};
+        if (::poll(&ready, 1, 30000) <= 0) return std::nullopt;
+        char chunk[256];
+        const ssize_t count = ::read(output_, chunk, sizeof chunk);
+        if (count <= 0) return std::nullopt;
+        buffered_.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+int HelperProcess::Finish() {
+    ::close(input_);
+    input_ = -1;
+    return Wait();
+}
+
+void HelperProcess::Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    Wait();
+}
+
+int HelperProcess::Wait() {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace devicestest

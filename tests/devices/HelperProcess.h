@@ -1,0 +1,39 @@
+#pragma once
+// The device helper (tests/devicehelper) as a child process: started with arguments, read line by line from
+// its standard output, told to end by closing its standard input, or killed.
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace devicestest {
+
+class HelperProcess {
+public:
+    explicit HelperProcess(const std::vector<std::string>& arguments);
+    // Kills the helper when it still runs and collects it.
+    ~HelperProcess();
+    HelperProcess(const HelperProcess&) = delete;
+    HelperProcess& operator=(const HelperProcess&) = delete;
+
+    // The next line of output without its line feed; nullopt at the end of output or after a guard of 30 s
+    // that only stops a hung test.
+    std::optional<std::string> ReadLine();
+    // Closes the helper's standard input (its sign to end) and returns its exit code (-1 when killed).
+    int Finish();
+    // Kills it with SIGKILL and collects it.
+    void Kill();
+    pid_t pid() const { return pid_; }
+
+private:
+    int Wait();
+
+    pid_t pid_ = -1;
+    int input_ = -1;
+    int output_ = -1;
+    std::string buffered_;
+};
+
+}  // namespace devicestest

@@ -1,0 +1,123 @@
+// Program launches: the journal, the launch map and the argument vector.
+
+#include "HelperProcess.h"
+#include "TempRuntime.h"
+
+#include "platform/Errors.h"
+#include "platform/Launch.h"
+
+#include <gmock/gmock.h>
+
+#include <sys/wait.h>
+
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace devicestest {
+namespace {
+
+using namespace platform;
+using launch_simulation::Launch;
+using testing::ElementsAre;
+
+class Launches : public TempRuntime {
+protected:
+    void SetUp() override {
+        TempRuntime::SetUp();
+        launch_simulation::ClearLaunches();
+    }
+    void TearDown() override {
+        launch_simulation::ClearLaunches();
+        TempRuntime::TearDown();
+    }
+    void WriteMap(const std::string& content) {
+        const auto map = base() / "launch.map";
+        std::ofstream(map) << content;
+        ::setenv("PARVEL_LAUNCH_MAP", map.c_str(), 1);
+    }
+    // The file the mapped helper writes, once it exists and is complete (the helper ends after writing).
+    std::string WaitForFile(const std::filesystem::path& file, DWORD pid) {
+        int status = 0;
+        // The launch's own reaper may collect the child first; then the file is already complete.
+        ::waitpid(static_cast<pid_t>(pid), &status, 0);
+        for (int guard = 0; guard < 3000 && !std::filesystem::exists(file); ++guard) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+TEST(CommandLineToArgv, SplitsAsThePlatformsProgramsDo) {
+    const struct {
+        std::u16string line;
+        std::vector<std::u16string> arguments;
+    } cases[] = {
+        {u"", {}},
+        {u"  a\tb  ", {u"a", u"b"}},
+        {uR"(-service "My Account" -to "")", {u"-service", u"My Account", u"-to", u""}},
+        {uR"(a"b c"d)", {u"ab cd"}},
+        {uR"(\"quoted\")", {u"\"quoted\""}},
+        {uR"(a\\"b c")", {uR"(a\b c)"}},
+        {uR"(a\\\"b)", {uR"(a\"b)"}},
+        {uR"(C:\path\to\)", {uR"(C:\path\to\)"}},
+        {uR"("unterminated quote)", {u"unterminated quote"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CommandLineToArgv(c.line), c.arguments) << std::string(c.line.begin(), c.line.end());
+    }
+}
+
+TEST_F(Launches, UnmappedImagesAreOnlyRecorded) {
+    PROCESS_INFORMATION info{};
+    EXPECT_TRUE(CreateProcess(u"ctlpnl.exe", u"cplmain.cpl,16,0", nullptr, nullptr, 0, 0x10, nullptr, nullptr,
+                              nullptr, &info));
+    EXPECT_EQ(info.dwProcessId, 0u);
+    EXPECT_EQ(info.hProcess, nullptr);
+    SHELLEXECUTEINFO execute{60, 0, nullptr, nullptr, u"notes.exe", u"x y", nullptr, 1};
+    EXPECT_TRUE(ShellExecuteEx(&execute));
+    EXPECT_FALSE(CreateProcess(u"", nullptr, nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_THAT(launch_simulation::Launches(),
+                ElementsAre(Launch{u"CreateProcess", u"ctlpnl.exe", u"cplmain.cpl,16,0", 0x10, false},
+                            Launch{u"ShellExecuteEx", u"notes.exe", u"x y", 0, false}));
+}
+
+TEST_F(Launches, AMappedImageRunsWithItsArgumentsIntact) {
+    WriteMap("# comment\n\nother.exe=/nonexistent\ntmail.exe=" DEVICE_HELPER "\n");
+    const auto output = base() / "args.txt";
+    const std::u16string commandLine =
+        u"print-args " + output.u16string() + uR"( -service "My \"Best\" Account" -to "" ;rm -rf $HOME)";
+    PROCESS_INFORMATION info{};
+    ASSERT_TRUE(CreateProcess(u"\\Windows\\TMAIL.EXE", commandLine.c_str(), nullptr, nullptr, 0, 0x10, nullptr,
+                              nullptr, nullptr, &info));
+    ASSERT_NE(info.dwProcessId, 0u);
+    EXPECT_EQ(WaitForFile(output, info.dwProcessId), "-service\nMy \"Best\" Account\n-to\n\n;rm\n-rf\n$HOME\n")
+        << "no shell interprets the line";
+    ASSERT_EQ(launch_simulation::Launches().size(), 1u);
+    EXPECT_TRUE(launch_simulation::Launches()[0].started);
+}
+
+TEST_F(Launches, AMappedProgramThatCannotStartFails) {
+    WriteMap("calendar.exe=/nonexistent/program\n");
+    EXPECT_FALSE(CreateProcess(u"calendar.exe", u"-va", nullptr, nullptr, 0, 0x10, nullptr, nullptr, nullptr, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    ASSERT_EQ(launch_simulation::Launches().size(), 1u);
+    EXPECT_FALSE(launch_simulation::Launches()[0].started);
+}
+
+TEST_F(Launches, TheJournalFileGetsOneLinePerLaunch) {
+    const auto journal = base() / "journal.txt";
+    ::setenv("PARVEL_LAUNCH_JOURNAL", journal.c_str(), 1);
+    CreateProcess(u"a.exe", u"one\ttwo\nthree", nullptr, nullptr, 0, 0x10, nullptr, nullptr, nullptr, nullptr);
+    SHELLEXECUTEINFO execute{60, 0, nullptr, nullptr, u"b.exe", nullptr, nullptr, 1};
+    ShellExecuteEx(&execute);
+    std::ifstream in(journal);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+              "CreateProcess\ta.exe\t0x10\trecorded\tone\\ttwo\\nthree\n"
+              "ShellExecuteEx\tb.exe\t0x0\trecorded\t\n");
+}
+
+}  // namespace
+}  // namespace devicestest

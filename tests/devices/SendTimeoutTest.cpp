@@ -1,0 +1,68 @@
+// SendMessageTimeout: an answer in time, or giving up on a thread that does not take its messages.
+
+#include "kit/FakeClock.h"
+#include "kit/RecordingWindow.h"
+
+#include "platform/Messages.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace devicestest {
+namespace {
+
+using namespace platform;
+
+constexpr UINT kAsk = WM_APP + 3;
+
+TEST(SendMessageTimeout, AnswersInTimeOrGivesUp) {
+    testkit::FakeClock clock;
+    testkit::RecordingWindow own;
+    own.setHandler([](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+        return message == kAsk ? std::optional<LRESULT>(42) : std::nullopt;
+    });
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeout(own.hwnd(), kAsk, 0, 0, 0, 1000, &result));
+    EXPECT_EQ(result, 42u) << "a window of this thread answers at once";
+
+    // A thread that owns a window but takes no message until it is told to.
+    std::promise<HWND> made;
+    std::promise<void> pump;
+    std::thread busy([&] {
+        testkit::RecordingWindow window;
+        window.setHandler([](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            return message == kAsk ? std::optional<LRESULT>(7) : std::nullopt;
+        });
+        made.set_value(window.hwnd());
+        pump.get_future().wait();
+        MSG msg{};
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+        EXPECT_EQ(window.messages(kAsk).size(), 1u) << "a message that timed out is still handled";
+    });
+    const HWND other = made.get_future().get();
+    std::atomic<bool> done{false};
+    std::thread time([&] {
+        while (!done.load()) {
+            clock.AdvanceMilliseconds(100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    result = 99;
+    const std::int64_t start = clock.Counter();
+    EXPECT_FALSE(SendMessageTimeout(other, kAsk, 0, 0, 0, 500, &result));
+    done.store(true);
+    time.join();
+    EXPECT_EQ(result, 0u);
+    EXPECT_GE(clock.Counter() - start, MillisecondsToTicks(500));
+    pump.set_value();
+    busy.join();
+
+    EXPECT_FALSE(SendMessageTimeout(other, kAsk, 0, 0, 0, 500, &result)) << "the window is gone";
+}
+
+}  // namespace
+}  // namespace devicestest

@@ -1,0 +1,81 @@
+// Named mutexes between processes: the single-instance marker.
+
+#include "HelperProcess.h"
+#include "TempRuntime.h"
+
+#include "platform/Errors.h"
+#include "platform/Mutex.h"
+
+#include <sys/stat.h>
+
+namespace devicestest {
+namespace {
+
+using namespace platform;
+
+class SingleInstance : public TempRuntime {};
+
+TEST_F(SingleInstance, SecondHolderSeesTheNameTakenUntilTheFirstCloses) {
+    const HANDLE first = CreateMutex(nullptr, 0, u"Parvel");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+
+    {
+        HelperProcess second({"hold-mutex", "Parvel"});
+        EXPECT_EQ(second.ReadLine(), "exists");
+        EXPECT_EQ(second.Finish(), 0);
+    }
+    const HANDLE again = CreateMutex(nullptr, 0, u"Parvel");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "a second handle in the same process too";
+    EXPECT_TRUE(ReleaseMutex(again));
+    EXPECT_TRUE(CloseHandle(again));
+    EXPECT_TRUE(CloseHandle(first));
+
+    HelperProcess third({"hold-mutex", "Parvel"});
+    EXPECT_EQ(third.ReadLine(), "held") << "closing the holder frees the name";
+}
+
+TEST_F(SingleInstance, AKilledHolderFreesTheName) {
+    {
+        HelperProcess holder({"hold-mutex", "Parvel"});
+        ASSERT_EQ(holder.ReadLine(), "held");
+        holder.Kill();
+    }
+    const HANDLE mutex = CreateMutex(nullptr, 0, u"Parvel");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+    CloseHandle(mutex);
+}
+
+TEST_F(SingleInstance, NamesAreDistinctAndStayInsideThePrivateFolder) {
+    const HANDLE a = CreateMutex(nullptr, 0, u"../Parvel");
+    const HANDLE b = CreateMutex(nullptr, 0, u"..%2FParvel");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "an escaped name is another name";
+    const HANDLE c = CreateMutex(nullptr, 0, u"parvel");
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "names keep their case";
+    for (const auto& entry : std::filesystem::directory_iterator(base())) {
+        EXPECT_EQ(entry.path().filename(), "run") << "nothing is made beside the runtime folder";
+    }
+    struct stat status {};
+    ASSERT_EQ(::stat(runtime().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    for (const HANDLE handle : {a, b, c}) CloseHandle(handle);
+}
+
+TEST_F(SingleInstance, AFolderOthersMayEnterIsRefused) {
+    std::filesystem::create_directory(runtime());
+    std::filesystem::permissions(runtime(), std::filesystem::perms::all);
+    EXPECT_EQ(CreateMutex(nullptr, 0, u"Parvel"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
+TEST_F(SingleInstance, HandlesAreCheckedWhenUsed) {
+    const HANDLE mutex = CreateMutex(nullptr, 0, nullptr);
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_TRUE(CloseHandle(mutex));
+    EXPECT_FALSE(CloseHandle(mutex)) << "closed twice";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_FALSE(ReleaseMutex(mutex));
+}
+
+}  // namespace
+}  // namespace devicestest

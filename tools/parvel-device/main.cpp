@@ -1,0 +1,75 @@
+// parvel-device: sends one device event to the running shell of this user (the one listening in the runtime
+// folder, PARVEL_RUNTIME_DIR) and exits 0 when it took effect there.
+//
+//   parvel-device registry HKCU|HKLM <key> <value> --sz <text> | --dword <number>
+//   parvel-device backlight on|off
+//   parvel-device softkey left|right
+//   parvel-device home
+//   parvel-device swipe <x1> <y1> <x2> <y2>
+
+#include "platform/DeviceEvents.h"
+#include "platform/Text.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using namespace platform::device_events;
+
+std::optional<long> Number(const std::string& text, long low, long high) {
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::optional<Event> Parse(const std::vector<std::string>& a) {
+    if (a.empty()) return std::nullopt;
+    if (a[0] == "registry" && a.size() == 6 && (a[1] == "HKCU" || a[1] == "HKLM")) {
+        RegistryWrite write{a[1] == "HKLM" ? HKEY_LOCAL_MACHINE : HKEY_CURRENT_USER, Utf8ToUtf16(a[2]),
+                            Utf8ToUtf16(a[3]), Utf8ToUtf16(a[5])};
+        if (a[4] == "--sz") return write;
+        const auto number = Number(a[5], 0, 0xFFFFFFFFL);
+        if (a[4] != "--dword" || !number) return std::nullopt;
+        write.value = static_cast<DWORD>(*number);
+        return write;
+    }
+    if (a[0] == "backlight" && a.size() == 2 && (a[1] == "on" || a[1] == "off")) return Backlight{a[1] == "on"};
+    if (a[0] == "softkey" && a.size() == 2 && (a[1] == "left" || a[1] == "right")) return SoftKey{a[1] == "left" ? 0 : 1};
+    if (a[0] == "home" && a.size() == 1) return HomeKey{};
+    if (a[0] == "swipe" && a.size() == 5) {
+        std::optional<long> v[4];
+        for (std::size_t i = 0; i < 4; ++i) {
+            v[i] = Number(a[i + 1], -32768, 32767);
+            if (!v[i]) return std::nullopt;
+        }
+        return SwipeGesture{POINT{static_cast<LONG>(*v[0]), static_cast<LONG>(*v[1])},
+                            POINT{static_cast<LONG>(*v[2]), static_cast<LONG>(*v[3])}};
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Event> event = Parse(std::vector<std::string>(argv + 1, argv + argc));
+    if (!event) {
+        std::fprintf(stderr,
+                     "usage: parvel-device registry HKCU|HKLM <key> <value> --sz <text> | --dword <number>\n"
+                     "       parvel-device backlight on|off\n"
+                     "       parvel-device softkey left|right\n"
+                     "       parvel-device home\n"
+                     "       parvel-device swipe <x1> <y1> <x2> <y2>\n");
+        return 2;
+    }
+    if (!SendDeviceEvent(*event)) {
+        std::fprintf(stderr, "parvel-device: no shell took the event\n");
+        return 1;
+    }
+    return 0;
+}
