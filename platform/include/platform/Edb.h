@@ -19,6 +19,7 @@
 // so writes made through another mount of the file (another program) are seen by the next seek.
 // Handles are not shared between threads; the mount table is thread-safe.
 
+#include "platform/Errors.h"
 #include "platform/LastError.h"
 #include "platform/Types.h"
 
@@ -43,8 +44,6 @@ struct CEGUID {
     DWORD Data4 = 0;
 };
 
-constexpr LONG ERROR_NOT_ENOUGH_MEMORY = 8;
-constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
 
 // Value types, the low word of a property id.
 constexpr WORD CEVT_I4 = 3;

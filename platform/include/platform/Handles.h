@@ -1,8 +1,9 @@
 #pragma once
-// Handles of the platform's kernel objects (named mutexes, message queues, power notifications, devices) and
-// the calling thread's last error. A handle is looked up in a table, so a closed or made-up handle is refused,
-// never followed; handles are never reused.
+// Handles of the platform's kernel objects (named mutexes, message queues, power notifications, devices). A handle
+// is looked up in a table, so a closed or made-up handle is refused, never followed; handles are never reused.
+// Failures are reported through the calling thread's last error (LastError.h).
 
+#include "platform/LastError.h"
 #include "platform/Types.h"
 
 namespace platform {
@@ -15,9 +16,5 @@ inline const HANDLE INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~std::uintpt
 
 // Closes any kernel object handle; false (ERROR_INVALID_HANDLE) for one that is not open.
 BOOL CloseHandle(HANDLE handle);
-
-// The calling thread's last error, as set by the calls that document it.
-DWORD GetLastError();
-void SetLastError(DWORD error);
 
 }  // namespace platform

@@ -14,8 +14,6 @@
 
 namespace platform {
 
-constexpr LONG ERROR_INSUFFICIENT_BUFFER = 122;
-constexpr LONG ERROR_TIMEOUT = 1460;
 
 struct MSGQUEUEOPTIONS {
     DWORD dwSize;

@@ -20,8 +20,6 @@ Table& TheTable() {
     return *table;
 }
 
-thread_local DWORD t_lastError = 0;
-
 }  // namespace
 
 HANDLE Open(std::shared_ptr<HandleObject> object) {
@@ -60,8 +58,5 @@ BOOL CloseHandle(HANDLE handle) {
     }
     return 1;
 }
-
-DWORD GetLastError() { return handles::t_lastError; }
-void SetLastError(DWORD error) { handles::t_lastError = error; }
 
 }  // namespace platform
