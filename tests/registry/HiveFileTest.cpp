@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -29,6 +30,21 @@ TEST_F(HiveFiles, FilesAreNamedAfterTheirRoots) {
     EXPECT_EQ(GetRegistryFolder(), registry_.folder());
     EXPECT_EQ(GetRegistryHiveFile(HKEY_CURRENT_USER), registry_.folder() / "HKEY_CURRENT_USER.reg");
     EXPECT_EQ(GetRegistryHiveFile(HKEY_LOCAL_MACHINE), registry_.folder() / "HKEY_LOCAL_MACHINE.reg");
+}
+
+TEST_F(HiveFiles, OnlyTheirOwnerMayReadOrWriteThem) {
+    // A temporary file left behind by a crash, readable by everybody, must not lend the hive its mode.
+    std::filesystem::create_directories(registry_.folder());
+    const std::filesystem::path leftover = registry_.folder() / "HKEY_CURRENT_USER.reg.tmp";
+    std::ofstream(leftover) << "left by a crash";
+    std::filesystem::permissions(leftover, std::filesystem::perms::all);
+    SetValue(HKEY_CURRENT_USER, u"Top", REG_DWORD, MakeBytes({1, 0, 0, 0}));
+    SetValue(HKEY_LOCAL_MACHINE, u"Top", REG_DWORD, MakeBytes({2, 0, 0, 0}));
+    ASSERT_EQ(SaveRegistry(), ERROR_SUCCESS);
+    for (HKEY root : {HKEY_CURRENT_USER, HKEY_LOCAL_MACHINE}) {
+        EXPECT_EQ(std::filesystem::status(GetRegistryHiveFile(root)).permissions(),
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    }
 }
 
 TEST_F(HiveFiles, EveryKindOfValueSurvivesARestartInBothHives) {

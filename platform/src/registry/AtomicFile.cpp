@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -46,12 +47,14 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& file, std::str
     }
     std::filesystem::path temporary = file;
     temporary += ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // Settings are the user's own: no other local account may read them or write them for the shell. The mode is
+    // set explicitly, since a temporary file left by a crash keeps whatever mode it was created with.
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         error = ErrnoText();
         return {};
     }
-    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
     if (!written) error = ErrnoText();
     const bool closed = ::close(fd) == 0;
     if (written && !closed) error = ErrnoText();
