@@ -5,6 +5,7 @@
 #include "Connection/ConnectionManager.h"
 #include "HTTP/WinInetHTTPClient.h"
 
+#include "kit/DebugOutputCapture.h"
 #include "kit/ScriptedConnectionProvider.h"
 #include "kit/ScriptedHttpServer.h"
 #include "kit/TempRegistry.h"
@@ -153,6 +154,7 @@ protected:
 
     std::string BodyOf(RequestID id) { return reports_[id].body->str(); }
 
+    testkit::DebugOutputCapture debugOutput_;  // the transport's per-status debug lines
     testkit::TempRegistry registry_;
     CThreadDispatcher dispatcher_;
     std::shared_ptr<testkit::ScriptedConnectionProvider> provider_;

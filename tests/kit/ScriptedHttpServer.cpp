@@ -165,9 +165,22 @@ bool ScriptedHttpServer::Stopping() {
     return stopping_;
 }
 
-bool ScriptedHttpServer::Pause(std::chrono::milliseconds pause) {
-    std::unique_lock lock(mutex_);
-    return !changed_.wait_for(lock, pause, [this] { return stopping_; });
+// Waits out a scripted pause; false when the server stops or the peer closes meanwhile.
+bool ScriptedHttpServer::Pause(int socket, std::chrono::milliseconds pause) {
+    const auto end = std::chrono::steady_clock::now() + pause;
+    while (std::chrono::steady_clock::now() < end) {
+        if (Stopping()) {
+            return false;
+        }
+        pollfd readable{socket, POLLIN, 0};
+        if (::poll(&readable, 1, kPollMs) > 0) {
+            char byte;
+            if (::recv(socket, &byte, 1, MSG_PEEK) <= 0) {
+                return false;
+            }
+        }
+    }
+    return true;
 }
 
 void ScriptedHttpServer::Run() {
@@ -245,7 +258,7 @@ void ScriptedHttpServer::Serve(int socket) {
         }
         changed_.notify_all();
         for (const auto& step : response.steps) {
-            if (step.pause.count() > 0 && !Pause(step.pause)) {
+            if (step.pause.count() > 0 && !Pause(socket, step.pause)) {
                 return;
             }
             if (!step.bytes.empty() &&

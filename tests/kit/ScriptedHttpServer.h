@@ -71,7 +71,7 @@ public:
 private:
     void Run();
     void Serve(int socket);
-    bool Pause(std::chrono::milliseconds pause);
+    bool Pause(int socket, std::chrono::milliseconds pause);
     bool Stopping();
 
     Script script_;

@@ -303,10 +303,9 @@ private:
         }
         long code = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
-        char* redirect = nullptr;
-        curl_easy_getinfo(transfer.easy, CURLINFO_REDIRECT_URL, &redirect);
         const bool interim = code >= 100 && code < 200;
-        const bool followed = code >= 300 && code < 400 && redirect != nullptr;
+        const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+        const bool followed = redirect && transfer.arriving.Find("Location").has_value();
         if (interim || followed) {
             return bytes;
         }
