@@ -38,6 +38,11 @@ public:
         lines_.push_back(platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length()))));
         levels_.push_back(level);
     }
+    void Clear() {
+        std::lock_guard lock(mutex_);
+        lines_.clear();
+        levels_.clear();
+    }
     std::vector<std::string> Lines() {
         std::lock_guard lock(mutex_);
         return lines_;
