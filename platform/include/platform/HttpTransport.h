@@ -63,7 +63,7 @@ struct ReadResult {
 };
 
 struct TransportSettings {
-    // The receive time-out: a transfer that moves less than one byte a second for this long fails.
+    // The receive time-out: a transfer that receives nothing for this long fails (ERROR_INTERNET_TIMEOUT).
     std::uint32_t receiveTimeoutMs = 60000;
     // Body bytes held per transfer before the socket is no longer read.
     std::size_t bufferLimit = 1 << 20;

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -70,6 +71,7 @@ public:
         bool reportedConnecting = false;
         bool reportedSending = false;
         bool inMulti = false;
+        std::chrono::steady_clock::time_point lastActivity;
 
         // shared
         bool headersFinal = false;
@@ -218,9 +220,6 @@ private:
         if (!request.referrer.empty()) {
             curl_easy_setopt(easy, CURLOPT_REFERER, request.referrer.c_str());
         }
-        const long receiveSeconds = static_cast<long>((settings_.receiveTimeoutMs + 999) / 1000);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, std::max(1L, receiveSeconds));
         curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, request.keepConnection ? 0L : 1L);
         curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, request.keepConnection ? 0L : 1L);
         if (request.useCookies) {
@@ -271,6 +270,7 @@ private:
     static int OnSocket(void* data, curl_socket_t, curlsocktype) {
         auto& transfer = *static_cast<Transfer*>(data);
         auto& worker = Of(data);
+        transfer.lastActivity = std::chrono::steady_clock::now();
         std::lock_guard lock(worker.mutex_);
         if (!transfer.reportedConnecting) {
             transfer.reportedConnecting = true;
@@ -282,6 +282,7 @@ private:
     static int OnConnected(void* data, char*, char*, int, int) {
         auto& transfer = *static_cast<Transfer*>(data);
         auto& worker = Of(data);
+        transfer.lastActivity = std::chrono::steady_clock::now();
         std::lock_guard lock(worker.mutex_);
         if (!transfer.reportedSending) {
             transfer.reportedSending = true;
@@ -298,6 +299,7 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
         auto& transfer = *static_cast<Transfer*>(user);
         const std::size_t bytes = size * count;
+        transfer.lastActivity = std::chrono::steady_clock::now();
         if (!transfer.arriving.AddLine(std::string_view(data, bytes))) {
             return bytes;
         }
@@ -330,6 +332,7 @@ private:
             transfer.paused = true;
             return CURL_WRITEFUNC_PAUSE;
         }
+        transfer.lastActivity = std::chrono::steady_clock::now();
         transfer.buffer.append(data, size * count);
         worker.WakeReader(transfer);
         return size * count;
@@ -361,6 +364,34 @@ private:
         }
     }
 
+    // Fails the transfers that received nothing for the receive time-out (a paused transfer waits for its
+    // reader, not for the network) and answers how long the worker may sleep before the next one is due.
+    int EndSilentTransfers() {
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        const milliseconds limit(settings_.receiveTimeoutMs);
+        milliseconds sleep(1000);
+        for (auto& [id, transfer] : transfers_) {
+            if (!transfer->inMulti || IsPaused(*transfer)) {
+                continue;
+            }
+            const auto silent = duration_cast<milliseconds>(now - transfer->lastActivity);
+            if (silent >= limit) {
+                curl_multi_remove_handle(multi_, transfer->easy);
+                transfer->inMulti = false;
+                OnDone(*transfer, CURLE_OPERATION_TIMEDOUT);
+            } else {
+                sleep = std::min(sleep, limit - silent);
+            }
+        }
+        return static_cast<int>(std::max<milliseconds::rep>(sleep.count(), 1));
+    }
+
+    bool IsPaused(const Transfer& transfer) {
+        std::lock_guard lock(mutex_);
+        return transfer.paused;
+    }
+
     void Run() {
         for (;;) {
             std::vector<TransferId> additions;
@@ -378,6 +409,7 @@ private:
             for (const auto id : additions) {
                 auto& transfer = *transfers_.at(id);
                 if (!transfer.closed) {
+                    transfer.lastActivity = std::chrono::steady_clock::now();
                     curl_multi_add_handle(multi_, transfer.easy);
                     transfer.inMulti = true;
                 }
@@ -385,6 +417,7 @@ private:
             for (const auto id : resumptions) {
                 auto& transfer = *transfers_.at(id);
                 if (!transfer.closed && transfer.inMulti) {
+                    transfer.lastActivity = std::chrono::steady_clock::now();
                     curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
                 }
             }
@@ -408,7 +441,7 @@ private:
                 transfer->inMulti = false;
                 OnDone(*transfer, result);
             }
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi_, nullptr, 0, EndSilentTransfers(), nullptr);
         }
     }
 
