@@ -371,61 +371,74 @@ private:
         const auto now = steady_clock::now();
         const milliseconds limit(settings_.receiveTimeoutMs);
         milliseconds sleep(1000);
-        for (auto& [id, transfer] : transfers_) {
-            if (!transfer->inMulti || IsPaused(*transfer)) {
-                continue;
+        std::vector<Transfer*> silent;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& [id, transfer] : transfers_) {
+                if (!transfer->inMulti || transfer->paused) {
+                    continue;
+                }
+                const auto quiet = duration_cast<milliseconds>(now - transfer->lastActivity);
+                if (quiet >= limit) {
+                    silent.push_back(transfer.get());
+                } else {
+                    sleep = std::min(sleep, limit - quiet);
+                }
             }
-            const auto silent = duration_cast<milliseconds>(now - transfer->lastActivity);
-            if (silent >= limit) {
-                curl_multi_remove_handle(multi_, transfer->easy);
-                transfer->inMulti = false;
-                OnDone(*transfer, CURLE_OPERATION_TIMEDOUT);
-            } else {
-                sleep = std::min(sleep, limit - silent);
-            }
+        }
+        for (auto* transfer : silent) {
+            curl_multi_remove_handle(multi_, transfer->easy);
+            transfer->inMulti = false;
+            OnDone(*transfer, CURLE_OPERATION_TIMEDOUT);
         }
         return static_cast<int>(std::max<milliseconds::rep>(sleep.count(), 1));
     }
 
-    bool IsPaused(const Transfer& transfer) {
-        std::lock_guard lock(mutex_);
-        return transfer.paused;
-    }
-
     void Run() {
         for (;;) {
-            std::vector<TransferId> additions;
+            // Only this thread erases transfers, so the pointers stay valid after the lock is left.
+            std::vector<Transfer*> additions;
+            std::vector<Transfer*> resumptions;
             std::vector<TransferId> removals;
-            std::vector<TransferId> resumptions;
             {
                 std::lock_guard lock(mutex_);
                 if (stopping_) {
                     return;
                 }
-                additions.swap(additions_);
+                for (const auto id : additions_) {
+                    auto& transfer = *transfers_.at(id);
+                    if (!transfer.closed) {
+                        transfer.lastActivity = std::chrono::steady_clock::now();
+                        additions.push_back(&transfer);
+                    }
+                }
+                for (const auto id : resumptions_) {
+                    auto& transfer = *transfers_.at(id);
+                    if (!transfer.closed && transfer.inMulti) {
+                        transfer.lastActivity = std::chrono::steady_clock::now();
+                        resumptions.push_back(&transfer);
+                    }
+                }
+                additions_.clear();
+                resumptions_.clear();
                 removals.swap(removals_);
-                resumptions.swap(resumptions_);
             }
-            for (const auto id : additions) {
-                auto& transfer = *transfers_.at(id);
-                if (!transfer.closed) {
-                    transfer.lastActivity = std::chrono::steady_clock::now();
-                    curl_multi_add_handle(multi_, transfer.easy);
-                    transfer.inMulti = true;
-                }
+            for (auto* transfer : additions) {
+                curl_multi_add_handle(multi_, transfer->easy);
+                transfer->inMulti = true;
             }
-            for (const auto id : resumptions) {
-                auto& transfer = *transfers_.at(id);
-                if (!transfer.closed && transfer.inMulti) {
-                    transfer.lastActivity = std::chrono::steady_clock::now();
-                    curl_easy_pause(transfer.easy, CURLPAUSE_CONT);
-                }
+            for (auto* transfer : resumptions) {
+                curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
             }
             for (const auto id : removals) {
-                const auto found = transfers_.find(id);
-                Free(*found->second);
-                std::lock_guard lock(mutex_);
-                transfers_.erase(found);
+                std::unique_ptr<Transfer> transfer;
+                {
+                    std::lock_guard lock(mutex_);
+                    const auto found = transfers_.find(id);
+                    transfer = std::move(found->second);
+                    transfers_.erase(found);
+                }
+                Free(*transfer);
             }
             int running = 0;
             curl_multi_perform(multi_, &running);
