@@ -135,5 +135,15 @@ TEST_F(SchedulingTest, OnlyTheStatusesTheClientFollowsArePosted) {
     EXPECT_EQ(lines_.Count("unable to match to request"), 1);
 }
 
+TEST_F(SchedulingTest, TheProcessWideClientLivesUntilItIsReleased) {
+    const auto first = WinInetHTTPClient::Instance();
+    EXPECT_EQ(WinInetHTTPClient::Instance(), first);
+    const auto references = first->GetReferenceCount();
+    WinInetHTTPClient::ReleaseInstance();
+    EXPECT_EQ(first->GetReferenceCount(), references - 1);
+    EXPECT_NE(WinInetHTTPClient::Instance().get(), nullptr);
+    WinInetHTTPClient::ReleaseInstance();
+}
+
 }  // namespace
 }  // namespace httptest
