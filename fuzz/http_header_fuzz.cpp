@@ -1,6 +1,7 @@
 // Fuzzes the response header reader: the input, split into lines, is read as the header block of a response
 // and then into a ResponseHeaders. Besides staying free of faults, no reported value may exceed the longest
-// header the reader passes on, and a status code is only reported when the status line carried that number.
+// header the reader passes on, and a status code is only reported when the status line carried that number
+// (leading zeros allowed).
 
 #include "HTTP/ResponseHeaderReader.h"
 
@@ -47,7 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     BlockQuery query(block);
     const ResponseHeaders headers = ReadResponseHeaders(query, nullptr);
-    if (headers.StatusCode != 0 && std::to_string(headers.StatusCode) != block.StatusCode()) {
+    const std::string& statusText = block.StatusCode();
+    if (headers.StatusCode != 0 &&
+        (statusText.empty() || statusText.find_first_not_of("0123456789") != std::string::npos ||
+         std::stoul(statusText) != headers.StatusCode)) {
         std::abort();
     }
     for (const auto* field : {&headers.ContentType, &headers.ContentDescription, &headers.SetCookie,
