@@ -1,0 +1,138 @@
+#pragma once
+// The process's HTTP client. It runs requests asynchronously over the platform transport, lets one request per
+// host and port run at a time, obtains a data connection for each request from its ConnectionManager, and
+// reports progress and the response headers to the submitter's handlers, always on the UI thread. Bodies are
+// written, inflated when the server compressed them, into the stream the submitter hands in.
+//
+// Everything but InternetStatusCallback runs on the UI thread; the transport's reports reach it through the
+// main dispatcher.
+
+#include "Connection/ConnectionManager.h"
+#include "HTTP/BodyDecoder.h"
+#include "HTTP/LastModifiedList.h"
+#include "HTTP/RequestModel.h"
+
+#include "Log/MessageStream.h"
+#include "Log/ScopedLog.h"
+#include "tarnwell/CountedObject.h"
+
+#include "platform/HttpTransport.h"
+
+#include <boost/intrusive_ptr.hpp>
+#include <boost/signals2/connection.hpp>
+
+#include <iostream>
+#include <list>
+#include <memory>
+#include <optional>
+
+namespace Parvel::Services::HTTP {
+
+struct ClientSettings {
+    std::uint32_t receiveTimeoutMs = 60000;
+};
+
+class WinInetHTTPClient : public tarnwell::CountedObject {
+public:
+    using Ptr = boost::intrusive_ptr<WinInetHTTPClient>;
+
+    // The process-wide client, made on the first call. UI thread.
+    static Ptr Instance();
+    // Drops the process-wide reference (the application does this when it shuts down); users keep theirs.
+    static void ReleaseInstance();
+
+    explicit WinInetHTTPClient(ClientSettings settings = {});
+    // Cancels what is still running, without telling anybody.
+    ~WinInetHTTPClient() override;
+    WinInetHTTPClient(const WinInetHTTPClient&) = delete;
+    WinInetHTTPClient& operator=(const WinInetHTTPClient&) = delete;
+
+    // Queues the request and answers its number; failures arrive later as Error. No handler runs inside.
+    virtual RequestID SubmitRequest(const RequestInfo& info, StatusHandler statusHandler,
+                                    HeaderHandler headerHandler, std::shared_ptr<std::iostream> body);
+    // No handler is called for a cancelled request; ended and unknown requests are left alone.
+    virtual void CancelRequest(RequestID id);
+    virtual void CancelAllRequests();
+    virtual void SetLogger(Log::ScopedLogPtr log);
+
+    // The transport's status report, on its thread: copies and posts the statuses the client follows.
+    void InternetStatusCallback(platform::http::TransferId transfer, platform::DWORD status, platform::DWORD error);
+
+    static constexpr std::size_t kReadBlock = 576;
+    static constexpr std::size_t kHostLimit = 1;
+
+private:
+    struct ActiveRequest {
+        RequestID id = 0;
+        ConnectionPtr connection;
+        boost::signals2::scoped_connection connectionWatch;
+        Status::Value status = Status::WaitingForConnection;
+        RequestInfo info;
+        StatusHandler statusHandler;
+        HeaderHandler headerHandler;
+        std::shared_ptr<std::iostream> body;
+        // The session: agent and proxy chosen when the connection came up.
+        bool sessionOpen = false;
+        std::string agent;
+        std::optional<std::string> proxy;
+        std::optional<platform::http::TransferId> transfer;
+        std::unique_ptr<std::uint8_t[]> readBuffer;
+        std::unique_ptr<BodyDecoder> decoder;
+        bool ending = false;
+        bool holdsSlot = false;
+        bool alternateTaken = false;
+    };
+    using Requests = std::list<ActiveRequest>;
+
+    template <class... Parts>
+    void Log(int level, const Parts&... parts);
+    template <class... Parts>
+    void Log(const Parts&... parts) { Log(0, parts...); }
+
+    ActiveRequest* Find(RequestID id);
+    Requests::iterator FindIterator(RequestID id);
+    ActiveRequest* FindByTransfer(platform::http::TransferId transfer);
+    RequestID Submit(const RequestInfo& info, StatusHandler statusHandler, HeaderHandler headerHandler,
+                     std::shared_ptr<std::iostream> body, bool alternateTaken);
+    void AskForConnection(ActiveRequest& request);
+    void ActivateNext(RequestInfo& info);
+    void ConnectionStatusCallback(RequestID id, ConnectionStatus::Value status);
+    void Dispatch(ActiveRequest& request);
+    void ThreadsafeInternetStatusCallback(platform::http::TransferId transfer, platform::DWORD status,
+                                          platform::DWORD error);
+    void OnRequestComplete(RequestID id, platform::DWORD error);
+    void TakeAlternatePath(RequestID id);
+    void EndRequest(RequestID id);
+    // Calls the status handler with the request's current status; the request may be gone afterwards.
+    void NotifyStatus(RequestID id);
+    void Fail(RequestID id);
+    void CloseHandles(ActiveRequest& request);
+    void RemoveRequest(RequestID id);
+
+    // Response side: headers, body reads and decoding.
+    ResponseHeaders GetResponseHeaders(ActiveRequest& request);
+    void FirstCompletion(RequestID id);
+    void ReadLoop(RequestID id);
+    // Takes `bytes` read bytes (0: the end of the body); true when the request has ended.
+    bool ReadBody(RequestID id, std::size_t bytes);
+
+    RequestID nextRequestId_ = 1;
+    Requests requests_;
+    LastModifiedList lastModified_;
+    ConnectionManager connectionManager_;
+    Log::ScopedLogPtr log_;
+    // Queued reports reach the client only while this lives.
+    std::shared_ptr<WinInetHTTPClient*> alive_;
+    std::unique_ptr<platform::http::HttpTransport> transport_;
+};
+
+// Lines go out only when the channel has the level enabled; values follow their text directly.
+template <class... Parts>
+void WinInetHTTPClient::Log(int level, const Parts&... parts) {
+    if (log_ && log_->IsEnabled(level)) {
+        auto message = log_->Stream(level);
+        (message->GetStream() << ... << parts);
+    }
+}
+
+}  // namespace Parvel::Services::HTTP

@@ -1,0 +1,212 @@
+// The HTTP client against bare libcurl (and zlib) on the same local server: a 10 MB body, plain and gzip, and
+// a run of 1,000 small requests. The client's figures should stay within 1.5x of bare libcurl for bodies and
+// within 2x for the per-request cost.
+
+#include "HTTP/WinInetHTTPClient.h"
+
+#include "kit/ScriptedHttpServer.h"
+#include "tarnwell/ThreadDispatcher.h"
+
+#include "platform/Text.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+#include <zlib.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <sstream>
+
+namespace {
+
+using namespace Parvel::Services::HTTP;
+using testkit::ScriptedHttpServer;
+using testkit::ScriptedResponse;
+
+constexpr std::size_t kBodySize = 10 << 20;
+constexpr int kSmallRequests = 1000;
+
+std::string Forecast(std::size_t size) {
+    std::string text;
+    for (std::size_t i = 0; text.size() < size; ++i) {
+        text += "<point hour=\"" + std::to_string(i % 24) + "\" temperature=\"" + std::to_string(i % 37) + "\"/>\n";
+    }
+    text.resize(size);
+    return text;
+}
+
+std::string Gzip(const std::string& plain) {
+    z_stream stream{};
+    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, plain.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+const std::string& Body(bool gzip) {
+    static const std::string plain = Forecast(kBodySize);
+    static const std::string compressed = Gzip(plain);
+    return gzip ? compressed : plain;
+}
+
+// Made before any timing starts.
+const bool bodiesReady = !Body(true).empty();
+
+ScriptedHttpServer& Server(bool gzip) {
+    static ScriptedHttpServer plainServer([](const testkit::RecordedRequest& request) {
+        return ScriptedResponse::Plain(200, {}, request.target == "/small" ? "ok" : Body(false));
+    });
+    static ScriptedHttpServer gzipServer([](const testkit::RecordedRequest&) {
+        return ScriptedResponse::Plain(200, {"Content-Encoding: gzip"}, Body(true));
+    });
+    return gzip ? gzipServer : plainServer;
+}
+
+// The client on a UI thread of its own: the benchmark thread drains the main dispatcher.
+class ClientRun {
+public:
+    ClientRun() {
+        CThreadDispatcher::RegisterMainDispatcher(&dispatcher_);
+        // The UI thread sleeps until something is posted, as a message loop would.
+        posted_ = dispatcher_.RequestPosted.connect([this] {
+            std::lock_guard lock(mutex_);
+            ++postCount_;
+            wake_.notify_one();
+        });
+        client_ = new WinInetHTTPClient();
+    }
+    ~ClientRun() {
+        client_.reset();
+        posted_.disconnect();
+        dispatcher_.ProcessAll();
+        CThreadDispatcher::UnregisterMainDispatcher();
+    }
+
+    // Runs one request to its end; answers the bytes of its body.
+    std::size_t Fetch(const std::string& url) {
+        RequestInfo info;
+        const auto text = platform::Utf8ToUtf16(url);
+        info.Url = tarnwell::WebURL(Bstrlib::BString(text.data(), static_cast<std::int32_t>(text.size())));
+        auto body = std::make_shared<std::stringstream>();
+        bool ended = false;
+        client_->SubmitRequest(
+            info, [&](RequestID, Status::Value status) { ended = ended || IsFinal(status); }, {}, body);
+        while (!ended) {
+            std::uint64_t seen;
+            {
+                std::lock_guard lock(mutex_);
+                seen = postCount_;
+            }
+            dispatcher_.ProcessAll();
+            if (!ended) {
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return postCount_ != seen; });
+            }
+        }
+        return body->str().size();
+    }
+
+private:
+    CThreadDispatcher dispatcher_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::uint64_t postCount_ = 0;
+    boost::signals2::scoped_connection posted_;
+    WinInetHTTPClient::Ptr client_;
+};
+
+std::size_t CurlFetch(const std::string& url, bool inflateBody) {
+    struct Sink {
+        std::string out;
+        bool inflating;
+        z_stream stream{};
+    } sink{{}, inflateBody};
+    if (inflateBody) {
+        inflateInit2(&sink.stream, 15 + 32);
+    }
+    CURL* easy = curl_easy_init();
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROXY, "");
+    curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, +[](char* data, std::size_t, std::size_t n, void* user) {
+        auto& s = *static_cast<Sink*>(user);
+        if (!s.inflating) {
+            s.out.append(data, n);
+            return n;
+        }
+        Bytef block[16384];
+        s.stream.next_in = reinterpret_cast<Bytef*>(data);
+        s.stream.avail_in = static_cast<uInt>(n);
+        do {
+            s.stream.next_out = block;
+            s.stream.avail_out = sizeof block;
+            if (inflate(&s.stream, Z_SYNC_FLUSH) < 0) {
+                return std::size_t{0};
+            }
+            s.out.append(reinterpret_cast<char*>(block), sizeof block - s.stream.avail_out);
+        } while (s.stream.avail_in > 0 || s.stream.avail_out == 0);
+        return n;
+    });
+    curl_easy_perform(easy);
+    curl_easy_cleanup(easy);
+    if (inflateBody) {
+        inflateEnd(&sink.stream);
+    }
+    return sink.out.size();
+}
+
+void BM_ClientBody(benchmark::State& state) {
+    const bool gzip = state.range(0) != 0;
+    Server(gzip);
+    ClientRun run;
+    for (auto _ : state) {
+        if (run.Fetch(Server(gzip).Url("/body")) != kBodySize) {
+            state.SkipWithError("short body");
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBodySize));
+}
+
+void BM_CurlBody(benchmark::State& state) {
+    const bool gzip = state.range(0) != 0;
+    Server(gzip);
+    for (auto _ : state) {
+        if (CurlFetch(Server(gzip).Url("/body"), gzip) != kBodySize) {
+            state.SkipWithError("short body");
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBodySize));
+}
+
+void BM_ClientSmallRequests(benchmark::State& state) {
+    ClientRun run;
+    for (auto _ : state) {
+        for (int i = 0; i < kSmallRequests; ++i) {
+            run.Fetch(Server(false).Url("/small"));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSmallRequests);
+}
+
+void BM_CurlSmallRequests(benchmark::State& state) {
+    for (auto _ : state) {
+        for (int i = 0; i < kSmallRequests; ++i) {
+            CurlFetch(Server(false).Url("/small"), false);
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSmallRequests);
+}
+
+BENCHMARK(BM_ClientBody)->Arg(0)->Arg(1)->ArgName("gzip")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlBody)->Arg(0)->Arg(1)->ArgName("gzip")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientSmallRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CurlSmallRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

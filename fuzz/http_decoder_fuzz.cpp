@@ -1,0 +1,76 @@
+// Fuzzes the body decoder. The first byte picks the mode, the next four give the sizes of the pieces the body
+// arrives in (0 ends the list: the rest comes in one piece), the rest is the payload:
+//   mode 0: the payload is fed as it is (any bytes a server might label gzip or deflate);
+//   mode 1 and 2: the payload is compressed as gzip or zlib first and must come back unchanged;
+//   mode 3: the payload is compressed as raw deflate, which must decode through the work-around.
+
+#include "HTTP/BodyDecoder.h"
+
+#include <zlib.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Compress(const std::string& plain, int windowBits) {
+    z_stream stream{};
+    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+        std::abort();
+    }
+    std::string out(deflateBound(&stream, plain.size()), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 5) {
+        return 0;
+    }
+    const int mode = data[0] % 4;
+    std::vector<std::size_t> pieces;
+    for (std::size_t i = 1; i < 5 && data[i] != 0; ++i) {
+        pieces.push_back(data[i]);
+    }
+    const std::string payload(reinterpret_cast<const char*>(data + 5), size - 5);
+    const int windowBits[] = {0, 16 + 15, 15, -15};
+    const std::string body = mode == 0 ? payload : Compress(payload, windowBits[mode]);
+    // The missing-header work-around needs the start of the stream in the first piece.
+    if (mode == 3 && !pieces.empty() && pieces.front() < 2) {
+        pieces.front() = 2;
+    }
+
+    Parvel::Services::HTTP::BodyDecoder decoder;
+    std::stringstream out;
+    bool ok = true;
+    std::size_t at = 0;
+    for (const auto piece : pieces) {
+        if (at >= body.size() || !ok) {
+            break;
+        }
+        const auto length = std::min(piece, body.size() - at);
+        ok = decoder.Feed(reinterpret_cast<const std::uint8_t*>(body.data() + at), length, out);
+        at += length;
+    }
+    if (ok && at < body.size()) {
+        ok = decoder.Feed(reinterpret_cast<const std::uint8_t*>(body.data() + at), body.size() - at, out);
+    }
+    if (mode != 0 && (!ok || out.str() != payload)) {
+        std::abort();
+    }
+    if (mode == 3 && !payload.empty() && !decoder.WorkedAround()) {
+        std::abort();
+    }
+    return 0;
+}

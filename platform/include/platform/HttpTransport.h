@@ -1,0 +1,100 @@
+#pragma once
+// The HTTP transport: the device's asynchronous internet layer, built on libcurl's multi interface with one
+// worker thread per transport. Callers start transfers, learn their progress through a status callback that
+// runs on the worker thread (it should only copy and post), and pull the response body in small reads.
+//
+// Statuses reported (the internet layer's numbers): 20 connecting to the server, 21 connected, 30 sending,
+// 51 the connection closed before the response headers, 100 request complete. 100 comes once with the final
+// headers (or with an error number when the transfer failed before them), and again whenever data arrives for
+// a read that answered `Pending`. Nothing is reported for a transfer after `Close`.
+
+#include "platform/Types.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::http {
+
+using TransferId = std::uint64_t;
+
+enum TransportStatus : DWORD {
+    STATUS_CONNECTING_TO_SERVER = 20,
+    STATUS_CONNECTED_TO_SERVER = 21,
+    STATUS_SENDING_REQUEST = 30,
+    STATUS_RECEIVING_RESPONSE = 40,
+    STATUS_CLOSING_CONNECTION = 50,
+    STATUS_CONNECTION_CLOSED = 51,
+    STATUS_HANDLE_CLOSING = 70,
+    STATUS_REQUEST_COMPLETE = 100,
+};
+
+// Error numbers of the internet layer carried by a failed 100 or a failed read.
+constexpr DWORD ERROR_IO_PENDING = 997;
+constexpr DWORD ERROR_INTERNET_TIMEOUT = 12002;
+constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
+constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
+constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
+constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
+constexpr DWORD ERROR_INTERNET_SECURITY_ERROR = 12175;
+constexpr DWORD ERROR_HTTP_REDIRECT_FAILED = 12156;
+
+struct TransferRequest {
+    std::string verb = "GET";  // "GET", "POST" or "HEAD"
+    std::string url;           // absolute http or https address
+    std::optional<std::string> proxy;  // "host:port"; none means a direct connection (the environment is ignored)
+    std::string userAgent;
+    std::string referrer;  // not sent when empty
+    std::vector<std::string> headers;  // complete "Name: value" lines; nothing else is added
+    std::string body;
+    bool useCookies = true;       // the transport's one cookie store
+    bool keepConnection = false;  // without it every transfer opens and closes its own connection
+};
+
+struct ReadResult {
+    enum Kind { Data, End, Pending, Failed } kind;
+    std::size_t bytes = 0;  // Data: bytes written to the buffer
+    DWORD error = 0;        // Failed: the internet layer's error number
+};
+
+struct TransportSettings {
+    // The receive time-out: a transfer that receives nothing for this long fails (ERROR_INTERNET_TIMEOUT).
+    std::uint32_t receiveTimeoutMs = 60000;
+    // Body bytes held per transfer before the socket is no longer read.
+    std::size_t bufferLimit = 1 << 20;
+};
+
+// (transfer, status, error number of a 100; 0 otherwise). Runs on the worker thread.
+using StatusCallback = std::function<void(TransferId, DWORD, DWORD)>;
+
+class HttpTransport {
+public:
+    HttpTransport(StatusCallback callback, TransportSettings settings = {});
+    // Stops the worker; no callback runs afterwards.
+    ~HttpTransport();
+    HttpTransport(const HttpTransport&) = delete;
+    HttpTransport& operator=(const HttpTransport&) = delete;
+
+    // Starts a transfer; its statuses follow through the callback. Transfer numbers are never reused.
+    TransferId Send(TransferRequest request);
+    // The final response's status code text, or none before the final headers.
+    std::optional<std::string> QueryStatusCode(TransferId transfer);
+    // The first value of the named header (name compared ignoring case) of the final response.
+    std::optional<std::string> QueryHeader(TransferId transfer, std::string_view name);
+    // Takes up to capacity buffered body bytes. End once the whole body was read; Pending when no byte waits
+    // (a 100 follows when data or the end arrives); Failed when the transfer broke off, after the bytes that came.
+    ReadResult Read(TransferId transfer, std::uint8_t* buffer, std::size_t capacity);
+    // Ends the transfer and forgets it; unknown numbers are ignored.
+    void Close(TransferId transfer);
+
+private:
+    class Worker;
+    std::unique_ptr<Worker> worker_;
+};
+
+}  // namespace platform::http

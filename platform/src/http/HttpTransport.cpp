@@ -1,0 +1,497 @@
+#include "platform/HttpTransport.h"
+
+#include "platform/HttpHeaderBlock.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+namespace platform::http {
+namespace {
+
+// The internet layer's error for a transfer that libcurl ended with code.
+DWORD MapError(CURLcode code) {
+    switch (code) {
+    case CURLE_COULDNT_CONNECT:
+        return ERROR_INTERNET_CANNOT_CONNECT;
+    case CURLE_OPERATION_TIMEDOUT:
+        return ERROR_INTERNET_TIMEOUT;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return ERROR_INTERNET_NAME_NOT_RESOLVED;
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+    case CURLE_PARTIAL_FILE:
+        return ERROR_INTERNET_CONNECTION_RESET;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+        return ERROR_INTERNET_SECURITY_ERROR;
+    case CURLE_TOO_MANY_REDIRECTS:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        return ERROR_HTTP_REDIRECT_FAILED;
+    default:
+        return ERROR_INTERNET_INTERNAL_ERROR;
+    }
+}
+
+struct CurlGlobal {
+    CurlGlobal() {
+        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            throw std::runtime_error("libcurl could not start");
+        }
+    }
+};
+
+void EnsureCurlGlobal() {
+    static CurlGlobal global;
+}
+
+}  // namespace
+
+class HttpTransport::Worker {
+public:
+    // Everything libcurl touches runs on the worker thread; the fields under "shared" are guarded by the worker's
+    // mutex, the rest belong to the worker thread.
+    struct Transfer {
+        Worker* owner = nullptr;
+        TransferId id = 0;
+        CURL* easy = nullptr;
+        curl_slist* headerList = nullptr;
+        std::string postBody;
+        HeaderBlock arriving;
+        bool reportedConnecting = false;
+        bool reportedSending = false;
+        bool inMulti = false;
+        std::chrono::steady_clock::time_point lastActivity;
+
+        // shared
+        bool headersFinal = false;
+        HeaderBlock finalHeaders;
+        std::string buffer;
+        std::size_t readPosition = 0;
+        bool finished = false;
+        DWORD failure = 0;
+        bool readerWaiting = false;
+        bool paused = false;
+        bool closed = false;
+
+        std::size_t Buffered() const { return buffer.size() - readPosition; }
+    };
+
+    Worker(StatusCallback callback, TransportSettings settings)
+        : callback_(std::move(callback)), settings_(settings) {
+        EnsureCurlGlobal();
+        multi_ = curl_multi_init();
+        cookies_ = curl_share_init();
+        if (multi_ == nullptr || cookies_ == nullptr) {
+            throw std::runtime_error("libcurl could not start");
+        }
+        curl_share_setopt(cookies_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
+        thread_ = std::thread([this] { Run(); });
+    }
+
+    ~Worker() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        curl_multi_wakeup(multi_);
+        thread_.join();
+        for (auto& [id, transfer] : transfers_) {
+            Free(*transfer);
+        }
+        curl_multi_cleanup(multi_);
+        curl_share_cleanup(cookies_);
+    }
+
+    TransferId Send(TransferRequest request) {
+        auto transfer = std::make_unique<Transfer>();
+        std::lock_guard lock(mutex_);
+        transfer->owner = this;
+        transfer->id = nextId_++;
+        const auto id = transfer->id;
+        Configure(*transfer, std::move(request));
+        transfers_.emplace(id, std::move(transfer));
+        additions_.push_back(id);
+        curl_multi_wakeup(multi_);
+        return id;
+    }
+
+    std::optional<std::string> QueryStatusCode(TransferId id) {
+        std::lock_guard lock(mutex_);
+        const auto* transfer = Find(id);
+        if (transfer == nullptr || !transfer->headersFinal) {
+            return std::nullopt;
+        }
+        return transfer->finalHeaders.StatusCode();
+    }
+
+    std::optional<std::string> QueryHeader(TransferId id, std::string_view name) {
+        std::lock_guard lock(mutex_);
+        const auto* transfer = Find(id);
+        if (transfer == nullptr || !transfer->headersFinal) {
+            return std::nullopt;
+        }
+        return transfer->finalHeaders.Find(name);
+    }
+
+    ReadResult Read(TransferId id, std::uint8_t* out, std::size_t capacity) {
+        std::lock_guard lock(mutex_);
+        auto* transfer = Find(id);
+        if (transfer == nullptr) {
+            return {ReadResult::Failed, 0, ERROR_INTERNET_INTERNAL_ERROR};
+        }
+        if (transfer->Buffered() > 0) {
+            const auto bytes = std::min(capacity, transfer->Buffered());
+            std::memcpy(out, transfer->buffer.data() + transfer->readPosition, bytes);
+            transfer->readPosition += bytes;
+            if (transfer->readPosition * 2 >= transfer->buffer.size()) {
+                transfer->buffer.erase(0, transfer->readPosition);
+                transfer->readPosition = 0;
+            }
+            if (transfer->paused && transfer->Buffered() < settings_.bufferLimit / 2) {
+                transfer->paused = false;
+                resumptions_.push_back(id);
+                curl_multi_wakeup(multi_);
+            }
+            return {ReadResult::Data, bytes, 0};
+        }
+        if (transfer->finished) {
+            return transfer->failure == 0 ? ReadResult{ReadResult::End, 0, 0}
+                                           : ReadResult{ReadResult::Failed, 0, transfer->failure};
+        }
+        transfer->readerWaiting = true;
+        return {ReadResult::Pending, 0, 0};
+    }
+
+    void Close(TransferId id) {
+        std::lock_guard lock(mutex_);
+        auto* transfer = Find(id);
+        if (transfer == nullptr || transfer->closed) {
+            return;
+        }
+        transfer->closed = true;
+        removals_.push_back(id);
+        curl_multi_wakeup(multi_);
+    }
+
+private:
+    Transfer* Find(TransferId id) {
+        const auto found = transfers_.find(id);
+        return found == transfers_.end() || found->second->closed ? nullptr : found->second.get();
+    }
+
+    // Reports a status unless the transfer was closed; the caller holds the mutex, so a Close that returned
+    // is never followed by a report.
+    void Report(const Transfer& transfer, DWORD status, DWORD error = 0) {
+        if (!transfer.closed) {
+            callback_(transfer.id, status, error);
+        }
+    }
+
+    void Configure(Transfer& transfer, TransferRequest request) {
+        CURL* easy = curl_easy_init();
+        if (easy == nullptr) {
+            throw std::runtime_error("libcurl could not make a transfer");
+        }
+        transfer.easy = easy;
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        // An empty proxy also keeps the environment's proxy variables out.
+        curl_easy_setopt(easy, CURLOPT_PROXY, request.proxy ? request.proxy->c_str() : "");
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
+        if (!request.referrer.empty()) {
+            curl_easy_setopt(easy, CURLOPT_REFERER, request.referrer.c_str());
+        }
+        curl_easy_setopt(easy, CURLOPT_FORBID_REUSE, request.keepConnection ? 0L : 1L);
+        curl_easy_setopt(easy, CURLOPT_FRESH_CONNECT, request.keepConnection ? 0L : 1L);
+        if (request.useCookies) {
+            curl_easy_setopt(easy, CURLOPT_SHARE, cookies_);
+            curl_easy_setopt(easy, CURLOPT_COOKIEFILE, "");
+        }
+
+        // Only the caller's headers go out: these empty ones take away libcurl's own defaults.
+        for (const auto& line : request.headers) {
+            transfer.headerList = curl_slist_append(transfer.headerList, line.c_str());
+        }
+        for (const char* line : {"Accept:", "Expect:", "Content-Type:"}) {
+            transfer.headerList = curl_slist_append(transfer.headerList, line);
+        }
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+
+        transfer.postBody = std::move(request.body);
+        if (request.verb == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (request.verb == "POST" || !transfer.postBody.empty()) {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer.postBody.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer.postBody.data());
+            if (request.verb != "POST") {
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.verb.c_str());
+            }
+        }
+
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &Worker::OnSocket);
+        curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &Worker::OnConnected);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Worker::OnHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    }
+
+    void Free(Transfer& transfer) {
+        if (transfer.inMulti) {
+            curl_multi_remove_handle(multi_, transfer.easy);
+        }
+        curl_easy_cleanup(transfer.easy);
+        curl_slist_free_all(transfer.headerList);
+    }
+
+    static Worker& Of(void* transfer) { return *static_cast<Transfer*>(transfer)->owner; }
+
+    static int OnSocket(void* data, curl_socket_t, curlsocktype) {
+        auto& transfer = *static_cast<Transfer*>(data);
+        auto& worker = Of(data);
+        transfer.lastActivity = std::chrono::steady_clock::now();
+        std::lock_guard lock(worker.mutex_);
+        if (!transfer.reportedConnecting) {
+            transfer.reportedConnecting = true;
+            worker.Report(transfer, STATUS_CONNECTING_TO_SERVER);
+        }
+        return CURL_SOCKOPT_OK;
+    }
+
+    static int OnConnected(void* data, char*, char*, int, int) {
+        auto& transfer = *static_cast<Transfer*>(data);
+        auto& worker = Of(data);
+        transfer.lastActivity = std::chrono::steady_clock::now();
+        std::lock_guard lock(worker.mutex_);
+        if (!transfer.reportedSending) {
+            transfer.reportedSending = true;
+            if (!transfer.reportedConnecting) {
+                transfer.reportedConnecting = true;
+                worker.Report(transfer, STATUS_CONNECTING_TO_SERVER);
+            }
+            worker.Report(transfer, STATUS_CONNECTED_TO_SERVER);
+            worker.Report(transfer, STATUS_SENDING_REQUEST);
+        }
+        return CURL_PREREQFUNC_OK;
+    }
+
+    static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        const std::size_t bytes = size * count;
+        transfer.lastActivity = std::chrono::steady_clock::now();
+        if (!transfer.arriving.AddLine(std::string_view(data, bytes))) {
+            return bytes;
+        }
+        long code = 0;
+        curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
+        const bool interim = code >= 100 && code < 200;
+        const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
+        const bool followed = redirect && transfer.arriving.Find("Location").has_value();
+        if (interim || followed) {
+            return bytes;
+        }
+        auto& worker = Of(user);
+        std::lock_guard lock(worker.mutex_);
+        if (!transfer.headersFinal) {
+            transfer.headersFinal = true;
+            transfer.finalHeaders = transfer.arriving;
+            worker.Report(transfer, STATUS_REQUEST_COMPLETE);
+        }
+        return bytes;
+    }
+
+    static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+        auto& transfer = *static_cast<Transfer*>(user);
+        auto& worker = Of(user);
+        std::lock_guard lock(worker.mutex_);
+        if (transfer.closed) {
+            return size * count;
+        }
+        if (transfer.Buffered() >= worker.settings_.bufferLimit) {
+            transfer.paused = true;
+            return CURL_WRITEFUNC_PAUSE;
+        }
+        transfer.lastActivity = std::chrono::steady_clock::now();
+        transfer.buffer.append(data, size * count);
+        worker.WakeReader(transfer);
+        return size * count;
+    }
+
+    void WakeReader(Transfer& transfer) {
+        if (transfer.readerWaiting) {
+            transfer.readerWaiting = false;
+            Report(transfer, STATUS_REQUEST_COMPLETE);
+        }
+    }
+
+    void OnDone(Transfer& transfer, CURLcode result) {
+        std::lock_guard lock(mutex_);
+        const DWORD error = result == CURLE_OK ? 0 : MapError(result);
+        if (!transfer.headersFinal && error == 0) {
+            transfer.headersFinal = true;
+            transfer.finalHeaders = transfer.arriving;
+            Report(transfer, STATUS_REQUEST_COMPLETE);
+        }
+        if (transfer.headersFinal) {
+            transfer.finished = true;
+            transfer.failure = error;
+            WakeReader(transfer);
+        } else if (error == ERROR_INTERNET_CONNECTION_RESET) {
+            Report(transfer, STATUS_CONNECTION_CLOSED);
+        } else {
+            Report(transfer, STATUS_REQUEST_COMPLETE, error);
+        }
+    }
+
+    // Fails the transfers that received nothing for the receive time-out (a paused transfer waits for its
+    // reader, not for the network) and answers how long the worker may sleep before the next one is due.
+    int EndSilentTransfers() {
+        using namespace std::chrono;
+        const auto now = steady_clock::now();
+        const milliseconds limit(settings_.receiveTimeoutMs);
+        milliseconds sleep(1000);
+        std::vector<Transfer*> silent;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto& [id, transfer] : transfers_) {
+                if (!transfer->inMulti || transfer->paused) {
+                    continue;
+                }
+                const auto quiet = duration_cast<milliseconds>(now - transfer->lastActivity);
+                if (quiet >= limit) {
+                    silent.push_back(transfer.get());
+                } else {
+                    sleep = std::min(sleep, limit - quiet);
+                }
+            }
+        }
+        for (auto* transfer : silent) {
+            curl_multi_remove_handle(multi_, transfer->easy);
+            transfer->inMulti = false;
+            OnDone(*transfer, CURLE_OPERATION_TIMEDOUT);
+        }
+        return static_cast<int>(std::max<milliseconds::rep>(sleep.count(), 1));
+    }
+
+    void Run() {
+        for (;;) {
+            // Only this thread erases transfers, so the pointers stay valid after the lock is left.
+            std::vector<Transfer*> additions;
+            std::vector<Transfer*> resumptions;
+            std::vector<TransferId> removals;
+            {
+                std::lock_guard lock(mutex_);
+                if (stopping_) {
+                    return;
+                }
+                for (const auto id : additions_) {
+                    auto& transfer = *transfers_.at(id);
+                    if (!transfer.closed) {
+                        transfer.lastActivity = std::chrono::steady_clock::now();
+                        additions.push_back(&transfer);
+                    }
+                }
+                for (const auto id : resumptions_) {
+                    auto& transfer = *transfers_.at(id);
+                    if (!transfer.closed && transfer.inMulti) {
+                        transfer.lastActivity = std::chrono::steady_clock::now();
+                        resumptions.push_back(&transfer);
+                    }
+                }
+                additions_.clear();
+                resumptions_.clear();
+                removals.swap(removals_);
+            }
+            for (auto* transfer : additions) {
+                curl_multi_add_handle(multi_, transfer->easy);
+                transfer->inMulti = true;
+            }
+            for (auto* transfer : resumptions) {
+                curl_easy_pause(transfer->easy, CURLPAUSE_CONT);
+            }
+            for (const auto id : removals) {
+                std::unique_ptr<Transfer> transfer;
+                {
+                    std::lock_guard lock(mutex_);
+                    const auto found = transfers_.find(id);
+                    transfer = std::move(found->second);
+                    transfers_.erase(found);
+                }
+                Free(*transfer);
+            }
+            int running = 0;
+            curl_multi_perform(multi_, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi_, &left)) {
+                if (message->msg != CURLMSG_DONE) {
+                    continue;
+                }
+                Transfer* transfer = nullptr;
+                curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+                const CURLcode result = message->data.result;
+                curl_multi_remove_handle(multi_, transfer->easy);
+                transfer->inMulti = false;
+                OnDone(*transfer, result);
+            }
+            curl_multi_poll(multi_, nullptr, 0, EndSilentTransfers(), nullptr);
+        }
+    }
+
+    StatusCallback callback_;
+    TransportSettings settings_;
+    CURLM* multi_ = nullptr;
+    CURLSH* cookies_ = nullptr;
+    std::thread thread_;
+
+    std::mutex mutex_;
+    bool stopping_ = false;
+    TransferId nextId_ = 1;
+    std::map<TransferId, std::unique_ptr<Transfer>> transfers_;
+    std::vector<TransferId> additions_;
+    std::vector<TransferId> removals_;
+    std::vector<TransferId> resumptions_;
+};
+
+HttpTransport::HttpTransport(StatusCallback callback, TransportSettings settings)
+    : worker_(std::make_unique<Worker>(std::move(callback), settings)) {}
+
+HttpTransport::~HttpTransport() = default;
+
+TransferId HttpTransport::Send(TransferRequest request) { return worker_->Send(std::move(request)); }
+
+std::optional<std::string> HttpTransport::QueryStatusCode(TransferId transfer) {
+    return worker_->QueryStatusCode(transfer);
+}
+
+std::optional<std::string> HttpTransport::QueryHeader(TransferId transfer, std::string_view name) {
+    return worker_->QueryHeader(transfer, name);
+}
+
+ReadResult HttpTransport::Read(TransferId transfer, std::uint8_t* buffer, std::size_t capacity) {
+    return worker_->Read(transfer, buffer, capacity);
+}
+
+void HttpTransport::Close(TransferId transfer) { worker_->Close(transfer); }
+
+}  // namespace platform::http
