@@ -16,11 +16,11 @@
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
 #include "kit/MovieHost.h"
+#include "kit/ScopedDeviceRoot.h"
 #include "kit/TempRegistry.h"
 
 #include "ondrel/Movie.h"
 #include "ondrel/Startup.h"
-#include "platform/DevicePath.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -221,25 +221,16 @@ void AddBlock(testkit::DocumentNode& children, int block) {
 class PageWorld {
 public:
     PageWorld() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-page-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-        std::filesystem::create_directories(root_ / "fonts");
+        std::filesystem::create_directories(device_.path() / "fonts");
         std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                        root_ / "fonts/DejaVuSans.ttf");
+                                        device_.path() / "fonts/DejaVuSans.ttf");
         for (int i = 0; i < kTextures; ++i) {
-            WriteTexture(root_ / ("icon" + std::to_string(i) + ".qtc"), i);
+            WriteTexture(device_.path() / ("icon" + std::to_string(i) + ".qtc"), i);
         }
         ondrelInitialize();
     }
     ~PageWorld() {
         ondrelDeinitialize();
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
     PageWorld(const PageWorld&) = delete;
     PageWorld& operator=(const PageWorld&) = delete;
@@ -249,7 +240,7 @@ public:
     // The page of `nodes` nodes (a multiple of ten), written once.
     std::u16string Page(int nodes) {
         const std::u16string path = Utf16("\\page" + std::to_string(nodes) + ".ondrel");
-        if (!std::filesystem::exists(root_ / ("page" + std::to_string(nodes) + ".ondrel"))) {
+        if (!std::filesystem::exists(device_.path() / ("page" + std::to_string(nodes) + ".ondrel"))) {
             testkit::DocumentBuilder builder;
             testkit::DocumentNode& movie = builder.Node(u"Movie");
             movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
@@ -270,9 +261,10 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
     testkit::TempRegistry registry_;
     testkit::HeadlessStage stage_{kWidth, kHeight};
+    // Last, so that the root is set after the hives and the stage are made and reset before they go.
+    testkit::ScopedDeviceRoot device_;
 };
 
 PageWorld& World() {

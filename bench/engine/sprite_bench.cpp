@@ -5,6 +5,7 @@
 // figure to compare with the bare loop's.
 
 #include "kit/HeadlessStage.h"
+#include "kit/ScopedDeviceRoot.h"
 
 #include "ondrel/GLESBaseCamera.h"
 #include "ondrel/GLESSprite2D.h"
@@ -16,7 +17,6 @@
 #include "ondrel/ResourceCache.h"
 #include "ondrel/Startup.h"
 #include "ondrel/UpdateContext.h"
-#include "platform/DevicePath.h"
 #include "platform/Messages.h"
 
 #include <GLES/gl.h>
@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -84,13 +83,9 @@ std::u16string WriteTexture(const std::filesystem::path& root, const std::string
 void SpriteFrame(benchmark::State& state, Kind kind) {
     ondrelInitialize();
     ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
-    std::string pattern = (std::filesystem::temp_directory_path() / "parvel-sprite-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    const std::filesystem::path root = pattern;
-    platform::SetDeviceRoot(root);
     {
+        const testkit::ScopedDeviceRoot device;
+        const std::filesystem::path& root = device.path();
         testkit::HeadlessStage stage(kWidth, kHeight);
         if (!stage.initialized()) {
             state.SkipWithError("no headless GL stage");
@@ -149,21 +144,14 @@ void SpriteFrame(benchmark::State& state, Kind kind) {
         clip.OnDetached();
         ondrel::ResourceCache::Destroy();
     }
-    platform::SetDeviceRoot({});
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ondrelDeinitialize();
 }
 
 // The textured sprites' quads drawn as a program that knows its state would draw them: the state set once per
 // frame, then per quad its matrix, its arrays and the draw.
 void BareGlFrame(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "parvel-sprite-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    const std::filesystem::path root = pattern;
-    platform::SetDeviceRoot(root);
+    const testkit::ScopedDeviceRoot device;
+    const std::filesystem::path& root = device.path();
     ondrelInitialize();
     ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
     {
@@ -227,9 +215,6 @@ void BareGlFrame(benchmark::State& state) {
         ondrel::ResourceCache::Destroy();
     }
     ondrelDeinitialize();
-    platform::SetDeviceRoot({});
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 
 }  // namespace
