@@ -16,6 +16,7 @@
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
 #include "kit/MovieHost.h"
+#include "kit/QtcTexture.h"
 #include "kit/ScopedDeviceRoot.h"
 #include "kit/TempRegistry.h"
 
@@ -155,21 +156,12 @@ double CpuMs(clockid_t clock) {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-// A 32 x 32 RGBA QTC1 texture of stripes, written under the device root.
+// A 32 x 32 texture of stripes, written under the device root.
 void WriteTexture(const std::filesystem::path& file, int seed) {
-    std::vector<std::uint8_t> out{'Q', 'T', 'C', '1'};
-    const auto put = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    for (std::uint32_t word : {1u, 32u, 32u, 1u, 0u, 32u * 32u * 4u, 0u}) {
-        put(word);
-    }
-    for (int texel = 0; texel < 32 * 32; ++texel) {
-        const auto level = static_cast<std::uint8_t>((texel / 32 + seed) % 4 * 60 + 40);
-        out.insert(out.end(), {level, static_cast<std::uint8_t>(255 - level), 128, 255});
-    }
+    const std::vector<std::uint8_t> out = testkit::QtcTexture(32, 32, [seed](int, int y) {
+        const auto level = static_cast<std::uint8_t>((y + seed) % 4 * 60 + 40);
+        return testkit::Rgba{level, static_cast<std::uint8_t>(255 - level), 128, 255};
+    });
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
                                                 static_cast<std::streamsize>(out.size()));
 }

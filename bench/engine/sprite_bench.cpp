@@ -5,6 +5,7 @@
 // figure to compare with the bare loop's.
 
 #include "kit/HeadlessStage.h"
+#include "kit/QtcTexture.h"
 #include "kit/ScopedDeviceRoot.h"
 
 #include "ondrel/GLESBaseCamera.h"
@@ -60,21 +61,12 @@ void ReportDraws(benchmark::State& state, double drawUs) {
     state.counters["draw_us"] = benchmark::Counter(drawUs / static_cast<double>(state.iterations()) / kSprites);
 }
 
-// A 32 x 32 RGBA QTC1 texture of a checkerboard, written under the device root.
+// A 32 x 32 texture of a checkerboard, written under the device root.
 std::u16string WriteTexture(const std::filesystem::path& root, const std::string& name) {
-    std::vector<std::uint8_t> out{'Q', 'T', 'C', '1'};
-    const auto put = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    for (std::uint32_t word : {1u, 32u, 32u, 1u, 0u, 32u * 32u * 4u, 0u}) {
-        put(word);
-    }
-    for (int texel = 0; texel < 32 * 32; ++texel) {
-        const std::uint8_t level = ((texel / 32 + texel % 32) / 4) % 2 != 0 ? 255 : 64;
-        out.insert(out.end(), {level, level, level, 255});
-    }
+    const std::vector<std::uint8_t> out = testkit::QtcTexture(32, 32, [](int x, int y) {
+        const std::uint8_t level = ((y + x) / 4) % 2 != 0 ? 255 : 64;
+        return testkit::Rgba{level, level, level, 255};
+    });
     std::ofstream(root / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     return u"\\" + std::u16string(name.begin(), name.end());
