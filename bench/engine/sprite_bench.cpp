@@ -57,6 +57,25 @@ public:
     void Place(fixed x, fixed y) { position_.Set(ondrel::Vector3(x, y, fixed())); }
 };
 
+// The camera of both frames: the stage's pixels, x to the right and y down from the top left.
+class ScreenCamera {
+public:
+    ScreenCamera() {
+        projection_.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
+                                    fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
+    }
+
+    // Begins a frame on the stage seen through this camera.
+    void BeginFrame(testkit::HeadlessStage& stage) const {
+        stage.stage().BeginScene(&stage.context());
+        ondrel::GLESBaseCamera::ApplyViewport(viewport_, projection_, stage.context());
+    }
+
+private:
+    ondrel::Matrix4 projection_;
+    const ondrel::RectF viewport_{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+};
+
 void ReportDraws(benchmark::State& state, double drawUs) {
     state.counters["draw_us"] = benchmark::Counter(drawUs / static_cast<double>(state.iterations()) / kSprites);
 }
@@ -109,17 +128,13 @@ void SpriteFrame(benchmark::State& state, Kind kind) {
                 }
             }
         }
-        ondrel::Matrix4 projection;
-        projection.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
-                                   fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
-        const ondrel::RectF viewport{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+        const ScreenCamera camera;
         double drawUs = 0;
         const auto frame = [&] {
             ondrel::UpdateContext uc;
             clip.Update(uc);
             const double start = ThreadCpuUs();
-            stage.stage().BeginScene(&stage.context());
-            ondrel::GLESBaseCamera::ApplyViewport(viewport, projection, stage.context());
+            camera.BeginFrame(stage);
             clip.Render(&stage.context());
             glFinish();
             drawUs += ThreadCpuUs() - start;
@@ -167,15 +182,11 @@ void BareGlFrame(benchmark::State& state) {
             }
             matrices[i] = {65536, 0, 0, 0, 0, 65536, 0, 0, 0, 0, 65536, 0, GridX(i).raw(), GridY(i).raw(), 0, 65536};
         }
-        ondrel::Matrix4 projection;
-        projection.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
-                                   fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
-        const ondrel::RectF viewport{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+        const ScreenCamera camera;
         double drawUs = 0;
         const auto frame = [&] {
             const double start = ThreadCpuUs();
-            stage.stage().BeginScene(&stage.context());
-            ondrel::GLESBaseCamera::ApplyViewport(viewport, projection, stage.context());
+            camera.BeginFrame(stage);
             glMatrixMode(GL_MODELVIEW);
             glEnableClientState(GL_VERTEX_ARRAY);
             glEnableClientState(GL_COLOR_ARRAY);
