@@ -2,16 +2,15 @@
 // read each object's values), in both forms. Reports the time per node; compare the two for the ratio.
 
 #include "kit/DocumentBuilder.h"
+#include "kit/ScopedDeviceRoot.h"
 
 #include "ondrel/Binary.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/XmlDeserializer.h"
-#include "platform/DevicePath.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -29,12 +28,6 @@ constexpr int kNodes = 1 + kScenes + kScenes * kObjectsPerScene;  // 10,000
 class DocumentFiles {
 public:
     DocumentFiles() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
         testkit::DocumentBuilder builder;
         auto& movie = builder.Node(u"Movie");
         movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
@@ -52,14 +45,9 @@ public:
             std::abort();
         }
     }
-    ~DocumentFiles() {
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
 
 private:
-    std::filesystem::path root_;
+    testkit::ScopedDeviceRoot root_;
 };
 
 const DocumentFiles& Files() {

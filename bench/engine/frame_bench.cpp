@@ -3,6 +3,7 @@
 
 #include "kit/DocumentBuilder.h"
 #include "kit/MovieHost.h"
+#include "kit/ScopedDeviceRoot.h"
 
 #include "ondrel/DocumentNode.h"
 #include "ondrel/Movie.h"
@@ -17,29 +18,6 @@
 namespace {
 
 constexpr int kNodes = 1000;
-
-// A device root in a temporary folder for the benchmark's documents.
-class BenchDeviceRoot {
-public:
-    BenchDeviceRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-frame-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-    }
-    ~BenchDeviceRoot() {
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    BenchDeviceRoot(const BenchDeviceRoot&) = delete;
-    BenchDeviceRoot& operator=(const BenchDeviceRoot&) = delete;
-
-private:
-    std::filesystem::path root_;
-};
 
 void Require(bool done) {
     if (!done) {
@@ -71,7 +49,7 @@ std::u16string WriteFixture(ondrel::DocumentFormat format) {
 }
 
 void BM_LoadFixtureMovie(benchmark::State& state) {
-    BenchDeviceRoot root;
+    testkit::ScopedDeviceRoot root;
     const auto format = static_cast<ondrel::DocumentFormat>(state.range(0));
     const std::u16string path = WriteFixture(format);
     testkit::FakeClock clock;
@@ -88,7 +66,7 @@ BENCHMARK(BM_LoadFixtureMovie)
 
 // The end-to-end tests' hand-written movie with its string tables, and a package holding its clock.
 void BM_LoadEndToEndFixtureMovie(benchmark::State& state) {
-    BenchDeviceRoot root;
+    testkit::ScopedDeviceRoot root;
     const std::filesystem::path data = std::filesystem::path(__FILE__).parent_path() / "../../tests/endtoend/data";
     std::filesystem::copy(data, platform::GetDeviceRoot(), std::filesystem::copy_options::recursive);
     std::filesystem::create_directories(platform::GetDeviceRoot() / "Movies" / "Shared");

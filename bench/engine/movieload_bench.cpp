@@ -4,6 +4,7 @@
 
 #include "kit/DocumentBuilder.h"
 #include "kit/MovieHost.h"
+#include "kit/ScopedDeviceRoot.h"
 
 #include "ondrel/Locale.h"
 #include "ondrel/Movie.h"
@@ -20,29 +21,6 @@
 #include <string>
 
 namespace {
-
-// A device root in a temporary folder for the benchmark's documents.
-class BenchDeviceRoot {
-public:
-    BenchDeviceRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-load-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-    }
-    ~BenchDeviceRoot() {
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
-    }
-    BenchDeviceRoot(const BenchDeviceRoot&) = delete;
-    BenchDeviceRoot& operator=(const BenchDeviceRoot&) = delete;
-
-private:
-    std::filesystem::path root_;
-};
 
 // A binary movie whose one scene holds `count` groups side by side.
 std::u16string WriteSiblingGroups(int count) {
@@ -75,7 +53,7 @@ void WarmUp(const std::u16string& path) {
 }
 
 void BM_LoadSiblingGroups(benchmark::State& state) {
-    const BenchDeviceRoot root;
+    const testkit::ScopedDeviceRoot root;
     const int count = static_cast<int>(state.range(0));
     const std::u16string path = WriteSiblingGroups(count);
     WarmUp(path);

@@ -16,11 +16,12 @@
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
 #include "kit/MovieHost.h"
+#include "kit/QtcTexture.h"
+#include "kit/ScopedDeviceRoot.h"
 #include "kit/TempRegistry.h"
 
 #include "ondrel/Movie.h"
 #include "ondrel/Startup.h"
-#include "platform/DevicePath.h"
 
 #include <GLES/gl.h>
 #include <benchmark/benchmark.h>
@@ -155,21 +156,12 @@ double CpuMs(clockid_t clock) {
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
 }
 
-// A 32 x 32 RGBA QTC1 texture of stripes, written under the device root.
+// A 32 x 32 texture of stripes, written under the device root.
 void WriteTexture(const std::filesystem::path& file, int seed) {
-    std::vector<std::uint8_t> out{'Q', 'T', 'C', '1'};
-    const auto put = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    for (std::uint32_t word : {1u, 32u, 32u, 1u, 0u, 32u * 32u * 4u, 0u}) {
-        put(word);
-    }
-    for (int texel = 0; texel < 32 * 32; ++texel) {
-        const auto level = static_cast<std::uint8_t>((texel / 32 + seed) % 4 * 60 + 40);
-        out.insert(out.end(), {level, static_cast<std::uint8_t>(255 - level), 128, 255});
-    }
+    const std::vector<std::uint8_t> out = testkit::QtcTexture(32, 32, [seed](int, int y) {
+        const auto level = static_cast<std::uint8_t>((y + seed) % 4 * 60 + 40);
+        return testkit::Rgba{level, static_cast<std::uint8_t>(255 - level), 128, 255};
+    });
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(out.data()),
                                                 static_cast<std::streamsize>(out.size()));
 }
@@ -221,25 +213,16 @@ void AddBlock(testkit::DocumentNode& children, int block) {
 class PageWorld {
 public:
     PageWorld() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-page-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        root_ = pattern;
-        platform::SetDeviceRoot(root_);
-        std::filesystem::create_directories(root_ / "fonts");
+        std::filesystem::create_directories(device_.path() / "fonts");
         std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-                                        root_ / "fonts/DejaVuSans.ttf");
+                                        device_.path() / "fonts/DejaVuSans.ttf");
         for (int i = 0; i < kTextures; ++i) {
-            WriteTexture(root_ / ("icon" + std::to_string(i) + ".qtc"), i);
+            WriteTexture(device_.path() / ("icon" + std::to_string(i) + ".qtc"), i);
         }
         ondrelInitialize();
     }
     ~PageWorld() {
         ondrelDeinitialize();
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
     PageWorld(const PageWorld&) = delete;
     PageWorld& operator=(const PageWorld&) = delete;
@@ -249,7 +232,7 @@ public:
     // The page of `nodes` nodes (a multiple of ten), written once.
     std::u16string Page(int nodes) {
         const std::u16string path = Utf16("\\page" + std::to_string(nodes) + ".ondrel");
-        if (!std::filesystem::exists(root_ / ("page" + std::to_string(nodes) + ".ondrel"))) {
+        if (!std::filesystem::exists(device_.path() / ("page" + std::to_string(nodes) + ".ondrel"))) {
             testkit::DocumentBuilder builder;
             testkit::DocumentNode& movie = builder.Node(u"Movie");
             movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
@@ -270,9 +253,10 @@ public:
     }
 
 private:
-    std::filesystem::path root_;
     testkit::TempRegistry registry_;
     testkit::HeadlessStage stage_{kWidth, kHeight};
+    // Last, so that the root is set after the hives and the stage are made and reset before they go.
+    testkit::ScopedDeviceRoot device_;
 };
 
 PageWorld& World() {

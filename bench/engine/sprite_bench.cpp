@@ -5,6 +5,8 @@
 // figure to compare with the bare loop's.
 
 #include "kit/HeadlessStage.h"
+#include "kit/QtcTexture.h"
+#include "kit/ScopedDeviceRoot.h"
 
 #include "ondrel/GLESBaseCamera.h"
 #include "ondrel/GLESSprite2D.h"
@@ -16,7 +18,6 @@
 #include "ondrel/ResourceCache.h"
 #include "ondrel/Startup.h"
 #include "ondrel/UpdateContext.h"
-#include "platform/DevicePath.h"
 #include "platform/Messages.h"
 
 #include <GLES/gl.h>
@@ -25,7 +26,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -57,25 +57,35 @@ public:
     void Place(fixed x, fixed y) { position_.Set(ondrel::Vector3(x, y, fixed())); }
 };
 
+// The camera of both frames: the stage's pixels, x to the right and y down from the top left.
+class ScreenCamera {
+public:
+    ScreenCamera() {
+        projection_.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
+                                    fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
+    }
+
+    // Begins a frame on the stage seen through this camera.
+    void BeginFrame(testkit::HeadlessStage& stage) const {
+        stage.stage().BeginScene(&stage.context());
+        ondrel::GLESBaseCamera::ApplyViewport(viewport_, projection_, stage.context());
+    }
+
+private:
+    ondrel::Matrix4 projection_;
+    const ondrel::RectF viewport_{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+};
+
 void ReportDraws(benchmark::State& state, double drawUs) {
     state.counters["draw_us"] = benchmark::Counter(drawUs / static_cast<double>(state.iterations()) / kSprites);
 }
 
-// A 32 x 32 RGBA QTC1 texture of a checkerboard, written under the device root.
+// A 32 x 32 texture of a checkerboard, written under the device root.
 std::u16string WriteTexture(const std::filesystem::path& root, const std::string& name) {
-    std::vector<std::uint8_t> out{'Q', 'T', 'C', '1'};
-    const auto put = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    for (std::uint32_t word : {1u, 32u, 32u, 1u, 0u, 32u * 32u * 4u, 0u}) {
-        put(word);
-    }
-    for (int texel = 0; texel < 32 * 32; ++texel) {
-        const std::uint8_t level = ((texel / 32 + texel % 32) / 4) % 2 != 0 ? 255 : 64;
-        out.insert(out.end(), {level, level, level, 255});
-    }
+    const std::vector<std::uint8_t> out = testkit::QtcTexture(32, 32, [](int x, int y) {
+        const std::uint8_t level = ((y + x) / 4) % 2 != 0 ? 255 : 64;
+        return testkit::Rgba{level, level, level, 255};
+    });
     std::ofstream(root / name, std::ios::binary)
         .write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
     return u"\\" + std::u16string(name.begin(), name.end());
@@ -84,13 +94,9 @@ std::u16string WriteTexture(const std::filesystem::path& root, const std::string
 void SpriteFrame(benchmark::State& state, Kind kind) {
     ondrelInitialize();
     ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
-    std::string pattern = (std::filesystem::temp_directory_path() / "parvel-sprite-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    const std::filesystem::path root = pattern;
-    platform::SetDeviceRoot(root);
     {
+        const testkit::ScopedDeviceRoot device;
+        const std::filesystem::path& root = device.path();
         testkit::HeadlessStage stage(kWidth, kHeight);
         if (!stage.initialized()) {
             state.SkipWithError("no headless GL stage");
@@ -122,17 +128,13 @@ void SpriteFrame(benchmark::State& state, Kind kind) {
                 }
             }
         }
-        ondrel::Matrix4 projection;
-        projection.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
-                                   fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
-        const ondrel::RectF viewport{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+        const ScreenCamera camera;
         double drawUs = 0;
         const auto frame = [&] {
             ondrel::UpdateContext uc;
             clip.Update(uc);
             const double start = ThreadCpuUs();
-            stage.stage().BeginScene(&stage.context());
-            ondrel::GLESBaseCamera::ApplyViewport(viewport, projection, stage.context());
+            camera.BeginFrame(stage);
             clip.Render(&stage.context());
             glFinish();
             drawUs += ThreadCpuUs() - start;
@@ -149,21 +151,14 @@ void SpriteFrame(benchmark::State& state, Kind kind) {
         clip.OnDetached();
         ondrel::ResourceCache::Destroy();
     }
-    platform::SetDeviceRoot({});
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
     ondrelDeinitialize();
 }
 
 // The textured sprites' quads drawn as a program that knows its state would draw them: the state set once per
 // frame, then per quad its matrix, its arrays and the draw.
 void BareGlFrame(benchmark::State& state) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "parvel-sprite-bench-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::abort();
-    }
-    const std::filesystem::path root = pattern;
-    platform::SetDeviceRoot(root);
+    const testkit::ScopedDeviceRoot device;
+    const std::filesystem::path& root = device.path();
     ondrelInitialize();
     ondrel::Movie::g_dwThreadId = platform::GetCurrentThreadId();
     {
@@ -187,15 +182,11 @@ void BareGlFrame(benchmark::State& state) {
             }
             matrices[i] = {65536, 0, 0, 0, 0, 65536, 0, 0, 0, 0, 65536, 0, GridX(i).raw(), GridY(i).raw(), 0, 65536};
         }
-        ondrel::Matrix4 projection;
-        projection.SetOrthographic(fixed::FromInt(0), fixed::FromInt(kWidth), fixed::FromInt(0),
-                                   fixed::FromInt(-kHeight), fixed::FromInt(-1), fixed::FromInt(1));
-        const ondrel::RectF viewport{fixed(), fixed(), fixed::FromInt(kWidth), fixed::FromInt(kHeight)};
+        const ScreenCamera camera;
         double drawUs = 0;
         const auto frame = [&] {
             const double start = ThreadCpuUs();
-            stage.stage().BeginScene(&stage.context());
-            ondrel::GLESBaseCamera::ApplyViewport(viewport, projection, stage.context());
+            camera.BeginFrame(stage);
             glMatrixMode(GL_MODELVIEW);
             glEnableClientState(GL_VERTEX_ARRAY);
             glEnableClientState(GL_COLOR_ARRAY);
@@ -227,9 +218,6 @@ void BareGlFrame(benchmark::State& state) {
         ondrel::ResourceCache::Destroy();
     }
     ondrelDeinitialize();
-    platform::SetDeviceRoot({});
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
 }
 
 }  // namespace

@@ -52,6 +52,39 @@ inline Bytes Rows(int width, int height, int bits, const std::function<std::uint
 }
 
 // ---- BMP -------------------------------------------------------------------------------------------------
+// The 40-byte info header, which BMP files and the bitmap images of icons share; the important-colours
+// field is always 0.
+struct InfoHeader {
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    std::uint16_t bits = 0;
+    std::uint32_t compression = 0;
+    std::uint32_t imageBytes = 0;
+    std::uint32_t pixelsPerMetre = 0;  // both ways
+    std::uint32_t coloursUsed = 0;
+};
+
+inline void PutInfoHeader(Bytes& out, const InfoHeader& header) {
+    PutU32(out, 40);
+    PutU32(out, static_cast<std::uint32_t>(header.width));
+    PutU32(out, static_cast<std::uint32_t>(header.height));
+    PutU16(out, 1);
+    PutU16(out, header.bits);
+    PutU32(out, header.compression);
+    PutU32(out, header.imageBytes);
+    PutU32(out, header.pixelsPerMetre);
+    PutU32(out, header.pixelsPerMetre);
+    PutU32(out, header.coloursUsed);
+    PutU32(out, 0);
+}
+
+// Bit field masks or palette colours, one 32-bit word each.
+inline void PutWords(Bytes& out, const std::vector<std::uint32_t>& words) {
+    for (const std::uint32_t word : words) {
+        PutU32(out, word);
+    }
+}
+
 struct BmpSpec {
     std::int32_t width = 0;
     std::int32_t height = 0;  // negative: rows stored top-down
@@ -70,23 +103,10 @@ inline Bytes BmpFile(const BmpSpec& spec) {
     PutU32(out, static_cast<std::uint32_t>(pixelOffset + spec.pixels.size()));
     PutU32(out, 0);
     PutU32(out, pixelOffset);
-    PutU32(out, 40);
-    PutU32(out, static_cast<std::uint32_t>(spec.width));
-    PutU32(out, static_cast<std::uint32_t>(spec.height));
-    PutU16(out, 1);
-    PutU16(out, spec.bits);
-    PutU32(out, spec.compression);
-    PutU32(out, static_cast<std::uint32_t>(spec.pixels.size()));
-    PutU32(out, 2835);
-    PutU32(out, 2835);
-    PutU32(out, spec.coloursUsed);
-    PutU32(out, 0);
-    for (const std::uint32_t mask : spec.masks) {
-        PutU32(out, mask);
-    }
-    for (const std::uint32_t colour : spec.palette) {
-        PutU32(out, colour);
-    }
+    PutInfoHeader(out, {spec.width, spec.height, spec.bits, spec.compression,
+                        static_cast<std::uint32_t>(spec.pixels.size()), 2835, spec.coloursUsed});
+    PutWords(out, spec.masks);
+    PutWords(out, spec.palette);
     Append(out, spec.pixels);
     return out;
 }
@@ -104,20 +124,9 @@ struct IconBitmap {
 
 inline Bytes IconBitmapBytes(const IconBitmap& icon) {
     Bytes out;
-    PutU32(out, 40);
-    PutU32(out, static_cast<std::uint32_t>(icon.width));
-    PutU32(out, static_cast<std::uint32_t>(icon.height * 2));
-    PutU16(out, 1);
-    PutU16(out, icon.bits);
-    PutU32(out, 0);
-    PutU32(out, static_cast<std::uint32_t>(icon.pixels.size() + icon.mask.size()));
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    PutU32(out, 0);
-    for (const std::uint32_t colour : icon.palette) {
-        PutU32(out, colour);
-    }
+    PutInfoHeader(out, {icon.width, icon.height * 2, icon.bits, 0,
+                        static_cast<std::uint32_t>(icon.pixels.size() + icon.mask.size()), 0, 0});
+    PutWords(out, icon.palette);
     Append(out, icon.pixels);
     Append(out, icon.mask);
     return out;

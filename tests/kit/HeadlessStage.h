@@ -7,6 +7,8 @@
 // with PixelNear. Only one stage of a process may be initialised at a time.
 // Header-only: the kit library itself does not link the engine.
 
+#include "kit/Rgba.h"
+
 #include "ondrel/GLESStage.h"
 #include "ondrel/RenderContext.h"
 #include "platform/Window.h"
@@ -20,28 +22,11 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace testkit {
-
-struct Rgba {
-    std::uint8_t r = 0;
-    std::uint8_t g = 0;
-    std::uint8_t b = 0;
-    std::uint8_t a = 0;
-
-    bool operator==(const Rgba& other) const {
-        return r == other.r && g == other.g && b == other.b && a == other.a;
-    }
-};
-
-inline std::ostream& operator<<(std::ostream& out, const Rgba& pixel) {
-    return out << "rgba(" << int{pixel.r} << ", " << int{pixel.g} << ", " << int{pixel.b} << ", " << int{pixel.a}
-               << ")";
-}
 
 // One step of a 5-bit channel (255 / 31) plus rounding: the most a 565 read-back may differ per channel.
 constexpr int kChannelTolerance = 9;

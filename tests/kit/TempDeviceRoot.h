@@ -1,49 +1,16 @@
 #pragma once
-// A fresh, empty device root in a temporary folder, removed afterwards: as an object for fixtures that have
-// another base, and as a fixture base with helpers for host files.
+// A fresh, empty device root in a temporary folder, removed afterwards, as a fixture base with helpers for
+// host files. Fixtures that have another base hold a testkit::ScopedDeviceRoot instead.
 
-#include "platform/DevicePath.h"
+#include "kit/ScopedDeviceRoot.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <stdexcept>
 #include <string>
-
-namespace testkit {
-
-// The device root is a new temporary folder while the object lives; afterwards the default root, without
-// path redirection, and the folder is gone. Throws std::runtime_error when no folder can be made.
-class ScopedDeviceRoot {
-public:
-    ScopedDeviceRoot() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-device-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary device root: " + pattern);
-        path_ = pattern;
-        platform::SetDeviceRoot(path_);
-    }
-
-    ~ScopedDeviceRoot() {
-        platform::SetPathRedirection({});
-        platform::SetDeviceRoot({});
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-
-    ScopedDeviceRoot(const ScopedDeviceRoot&) = delete;
-    ScopedDeviceRoot& operator=(const ScopedDeviceRoot&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-}  // namespace testkit
 
 class TempDeviceRoot : public testing::Test {
 protected:

@@ -28,6 +28,13 @@ std::vector<int> Contents(VectorNotify<int>& vector) {
     return values;
 }
 
+// Puts the case's starting items in before anybody listens, so that the log holds only the operation's events.
+void Fill(VectorNotify<int>& vector, const std::vector<int>& values) {
+    for (int value : values) {
+        vector.push_back(value);
+    }
+}
+
 struct OperationCase {
     const char* name;
     std::vector<int> before;
@@ -48,9 +55,7 @@ TEST(VectorNotify, EachOperationFiresTheEventThatDescribesIt) {
     for (const OperationCase& c : cases) {
         SCOPED_TRACE(c.name);
         VectorNotify<int> vector;
-        for (int value : c.before) {
-            vector.push_back(value);
-        }
+        Fill(vector, c.before);
         EventLog log(vector);
         EXPECT_TRUE(c.operation(vector));
         EXPECT_EQ(Contents(vector), c.after);
@@ -72,9 +77,7 @@ TEST(VectorNotify, OutOfRangeIsAReportedNoOpWithoutEvent) {
     for (const OperationCase& c : cases) {
         SCOPED_TRACE(c.name);
         VectorNotify<int> vector;
-        for (int value : c.before) {
-            vector.push_back(value);
-        }
+        Fill(vector, c.before);
         EventLog log(vector);
         TraceCapture trace;
         EXPECT_FALSE(c.operation(vector));

@@ -6,6 +6,7 @@
 
 #include "kit/BuiltDocument.h"
 #include "kit/HeadlessStage.h"
+#include "kit/QtcTexture.h"
 #include "kit/TempDeviceRoot.h"
 
 #include "ondrel/GLESBaseCamera.h"
@@ -27,7 +28,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +35,7 @@
 
 namespace sprite_test {
 
+using testkit::QtcTexture;
 using testkit::Rgba;
 using tarnwell::fixed;
 
@@ -53,30 +54,6 @@ constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kBlue{0, 0, 255, 255};
-
-// A QTC1 container of one RGBA 8888 level whose texel (x, y), row 0 first, is texel(x, y).
-inline std::vector<std::uint8_t> QtcTexture(int width, int height, const std::function<Rgba(int, int)>& texel) {
-    std::vector<std::uint8_t> out{'Q', 'T', 'C', '1'};
-    const auto put = [&out](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-        }
-    };
-    put(1);
-    put(static_cast<std::uint32_t>(width));
-    put(static_cast<std::uint32_t>(height));
-    put(1);  // RGBA 8888
-    put(0);
-    put(static_cast<std::uint32_t>(width * height * 4));
-    put(0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const Rgba pixel = texel(x, y);
-            out.insert(out.end(), {pixel.r, pixel.g, pixel.b, pixel.a});
-        }
-    }
-    return out;
-}
 
 // Engine started, UI thread, device root and a 128 x 128 headless stage; textures cached per test.
 class SpriteTest : public testing::Test {

@@ -58,6 +58,14 @@ CEPROPID TableSpec::getEDBPropertyID(std::uint32_t externalFieldId) const {
     return 0;
 }
 
+std::uint32_t TableSpec::fieldCount(std::uint32_t mask) const {
+    std::uint32_t count = 0;
+    for (const FieldSpec& field : fields_) {
+        if (mask & field.externalFieldId) ++count;
+    }
+    return count;
+}
+
 std::uint32_t TableSpec::fieldsSize(std::uint32_t mask) const {
     std::uint32_t size = 0;
     for (const FieldSpec& field : fields_) {

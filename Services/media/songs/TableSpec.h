@@ -34,6 +34,8 @@ public:
     platform::CEPROPID getEDBPropertyID(std::uint32_t externalFieldId) const;
     // The field with this external id, or null.
     const FieldSpec* field(std::uint32_t externalFieldId) const;
+    // How many of the table's fields mask selects.
+    std::uint32_t fieldCount(std::uint32_t mask) const;
     // Bytes of a record structure holding the fields of mask.
     std::uint32_t fieldsSize(std::uint32_t mask) const;
     // Offset of a field in a record structure holding the fields of mask.

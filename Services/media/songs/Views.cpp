@@ -76,13 +76,7 @@ bool Holds(std::uint32_t mask, std::uint32_t fields) { return (mask & fields) ==
 
 // ---- View ---------------------------------------------------------------------------------------------------
 
-std::uint32_t View::countFields(std::uint32_t mask) const {
-    std::uint32_t count = 0;
-    for (const FieldSpec& field : table_.fields()) {
-        if (mask & field.externalFieldId) ++count;
-    }
-    return count;
-}
+std::uint32_t View::countFields(std::uint32_t mask) const { return table_.fieldCount(mask); }
 
 std::uint32_t View::fieldsSize(std::uint32_t mask) const { return table_.fieldsSize(mask); }
 
@@ -236,13 +230,7 @@ bool View_GroupsOfType::checkSortingFields(std::uint32_t mask) const {
     return false;
 }
 
-std::uint32_t View_GroupsOfType::countFields(std::uint32_t mask) const {
-    std::uint32_t count = 0;
-    for (const FieldSpec& field : songs_.fields()) {
-        if (mask & field.externalFieldId) ++count;
-    }
-    return count;
-}
+std::uint32_t View_GroupsOfType::countFields(std::uint32_t mask) const { return songs_.fieldCount(mask); }
 
 std::uint32_t View_GroupsOfType::fieldsSize(std::uint32_t mask) const { return songs_.fieldsSize(mask); }
 

@@ -1,5 +1,6 @@
 #include "ondrel/Image.h"
 
+#include "image/BitmapRows.h"
 #include "image/ImageFormats.h"
 #include "image/ImageEnvironment.h"
 
@@ -85,18 +86,7 @@ bool Image::LoadMemory(const unsigned char* data, unsigned long length) {
 }
 
 bool Image::LoadMemory(const unsigned char* pixels, int width, int height, int bpp) {
-    if (pixels == nullptr || width <= 0 || height <= 0) {
-        return false;
-    }
-    switch (bpp) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
+    if (pixels == nullptr || width <= 0 || height <= 0 || !image::IsBitmapDepth(static_cast<unsigned>(bpp))) {
         return false;
     }
     Clear();
@@ -104,7 +94,8 @@ bool Image::LoadMemory(const unsigned char* pixels, int width, int height, int b
     if (!bitmap) {
         return false;
     }
-    const std::size_t rowBytes = (static_cast<std::size_t>(width) * static_cast<std::size_t>(bpp) + 31) / 32 * 4;
+    const auto rowBytes =
+        static_cast<std::size_t>(image::BitmapRowBytes(static_cast<std::uint64_t>(width), static_cast<unsigned>(bpp)));
     for (int row = 0; row < height; ++row) {
         std::memcpy(FreeImage_GetScanLine(bitmap.get(), row), pixels + rowBytes * static_cast<std::size_t>(row),
                     rowBytes);

@@ -1,5 +1,7 @@
 #include "image/guard/Headers.h"
 
+#include "image/BitmapRows.h"
+
 #include <cstdint>
 #include <limits>
 
@@ -149,7 +151,7 @@ std::optional<BmpHeader> ReadBmpHeader(ByteView bytes) {
     if (compression == kRle8 || compression == kRle4) {
         return WalkRunLengths(reader, header.size, header.bitCount) ? std::optional(header) : std::nullopt;
     }
-    const std::uint64_t rowBytes = (std::uint64_t{header.size.width} * header.bitCount + 31u) / 32u * 4u;
+    const std::uint64_t rowBytes = BitmapRowBytes(header.size.width, header.bitCount);
     if (rowBytes * header.size.height > reader.remaining()) {
         return std::nullopt;
     }

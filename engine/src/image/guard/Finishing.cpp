@@ -1,5 +1,7 @@
 #include "image/guard/Finishing.h"
 
+#include "image/BitmapRows.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -125,7 +127,7 @@ BitmapPtr FinishIconMask(BitmapPtr bitmap, const IconMaskLeft& icon) {
     }
     const unsigned width = FreeImage_GetWidth(masked.get());
     const unsigned height = FreeImage_GetHeight(masked.get());
-    const std::size_t maskRowBytes = (width + 31u) / 32u * 4u;
+    const auto maskRowBytes = static_cast<std::size_t>(BitmapRowBytes(width, 1));
     if (maskRowBytes * height != icon.mask.size) {
         return nullptr;
     }

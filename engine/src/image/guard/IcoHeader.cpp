@@ -1,15 +1,13 @@
 #include "image/guard/Headers.h"
 
+#include "image/BitmapRows.h"
+
 namespace ondrel::image {
 namespace {
 
 constexpr std::uint32_t kDirectoryHeaderBytes = 6;
 constexpr std::uint32_t kEntryBytes = 16;
 constexpr std::uint32_t kBitmapHeaderBytes = 40;
-
-std::uint64_t RowBytes(std::uint32_t width, std::uint32_t bits) {
-    return (std::uint64_t{width} * bits + 31u) / 32u * 4u;
-}
 
 // A bitmap image of an icon: an info header whose height counts the pixels and the mask, no compression, and
 // a full palette (or none), pixels and mask inside the entry.
@@ -27,15 +25,7 @@ std::optional<IconImage> ReadBitmapImage(ByteView image) {
         doubledHeight % 2 != 0 || compression != 0) {
         return std::nullopt;
     }
-    switch (bits) {
-    case 1:
-    case 4:
-    case 8:
-    case 16:
-    case 24:
-    case 32:
-        break;
-    default:
+    if (!IsBitmapDepth(bits)) {
         return std::nullopt;
     }
     // The decoder reads a full palette whatever the header says, so anything else would shift the pixels.
@@ -48,8 +38,8 @@ std::optional<IconImage> ReadBitmapImage(ByteView image) {
     icon.size = {static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(doubledHeight / 2)};
     icon.bitCount = bits;
     const std::uint64_t pixelsOffset = kBitmapHeaderBytes + 4u * std::uint64_t{paletteColours};
-    const std::uint64_t maskOffset = pixelsOffset + RowBytes(icon.size.width, bits) * icon.size.height;
-    const std::uint64_t maskBytes = RowBytes(icon.size.width, 1) * icon.size.height;
+    const std::uint64_t maskOffset = pixelsOffset + BitmapRowBytes(icon.size.width, bits) * icon.size.height;
+    const std::uint64_t maskBytes = BitmapRowBytes(icon.size.width, 1) * icon.size.height;
     if (maskOffset + maskBytes > image.size) {
         return std::nullopt;
     }
