@@ -83,6 +83,9 @@ public:
     ScriptEvent& GetOnMouseMove() { return onMouseMove_; }
     ScriptEvent& GetOnMouseUp() { return onMouseUp_; }
 
+    const Vector3& GetPosition() const { return position_.Get(); }
+    // Notifies the "Position" property when the value changes, so the transform follows.
+    void SetPosition(const Vector3& position) { position_.Set(position); }
     bool GetFocusable() const { return focusable_.Get(); }
     void SetFocusable(bool focusable) { focusable_.Set(focusable); }
     Bstrlib::BString GetFocusUpName() const { return upFocusName_.Get(); }

@@ -4,6 +4,8 @@
 #include "ondrel/lists/ICollectionNotify.h"
 #include "ondrel/lists/IGenerator.h"
 #include "ondrel/lists/IItemHost.h"
+#include "ondrel/lists/ILayout.h"
+#include "ondrel/lists/ISequentialItemGenerator.h"
 
 namespace ondrel {
 
@@ -13,5 +15,9 @@ IGenerator::~IGenerator() = default;
 IItemGenerator::~IItemGenerator() = default;
 ILibraryGenerator::~ILibraryGenerator() = default;
 IRealizedItemVisitor::~IRealizedItemVisitor() = default;
+ISequentialItemGenerator::~ISequentialItemGenerator() = default;
+ILayout::~ILayout() = default;
+IListLayout::~IListLayout() = default;
+ISequentialListLayout::~ISequentialListLayout() = default;
 
 }  // namespace ondrel

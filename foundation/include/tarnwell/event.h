@@ -66,6 +66,22 @@ public:
 
 }  // namespace detail
 
+// The lifetime of one firing: its owner makes one just before it fires and lets it go when the listeners
+// have returned. Result holders handed to the listeners (out_param) keep its token, so a holder that a
+// listener keeps knows that its firing is over.
+class FiringLifetime {
+public:
+    FiringLifetime() = default;
+    FiringLifetime(const FiringLifetime&) = delete;
+    FiringLifetime& operator=(const FiringLifetime&) = delete;
+
+    // Expires when this lifetime ends.
+    std::weak_ptr<const void> Token() const { return alive_; }
+
+private:
+    std::shared_ptr<const void> alive_ = std::make_shared<char>('\0');
+};
+
 template <class... Args>
 using event = detail::basic_event<void(Args...)>;
 

@@ -1,0 +1,44 @@
+#pragma once
+// out_param<T>: a result slot that an event or a script hook hands to its listeners (an "item" a handler
+// makes, a "handled" flag it sets). It writes through to its owner's variable, but only while the firing it
+// was made for runs: a script that keeps the holder and uses it later gets a script error instead of writing
+// into a variable that is gone.
+
+#include "tarnwell/event.h"
+#include "tarnwell/lua/ScriptError.h"
+
+#include <memory>
+
+namespace tarnwell {
+
+template <class T>
+class out_param {
+public:
+    // Writes to `target` for as long as `firing` lives.
+    out_param(T& target, const FiringLifetime& firing) : target_(&target), token_(firing.Token()) {}
+
+    bool IsValid() const { return !token_.expired(); }
+
+    // The value so far; raises a script error on `state` once the firing is over.
+    T Get(lua_State* state) const {
+        Require(state);
+        return *target_;
+    }
+    // Sets the result; raises a script error on `state` once the firing is over.
+    void Set(lua_State* state, const T& value) {
+        Require(state);
+        *target_ = value;
+    }
+
+private:
+    void Require(lua_State* state) const {
+        if (!IsValid()) {
+            lua::RaiseError(state, "out_param used after its event returned");
+        }
+    }
+
+    T* target_;
+    std::weak_ptr<const void> token_;
+};
+
+}  // namespace tarnwell
