@@ -31,4 +31,8 @@ public:
     virtual CThreadDispatcher* GetDispatcher() = 0;
 };
 
+// The node just below the host's object on the way up from `node` (the item node that is or contains it);
+// null without a host or host object, or when the climb never reaches the host's object.
+ONDREL_API Node* FindHostedNode(IItemHost* host, Node* node);
+
 }  // namespace ondrel

@@ -21,6 +21,7 @@
 #include "ondrel/Node.h"
 #include "ondrel/lists/CleanupSchedule.h"
 #include "ondrel/lists/CollectionView.h"
+#include "ondrel/lists/GeneratorReentrancy.h"
 #include "ondrel/lists/IGenerator.h"
 #include "ondrel/lists/IItemHost.h"
 #include "ondrel/lists/ItemPool.h"
@@ -63,7 +64,7 @@ public:
         view_.ItemsReplaced.DisconnectAll();
         view_.ItemsMoved.DisconnectAll();
         view_.CollectionReset.DisconnectAll();
-        CancelDeferred();
+        reentrancy_.Unbind();
         schedule_.Unbind();
         lists::Check(records_.empty(), u"m_RealizedItems.empty()", kSource, 262);
         for (const ItemRecord& record : records_) {
@@ -74,9 +75,6 @@ public:
         }
         lists::Check(pool_.empty(), u"m_RecycledItems.empty()", kSource, 263);
         for (IListItem* item : pool_.TakeAll()) {
-            delete item;
-        }
-        for (IListItem* item : doomed_) {
             delete item;
         }
         delete headCache_;
@@ -105,7 +103,7 @@ public:
     void SetMaximumItemsPendingCleanup(std::uint32_t maximum) override { schedule_.maximumPending = maximum; }
     std::uint32_t GetCleanupIdleDelay() override { return schedule_.idleDelay; }
     void SetCleanupIdleDelay(std::uint32_t milliseconds) override { schedule_.idleDelay = milliseconds; }
-    bool IsFiring() const override { return firing_ != 0 || busy_ != 0; }
+    bool IsFiring() const override { return reentrancy_.IsFiring(); }
 
     // ---- IItemGenerator
 
@@ -123,17 +121,16 @@ public:
         library_ = library;
         CThreadDispatcher* dispatcher = host != nullptr ? host->GetDispatcher() : nullptr;
         schedule_.Bind(dispatcher);
-        if (dispatcher != nullptr) {
-            deferredKey_ = dispatcher->NextClientId();
-        }
+        reentrancy_.Bind(dispatcher);
         m_Initialized = true;
     }
 
     void Finalize() override {
         lists::Check(m_Initialized, u"m_Initialized", kSource, 392);
-        CancelDeferred();
+        reentrancy_.CancelDeferred();
         ResetNow();
-        DeleteDoomed();
+        reentrancy_.DeleteWaiting();
+        reentrancy_.Unbind();
         schedule_.Unbind();
         host_ = nullptr;
         platform_ = nullptr;
@@ -203,7 +200,7 @@ public:
             return;
         }
         if (schedule_.forceImmediate) {
-            BusyScope busy(busy_);
+            const auto handling = reentrancy_.Handling();
             DestroyItem(index);
             return;
         }
@@ -222,7 +219,7 @@ public:
     }
 
     void Reset() override {
-        if (!Defer([this] { ResetNow(); })) {
+        if (!reentrancy_.Defer([this] { ResetNow(); })) {
             ResetNow();
         }
     }
@@ -351,18 +348,7 @@ public:
         return index >= 0 ? GetData(static_cast<std::uint32_t>(index)) : nullptr;
     }
     // The node just below the host object on the way up from `node`; null when the climb never reaches it.
-    Node* FindItemNode(Node* node) {
-        Asset* hostObject = host_ != nullptr ? host_->GetHostObject() : nullptr;
-        if (hostObject == nullptr) {
-            return nullptr;
-        }
-        for (Asset* asset = node; asset != nullptr; asset = asset->GetParent()) {
-            if (asset->GetParent() == hostObject) {
-                return dynamic_cast<Node*>(asset);
-            }
-        }
-        return nullptr;
-    }
+    Node* FindItemNode(Node* node) { return FindHostedNode(host_, node); }
     // Each rebuilds the view: observers see a reset and the collection added again.
     void SetSortPredicate(Predicate predicate) { view_.SetSortPredicate(std::move(predicate)); }
     void SetGroupPredicate(Predicate predicate) { view_.SetGroupPredicate(std::move(predicate)); }
@@ -372,19 +358,7 @@ public:
     // A new normal item; none here.
     virtual IListItem* CreateItem() { return nullptr; }
     // Deletes the item (nothing for null); an item whose own event is firing is deleted once it is over.
-    virtual void DeleteItem(IListItem* item) {
-        if (item == nullptr) {
-            return;
-        }
-        if (!item->IsFiringOwnEvent()) {
-            delete item;
-            return;
-        }
-        doomed_.push_back(item);
-        if (CThreadDispatcher* dispatcher = schedule_.GetDispatcher()) {
-            dispatcher->Post(deferredKey_, [this] { DeleteDoomed(); });
-        }
-    }
+    virtual void DeleteItem(IListItem* item) { reentrancy_.Delete(item); }
     virtual void OnItemCreated(const T& data, IListItem* item) { Fire(ItemCreated, data, item); }
     virtual void OnItemDestroyed(IListItem* item) { Fire(ItemDestroyed, item); }
 
@@ -455,21 +429,9 @@ protected:
     static constexpr const char16_t* kSource = u"ListGenerator";
 
 private:
-    // Counts nested firings or handlings for as long as it lives.
-    class BusyScope {
-    public:
-        explicit BusyScope(int& depth) : depth_(depth) { ++depth_; }
-        BusyScope(const BusyScope&) = delete;
-        BusyScope& operator=(const BusyScope&) = delete;
-        ~BusyScope() { --depth_; }
-
-    private:
-        int& depth_;
-    };
-
     template <class Event, class... Args>
     void Fire(Event& event, const Args&... args) {
-        BusyScope firing(firing_);
+        const auto firing = reentrancy_.Firing();
         event.Invoke(args...);
     }
 
@@ -495,44 +457,8 @@ private:
         return pooled != nullptr ? pooled : CreateItem();
     }
 
-    // While the generator handles a change, or changes of a handler wait already, queues `change` on the
-    // movie's dispatcher (keeping their order) and answers true; otherwise false: the caller runs it now.
-    template <class Change>
-    bool Defer(Change change) {
-        CThreadDispatcher* dispatcher = schedule_.GetDispatcher();
-        if (dispatcher == nullptr || (busy_ == 0 && deferred_ == 0)) {
-            return false;
-        }
-        ++deferred_;
-        dispatcher->Post(deferredKey_, [this, change] {
-            --deferred_;
-            change();
-        });
-        return true;
-    }
-
-    void CancelDeferred() {
-        if (CThreadDispatcher* dispatcher = schedule_.GetDispatcher()) {
-            dispatcher->Cancel(deferredKey_);
-        }
-        deferred_ = 0;
-    }
-
-    // Deletes the items that were firing when they had to go and are no longer.
-    void DeleteDoomed() {
-        std::vector<IListItem*> waiting;
-        for (IListItem* item : std::exchange(doomed_, {})) {
-            if (item->IsFiringOwnEvent()) {
-                waiting.push_back(item);
-            } else {
-                delete item;
-            }
-        }
-        doomed_.insert(doomed_.end(), waiting.begin(), waiting.end());
-    }
-
     void ResetNow() {
-        BusyScope busy(busy_);
+        const auto handling = reentrancy_.Handling();
         IItemHost* host = host_;
         selectedItem_ = nullptr;
         SelectIndex(-1);
@@ -646,7 +572,7 @@ private:
     void ScheduleCleanup() {
         if (schedule_.forceImmediate) {
             schedule_.CancelPosted();
-            BusyScope busy(busy_);
+            const auto handling = reentrancy_.Handling();
             while (!pending_.empty()) {
                 DestroyItem(*pending_.begin());
             }
@@ -658,7 +584,7 @@ private:
     // One clean-up request: destroys pending items, lowest index first, for one slice.
     void RunCleanup() {
         if (schedule_.BeginRun(pending_.size())) {
-            BusyScope busy(busy_);
+            const auto handling = reentrancy_.Handling();
             do {
                 DestroyItem(*pending_.begin());
             } while (schedule_.ContinueRun(pending_.size()));
@@ -691,10 +617,10 @@ private:
     }
 
     void OnViewItemsAdded(std::uint32_t index, std::uint32_t count) {
-        if (Defer([this, index, count] { OnViewItemsAdded(index, count); })) {
+        if (reentrancy_.Defer([this, index, count] { OnViewItemsAdded(index, count); })) {
             return;
         }
-        BusyScope busy(busy_);
+        const auto handling = reentrancy_.Handling();
         const std::uint32_t first = index + HeadCount();
         auto& byIndex = records_.template get<ByIndex>();
         // Highest first, so indices stay unique while they move (a collision would keep the record where it
@@ -721,10 +647,10 @@ private:
     }
 
     void OnViewItemsRemoved(std::uint32_t index, std::uint32_t count) {
-        if (Defer([this, index, count] { OnViewItemsRemoved(index, count); })) {
+        if (reentrancy_.Defer([this, index, count] { OnViewItemsRemoved(index, count); })) {
             return;
         }
-        BusyScope busy(busy_);
+        const auto handling = reentrancy_.Handling();
         IItemHost* host = host_;
         const std::uint32_t first = index + HeadCount();
         const std::uint32_t end = first + count;
@@ -763,10 +689,10 @@ private:
     }
 
     void OnViewItemsReplaced(std::uint32_t index, std::uint32_t count) {
-        if (Defer([this, index, count] { OnViewItemsReplaced(index, count); })) {
+        if (reentrancy_.Defer([this, index, count] { OnViewItemsReplaced(index, count); })) {
             return;
         }
-        BusyScope busy(busy_);
+        const auto handling = reentrancy_.Handling();
         IItemHost* host = host_;
         const std::uint32_t first = index + HeadCount();
         const std::vector<ItemRecord> taken = TakeRange(first, count);
@@ -781,19 +707,19 @@ private:
 
     // Realized items are not moved: the layout arranges again on the relayed event.
     void OnViewItemsMoved(std::uint32_t from, std::uint32_t to, std::uint32_t count) {
-        if (Defer([this, from, to, count] { OnViewItemsMoved(from, to, count); })) {
+        if (reentrancy_.Defer([this, from, to, count] { OnViewItemsMoved(from, to, count); })) {
             return;
         }
-        BusyScope busy(busy_);
+        const auto handling = reentrancy_.Handling();
         lists::Check(false, u"false", kSource, 1318);
         Fire(ItemsMoved, from + HeadCount(), to + HeadCount(), count);
     }
 
     void OnViewCollectionReset() {
-        if (Defer([this] { OnViewCollectionReset(); })) {
+        if (reentrancy_.Defer([this] { OnViewCollectionReset(); })) {
             return;
         }
-        BusyScope busy(busy_);
+        const auto handling = reentrancy_.Handling();
         ResetNow();
         Fire(CollectionReset);
     }
@@ -835,12 +761,7 @@ private:
     IListItem* selectedItem_ = nullptr;
     std::set<std::uint32_t> pending_;
     CleanupSchedule schedule_;
-    // Client key of the changes and deletions that wait for the dispatcher.
-    CThreadDispatcher::ClientId deferredKey_ = 0;
-    int deferred_ = 0;
-    std::vector<IListItem*> doomed_;
-    int firing_ = 0;
-    int busy_ = 0;
+    GeneratorReentrancy reentrancy_;
 };
 
 extern template class ONDREL_API ItemGeneratorBase<int>;

@@ -7,12 +7,10 @@
 // BString and LuaObjectRef.
 
 #include "Bstrlib/BString.h"
-#include "ondrel/CharacterReference.h"
-#include "ondrel/ComponentClip.h"
 #include "ondrel/Export.h"
-#include "ondrel/lists/ComponentListItem.h"
 #include "ondrel/lists/IGenerator.h"
 #include "ondrel/lists/ItemGeneratorBase.h"
+#include "ondrel/lists/LibraryComponent.h"
 
 namespace ondrel {
 
@@ -25,7 +23,7 @@ public:
     // found, items are made without a character.
     LibraryGenerator(ICollection<T>* collection, Movie* movie, const Bstrlib::BString& libraryName, int id)
         : ItemGeneratorBase<T>(collection) {
-        Bind(item_, movie, libraryName, id);
+        item_.BindByID(movie, libraryName, id);
     }
 
     tarnwell::SwigScriptObject GetScriptObject() override {
@@ -33,46 +31,30 @@ public:
     }
 
     void SetHeadItemComponent(Movie* movie, const Bstrlib::BString& libraryName, int id) override {
-        Bind(head_, movie, libraryName, id);
+        head_.BindByID(movie, libraryName, id);
     }
     void SetTailItemComponent(Movie* movie, const Bstrlib::BString& libraryName, int id) override {
-        Bind(tail_, movie, libraryName, id);
+        tail_.BindByID(movie, libraryName, id);
     }
 
     IListItem* CreateItem() override { return MakeItem(item_); }
-    bool HasHeadItem() override { return head_.IsInitialized(); }
+    bool HasHeadItem() override { return head_.IsBound(); }
     IListItem* CreateHeadItem() override { return MakeItem(head_); }
-    bool HasTailItem() override { return tail_.IsInitialized(); }
+    bool HasTailItem() override { return tail_.IsBound(); }
     IListItem* CreateTailItem() override { return MakeItem(tail_); }
 
     // Script type of this instantiation, stored by the script module that binds it.
     static void* s_pvSwigType;
 
 private:
-    using Reference = CharacterReference<ComponentClipCharacter>;
-
-    // A failed look-up leaves the reference unbound (a reference keeps its old binding by itself).
-    static void Bind(Reference& reference, Movie* movie, const Bstrlib::BString& libraryName, int id) {
-        if (!reference.SetByID(movie, libraryName, id)) {
-            reference.Reset();
-        }
-    }
-
-    IListItem* MakeItem(const Reference& reference) {
-        auto* item = new ComponentListItem();
-        if (reference.IsInitialized()) {
-            item->SetComponentClipCharacter(reference.Get());
-        }
+    IListItem* MakeItem(const LibraryComponent& component) {
         IItemHost* host = this->GetHost();
-        if (Node* hostObject = host != nullptr ? host->GetHostObject() : nullptr) {
-            item->SetDuration(hostObject->GetDuration());
-        }
-        return item;
+        return component.MakeItem(host != nullptr ? host->GetHostObject() : nullptr);
     }
 
-    Reference item_;
-    Reference head_;
-    Reference tail_;
+    LibraryComponent item_;
+    LibraryComponent head_;
+    LibraryComponent tail_;
 };
 
 template <class T>
