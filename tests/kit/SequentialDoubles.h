@@ -13,7 +13,8 @@
 
 namespace testkit {
 
-// A list item whose Focus succeeds when `focusable` is set, counting the calls.
+// A list item whose Focus succeeds when `focusable` is set, counting the calls, and that notes its collection
+// index in `updates` (when set) on every update.
 class FocusItem : public ondrel::IListItem {
 public:
     explicit FocusItem(std::uint32_t index) : index(index) {}
@@ -25,8 +26,14 @@ public:
         ++focusCalls;
         return focusable;
     }
+    void Update(ondrel::UpdateContext& /*context*/) override {
+        if (updates != nullptr) {
+            updates->push_back(index);
+        }
+    }
 
     std::uint32_t index;
+    std::vector<std::uint32_t>* updates = nullptr;
     bool selected = false;
     bool focusable = true;
     int focusCalls = 0;
@@ -131,6 +138,7 @@ public:
         if (entry.item == nullptr) {
             entry.item = new FocusItem(entry.index);
             entry.item->focusable = focusable;
+            entry.item->updates = &updated;
             host_->HostItem(entry.item);
         }
         return entry.item;
@@ -182,6 +190,8 @@ public:
     int resets = 0;
     // Whether items made from now on take the focus.
     bool focusable = true;
+    // The collection indices of the items updated, in order.
+    std::vector<std::uint32_t> updated;
 
 private:
     void Release(Entry& entry) {

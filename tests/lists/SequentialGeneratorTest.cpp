@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,7 @@ public:
     HeaderGenerator(ondrel::ICollection<int>* collection, bool headers)
         : SequentialItemGeneratorBase(collection), headers_(headers) {}
     tarnwell::SwigScriptObject GetScriptObject() override { return {}; }
+    using SequentialItemGeneratorBase::GetRun;
 
     testkit::ItemCounter items;
     testkit::ItemCounter headers;
@@ -41,6 +43,8 @@ struct SequentialFixture {
         generator.Initialize(&host, nullptr, nullptr);
         generator.ItemDestroyed.Connect(this, &SequentialFixture::ItemGone);
         generator.HeaderDestroyed.Connect(this, &SequentialFixture::HeaderGone);
+        generator.ItemsAdded.Connect(this, &SequentialFixture::Added);
+        generator.ItemsRemoved.Connect(this, &SequentialFixture::Removed);
     }
     ~SequentialFixture() { generator.Finalize(); }
 
@@ -57,12 +61,29 @@ struct SequentialFixture {
 
     void ItemGone(IListItem*) { ++itemsDestroyed; }
     void HeaderGone(IListItem*) { ++headersDestroyed; }
+    void Added(std::uint32_t index, std::uint32_t count) {
+        changes.push_back("added " + std::to_string(index) + " " + std::to_string(count));
+    }
+    void Removed(std::uint32_t index, std::uint32_t count) {
+        changes.push_back("removed " + std::to_string(index) + " " + std::to_string(count));
+    }
+    // Grows the window over the whole list and realizes every entry.
+    void RealizeAll() {
+        generator.SetStartIndex(0);
+        while (generator.MoveNextTail()) {
+        }
+        for (std::uint32_t p = 0; p < generator.GetRealizedItemCount(); ++p) {
+            generator.GetItem(p);
+        }
+    }
+    std::vector<std::string> TakeChanges() { return std::exchange(changes, {}); }
 
     testkit::FakeItemHost host;
     boost::intrusive_ptr<testkit::ScriptedCollection<int>> collection;
     HeaderGenerator generator;
     int itemsDestroyed = 0;
     int headersDestroyed = 0;
+    std::vector<std::string> changes;
 };
 
 using Entries = std::vector<std::string>;
@@ -216,6 +237,79 @@ TEST(SequentialGeneratorTest, TheGroupEventDecidesWhenNoNativeFunctionIsSet) {
     }
     EXPECT_EQ(f.Run(), (Entries{"H0", "0", "H1", "1"}));
     EXPECT_TRUE(trace.Lines().empty());
+}
+
+// The window's ends may be dropped only outside the window; a selection behind a dropped first entry follows it.
+TEST(SequentialGeneratorTest, OnlyEntriesOutsideTheWindowAreDropped) {
+    SequentialFixture f({1, 2, 3, 4}, false);
+    f.RealizeAll();
+    f.generator.SelectRealizedIndex(2);
+    EXPECT_FALSE(f.generator.DropFirstEntry());
+    EXPECT_FALSE(f.generator.DropLastEntry());
+    f.generator.MoveNextHead();
+    f.generator.MovePreviousTail();
+    EXPECT_TRUE(f.generator.DropFirstEntry());
+    EXPECT_TRUE(f.generator.DropLastEntry());
+    EXPECT_EQ(f.Run(), (Entries{"1", "2"}));
+    EXPECT_EQ(f.Window(), std::make_pair(0u, 1u));
+    EXPECT_EQ(f.generator.GetSelectedIndex(), 1);
+    EXPECT_EQ(f.itemsDestroyed, 2);
+
+    f.generator.SetEntryPending(1, true);
+    EXPECT_TRUE(f.generator.GetRun()[1].pending);
+    f.generator.SetEntryPending(1, false);
+    EXPECT_FALSE(f.generator.GetRun()[1].pending);
+}
+
+// Collection changes that handlers make while the generator handles another wait for the dispatcher; two of
+// them run there in the order they were made, both in one frame.
+TEST(SequentialGeneratorTest, ChangesFromHandlersDuringAChangeWaitAndRunInOrder) {
+    SequentialFixture f({1, 2, 3, 4}, false);
+    f.RealizeAll();
+    bool firing = false;
+    bool done = false;
+    std::function<void(IListItem*)> handler = [&](IListItem*) {
+        if (!std::exchange(done, true)) {
+            firing = f.generator.IsFiring();
+            f.collection->Add(0, {90});
+            f.collection->Add(0, {91});
+        }
+    };
+    struct Relay {
+        std::function<void(IListItem*)>* handler;
+        void Run(IListItem* item) { (*handler)(item); }
+    } relay{&handler};
+    f.generator.ItemDestroyed.Connect(&relay, &Relay::Run);
+    f.TakeChanges();
+
+    f.collection->Remove(1, 1);
+    EXPECT_TRUE(firing);
+    EXPECT_EQ(f.TakeChanges(), (std::vector<std::string>{"removed 1 1"}));
+    EXPECT_EQ(f.Run(), (Entries{"0", "1", "2"}));
+    f.host.RunFrame();
+    EXPECT_EQ(f.TakeChanges(), (std::vector<std::string>{"added 0 1", "added 0 1"}));
+    EXPECT_EQ(f.host.Queued(), 0u);
+    EXPECT_EQ(f.Run(), (Entries{"2", "3", "4"}));
+    EXPECT_EQ(*f.generator.GetDataByRealizedIndex(0), 1);
+    EXPECT_FALSE(f.generator.IsFiring());
+    f.generator.ItemDestroyed.Disconnect(&relay, &Relay::Run);
+}
+
+// An item whose selection handler removes its own entry is deleted from the dispatcher, once the handler is over.
+TEST(SequentialGeneratorTest, AnItemRemovedFromItsOwnEventIsDeletedAfterwards) {
+    SequentialFixture f({1, 2, 3}, false);
+    f.RealizeAll();
+    struct RemoveOwnEntry {
+        testkit::ScriptedCollection<int>* collection;
+        void Run(IListItem*) { collection->Remove(1, 1); }
+    } remover{f.collection.get()};
+    f.generator.GetItem(1)->OnSelected.Connect(&remover, &RemoveOwnEntry::Run);
+    f.generator.SelectRealizedIndex(1);
+    EXPECT_EQ(f.Run(), (Entries{"0", "1"}));
+    EXPECT_EQ(f.generator.GetSelectedIndex(), -1);
+    EXPECT_EQ(f.generator.items.live, 3);
+    f.host.RunFrame();
+    EXPECT_EQ(f.generator.items.live, 2);
 }
 
 }  // namespace

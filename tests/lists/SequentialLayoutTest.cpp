@@ -5,6 +5,7 @@
 #include "kit/ListDoubles.h"
 #include "kit/SequentialDoubles.h"
 #include "kit/TraceCapture.h"
+#include "ondrel/UpdateContext.h"
 #include "ondrel/lists/SequentialLayout.h"
 
 #include <gtest/gtest.h>
@@ -86,6 +87,18 @@ TEST(SequentialLayoutTest, TheWindowCoversTheViewportAndFollowsTheOffset) {
     EXPECT_EQ(f.PositionOf(8), -550.0f);
     EXPECT_EQ(f.PositionOf(0), 250.0f);
     EXPECT_FALSE(f.layout.IsLayoutDirty());
+}
+
+// Every entry of the run gets the view's update, the ones before the window too, from the last to the first.
+TEST(SequentialLayoutTest, UpdateItemsPassesTheUpdateToEveryEntryFromTheLast) {
+    LayoutFixture f(20);
+    ondrel::UpdateContext context;
+    f.layout.Arrange();
+    f.ScrollTo(250.0f);
+    f.layout.Arrange();
+    ASSERT_EQ(f.Window(), Range(2, 8));
+    f.layout.UpdateItems(context);
+    EXPECT_EQ(f.generator.updated, (std::vector<std::uint32_t>{8, 7, 6, 5, 4, 3, 2, 1, 0}));
 }
 
 TEST(SequentialLayoutTest, AZeroItemSizeMakesEveryItemAsLargeAsTheViewport) {

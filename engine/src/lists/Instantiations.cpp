@@ -4,7 +4,11 @@
 #include "Bstrlib/BString.h"
 #include "ondrel/lists/ICollection.h"
 #include "ondrel/lists/ItemGeneratorBase.h"
+#include "ondrel/lists/LUASequentialGenerator.h"
 #include "ondrel/lists/LibraryGenerator.h"
+#include "ondrel/lists/ListHookArguments.h"
+#include "ondrel/lists/SequentialItemGeneratorBase.h"
+#include "ondrel/lists/SequentialLibraryGenerator.h"
 #include "ondrel/lists/VectorNotify.h"
 #include "tarnwell/LuaObjectRef.h"
 
@@ -25,5 +29,19 @@ template class ItemGeneratorBase<tarnwell::LuaObjectRef>;
 template class LibraryGenerator<int>;
 template class LibraryGenerator<Bstrlib::BString>;
 template class LibraryGenerator<tarnwell::LuaObjectRef>;
+
+template class SequentialItemGeneratorBase<int>;
+template class SequentialItemGeneratorBase<tarnwell::LuaObjectRef>;
+
+template class SequentialLibraryGenerator<int>;
+template class SequentialLibraryGenerator<tarnwell::LuaObjectRef>;
+
+template class LUASequentialGenerator<int>;
+template class LUASequentialGenerator<tarnwell::LuaObjectRef>;
+
+template struct OutParamScriptType<bool>;
+template struct OutParamScriptType<float>;
+template struct OutParamScriptType<Vector3F>;
+template struct OutParamScriptType<IListItem*>;
 
 }  // namespace ondrel

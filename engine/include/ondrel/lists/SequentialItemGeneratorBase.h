@@ -4,16 +4,35 @@
 // function says starts a group, makes items and headers through overridable hooks (pooled for reuse when
 // recycling is on), caches each entry's size, drops entries that left the window from a deferred clean-up,
 // and adjusts the run in place when items are added to or removed from the collection.
+//
+// What the base does not make itself it asks of script hooks: ExtendCanCreateHeaders,
+// ExtendInternalCreateNode, ExtendInternalCreateHeader, ExtendInternalGetItemSize and
+// ExtendInternalGetHeaderSize. Their listeners reply through result holders and a handled flag (HookReply);
+// without a handled reply the hook's default holds: no headers, no node, the size passed in.
+//
+// Re-entrancy: while one of its events fires or it handles a change, the generator is busy (IsFiring), and
+// the structural changes that handlers ask for (collection changes, Reset, SetStartIndex, SetCollection, a
+// forced clean-up) wait on the movie's dispatcher and then run in order; an item whose own event is firing when
+// it must be deleted is deleted once that is over (GeneratorReentrancy).
+//
+// Header-only, so that services instantiate it for their own record types; the engine instantiates int and
+// LuaObjectRef. UI thread only.
 
+#include "ondrel/Export.h"
 #include "ondrel/Node.h"
 #include "ondrel/lists/CleanupSchedule.h"
+#include "ondrel/lists/GeneratorReentrancy.h"
+#include "ondrel/lists/HookReply.h"
 #include "ondrel/lists/ICollection.h"
 #include "ondrel/lists/IItemHost.h"
 #include "ondrel/lists/ISequentialItemGenerator.h"
 #include "ondrel/lists/ItemPool.h"
 #include "ondrel/lists/ListAssert.h"
+#include "ondrel/lists/ListHookArguments.h"
 #include "ondrel/lists/SequentialRun.h"
+#include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/event.h"
+#include "tarnwell/out_param.h"
 
 #include <functional>
 #include <utility>
@@ -22,7 +41,7 @@
 namespace ondrel {
 
 template <class T>
-class SequentialItemGeneratorBase : public ISequentialItemGenerator {
+class ONDREL_API SequentialItemGeneratorBase : public ISequentialItemGenerator {
 public:
     // (data, item or header)
     using CreatedEvent = tarnwell::event<const T&, IListItem*>;
@@ -32,6 +51,13 @@ public:
     using GroupEvent = tarnwell::result_event<bool, const T&, const T&>;
     // The native form of the group function: non-zero means a new group.
     using NativeGroupFunction = std::function<int(const T&, const T&)>;
+    // (handled): the listener's answer counts when it sets the handled flag.
+    using CanCreateHeadersHook = tarnwell::result_event<bool, tarnwell::out_param<bool>*>;
+    // (data, node, handled): a listener that makes the node stores it and sets the handled flag.
+    using CreateNodeHook = tarnwell::event<const T&, tarnwell::out_param<IListItem*>*, tarnwell::out_param<bool>*>;
+    // (viewport, item size, header size, realized index, size, handled)
+    using SizeHook = tarnwell::event<const Vector3F&, const Vector3F&, const Vector3F&, std::uint32_t,
+                                     tarnwell::out_param<Vector3F>*, tarnwell::out_param<bool>*>;
 
     // Follows the collection (null: an empty list).
     explicit SequentialItemGeneratorBase(ICollection<T>* collection) { SetCollection(collection); }
@@ -39,6 +65,7 @@ public:
     // The owner resets and finalises first; entries still left are reported and released with the generator.
     ~SequentialItemGeneratorBase() override {
         Unsubscribe();
+        reentrancy_.Unbind();
         schedule_.Unbind();
         lists::Check(run_.empty(), u"m_RealizedItems.empty()", kSource, 120);
         lists::Check(itemPool_.empty(), u"m_RecycledItems.empty()", kSource, 121);
@@ -80,7 +107,7 @@ public:
     void SetMaximumItemsPendingCleanup(std::uint32_t maximum) override { schedule_.maximumPending = maximum; }
     std::uint32_t GetCleanupIdleDelay() override { return schedule_.idleDelay; }
     void SetCleanupIdleDelay(std::uint32_t milliseconds) override { schedule_.idleDelay = milliseconds; }
-    bool IsFiring() const override { return false; }
+    bool IsFiring() const override { return reentrancy_.IsFiring(); }
 
     // --- ISequentialItemGenerator
     bool IsInitialized() override { return m_Initialized; }
@@ -94,12 +121,17 @@ public:
         host_ = host;
         platform_ = platform;
         library_ = library;
-        schedule_.Bind(host != nullptr ? host->GetDispatcher() : nullptr);
+        CThreadDispatcher* dispatcher = host != nullptr ? host->GetDispatcher() : nullptr;
+        schedule_.Bind(dispatcher);
+        reentrancy_.Bind(dispatcher);
         m_Initialized = true;
     }
     void Finalize() override {
         lists::Check(m_Initialized, u"m_Initialized", kSource, 168);
-        Reset();
+        reentrancy_.CancelDeferred();
+        ResetNow();
+        reentrancy_.DeleteWaiting();
+        reentrancy_.Unbind();
         schedule_.Unbind();
         host_ = nullptr;
         platform_ = nullptr;
@@ -108,10 +140,14 @@ public:
     }
 
     void SetStartIndex(std::uint32_t index) override {
+        if (reentrancy_.IsHandling() && reentrancy_.Defer([this, index] { SetStartIndex(index); })) {
+            return;
+        }
         const bool valid = lists::Check(index < GetCount(), u"Index >= 0 && Index < GetCount()", kSource, 200);
-        Reset();
+        ResetNow();
         if (valid) {
-            run_.push_back(SequentialEntry(index, HasHeader(index)));
+            const bool header = HasHeader(index);
+            run_.push_back(SequentialEntry(index, header));
         }
     }
 
@@ -191,30 +227,8 @@ public:
     }
 
     void Reset() override {
-        SequentialRun run;
-        run.swap(run_);
-        head_ = tail_ = 0;
-        selected_ = -1;
-        selectedItem_ = nullptr;
-        for (const SequentialEntry& entry : run) {
-            if (entry.item == nullptr) {
-                continue;
-            }
-            if (entry.header) {
-                OnHeaderDestroyed(entry.item);
-                Unhost(entry.item);
-                DeleteHeader(entry.item);
-            } else {
-                OnItemDestroyed(entry.item);
-                Unhost(entry.item);
-                DeleteItem(entry.item);
-            }
-        }
-        for (IListItem* item : itemPool_.TakeAll()) {
-            DeleteItem(item);
-        }
-        for (IListItem* header : headerPool_.TakeAll()) {
-            DeleteHeader(header);
+        if (!reentrancy_.Defer([this] { ResetNow(); })) {
+            ResetNow();
         }
     }
 
@@ -307,73 +321,213 @@ public:
     // --- the collection and groups
     // Replaces the collection (null: an empty list) and resets.
     void SetCollection(ICollection<T>* collection) {
+        CollectionPtr<T> held(collection);
+        if (reentrancy_.Defer([this, held] { SetCollection(held.get()); })) {
+            return;
+        }
         Unsubscribe();
-        collection_ = collection;
+        collection_ = std::move(held);
         Subscribe();
-        Reset();
+        ResetNow();
     }
     ICollection<T>* GetCollection() { return collection_.get(); }
+    void SetNativeGroupFunction(NativeGroupFunction function) { nativeGroupFunction_ = std::move(function); }
+
+    // --- the run's entries, sizes and headers
     // The data of the entry's collection index; null beyond the run or the collection.
-    const T* GetDataByRealizedIndex(std::uint32_t realizedIndex) {
+    virtual const T* GetDataByRealizedIndex(std::uint32_t realizedIndex) {
         return realizedIndex < run_.size() ? Data(run_[realizedIndex].index) : nullptr;
     }
-    void InvalidateRealizedItemSize(std::uint32_t realizedIndex) {
+    // Forgets the entry's cached size, so that the next GetRealizedItemSize asks again.
+    virtual void InvalidateRealizedItemSize(std::uint32_t realizedIndex) {
         if (realizedIndex < run_.size()) {
             run_[realizedIndex].size = Vector3F();
             run_[realizedIndex].sizeValid = false;
         }
     }
-    void SetNativeGroupFunction(NativeGroupFunction function) { nativeGroupFunction_ = std::move(function); }
-    bool HasGroupFunction() { return nativeGroupFunction_ != nullptr || !GroupFunction.IsEmpty(); }
-    bool UsesHeaders() { return CanCreateHeaders() && HasGroupFunction(); }
+    // The item node that is or contains the node, when an entry holds it; null otherwise.
+    virtual Node* FindItemNode(Node* node) {
+        Node* itemNode = FindHostedNode(host_, node);
+        return itemNode != nullptr && run_.template get<1>().count(itemNode) != 0 ? itemNode : nullptr;
+    }
+    virtual bool UsesHeaders() { return CanCreateHeaders() && HasGroupFunction(); }
+    virtual bool HasGroupFunction() { return nativeGroupFunction_ != nullptr || !GroupFunction.IsEmpty(); }
+    // Whether this generator makes headers: the ExtendCanCreateHeaders hook's handled answer.
+    virtual bool CanCreateHeaders() {
+        HookReply<bool> reply(false);
+        bool answer = false;
+        {
+            const auto handling = reentrancy_.Handling();
+            ExtendCanCreateHeaders.Invoke(answer, reply.Handled());
+        }
+        return reply.IsHandled() && answer;
+    }
+    // The size of a header or an item: the hook's handled answer, else the header or item size passed in.
+    virtual Vector3F QueryHeaderSize(const Vector3F& viewport, const Vector3F& itemSize, const Vector3F& headerSize,
+                                     std::uint32_t realizedIndex) {
+        return AskSize(ExtendInternalGetHeaderSize, headerSize, viewport, itemSize, headerSize, realizedIndex);
+    }
+    virtual Vector3F QueryItemSize(const Vector3F& viewport, const Vector3F& itemSize, const Vector3F& headerSize,
+                                   std::uint32_t realizedIndex) {
+        return AskSize(ExtendInternalGetItemSize, itemSize, viewport, itemSize, headerSize, realizedIndex);
+    }
+    // Marks the entry pending (outside the window) or not; nothing beyond the run.
+    virtual void SetEntryPending(std::uint32_t realizedIndex, bool pending) {
+        if (realizedIndex < run_.size()) {
+            run_[realizedIndex].pending = pending;
+        }
+    }
+    // Drops the run's first entry, which must lie before the window; false otherwise.
+    virtual bool DropFirstEntry() {
+        if (run_.size() <= 1 || head_ == 0 || tail_ == 0) {
+            return false;
+        }
+        EraseEntry(0);
+        --head_;
+        --tail_;
+        return true;
+    }
+    // Drops the run's last entry, which must lie after the window; false otherwise.
+    virtual bool DropLastEntry() {
+        if (run_.size() <= 1 || tail_ + 1 >= run_.size()) {
+            return false;
+        }
+        EraseEntry(static_cast<std::uint32_t>(run_.size() - 1));
+        return true;
+    }
 
     CreatedEvent ItemCreated;
     DestroyedEvent ItemDestroyed;
     CreatedEvent HeaderCreated;
     DestroyedEvent HeaderDestroyed;
     GroupEvent GroupFunction;
+    CanCreateHeadersHook ExtendCanCreateHeaders;
+    CreateNodeHook ExtendInternalCreateHeader;
+    CreateNodeHook ExtendInternalCreateNode;
+    SizeHook ExtendInternalGetHeaderSize;
+    SizeHook ExtendInternalGetItemSize;
 
 protected:
-    // --- hooks: what a derived generator makes and measures
-    virtual bool CanCreateHeaders() { return false; }
-    virtual IListItem* CreateItem(const T& /*data*/) { return nullptr; }
-    virtual IListItem* CreateHeader(const T& /*data*/) { return nullptr; }
-    virtual Vector3F QueryHeaderSize(const Vector3F& /*viewport*/, const Vector3F& /*itemSize*/,
-                                     const Vector3F& headerSize, std::uint32_t /*realizedIndex*/) {
-        return headerSize;
-    }
-    virtual Vector3F QueryItemSize(const Vector3F& /*viewport*/, const Vector3F& itemSize,
-                                   const Vector3F& /*headerSize*/, std::uint32_t /*realizedIndex*/) {
-        return itemSize;
-    }
-    virtual void DeleteItem(IListItem* item) { delete item; }
-    virtual void DeleteHeader(IListItem* header) { delete header; }
-    virtual void OnItemCreated(const T& data, IListItem* item) { ItemCreated.Invoke(data, item); }
-    virtual void OnHeaderCreated(const T& data, IListItem* header) { HeaderCreated.Invoke(data, header); }
-    virtual void OnItemDestroyed(IListItem* item) { ItemDestroyed.Invoke(item); }
-    virtual void OnHeaderDestroyed(IListItem* header) { HeaderDestroyed.Invoke(header); }
-
-    // The item node that is or contains the node: the node or its ancestor that is a child of the host's
-    // object, when an entry holds it; null otherwise.
-    Node* FindItemNode(Node* node) {
-        Asset* hostObject = host_ != nullptr ? host_->GetHostObject() : nullptr;
-        if (hostObject == nullptr) {
+    // --- making and releasing the entries' nodes
+    // The entry's item or header, made now when needed (and selected when the entry is); null beyond the run,
+    // without a host, or when no node was made.
+    virtual IListItem* RealizeEntry(std::uint32_t position) {
+        if (position >= run_.size() || host_ == nullptr) {
             return nullptr;
         }
-        for (Asset* asset = node; asset != nullptr; asset = asset->GetParent()) {
-            if (asset->GetParent() == hostObject) {
-                auto* itemNode = dynamic_cast<Node*>(asset);
-                return itemNode != nullptr && run_.template get<1>().count(itemNode) != 0 ? itemNode : nullptr;
-            }
+        const auto entry = run_.begin() + position;
+        if (entry->item != nullptr) {
+            return entry->item;
         }
-        return nullptr;
+        const T* found = Data(entry->index);
+        if (found == nullptr) {
+            return nullptr;
+        }
+        const T data = *found;
+        const auto handling = reentrancy_.Handling();
+        IListItem* item = entry->header ? AcquireHeaderNode(data) : AcquireItemNode(data);
+        if (item == nullptr) {
+            return nullptr;
+        }
+        // Handlers may have grown the window meanwhile (removals wait while the generator is busy): the entry
+        // is where its iterator is now.
+        run_.modify(entry, [item](SequentialEntry& e) {
+            e.item = item;
+            e.node = item;
+        });
+        if (entry - run_.begin() == selected_) {
+            selectedItem_ = item;
+            item->SetSelected(true);
+        }
+        return item;
     }
+    // A pooled or new item for the data, hosted, ItemCreated fired; null when none was made.
+    virtual IListItem* AcquireItemNode(const T& data) {
+        IListItem* item = recycleItems_ ? itemPool_.Pop() : nullptr;
+        item = item != nullptr ? item : CreateItem(data);
+        if (item != nullptr) {
+            host_->HostItem(item);
+            OnItemCreated(data, item);
+        }
+        return item;
+    }
+    // The ExtendInternalCreateNode hook's handled node; null without one.
+    virtual IListItem* CreateItem(const T& data) { return AskNode(ExtendInternalCreateNode, data); }
+    virtual IListItem* AcquireHeaderNode(const T& data) {
+        IListItem* header = recycleHeaders_ ? headerPool_.Pop() : nullptr;
+        header = header != nullptr ? header : CreateHeader(data);
+        if (header != nullptr) {
+            host_->HostItem(header);
+            OnHeaderCreated(data, header);
+        }
+        return header;
+    }
+    // The ExtendInternalCreateHeader hook's handled node; null without one.
+    virtual IListItem* CreateHeader(const T& data) { return AskNode(ExtendInternalCreateHeader, data); }
+    // Releases the entry's node (pooled or deleted) and marks the entry unrealized.
+    virtual void ReleaseEntry(std::uint32_t position) {
+        IListItem* item = run_[position].item;
+        if (item == nullptr) {
+            return;
+        }
+        const bool header = run_[position].header;
+        run_.modify(run_.begin() + position, [](SequentialEntry& e) {
+            e.item = nullptr;
+            e.node = nullptr;
+        });
+        header ? ReleaseHeaderNode(item) : ReleaseItemNode(item);
+    }
+    virtual void ReleaseItemNode(IListItem* item) {
+        OnItemDestroyed(item);
+        Unmark(item);
+        Unhost(item);
+        if (!recycleItems_) {
+            DeleteItem(item);
+        } else {
+            itemPool_.Push(item);
+        }
+    }
+    virtual void ReleaseHeaderNode(IListItem* header) {
+        OnHeaderDestroyed(header);
+        Unmark(header);
+        Unhost(header);
+        if (!recycleHeaders_) {
+            DeleteHeader(header);
+        } else {
+            headerPool_.Push(header);
+        }
+    }
+    // Deletes the node (nothing for null); one whose own event is firing goes once that is over.
+    virtual void DeleteItem(IListItem* item) { reentrancy_.Delete(item); }
+    virtual void DeleteHeader(IListItem* header) { reentrancy_.Delete(header); }
+    virtual void OnItemCreated(const T& data, IListItem* item) { Fire(ItemCreated, data, item); }
+    virtual void OnHeaderCreated(const T& data, IListItem* header) { Fire(HeaderCreated, data, header); }
+    virtual void OnItemDestroyed(IListItem* item) { Fire(ItemDestroyed, item); }
+    virtual void OnHeaderDestroyed(IListItem* header) { Fire(HeaderDestroyed, header); }
 
     IItemHost* GetHost() const { return host_; }
     const SequentialRun& GetRun() const { return run_; }
 
 private:
     static constexpr const char16_t* kSource = u"ListSequentialGenerator";
+
+    template <class Event, class... Args>
+    void Fire(Event& event, const Args&... args) {
+        const auto handling = reentrancy_.Handling();
+        event.Invoke(args...);
+    }
+
+    IListItem* AskNode(CreateNodeHook& hook, const T& data) {
+        HookReply<IListItem*> reply(nullptr);
+        Fire(hook, data, reply.Value(), reply.Handled());
+        return reply.Answer();
+    }
+    Vector3F AskSize(SizeHook& hook, const Vector3F& fallback, const Vector3F& viewport, const Vector3F& itemSize,
+                     const Vector3F& headerSize, std::uint32_t realizedIndex) {
+        HookReply<Vector3F> reply(fallback);
+        Fire(hook, viewport, itemSize, headerSize, realizedIndex, reply.Value(), reply.Handled());
+        return reply.Answer();
+    }
 
     const T* Data(std::uint32_t index) { return collection_ != nullptr ? collection_->GetItem(index) : nullptr; }
 
@@ -389,89 +543,46 @@ private:
         if (!lists::Check(!GroupFunction.IsEmpty(), u"ScriptGroupFunction.IsSet()", kSource, 400)) {
             return false;
         }
+        // Copies: a listener may change the collection under the references.
+        const T current = *data;
+        const T before = *previous;
         bool answer = false;
-        GroupFunction.Invoke(answer, *data, *previous);
+        const auto handling = reentrancy_.Handling();
+        GroupFunction.Invoke(answer, current, before);
         return answer;
     }
     // The header rule: the item at the index has a header before it.
     bool HasHeader(std::uint32_t index) { return UsesHeaders() && (index == 0 || IsNewGroup(index)); }
 
-    IListItem* RealizeEntry(std::uint32_t position) {
-        if (position >= run_.size() || host_ == nullptr) {
-            return nullptr;
+    void ResetNow() {
+        const auto handling = reentrancy_.Handling();
+        SequentialRun run;
+        run.swap(run_);
+        head_ = tail_ = 0;
+        selected_ = -1;
+        selectedItem_ = nullptr;
+        for (const SequentialEntry& entry : run) {
+            if (entry.item == nullptr) {
+                continue;
+            }
+            if (entry.header) {
+                OnHeaderDestroyed(entry.item);
+                Unhost(entry.item);
+                DeleteHeader(entry.item);
+            } else {
+                OnItemDestroyed(entry.item);
+                Unhost(entry.item);
+                DeleteItem(entry.item);
+            }
         }
-        const SequentialEntry& entry = run_[position];
-        if (entry.item != nullptr) {
-            return entry.item;
-        }
-        const T* data = Data(entry.index);
-        if (data == nullptr) {
-            return nullptr;
-        }
-        IListItem* item = entry.header ? AcquireHeaderNode(*data) : AcquireItemNode(*data);
-        if (item == nullptr || position >= run_.size()) {
-            return item;
-        }
-        run_.modify(run_.begin() + position, [item](SequentialEntry& e) {
-            e.item = item;
-            e.node = item;
-        });
-        if (static_cast<std::int64_t>(position) == selected_) {
-            selectedItem_ = item;
-            item->SetSelected(true);
-        }
-        return item;
-    }
-    IListItem* AcquireItemNode(const T& data) {
-        IListItem* item = recycleItems_ ? itemPool_.Pop() : nullptr;
-        item = item != nullptr ? item : CreateItem(data);
-        if (item != nullptr) {
-            host_->HostItem(item);
-            OnItemCreated(data, item);
-        }
-        return item;
-    }
-    IListItem* AcquireHeaderNode(const T& data) {
-        IListItem* header = recycleHeaders_ ? headerPool_.Pop() : nullptr;
-        header = header != nullptr ? header : CreateHeader(data);
-        if (header != nullptr) {
-            host_->HostItem(header);
-            OnHeaderCreated(data, header);
-        }
-        return header;
-    }
-    void ReleaseEntry(std::uint32_t position) {
-        IListItem* item = run_[position].item;
-        if (item == nullptr) {
-            return;
-        }
-        const bool header = run_[position].header;
-        run_.modify(run_.begin() + position, [](SequentialEntry& e) {
-            e.item = nullptr;
-            e.node = nullptr;
-        });
-        header ? ReleaseHeaderNode(item) : ReleaseItemNode(item);
-    }
-    void ReleaseItemNode(IListItem* item) {
-        OnItemDestroyed(item);
-        Unmark(item);
-        Unhost(item);
-        if (!recycleItems_) {
+        for (IListItem* item : itemPool_.TakeAll()) {
             DeleteItem(item);
-        } else {
-            itemPool_.Push(item);
         }
-    }
-    void ReleaseHeaderNode(IListItem* header) {
-        OnHeaderDestroyed(header);
-        Unmark(header);
-        Unhost(header);
-        if (!recycleHeaders_) {
+        for (IListItem* header : headerPool_.TakeAll()) {
             DeleteHeader(header);
-        } else {
-            headerPool_.Push(header);
         }
     }
+
     void Unhost(IListItem* item) {
         if (host_ != nullptr) {
             host_->UnhostItem(item);
@@ -508,24 +619,8 @@ private:
         }
     }
 
-    bool DropFirstEntry() {
-        if (run_.size() <= 1 || head_ == 0 || tail_ == 0) {
-            return false;
-        }
-        EraseEntry(0);
-        --head_;
-        --tail_;
-        return true;
-    }
-    bool DropLastEntry() {
-        if (run_.size() <= 1 || tail_ + 1 >= run_.size()) {
-            return false;
-        }
-        EraseEntry(static_cast<std::uint32_t>(run_.size() - 1));
-        return true;
-    }
-
     void ForcedCleanup() {
+        const auto handling = reentrancy_.Handling();
         schedule_.CancelPosted();
         while (run_.size() >= 2 && run_.front().pending && DropFirstEntry()) {
         }
@@ -537,7 +632,10 @@ private:
     }
     void ScheduleCleanup() {
         if (schedule_.forceImmediate) {
-            ForcedCleanup();
+            // Dropping entries under a handler would pull them from under the operation that fires it.
+            if (!reentrancy_.IsHandling() || !reentrancy_.Defer([this] { ScheduleCleanup(); })) {
+                ForcedCleanup();
+            }
             return;
         }
         // Pending counts as none: unlike the random-access generator, a delay hint always holds.
@@ -547,6 +645,7 @@ private:
         schedule_.BeginRun(0);
         const std::uint32_t start = CleanupSchedule::Now();
         if (start - lastActivity_ > schedule_.idleDelay) {
+            const auto handling = reentrancy_.Handling();
             const std::uint32_t half = schedule_.maximumPending >> 1;
             for (;;) {
                 const bool dropped = (!run_.empty() && run_.front().pending && DropFirstEntry()) ||
@@ -588,19 +687,35 @@ private:
         collection_->CollectionReset.Disconnect(this, &SequentialItemGeneratorBase::OnCollectionReset);
     }
     void OnItemsReplaced(std::uint32_t index, std::uint32_t count) {
-        Reset();
+        if (reentrancy_.Defer([this, index, count] { OnItemsReplaced(index, count); })) {
+            return;
+        }
+        const auto handling = reentrancy_.Handling();
+        ResetNow();
         ItemsReplaced.Invoke(index, count);
     }
     void OnItemsMoved(std::uint32_t from, std::uint32_t to, std::uint32_t count) {
-        Reset();
+        if (reentrancy_.Defer([this, from, to, count] { OnItemsMoved(from, to, count); })) {
+            return;
+        }
+        const auto handling = reentrancy_.Handling();
+        ResetNow();
         ItemsMoved.Invoke(from, to, count);
     }
     void OnCollectionReset() {
-        Reset();
+        if (reentrancy_.Defer([this] { OnCollectionReset(); })) {
+            return;
+        }
+        const auto handling = reentrancy_.Handling();
+        ResetNow();
         CollectionReset.Invoke();
     }
 
     void OnItemsAdded(std::uint32_t index, std::uint32_t count) {
+        if (reentrancy_.Defer([this, index, count] { OnItemsAdded(index, count); })) {
+            return;
+        }
+        const auto handling = reentrancy_.Handling();
         if (!run_.empty() && count != 0) {
             if (index <= run_.front().index) {
                 AddBeforeRun(index, count);
@@ -673,6 +788,10 @@ private:
     }
 
     void OnItemsRemoved(std::uint32_t index, std::uint32_t count) {
+        if (reentrancy_.Defer([this, index, count] { OnItemsRemoved(index, count); })) {
+            return;
+        }
+        const auto handling = reentrancy_.Handling();
         if (!run_.empty() && count != 0) {
             RemoveFromRun(index, count);
         }
@@ -744,6 +863,10 @@ private:
     bool recycleHeaders_ = false;
     std::uint32_t lastActivity_ = 0;
     CleanupSchedule schedule_;
+    GeneratorReentrancy reentrancy_;
 };
+
+extern template class ONDREL_API SequentialItemGeneratorBase<int>;
+extern template class ONDREL_API SequentialItemGeneratorBase<tarnwell::LuaObjectRef>;
 
 }  // namespace ondrel
