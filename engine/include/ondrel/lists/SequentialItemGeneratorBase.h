@@ -352,8 +352,12 @@ public:
     }
     virtual bool UsesHeaders() { return CanCreateHeaders() && HasGroupFunction(); }
     virtual bool HasGroupFunction() { return nativeGroupFunction_ != nullptr || !GroupFunction.IsEmpty(); }
-    // Whether this generator makes headers: the ExtendCanCreateHeaders hook's handled answer.
+    // Whether this generator makes headers: the ExtendCanCreateHeaders hook's handled answer. Asked at every
+    // window move, so no firing is made without a listener.
     virtual bool CanCreateHeaders() {
+        if (ExtendCanCreateHeaders.IsEmpty()) {
+            return false;
+        }
         HookReply<bool> reply(false);
         bool answer = false;
         {
@@ -517,13 +521,20 @@ private:
         event.Invoke(args...);
     }
 
+    // Without a listener the hook's default holds at once.
     IListItem* AskNode(CreateNodeHook& hook, const T& data) {
+        if (hook.IsEmpty()) {
+            return nullptr;
+        }
         HookReply<IListItem*> reply(nullptr);
         Fire(hook, data, reply.Value(), reply.Handled());
         return reply.Answer();
     }
     Vector3F AskSize(SizeHook& hook, const Vector3F& fallback, const Vector3F& viewport, const Vector3F& itemSize,
                      const Vector3F& headerSize, std::uint32_t realizedIndex) {
+        if (hook.IsEmpty()) {
+            return fallback;
+        }
         HookReply<Vector3F> reply(fallback);
         Fire(hook, viewport, itemSize, headerSize, realizedIndex, reply.Value(), reply.Handled());
         return reply.Answer();
