@@ -224,7 +224,7 @@ TEST(SequentialGeneratorTest, ReplacingMovingOrResettingTheCollectionDestroysEve
     }
 }
 
-bool ScriptStyleGroup(const int& data, const int& previous) { return data / 10 != previous / 10; }
+ondrel::GroupAnswer ScriptStyleGroup(const int& data, const int& previous) { return data / 10 != previous / 10; }
 
 TEST(SequentialGeneratorTest, TheGroupEventDecidesWhenNoNativeFunctionIsSet) {
     SequentialFixture f({1, 11});

@@ -327,4 +327,27 @@ TEST_F(ScriptHookTest, AScriptThatAnswersTrueWithoutTheFlagGetsNoHeaders) {
     EXPECT_EQ(f.generator.GetRealizedItemCount(), 4u);
 }
 
+// A script's group function answers true or a number; plain script truth would make 0 a new group too.
+TEST_F(ScriptHookTest, AScriptGroupFunctionAnswersTrueOrANumberOtherThanZero) {
+    struct Case {
+        const char* answer;
+        bool headers;
+    };
+    const Case cases[] = {
+        {"true", true}, {"1", true}, {"-1", true}, {"2.5", true}, {"-0.5", true},
+        {"false", false}, {"0", false}, {"0.5", false}, {"nil", false}, {"'1'", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        HookFixture f({1, 2});
+        f.generator.ExtendCanCreateHeaders.connect(Function("function(handled) handle(handled); return true end"));
+        f.generator.GroupFunction.connect(Function(std::string("function(data, previous) return ") + c.answer + " end"));
+        f.generator.SetStartIndex(0);
+        while (f.generator.MoveNextTail()) {
+        }
+        // A header before the first item always, and before the second when the answer says so.
+        EXPECT_EQ(f.generator.GetRealizedItemCount(), c.headers ? 4u : 3u);
+    }
+}
+
 }  // namespace

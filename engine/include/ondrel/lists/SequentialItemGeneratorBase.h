@@ -22,6 +22,7 @@
 #include "ondrel/Node.h"
 #include "ondrel/lists/CleanupSchedule.h"
 #include "ondrel/lists/GeneratorReentrancy.h"
+#include "ondrel/lists/GroupAnswer.h"
 #include "ondrel/lists/HookReply.h"
 #include "ondrel/lists/ICollection.h"
 #include "ondrel/lists/IItemHost.h"
@@ -47,8 +48,8 @@ public:
     using CreatedEvent = tarnwell::event<const T&, IListItem*>;
     // (item or header)
     using DestroyedEvent = tarnwell::event<IListItem*>;
-    // (data, previous data): true when the item with the data starts a new group after the previous one.
-    using GroupEvent = tarnwell::result_event<bool, const T&, const T&>;
+    // (data, previous data): whether the item with the data starts a new group after the previous one.
+    using GroupEvent = tarnwell::result_event<GroupAnswer, const T&, const T&>;
     // The native form of the group function: non-zero means a new group.
     using NativeGroupFunction = std::function<int(const T&, const T&)>;
     // (handled): the listener's answer counts when it sets the handled flag.
@@ -557,10 +558,10 @@ private:
         // Copies: a listener may change the collection under the references.
         const T current = *data;
         const T before = *previous;
-        bool answer = false;
+        GroupAnswer answer;
         const auto handling = reentrancy_.Handling();
         GroupFunction.Invoke(answer, current, before);
-        return answer;
+        return answer.IsNewGroup();
     }
     // The header rule: the item at the index has a header before it.
     bool HasHeader(std::uint32_t index) { return UsesHeaders() && (index == 0 || IsNewGroup(index)); }
