@@ -312,4 +312,25 @@ TEST(SequentialGeneratorTest, AnItemRemovedFromItsOwnEventIsDeletedAfterwards) {
     EXPECT_EQ(f.generator.items.live, 2);
 }
 
+// A handler that finalizes the generator while an entry is being realized (a finalization cannot wait) leaves
+// no node behind: the new node is destroyed with the rest.
+TEST(SequentialGeneratorTest, AFinalizationDuringARealizationTakesTheNewNodeToo) {
+    SequentialFixture f({1, 2}, false);
+    f.generator.SetStartIndex(0);
+    struct Finalizer {
+        HeaderGenerator* generator;
+        void Run(const int&, IListItem*) {
+            if (generator->IsInitialized()) {
+                generator->Finalize();
+            }
+        }
+    } finalizer{&f.generator};
+    f.generator.ItemCreated.Connect(&finalizer, &Finalizer::Run);
+    EXPECT_EQ(f.generator.GetItem(0), nullptr);
+    EXPECT_EQ(f.generator.items.live, 0);
+    EXPECT_EQ(f.itemsDestroyed, 1);
+    EXPECT_TRUE(f.host.hosted.empty());
+    f.generator.Initialize(&f.host, nullptr, nullptr);
+}
+
 }  // namespace

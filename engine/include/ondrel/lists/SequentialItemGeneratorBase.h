@@ -429,9 +429,20 @@ protected:
             return nullptr;
         }
         const T data = *found;
+        const bool header = entry->header;
+        IItemHost* const host = host_;
+        const std::uint64_t resets = resets_;
         const auto handling = reentrancy_.Handling();
-        IListItem* item = entry->header ? AcquireHeaderNode(data) : AcquireItemNode(data);
+        IListItem* item = header ? AcquireHeaderNode(data) : AcquireItemNode(data);
         if (item == nullptr) {
+            return nullptr;
+        }
+        if (resets != resets_) {
+            // A handler finalized the generator meanwhile (the one reset that cannot wait): the entry is gone,
+            // and its new node goes too.
+            header ? OnHeaderDestroyed(item) : OnItemDestroyed(item);
+            host->UnhostItem(item);
+            header ? DeleteHeader(item) : DeleteItem(item);
             return nullptr;
         }
         // Handlers may have grown the window meanwhile (removals wait while the generator is busy): the entry
@@ -568,6 +579,7 @@ private:
 
     void ResetNow() {
         const auto handling = reentrancy_.Handling();
+        ++resets_;
         SequentialRun run;
         run.swap(run_);
         head_ = tail_ = 0;
@@ -876,6 +888,8 @@ private:
     std::uint32_t lastActivity_ = 0;
     CleanupSchedule schedule_;
     GeneratorReentrancy reentrancy_;
+    // Counts the resets, so that an operation that fired events sees whether one happened meanwhile.
+    std::uint64_t resets_ = 0;
 };
 
 extern template class ONDREL_API SequentialItemGeneratorBase<int>;
