@@ -69,8 +69,8 @@ public:
     bool IsCurrentAppointmentExpired();
     // Refreshes "PushMailOn" and "ActiveSyncConfigured" in the background and returns at once.
     void ForceRegistrySync();
-    // Ends the background refresh (the application's shutdown calls it): the refresh in progress finishes,
-    // later ones are dropped.
+    // Ends the background refresh (the application's shutdown calls it): the refreshes already asked for
+    // finish first, and nothing writes once this returns.
     static void StopRegistrySync();
     // The phone's own number; empty when there is none.
     static Bstrlib::BString GetPhoneNumber();

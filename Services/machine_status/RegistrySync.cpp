@@ -14,6 +14,7 @@ public:
     ~RegistrySyncWorker() { Stop(); }
 
     void Request() {
+        std::lock_guard<std::mutex> control(control_);
         std::lock_guard<std::mutex> lock(mutex_);
         ++pending_;
         if (!thread_.joinable()) {
@@ -24,15 +25,14 @@ public:
     }
 
     void Stop() {
-        std::thread finishing;
+        // Requests wait while the worker ends, so none can start a second worker or revive this one.
+        std::lock_guard<std::mutex> control(control_);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             stopping_ = true;
-            pending_ = 0;
-            finishing = std::move(thread_);
         }
         wake_.notify_one();
-        if (finishing.joinable()) finishing.join();
+        if (thread_.joinable()) thread_.join();
     }
 
 private:
@@ -40,7 +40,7 @@ private:
         std::unique_lock<std::mutex> lock(mutex_);
         for (;;) {
             wake_.wait(lock, [this] { return stopping_ || pending_ > 0; });
-            if (stopping_) return;
+            if (pending_ == 0) return;
             --pending_;
             lock.unlock();
             SyncPushMailRegistry();
@@ -48,7 +48,8 @@ private:
         }
     }
 
-    std::mutex mutex_;
+    std::mutex control_;  // starting and ending the worker
+    std::mutex mutex_;    // the queue
     std::condition_variable wake_;
     int pending_ = 0;
     bool stopping_ = false;

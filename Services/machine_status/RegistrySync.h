@@ -1,7 +1,7 @@
 #pragma once
 // The background refresh of the push-mail registry values: requests run one after another on a worker thread
 // that starts with the first request. StopRegistrySync, which the application calls as it shuts down, lets the
-// refresh in progress finish, drops the others and joins the thread, so nothing writes after shutdown began.
+// refreshes already asked for finish and joins the thread, so nothing writes once it has returned.
 
 namespace Parvel::Services {
 
