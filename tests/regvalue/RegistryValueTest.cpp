@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <utility>
@@ -158,6 +159,42 @@ TEST_F(RegistryValueTest, TheReverseConverterStartsFromTheDefaultWhenNothingIsSt
     RegistryValue<DWORD, bool> flag(key_, u"flags", 0b0110u, &ReadFlag, &SetFlag);
     flag.SetValue(true);
     EXPECT_EQ(StoredDword(u"flags"), 0b0111u) << "the key is created by the write";
+}
+
+TEST_F(RegistryValueTest, ARefusedValueRunsNoSetterAndWritesNothing) {
+    WriteDword(u"level", 7);
+    std::vector<DWORD> setterCalls;
+    RegistryValue<DWORD> level(
+        key_, u"level", &Parvel::Services::IdentityConverter<DWORD>,
+        [](const DWORD&, const DWORD& value) -> DWORD {
+            if (value > 3) throw std::invalid_argument("Unexpected level");
+            return value;
+        },
+        [&setterCalls](const DWORD& value) { setterCalls.push_back(value); });
+    EXPECT_THROW(level.SetValue(9), std::invalid_argument);
+    EXPECT_TRUE(setterCalls.empty());
+    EXPECT_EQ(StoredDword(u"level"), 7u);
+    level.SetValue(2);
+    EXPECT_EQ(setterCalls, std::vector<DWORD>{2});
+    EXPECT_EQ(StoredDword(u"level"), 2u);
+}
+
+TEST_F(RegistryValueTest, IdentityAndSetterOnlyForms) {
+    RegistryValue<DWORD> count(key_, u"count");
+    EXPECT_EQ(count.GetValue(), 0u);
+    count.SetValue(12);
+    EXPECT_EQ(StoredDword(u"count"), 12u);
+
+    RegistryValue<BString> text(key_, u"text", BString(u"fallback"));
+    EXPECT_EQ(text.GetValue(), u"fallback");
+    text.SetValue(u"kept");
+    EXPECT_EQ(text.GetValue(), u"kept");
+
+    std::vector<bool> switched;
+    RegistryValue<DWORD, bool> radio(key_, u"radio", &ReadFlag, [&switched](const bool& on) { switched.push_back(on); });
+    radio.SetValue(true);
+    EXPECT_EQ(switched, std::vector<bool>{true});
+    EXPECT_FALSE(radio.GetExists()) << "a setter-only value writes nothing";
 }
 
 TEST_F(RegistryValueTest, WritesUseTheWriteOfTheStoredType) {

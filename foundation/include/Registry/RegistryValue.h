@@ -21,6 +21,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include <functional>
+#include <optional>
+#include <type_traits>
 #include <utility>
 
 namespace Parvel::Services {
@@ -53,6 +55,16 @@ inline bool WriteStored(RegistryKey& key, const Bstrlib::BString& name, const Bi
 
 }  // namespace detail
 
+// The identity conversions: the stored value as it is, and the new value written unchanged.
+template <class T>
+T IdentityConverter(const T& stored) {
+    return stored;
+}
+template <class T>
+T IdentityUnconverter(const T&, const T& value) {
+    return value;
+}
+
 template <class TStored, class TExposed = TStored>
 class RegistryValue {
 public:
@@ -70,6 +82,15 @@ public:
     RegistryValue(boost::shared_ptr<RegistryKey> key, Bstrlib::BString name, Converter converter,
                   Unconverter unconverter = Unconverter(), Setter setter = Setter())
         : RegistryValue(std::move(key), std::move(name), TStored(), std::move(converter), std::move(unconverter),
+                        std::move(setter)) {}
+    // A value seen as it is stored, written unchanged: identity converter and unconverter, no setter.
+    template <class S = TStored, std::enable_if_t<std::is_same_v<S, TExposed>, int> = 0>
+    RegistryValue(boost::shared_ptr<RegistryKey> key, Bstrlib::BString name, TStored defaultValue = TStored())
+        : RegistryValue(std::move(key), std::move(name), std::move(defaultValue), &IdentityConverter<TStored>,
+                        &IdentityUnconverter<TStored>) {}
+    // A value that is not written to the registry; setting it only runs the setter.
+    RegistryValue(boost::shared_ptr<RegistryKey> key, Bstrlib::BString name, Converter converter, Setter setter)
+        : RegistryValue(std::move(key), std::move(name), TStored(), std::move(converter), Unconverter(),
                         std::move(setter)) {}
     // Throws std::exception when no main dispatcher is registered.
     RegistryValue(boost::shared_ptr<RegistryKey> key, Bstrlib::BString name, TStored defaultValue,
@@ -99,19 +120,25 @@ public:
     // The stored value (the default when it cannot be read), converted.
     TExposed GetValue() const { return _converter(ReadCurrent()); }
 
-    // Runs the setter with the value, then writes the unconverted value (computed from the current stored
-    // value); a write failure is not reported. Without either function it reports a failed assertion and does
-    // nothing. OnValueChanged is not fired here but when the registry reports the change.
+    // Computes the new stored value from the current one, runs the setter with the value, then writes the
+    // stored value; a write failure is not reported. The stored value comes first so that a value the
+    // unconverter refuses (it throws) leaves the device untouched as well as the registry. Without either
+    // function it reports a failed assertion and does nothing. OnValueChanged is not fired here but when the
+    // registry reports the change.
     void SetValue(const TExposed& value) {
         if (!_unconverter && !_setter) {
             detail::ReportAssertFailure(u"_unconverter != NULL || _setter != NULL", u"registryvalue", 170);
             return;
         }
+        std::optional<TStored> stored;
+        if (_unconverter) {
+            stored = _unconverter(ReadCurrent(), value);
+        }
         if (_setter) {
             _setter(value);
         }
-        if (_unconverter) {
-            detail::WriteStored(*key_, name_, _unconverter(ReadCurrent(), value));
+        if (stored) {
+            detail::WriteStored(*key_, name_, *stored);
         }
     }
 

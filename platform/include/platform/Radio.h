@@ -4,7 +4,11 @@
 
 #include "platform/Errors.h"
 
+#include "platform/Registry.h"
+
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -23,6 +27,12 @@ HRESULT RadioOpen(DWORD index, RadioResultCallback result, RadioNotifyCallback n
                   std::uintptr_t parameter, HRADIO* radio);
 // Closes it; no notification reaches its callback once this returns. E_INVALIDARG for a handle not open.
 HRESULT RadioClose(HRADIO radio);
+// A device-specific request with its parameter bytes. The simulated radio knows one: the words {1337, 1}
+// switch data services off (HKLM "System\State\Phone" "DataServicesDisabled" becomes 1, as another program
+// writes it); it answers E_NOTIMPL when told it has no such request.
+HRESULT RadioDevSpecific(HRADIO radio, const BYTE* parameters, DWORD size);
+
+constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 
 namespace radio_simulation {
 
@@ -31,6 +41,13 @@ namespace radio_simulation {
 void Notify(DWORD code, const std::u16string& text);
 // Interfaces open now.
 int OpenCount();
+// The nth next RadioOpen or RadioDevSpecific fails with the code.
+void FailOpen(HRESULT code, int nth = 1);
+void FailDevSpecific(HRESULT code, int nth = 1);
+// Every device-specific request's bytes, oldest first.
+std::vector<std::vector<BYTE>> DevSpecificRequests();
+// Forgets the requests and the failures.
+void ResetRequests();
 
 }  // namespace radio_simulation
 

@@ -1,0 +1,70 @@
+#include "RegistrySync.h"
+
+#include "Synchronization.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace Parvel::Services {
+namespace {
+
+class RegistrySyncWorker {
+public:
+    ~RegistrySyncWorker() { Stop(); }
+
+    void Request() {
+        std::lock_guard<std::mutex> control(control_);
+        std::lock_guard<std::mutex> lock(mutex_);
+        ++pending_;
+        if (!thread_.joinable()) {
+            stopping_ = false;
+            thread_ = std::thread(&RegistrySyncWorker::Run, this);
+        }
+        wake_.notify_one();
+    }
+
+    void Stop() {
+        // Requests wait while the worker ends, so none can start a second worker or revive this one.
+        std::lock_guard<std::mutex> control(control_);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    void Run() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return stopping_ || pending_ > 0; });
+            if (pending_ == 0) return;
+            --pending_;
+            lock.unlock();
+            SyncPushMailRegistry();
+            lock.lock();
+        }
+    }
+
+    std::mutex control_;  // starting and ending the worker
+    std::mutex mutex_;    // the queue
+    std::condition_variable wake_;
+    int pending_ = 0;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+RegistrySyncWorker& Worker() {
+    static RegistrySyncWorker worker;
+    return worker;
+}
+
+}  // namespace
+
+void RequestRegistrySync() { Worker().Request(); }
+
+void StopRegistrySync() { Worker().Stop(); }
+
+}  // namespace Parvel::Services

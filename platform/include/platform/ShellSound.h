@@ -1,0 +1,62 @@
+#pragma once
+// The shell's sound setting of sound events (entries 390 and 389) and the wave output volume. The stand-in
+// keeps one setting for each of the events 0 and 1 and plays nothing: it records every call, and a wave
+// volume is remembered, never applied to the host's audio. Thread-safe.
+
+#include "platform/Errors.h"
+#include "platform/Types.h"
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The sound setting record, 1044 bytes.
+struct SNDFILEINFO {
+    char16_t szPathName[260];
+    char16_t szDisplayName[260];
+    DWORD sstType;  // 0 on, 2 vibrate, 3 none; other values are kept as given
+};
+
+constexpr DWORD kSoundTypeOn = 0;
+constexpr DWORD kSoundTypeVibrate = 2;
+constexpr DWORD kSoundTypeNone = 3;
+
+using HWAVEOUT = std::uintptr_t;
+using MMRESULT = UINT;
+constexpr MMRESULT MMSYSERR_NOERROR = 0;
+
+namespace shell_library {
+
+// Reads the setting of sound event 0 or 1 into the record; E_INVALIDARG for another event or no record.
+HRESULT Entry390(DWORD soundEvent, SNDFILEINFO* info);
+// Replaces the setting of sound event 0 or 1.
+HRESULT Entry389(DWORD soundEvent, const SNDFILEINFO* info, DWORD flags);
+
+}  // namespace shell_library
+
+// Remembers the volume of wave device 0 (left channel in the low 16 bits, right in the high ones).
+MMRESULT waveOutSetVolume(HWAVEOUT device, DWORD volume);
+
+namespace shell_sound_simulation {
+
+struct SoundSetting {
+    std::u16string path;
+    std::u16string name;
+    DWORD type = kSoundTypeOn;
+};
+
+void SetSoundSetting(DWORD soundEvent, const SoundSetting& setting);
+SoundSetting GetSoundSetting(DWORD soundEvent);
+// The last volume given to waveOutSetVolume (0xFFFFFFFF until one is).
+DWORD WaveVolume();
+// "query <event>", "set <event> <type> <flags>", "wave <device> 0x<volume>", one line each, oldest first.
+std::vector<std::u16string> Calls();
+// The nth next call of entry 390 or 389 fails with `code` (a query then leaves its record alone).
+void FailEntry(int entry, HRESULT code, int nth = 1);
+// Back to the start: both events on without a file, the volume full, no calls, no failures.
+void Reset();
+
+}  // namespace shell_sound_simulation
+
+}  // namespace platform
