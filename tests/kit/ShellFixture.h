@@ -49,6 +49,7 @@ protected:
     void SetUp() override {
         TempDeviceRoot::SetUp();
         platform::shell_library_simulation::SetForegroundAnswer(0);
+        log.lines.clear();
         application.emplace(hooks);
         application->GetLog(Bstrlib::BString(u"test"))->AddSink(&log);
     }
