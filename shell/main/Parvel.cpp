@@ -54,10 +54,15 @@ platform::LRESULT WindowProcedure(platform::HWND window, platform::UINT message,
             return 0;
         }
         case platform::WM_ACTIVATE:
-            if (g_application != nullptr) g_application->SetShellActive(platform::LOWORD(wParam) != platform::WA_INACTIVE);
+            if (g_application == nullptr) return 0;
+            g_application->SetShellActive(platform::LOWORD(wParam) != platform::WA_INACTIVE);
+            // Frames asked for while the shell was away were not drawn: draw the current one now.
+            platform::PostMessage(window, ondrel::Movie::kUpdateMessage, 0, 0);
             return 0;
         case platform::WM_COMMAND:
-            if (g_application != nullptr) g_application->OnSoftkeyCommand(static_cast<int>(platform::LOWORD(wParam)) - platform::kLeftSoftKeyButton);
+            if (g_application != nullptr) {
+                g_application->OnSoftkeyCommand(static_cast<int>(platform::LOWORD(wParam)) - platform::kLeftSoftKeyButton);
+            }
             return 0;
         case WM_DISPATCHER_REQUEST:
             if (g_application != nullptr) g_application->GetMainDispatcher().ProcessOne();

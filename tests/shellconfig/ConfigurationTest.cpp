@@ -84,6 +84,7 @@ TEST_F(ConfigurationTest, CasesOfTheWholeFile) {
          "<Shell OndrelPath=\"Movies\\root.odv\"/>", kNoWindow,
          [](Application& application) { EXPECT_EQ(Utf8(application.GetRootURL().ToString()), "Movies\\root.odv"); }},
         {"the application needs its package", "<Application/>", "deserialization error", nullptr},
+        {"an empty address counts as missing", "<Application OndrelPath=\"\"/>", "deserialization error", nullptr},
         {"an Order with words after its digits reads the digits",
          InNavigation(Page("Name=\"A.page\" Order=\"12abc\"")), kNoWindow,
          [](Application& application) {
