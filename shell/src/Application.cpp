@@ -89,8 +89,6 @@ Application::Application(ApplicationHooks hooks)
     CThreadDispatcher::RegisterMainDispatcher(&mainDispatcher_);
     radioClientId_ = mainDispatcher_.NextClientId();
     if (hooks_.createMachineStatusWatcher) machineStatusWatcher_ = hooks_.createMachineStatusWatcher();
-    leftSoftkey_ = Softkey();
-    rightSoftkey_ = Softkey();
     *renderContext_.GetSurfaceRect() = {0, 0, kViewportWidth, kViewportHeight};
     g_application = this;
 }
@@ -273,8 +271,12 @@ void Application::SetShellActive(bool active) {
     compactPending_ = true;
 }
 
+bool Application::LandscapeEnabled() {
+    return store_->GetStringValue(Services::Lifetime_Permanent, BString(u"EnableLandscape")) == u"true";
+}
+
 std::int32_t Application::GetOrientation() {
-    if (store_->GetStringValue(Services::Lifetime_Permanent, BString(u"EnableLandscape")) != u"true") return 0;
+    if (!LandscapeEnabled()) return 0;
     platform::DEVMODE mode{};
     mode.dmSize = sizeof mode;
     mode.dmFields = platform::DM_DISPLAYORIENTATION;
@@ -286,7 +288,7 @@ std::int32_t Application::GetOrientation() {
 }
 
 void Application::SetOrientation(std::int32_t orientation) {
-    if (store_->GetStringValue(Services::Lifetime_Permanent, BString(u"EnableLandscape")) != u"true") return;
+    if (!LandscapeEnabled()) return;
     platform::DEVMODE mode{};
     mode.dmSize = sizeof mode;
     mode.dmFields = platform::DM_DISPLAYORIENTATION;

@@ -126,7 +126,6 @@ public:
     void UnlockSoftkeyState();
     // A press of a menu-bar soft key: runs its script function with its context.
     void OnSoftkeyCommand(int index);
-    const Softkey& GetSoftkey(int index) const { return index == kLeftSoftkey ? leftSoftkey_ : rightSoftkey_; }
 
     tarnwell::SwigScriptObject GetScriptObject() override;
     Bstrlib::BString GetScriptName() override { return name_; }
@@ -162,8 +161,10 @@ private:
     void OpenCoreModule(lua_State* state);
     void ShowSoftkeyText(int index, const Bstrlib::BString& text);
     void StoreBroadcastMessage(const Bstrlib::BString& text);
-    // The path of the root package when it must pass the integrity check and does not.
+    // A binary root package must pass the integrity check: otherwise logs, runs the end-of-process hook and,
+    // when that returns, throws.
     void CheckRootPackage();
+    bool LandscapeEnabled();
 
     ApplicationHooks hooks_;
     Bstrlib::BString name_{u"_application"};
