@@ -61,7 +61,8 @@ platform::LRESULT WindowProcedure(platform::HWND window, platform::UINT message,
             return 0;
         case platform::WM_COMMAND:
             if (g_application != nullptr) {
-                g_application->OnSoftkeyCommand(static_cast<int>(platform::LOWORD(wParam)) - platform::kLeftSoftKeyButton);
+                const int button = static_cast<int>(platform::LOWORD(wParam));
+                g_application->OnSoftkeyCommand(button - platform::kLeftSoftKeyButton);
             }
             return 0;
         case WM_DISPATCHER_REQUEST:

@@ -175,7 +175,8 @@ bool Application::LoadMovie(tarnwell::URL url, std::uint32_t flags, boost::intru
     const auto newMovie = [&] {
         movie = new ondrel::Movie();
         movie->OnLuaStateCreated.Connect(this, &Application::OpenCoreModule);
-        movie->OnLuaStateCreated.Connect(static_cast<ScriptObjectInterface*>(this), &ScriptObjectInterface::SetAsGlobal);
+        ScriptObjectInterface* scriptFace = this;
+        movie->OnLuaStateCreated.Connect(scriptFace, &ScriptObjectInterface::SetAsGlobal);
         movie->Initialize(window_);
     };
     newMovie();

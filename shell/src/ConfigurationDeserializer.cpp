@@ -14,7 +14,7 @@ namespace {
 
 // The element name of each type number, in the order children are created.
 constexpr const char16_t* kElementNames[] = {
-    u"ComponentReference", u"Page",   u"PageGroup",  u"Navigation", u"Application",  u"DialogManager",
+    u"ComponentReference", u"Page",       u"PageGroup",  u"Navigation",   u"Application",  u"DialogManager",
     u"Dialog",             u"DialogGroup", u"DialogItem", u"SimpleDialog", u"PreloadImage",
 };
 

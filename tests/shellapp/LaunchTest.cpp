@@ -66,7 +66,8 @@ TEST_F(LaunchTest, EachStepFailsWithItsMessage) {
         std::string failure;
     };
     const std::vector<Case> cases = {
-        {"no configuration file", [](Parvel::Application&) {}, "Application::Launch could not load the configuration file."},
+        {"no configuration file", [](Parvel::Application&) {},
+         "Application::Launch could not load the configuration file."},
         {"no window",
          [](Parvel::Application& application) {
              testkit::WriteConfiguration(Configuration());

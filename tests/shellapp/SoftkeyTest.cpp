@@ -38,7 +38,8 @@ protected:
     // The buttons' texts, "left|right".
     std::string Buttons() const {
         const auto text = [this](int button) {
-            return platform::Utf16ToUtf8(platform::shell_library_simulation::MenuBarButtonText(menuBar, button).value_or(u"?"));
+            const auto shown = platform::shell_library_simulation::MenuBarButtonText(menuBar, button);
+            return platform::Utf16ToUtf8(shown.value_or(u"?"));
         };
         return text(platform::kLeftSoftKeyButton) + "|" + text(platform::kRightSoftKeyButton);
     }

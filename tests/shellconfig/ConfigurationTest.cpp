@@ -131,7 +131,8 @@ TEST_F(ConfigurationTest, CasesOfTheWholeFile) {
          InNavigation(Page("Name=\"A.page\" Order=\"1\"",
                            "<ComponentReference Name=\"page\" OndrelPath=\"\\Movies\\a.odv\" Component=\"C\"/>")),
          "URL::MakeAbsolute was passed an absolute URL as the 'relative' parameter.", nullptr},
-        {"an absolute external script", InNavigation(Page("Name=\"A.page\" Order=\"1\" ExternalScriptPath=\"\\s.lua\"")),
+        {"an absolute external script",
+         InNavigation(Page("Name=\"A.page\" Order=\"1\" ExternalScriptPath=\"\\s.lua\"")),
          "URL::MakeAbsolute was passed an absolute URL as the 'relative' parameter.", nullptr},
         {"a component reference without its component",
          InNavigation(Page("Name=\"A.page\" Order=\"1\"", "<ComponentReference Name=\"page\" OndrelPath=\"a.odv\"/>")),
@@ -253,7 +254,8 @@ TEST_F(ConfigurationTest, FlagsAreTrueOnlyForTrueInAnyCase) {
 TEST_F(ConfigurationTest, OptionalAttributesKeepTheirDefaultsAndTextsMayBeEmpty) {
     RecordingParent parent;
     ReadInto(parent, "<Root><Page Name=\"a\" Order=\" -3\" PackageName=\"\" Title=\"[[weather]]\" "
-                     "ExternalScriptPath=\"Scripts\\a.lua\"/><Page Name=\"b\" Order=\"+4\" PackageName=\"pkg\"/></Root>");
+                     "ExternalScriptPath=\"Scripts\\a.lua\"/>"
+                     "<Page Name=\"b\" Order=\"+4\" PackageName=\"pkg\"/></Root>");
     const auto& first = parent.Child<Parvel::Page>(0);
     EXPECT_EQ(first.GetOrder(), -3);
     EXPECT_EQ(Utf8(first.GetPackageName()), "");
