@@ -5,8 +5,10 @@
 #include "Parvel/Application.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/DevicePath.h"
 #include "platform/FrameTap.h"
 #include "platform/Messages.h"
+#include "platform/Registry.h"
 #include "platform/ShellLibrary.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -84,6 +86,9 @@ platform::LRESULT WindowProcedure(platform::HWND window, platform::UINT message,
 
 int main() {
     try {
+        // The device's settings (the package key, the language override, the stored page visibility) live in
+        // hive files at the device root.
+        platform::SetRegistryFolder(platform::GetDeviceRoot());
         platform::ConnectXDisplay();
         Parvel::ApplicationHooks hooks;
         hooks.endProcess = &ReportFailedIntegrityCheck;
