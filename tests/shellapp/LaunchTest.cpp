@@ -82,6 +82,12 @@ TEST_F(LaunchTest, EachStepFailsWithItsMessage) {
              testkit::WriteConfiguration(Configuration());
          },
          "Parvel::ComponentReference::Attach could not load it's referenced movie."},
+        {"no navigation and no dialogs: the root movie still plays",
+         [](Parvel::Application&) {
+             WriteRootMovie(u"\\Movies\\root.odv");
+             testkit::WriteConfiguration("<Application OndrelPath=\"Movies\\root.odv\"/>");
+         },
+         ""},
         {"everything there",
          [](Parvel::Application&) {
              WriteRootMovie(u"\\Movies\\root.odv");

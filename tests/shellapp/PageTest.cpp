@@ -161,6 +161,15 @@ TEST_F(PageTest, AComponentThatIsNotInThePackageIsReported) {
     EXPECT_TRUE(dock.GetChildren()->empty());
 }
 
+TEST_F(PageTest, TextsInDoubleBracketsAreLookedUpInTheRootMoviesLocale) {
+    EXPECT_EQ(Utf8(application->GetLocalizedString(BString(u"[[weather]]"))), "[[weather]]");
+    ASSERT_EQ(LaunchDefault(), "");
+    application->GetRootMovie()->GetLocale()->AddString(BString(u"[[weather]]"), BString(u"Wetter"));
+    EXPECT_EQ(Utf8(application->GetLocalizedString(BString(u"[[weather]]"))), "Wetter");
+    EXPECT_EQ(Utf8(application->GetLocalizedString(BString(u"[weather]]"))), "[weather]]");
+    EXPECT_EQ(Utf8(application->GetLocalizedString(BString(u"[["))), "[[");
+}
+
 TEST_F(PageTest, ARootMovieWithoutGizmoDock) {
     WriteRootMovie(u"\\Movies\\root.odv", RootMovie{false, false});
     WritePagePackage(u"\\Movies\\weather.odv");
