@@ -62,6 +62,9 @@ public:
 
     bool GetSmartComponent() const { return smartComponent_.Get(); }
     bool GetIndependentNamespace() const { return independentNamespace_.Get(); }
+    // Take effect with the next clip the component makes (binding a character makes one).
+    void SetSmartComponent(bool smart) { smartComponent_.Set(smart); }
+    void SetIndependentNamespace(bool independent) { independentNamespace_.Set(independent); }
 
     static void* s_pvSwigType;
 

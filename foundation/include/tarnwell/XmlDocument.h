@@ -68,6 +68,9 @@ public:
     optional<Bstrlib::BString> GetAttributeAsString(const Bstrlib::BString& name) const;
     // True when the attribute exists; flag then says whether its text is "true" ignoring case.
     bool GetAttributeAsBool(const Bstrlib::BString& name, bool& flag) const;
+    // True when the attribute exists and its text parses to a non-empty address; url then receives the parsed
+    // address. Absent: false, url untouched; present but empty once parsed: false, url receives it.
+    bool GetAttributeAsURL(const Bstrlib::BString& name, URL& url) const;
     // The first attribute of exactly that name (the first attribute of all for an empty name), or an empty
     // attribute. Walk the rest with XmlAttribute::GetNextAttribute.
     XmlAttribute FindAttribute(const Bstrlib::BString& name) const;

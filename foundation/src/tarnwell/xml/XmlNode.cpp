@@ -98,6 +98,14 @@ bool XmlNode::GetAttributeAsBool(const BString& name, bool& flag) const {
     return true;
 }
 
+bool XmlNode::GetAttributeAsURL(const BString& name, URL& url) const {
+    BString text;
+    if (!GetAttributeText(name, text)) return false;
+    url = URL(text);
+    url.EnsureParsed();
+    return url.GetType() != URLType_Empty;
+}
+
 BString XmlNode::GetName() const {
     return node_ == nullptr ? BString() : FromUtf8(node_->name(), node_->name_size());
 }

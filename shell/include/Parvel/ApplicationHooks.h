@@ -1,0 +1,39 @@
+#pragma once
+// What the executable plugs into the application for subsystems that live outside the shell: the machine
+// status watcher, the core script module, the services warmed at launch and released at the end, the input
+// modes of a navigation, the icon loader and the end of the process. An empty hook does nothing.
+
+#include <functional>
+#include <memory>
+
+struct lua_State;
+
+namespace Parvel {
+
+namespace Services {
+class MachineStatusWatcher;
+}
+
+struct ApplicationHooks {
+    using WatcherPtr = std::shared_ptr<Services::MachineStatusWatcher>;
+
+    // Made once in the application's constructor; the application keeps what it returns.
+    std::function<WatcherPtr()> createMachineStatusWatcher;
+    // Opens the core script module into each new script state of a movie the application loads.
+    std::function<void(lua_State*, const WatcherPtr&)> openCoreModule;
+    // Run at the end of a launch (opening the databases once) and at destruction (releasing them).
+    std::function<void()> warmServices;
+    std::function<void()> releaseServices;
+    // Run whenever a navigation starts: the wheel and the touch gestures go to their navigation modes.
+    std::function<void()> navigationStarted;
+    // Run once, at the first frame the application renders.
+    std::function<void()> firstFrameRendered;
+    // Ends the process after the root package failed its integrity check; by default it exits with
+    // kIntegrityFailureExitCode. A hook that returns lets the launch fail with an exception instead.
+    std::function<void()> endProcess;
+};
+
+// The exit code of a process whose root package failed its integrity check.
+constexpr int kIntegrityFailureExitCode = 3;
+
+}  // namespace Parvel
