@@ -17,20 +17,24 @@
 
 namespace listviews_test {
 
-// A counted item whose Focus succeeds and is recorded.
+// A counted item whose Focus is recorded; it succeeds at once, or, with `realFocus`, the item is focusable
+// and asks the movie's selection as any node does.
 class TileItem : public testkit::CountedItem {
 public:
-    TileItem(testkit::ItemCounter& counter, ondrel::IListItem*& lastFocused)
-        : testkit::CountedItem(counter), lastFocused_(lastFocused) {}
+    TileItem(testkit::ItemCounter& counter, ondrel::IListItem*& lastFocused, bool realFocus)
+        : testkit::CountedItem(counter), lastFocused_(lastFocused), realFocus_(realFocus) {
+        SetFocusable(realFocus);
+    }
 
     using ondrel::IListItem::Focus;
     bool Focus() override {
         lastFocused_ = this;
-        return true;
+        return realFocus_ ? ondrel::IListItem::Focus() : true;
     }
 
 private:
     ondrel::IListItem*& lastFocused_;
+    bool realFocus_;
 };
 
 class TileGenerator : public ondrel::ItemGeneratorBase<int> {
@@ -45,7 +49,7 @@ public:
     }
 
     tarnwell::SwigScriptObject GetScriptObject() override { return {}; }
-    ondrel::IListItem* CreateItem() override { return new TileItem(counter_, lastFocused); }
+    ondrel::IListItem* CreateItem() override { return new TileItem(counter_, lastFocused, realFocus); }
     void HintDelayVirtualization() override {
         ++delays;
         ondrel::ItemGeneratorBase<int>::HintDelayVirtualization();
@@ -59,6 +63,7 @@ public:
     std::int32_t LastFocusedIndex() { return lastFocused == nullptr ? -1 : GetIndexForItem(lastFocused); }
 
     ondrel::IListItem* lastFocused = nullptr;
+    bool realFocus = false;
     int delays = 0;
     int enables = 0;
 

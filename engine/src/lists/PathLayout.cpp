@@ -99,10 +99,9 @@ Vector3F PathLayout::GetRotationAtPoint(std::int32_t index, const Vector3F& posi
 }
 
 void PathLayout::RealizeRange(std::uint32_t first, std::uint32_t count, const TilePass& pass) {
-    IItemGenerator* generator = GetGenerator();
-    for (std::uint32_t index = first; index - first < count; ++index) {
+    for (std::uint32_t index = first; index - first < count && Ready(); ++index) {
         bool created = false;
-        IListItem* item = generator->RealizeItem(index, &created);
+        IListItem* item = GetGenerator()->RealizeItem(index, &created);
         if (item != nullptr && created) {
             PositionItem(index, item, pass, true);
         }

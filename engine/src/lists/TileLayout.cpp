@@ -168,6 +168,11 @@ void TileLayout::Arrange() {
     if (momentumEnabled_) {
         StepMotion(grid, viewport);
     }
+    // Script handlers (onMomentumFinish here, the generator's item events below) may take the generator
+    // away from the view mid-pass; the pass ends there.
+    if (!Ready()) {
+        return;
+    }
     const TilePass pass{viewport, motion_.GetOffset(), grid};
     Vector3F origin;
     Vector3F size = viewport;
@@ -183,6 +188,9 @@ void TileLayout::Arrange() {
     firstVisible_ = range.first;
     visibleCount_ = range.count;
     RealizeRange(range.first, range.count, pass);
+    if (!Ready()) {
+        return;
+    }
 
     bool selectionPlaced = false;
     const std::int32_t selected = generator_->GetSelectedIndex();
