@@ -160,6 +160,19 @@ TEST(TileLayoutTest, AFlingHoldsVirtualisationOnceAndReleasesItAtRest) {
     }
 }
 
+TEST(TileLayoutTest, ASpringFarFromTheOriginStillComesToRest) {
+    // 100,000 items: the end lies at 33,334 × 100 - 600, where a float step is 0.25 and the spring's last
+    // steps are too small to move the offset.
+    Fixture f(100000);
+    const float end = 3332800.0f;
+    f.ScrollTo(0.0f, end);
+    f.Settle();
+    f.layout.ApplyMomentum(Vector3F(0.0f, 60.0f, 0.0f));
+    EXPECT_LT(f.Settle(), 2000) << "the list rests";
+    EXPECT_EQ(f.Offset().y, end);
+    EXPECT_FALSE(f.layout.IsScrolling());
+}
+
 TEST(TileLayoutTest, JumpsSnapOrGlideToTheAlignedEdge) {
     // Item 30 is row 10: top 1000, bottom 1100; the list may scroll to 34 × 100 - 600 = 2800.
     const struct {
