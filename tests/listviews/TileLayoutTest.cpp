@@ -291,7 +291,8 @@ TEST(TileLayoutTest, FocusEntersAtTheSelectionOrTheVisibleEdge) {
         std::int32_t selected;
         std::int32_t focused;
     } cases[] = {
-        {ondrel::FocusMovedDirection::None, -1, 6},
+        // With nothing selected, no direction means index 0, even above the viewport.
+        {ondrel::FocusMovedDirection::None, -1, 0},
         {ondrel::FocusMovedDirection::None, 40, 40},
         {ondrel::FocusMovedDirection::Down, -1, 6},
         {ondrel::FocusMovedDirection::Right, 40, 6},
@@ -304,10 +305,8 @@ TEST(TileLayoutTest, FocusEntersAtTheSelectionOrTheVisibleEdge) {
         f.ScrollTo(0.0f, 250.0f);
         f.layout.Arrange();
         f.generator.SelectIndex(c.selected);
-        // With nothing selected, no direction means index 0, which lies above the viewport at first.
-        const std::int32_t expected = c.direction == ondrel::FocusMovedDirection::None && c.selected < 0 ? 0 : c.focused;
         EXPECT_TRUE(f.layout.AcceptFocus(c.direction));
-        EXPECT_EQ(f.generator.LastFocusedIndex(), expected);
+        EXPECT_EQ(f.generator.LastFocusedIndex(), c.focused);
     }
 }
 

@@ -92,7 +92,8 @@ private:
             movieNode.Child(u"Scene").Child(u"Children").Child(u"Object").String(u"Type", u"2D Camera");
         cameraNode.Property(u"Instance Name").String(u"Value", u"Camera");
         testkit::DocumentNode& children = cameraNode.Child(u"Children");
-        for (const auto& [type, name] : {std::pair{u"ListView", u"List"}, std::pair{u"SequentialListView", u"Sequence"}}) {
+        for (const auto& [type, name] :
+             {std::pair{u"ListView", u"List"}, std::pair{u"SequentialListView", u"Sequence"}}) {
             testkit::DocumentNode& view = children.Child(u"Object").String(u"Type", type);
             view.Property(u"Instance Name").String(u"Value", name);
             view.Property(u"Viewport").Vector3(u"Value", fixed::FromInt(480), fixed::FromInt(600), fixed());

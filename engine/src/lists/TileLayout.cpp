@@ -514,7 +514,8 @@ bool TileLayout::ProcessNormalKey(std::uint32_t code, std::int32_t selected) {
 
 bool TileLayout::ProcessSnakeKey(std::uint32_t code, std::int32_t selected) {
     if (code == kKeyUp) {
-        return FocusIndex(selected == -1 ? std::int64_t{firstVisible_} + visibleCount_ - 1 : std::int64_t{selected} - 1);
+        const std::int64_t lastVisible = std::int64_t{firstVisible_} + visibleCount_ - 1;
+        return FocusIndex(selected == -1 ? lastVisible : std::int64_t{selected} - 1);
     }
     if (code == kKeyDown) {
         return FocusIndex(selected == -1 ? std::int64_t{firstVisible_} : std::int64_t{selected} + 1);
