@@ -38,6 +38,18 @@ TEST_F(ListViewTest, ALateGeneratorBindsTheWaitingLayout) {
     EXPECT_EQ(list->GetIndexAtPoint(170.0f, -110.0f), 4);
 }
 
+TEST_F(ListViewTest, ItemsScrolledAwayAreCleanedUpOnTheMoviesDispatcher) {
+    list->SetLayout(MakeLayout());
+    list->SetGenerator(MakeGenerator(100, items));
+    Update();
+    list->SetVerticalScrollOffset(300.0f);
+    Update();
+    EXPECT_EQ(items.live, 27) << "rows 0 to 2 wait for the clean-up";
+    AdvanceMilliseconds(1100);
+    Update(2);
+    EXPECT_EQ(items.live, 18);
+}
+
 TEST_F(ListViewTest, ReplacingTheLayoutMakesEveryItemAnewFromItsOwnOffset) {
     list->SetGenerator(MakeGenerator(100, items));
     list->SetLayout(MakeLayout());

@@ -50,6 +50,8 @@ protected:
         movie().ForceUpdateEnable(false);
     }
 
+    void AdvanceMilliseconds(platform::DWORD milliseconds) { host_->clock().AdvanceMilliseconds(milliseconds); }
+
     ondrel::Asset* Find(const char16_t* name) {
         ondrel::Asset* found = nullptr;
         return movie().GetActiveScene()->FindFirst(name, found) ? found : nullptr;

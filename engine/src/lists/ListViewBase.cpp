@@ -397,14 +397,17 @@ std::int32_t ListViewBase<G, L>::GetComponentLibraryID() const {
 
 // ---- Node
 
+// The view joins the movie first, so that the generator binds its clean-up to the movie's dispatcher and the
+// layout's first invalidation reaches the movie.
 template <class G, class L>
 bool ListViewBase<G, L>::OnAttached(ObjectContext context) {
+    const bool attached = Node::OnAttached(context);
     InitializeGenerator(context.movie);
     if (layout_ != nullptr) {
         layout_->SetAllowScrollToEnd(allowScrollToEnd_);
         InitializeLayout();
     }
-    return Node::OnAttached(context);
+    return attached;
 }
 
 template <class G, class L>
