@@ -41,12 +41,16 @@ TEST_F(GLESPlatformTest, AssetPluginsMakeTheirObjectsByExactName) {
     struct Case {
         const char16_t* name;
         std::vector<const char16_t*> typeNames;
+        // The object's own type name when it is not the plug-in's name.
+        const char16_t* typeName = nullptr;
     };
     const std::vector<Case> cases = {
         {u"Group", {u"Group", u"Node", u"SceneGraphObject", u"Asset"}},
         {u"Component", {u"Component", u"Node"}},
         {u"Behavior", {u"Behavior", u"Asset"}},
         {u"Sound", {u"Sound", u"Node"}},
+        {u"ListView", {u"ListViewBase", u"Node"}, u"ListViewBase"},
+        {u"SequentialListView", {u"ListViewBase", u"Node"}, u"ListViewBase"},
         {u"GLESSprite2D", {u"GLESSprite2D", u"Node"}},
         {u"GLESTexture", {u"GLESTexture"}},
         {u"GLESText", {u"GLESText", u"Node"}},
@@ -61,7 +65,7 @@ TEST_F(GLESPlatformTest, AssetPluginsMakeTheirObjectsByExactName) {
         ASSERT_TRUE(platform_.CreateAsset(c.name, &created));
         const std::unique_ptr<ondrel::Asset> owned(created);
         ASSERT_NE(created, nullptr);
-        EXPECT_EQ(Bstrlib::BString(created->GetTypeName()), Bstrlib::BString(c.name));
+        EXPECT_EQ(Bstrlib::BString(created->GetTypeName()), Bstrlib::BString(c.typeName ? c.typeName : c.name));
         for (const char16_t* typeName : c.typeNames) {
             EXPECT_TRUE(created->TypeOf(typeName)) << Narrow(typeName);
         }

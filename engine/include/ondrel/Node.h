@@ -86,6 +86,13 @@ public:
     const Vector3& GetPosition() const { return position_.Get(); }
     // Notifies the "Position" property when the value changes, so the transform follows.
     void SetPosition(const Vector3& position) { position_.Set(position); }
+    // Scale, rotation (degrees) and opacity (percent) through their properties, notified on change.
+    const Vector3& GetScale() const { return scale_.Get(); }
+    void SetScale(const Vector3& scale) { scale_.Set(scale); }
+    const Vector3& GetRotation() const { return rotation_.Get(); }
+    void SetRotation(const Vector3& rotation) { rotation_.Set(rotation); }
+    tarnwell::fixed GetOpacity() const { return opacity_.Get(); }
+    void SetOpacity(tarnwell::fixed opacity) { opacity_.Set(opacity); }
     bool GetFocusable() const { return focusable_.Get(); }
     void SetFocusable(bool focusable) { focusable_.Set(focusable); }
     Bstrlib::BString GetFocusUpName() const { return upFocusName_.Get(); }

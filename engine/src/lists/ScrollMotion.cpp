@@ -17,6 +17,11 @@ void ScrollMotion::Stop() {
     springY_.springActive = false;
 }
 
+void ScrollMotion::EndSprings() {
+    springX_.springActive = false;
+    springY_.springActive = false;
+}
+
 void ScrollMotion::StartSpring(ScrollAxis axis, float target) {
     Spring& spring = axis == ScrollAxis::X ? springX_ : springY_;
     spring.springActive = true;
@@ -68,13 +73,20 @@ bool ScrollMotion::StepMomentum() {
     return IsMoving();
 }
 
-void ScrollMotion::PullAxis(ScrollAxis axis) {
+void ScrollMotion::PullAxis(ScrollAxis axis, SpringLimit limit) {
     AxisState state = State(axis);
     if (!state.spring.springActive) {
         return;
     }
+    // Not std::clamp: a script may set a negative largest speed, and the bounds must not be reversed there.
+    const auto limitSpeed = [this](float momentum) {
+        return std::max(-maxElasticity_, std::min(momentum, maxElasticity_));
+    };
     const float distance = state.spring.springTarget - state.offset;
     state.momentum += elasticity_ * 0.01f * distance;
+    if (limit == SpringLimit::BeforeDampen) {
+        state.momentum = limitSpeed(state.momentum);
+    }
     if (distance >= -dampenDistance_ && distance <= dampenDistance_) {
         if (distance >= -kRest && distance <= kRest && state.momentum >= -kRest && state.momentum <= kRest) {
             state.momentum = distance;
@@ -82,13 +94,14 @@ void ScrollMotion::PullAxis(ScrollAxis axis) {
             state.momentum *= dampenFactor_ * 0.01f;
         }
     }
-    // Not std::clamp: a script may set a negative largest speed, and the bounds must not be reversed there.
-    state.momentum = std::max(-maxElasticity_, std::min(state.momentum, maxElasticity_));
+    if (limit == SpringLimit::AfterDampen) {
+        state.momentum = limitSpeed(state.momentum);
+    }
 }
 
-bool ScrollMotion::StepSprings() {
-    PullAxis(ScrollAxis::X);
-    PullAxis(ScrollAxis::Y);
+bool ScrollMotion::StepSprings(SpringLimit limit) {
+    PullAxis(ScrollAxis::X, limit);
+    PullAxis(ScrollAxis::Y, limit);
     return IsMoving();
 }
 

@@ -14,6 +14,7 @@
 #include "ondrel/GLESTexture.h"
 #include "ondrel/GLESTextureCharacter.h"
 #include "ondrel/Group.h"
+#include "ondrel/lists/ListView.h"
 #include "ondrel/Sound.h"
 
 #include <memory>
@@ -58,6 +59,8 @@ bool GLESPlatform::Initialize() {
     Register(AssetPluginFor<Component>(u"Component"));
     Register(AssetPluginFor<Behavior>(u"Behavior"));
     Register(AssetPluginFor<Sound>(u"Sound"));
+    Register(AssetPluginFor<ListView>(u"ListView"));
+    Register(AssetPluginFor<SequentialListView>(u"SequentialListView"));
     // The OpenGL ES objects.
     Register(CharacterPluginFor<GLESTextureCharacter>(u"GLESTextureCharacter", u"bmp,jpg,png,gif"));
     Register(AssetPluginFor<GLESSprite2D>(u"GLESSprite2D"));

@@ -13,6 +13,10 @@ namespace ondrel {
 
 enum class ScrollAxis { X, Y };
 
+// Where a spring's largest speed applies within a pass: after the cut near the target (the sequential
+// layout), or before it (the tile layout, whose springs so arrive at most MaxElasticity × DampenFactor fast).
+enum class SpringLimit { AfterDampen, BeforeDampen };
+
 class ONDREL_API ScrollMotion {
 public:
     const Vector3F& GetOffset() const { return offset_; }
@@ -24,6 +28,8 @@ public:
     void AddMomentum(const Vector3F& momentum) { momentum_ += momentum; }
     // Momentum to zero and both springs off.
     void Stop();
+    // Both springs off; the momentum stays.
+    void EndSprings();
 
     // The spring of the axis pulls the offset to the target from the next spring step on.
     void StartSpring(ScrollAxis axis, float target);
@@ -37,7 +43,7 @@ public:
     bool StepMomentum();
     // Each active spring adds its pull to the momentum of its axis, cut near the target and clamped to the
     // largest spring speed. True while still moving.
-    bool StepSprings();
+    bool StepSprings(SpringLimit limit = SpringLimit::AfterDampen);
 
     // Percentage of the momentum kept per pass.
     float GetDragValue() const { return dragValue_; }
@@ -71,7 +77,7 @@ private:
     AxisState State(ScrollAxis axis);
     void MoveAxis(ScrollAxis axis);
     void EndSpringAtRest(ScrollAxis axis);
-    void PullAxis(ScrollAxis axis);
+    void PullAxis(ScrollAxis axis, SpringLimit limit);
 
     Vector3F offset_;
     Vector3F momentum_;
