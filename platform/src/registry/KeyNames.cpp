@@ -2,10 +2,14 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
+
 namespace platform::registry {
 namespace {
 
-bool HasLineBreak(std::u16string_view name) { return name.find_first_of(u"\r\n") != std::u16string_view::npos; }
+bool HasLineBreak(std::u16string_view name) {
+    return std::any_of(name.begin(), name.end(), [](char16_t unit) { return unit == u'\r' || unit == u'\n'; });
+}
 
 char16_t FoldUnit(char16_t unit) {
     if (unit >= 0x80) return ToLower(unit);
