@@ -48,10 +48,7 @@ std::u16string_view WithoutComment(std::u16string_view list) { return Trim(list.
 
 // Keywords ("dword:", "hex") are accepted in any case, as hand-written files have them.
 bool TakeKeyword(std::u16string_view& text, std::u16string_view keyword) {
-    if (text.size() < keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        if (ToLower(text[i]) != keyword[i]) return false;
-    }
+    if (text.size() < keyword.size() || !SameName(text.substr(0, keyword.size()), keyword)) return false;
     text.remove_prefix(keyword.size());
     return true;
 }

@@ -36,6 +36,7 @@ LONG SplitKeyPath(std::u16string_view path, std::vector<std::u16string_view>& na
     names.clear();
     if (!path.empty() && path.front() == u'\\') path.remove_prefix(1);
     if (path.empty()) return ERROR_SUCCESS;
+    names.reserve(static_cast<std::size_t>(std::count(path.begin(), path.end(), u'\\')) + 1);
     for (;;) {
         const std::size_t end = path.find(u'\\');
         const std::u16string_view name = path.substr(0, end);
