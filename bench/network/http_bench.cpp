@@ -96,7 +96,8 @@ public:
                 wake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return postCount_ != seen; });
             }
         }
-        return body->str().size();
+        // The position, not str(): a copy of the body is no part of fetching it.
+        return static_cast<std::size_t>(body->tellp());
     }
 
 private:
