@@ -160,21 +160,28 @@ private:
     std::string folder_;
 };
 
-// The least any reader of the file does: read it and split it into lines.
+// The least any reader of the file does: read it and split it into lines. Not inlined, so that an instruction
+// count (valgrind --tool=callgrind --toggle-collect=ReadAndSplitLines) finds it as one function.
+[[gnu::noinline]] std::vector<std::string> ReadAndSplitLines(const std::filesystem::path& file) {
+    std::ifstream stream(file, std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(stream, line);) lines.push_back(std::move(line));
+    return lines;
+}
+
 void ReadAndSplitHiveLines(benchmark::State& state) {
     const TenThousandValueHive hive;
     if (!hive.ok()) return state.SkipWithError("no hive file");
     for (auto _ : state) {
-        std::ifstream stream(hive.file(), std::ios::binary);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(stream, line);) lines.push_back(std::move(line));
+        const std::vector<std::string> lines = ReadAndSplitLines(hive.file());
         benchmark::DoNotOptimize(lines.data());
     }
     state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(hive.file()));
 }
 BENCHMARK(ReadAndSplitHiveLines)->Unit(benchmark::kMicrosecond);
 
-// Loading the same file into the hive: decoding, parsing every line, building the keys and values.
+// Loading the same file into the hive: decoding, parsing every line, building the keys and values (counted as
+// the instructions of HiveStore::SetFolder).
 void LoadHiveOfTenThousandValues(benchmark::State& state) {
     const TenThousandValueHive hive;
     if (!hive.ok()) return state.SkipWithError("no hive file");

@@ -6,33 +6,13 @@
 
 #include "HTTP/BodyDecoder.h"
 
-#include <zlib.h>
+#include "http/Compress.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
-
-namespace {
-
-std::string Compress(const std::string& plain, int windowBits) {
-    z_stream stream{};
-    if (deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
-        std::abort();
-    }
-    std::string out(deflateBound(&stream, plain.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    stream.avail_in = static_cast<uInt>(plain.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 5) {
@@ -44,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pieces.push_back(data[i]);
     }
     const std::string payload(reinterpret_cast<const char*>(data + 5), size - 5);
-    const int windowBits[] = {0, 16 + 15, 15, -15};
-    const std::string body = mode == 0 ? payload : Compress(payload, windowBits[mode]);
+    using httptest::Wrapping;
+    const Wrapping wrappings[] = {Wrapping::Gzip, Wrapping::Gzip, Wrapping::Zlib, Wrapping::Raw};
+    const std::string body = mode == 0 ? payload : httptest::Compress(payload, wrappings[mode]);
     // The missing-header work-around needs the start of the stream in the first piece.
     if (mode == 3 && !pieces.empty() && pieces.front() < 2) {
         pieces.front() = 2;

@@ -133,18 +133,22 @@ void View1AllSongs(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * songs);
 }
 
+// Not inlined, so that an instruction count (valgrind --tool=callgrind --toggle-collect=ScanByTitle, against
+// SongTables::query for the view) finds it as one function.
+[[gnu::noinline]] void ScanByTitle(sqlite3* bare) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(bare, kTitleScan, -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        benchmark::DoNotOptimize(sqlite3_column_blob(statement, 0));
+        benchmark::DoNotOptimize(sqlite3_column_blob(statement, 1));
+    }
+    sqlite3_finalize(statement);
+}
+
 void BareOrderedScan(benchmark::State& state) {
     const int songs = static_cast<int>(state.range(0));
     Library& library = LibraryOf(songs);
-    for (auto _ : state) {
-        sqlite3_stmt* statement = nullptr;
-        sqlite3_prepare_v2(library.bare, kTitleScan, -1, &statement, nullptr);
-        while (sqlite3_step(statement) == SQLITE_ROW) {
-            benchmark::DoNotOptimize(sqlite3_column_blob(statement, 0));
-            benchmark::DoNotOptimize(sqlite3_column_blob(statement, 1));
-        }
-        sqlite3_finalize(statement);
-    }
+    for (auto _ : state) ScanByTitle(library.bare);
     state.SetItemsProcessed(state.iterations() * songs);
 }
 

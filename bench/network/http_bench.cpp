@@ -4,6 +4,7 @@
 
 #include "HTTP/WinInetHTTPClient.h"
 
+#include "http/Compress.h"
 #include "kit/ScriptedHttpServer.h"
 #include "tarnwell/ThreadDispatcher.h"
 
@@ -35,23 +36,9 @@ std::string Forecast(std::size_t size) {
     return text;
 }
 
-std::string Gzip(const std::string& plain) {
-    z_stream stream{};
-    deflateInit2(&stream, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 16 + 15, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&stream, plain.size()), '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    stream.avail_in = static_cast<uInt>(plain.size());
-    stream.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream.avail_out = static_cast<uInt>(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(stream.total_out);
-    deflateEnd(&stream);
-    return out;
-}
-
 const std::string& Body(bool gzip) {
     static const std::string plain = Forecast(kBodySize);
-    static const std::string compressed = Gzip(plain);
+    static const std::string compressed = httptest::Compress(plain, httptest::Wrapping::Gzip);
     return gzip ? compressed : plain;
 }
 
@@ -109,7 +96,8 @@ public:
                 wake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return postCount_ != seen; });
             }
         }
-        return body->str().size();
+        // The position, not str(): a copy of the body is no part of fetching it.
+        return static_cast<std::size_t>(body->tellp());
     }
 
 private:

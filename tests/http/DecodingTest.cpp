@@ -1,4 +1,4 @@
-// Compressed response bodies, end to end and piece by piece.
+// Response bodies: compressed ones end to end and piece by piece, and bodies larger than the transport buffers.
 
 #include "Compress.h"
 #include "HttpTestSupport.h"
@@ -58,6 +58,22 @@ TEST_F(DecodingTest, EncodedBodiesAreInflated) {
             EXPECT_EQ(BodyOf(id), c.decoded);
         }
         EXPECT_EQ(lines_.Count("Working around server bugs in deflate encoding"), c.workArounds);
+    }
+}
+
+// The UI thread reads 576 bytes at a time while the server sends as fast as it can: the transfer's buffer fills
+// to its limit and pauses the socket, and the bytes read leave its front while the rest waits.
+TEST_F(DecodingTest, ABodyBeyondTheTransportBufferArrivesWhole) {
+    const std::string plain = Text(3 << 20);
+    for (const bool gzip : {false, true}) {
+        SCOPED_TRACE(gzip ? "gzip" : "plain");
+        ScriptedHttpServer server;
+        server.Queue(gzip ? ScriptedResponse::Plain(200, {"Content-Encoding: gzip"}, Compress(plain, Wrapping::Gzip))
+                          : ScriptedResponse::Plain(200, {}, plain));
+        const RequestID id = Submit(Get(server.Url()));
+        ASSERT_TRUE(RunToEnd(id));
+        EXPECT_EQ(reports_[id].Last(), Status::Completed);
+        EXPECT_TRUE(BodyOf(id) == plain);
     }
 }
 

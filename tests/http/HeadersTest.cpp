@@ -129,6 +129,42 @@ TEST_F(HeadersTest, CookiesAreKeptUnlessARequestDeclinesThem) {
     EXPECT_EQ(Sent(declining, server).Header("Cookie"), std::nullopt);
 }
 
+// The server keeps every connection open, so only the client decides whether a second request reuses one. (A
+// kept connection followed by a request that refuses it is left out: this server serves one connection at a
+// time and would not take the second while the first stays open.)
+TEST_F(HeadersTest, AConnectionIsReusedOnlyWhenBothRequestsKeepIt) {
+    struct Case {
+        const char* name;
+        bool keepFirst;
+        bool keepSecond;
+        bool sameConnection;
+    };
+    const Case cases[] = {
+        {"neither keeps it", false, false, false},
+        {"only the second keeps it", false, true, false},
+        {"both keep it", true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedHttpServer server([](const RecordedRequest&) {
+            auto response = ScriptedResponse::Plain(200, {}, "ok");
+            response.close = false;
+            return response;
+        });
+        for (const bool keep : {c.keepFirst, c.keepSecond}) {
+            auto info = Get(server.Url("/page"));
+            info.KeepConnection = keep;
+            const RequestID id = Submit(info);
+            ASSERT_TRUE(RunToEnd(id));
+            EXPECT_EQ(reports_[id].Last(), Status::Completed);
+            EXPECT_EQ(BodyOf(id), "ok");
+        }
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[0].connection == requests[1].connection, c.sameConnection);
+    }
+}
+
 TEST_F(HeadersTest, RedirectsAreFollowedUpToTen) {
     ScriptedHttpServer server([](const RecordedRequest& request) {
         if (request.target == "/moved") {

@@ -184,6 +184,7 @@ bool ScriptedHttpServer::Pause(int socket, std::chrono::milliseconds pause) {
 }
 
 void ScriptedHttpServer::Run() {
+    std::size_t accepted = 0;
     while (!Stopping()) {
         pollfd waiting{listener_, POLLIN, 0};
         if (::poll(&waiting, 1, kPollMs) <= 0) {
@@ -191,14 +192,14 @@ void ScriptedHttpServer::Run() {
         }
         const int connection = ::accept(listener_, nullptr, nullptr);
         if (connection >= 0) {
-            Serve(connection);
+            Serve(connection, ++accepted);
             ::close(connection);
         }
     }
 }
 
 // Reads requests from one connection and answers each until the script closes it or the peer goes.
-void ScriptedHttpServer::Serve(int socket) {
+void ScriptedHttpServer::Serve(int socket, std::size_t connection) {
     std::string received;
     while (!Stopping()) {
         const auto headEnd = received.find("\r\n\r\n");
@@ -216,6 +217,7 @@ void ScriptedHttpServer::Serve(int socket) {
             continue;
         }
         RecordedRequest request;
+        request.connection = connection;
         std::size_t lineStart = 0;
         std::size_t contentLength = 0;
         bool first = true;

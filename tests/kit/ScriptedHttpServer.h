@@ -23,6 +23,7 @@ struct RecordedRequest {
     std::string target;  // as sent: origin form "/path?q", or absolute form through a proxy
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;
+    std::size_t connection = 0;  // which connection it came on: 1 for the first the server accepted, and so on
 
     // Every value of the named header (name compared ignoring case).
     std::vector<std::string> All(const std::string& name) const;
@@ -70,7 +71,7 @@ public:
 
 private:
     void Run();
-    void Serve(int socket);
+    void Serve(int socket, std::size_t connection);
     bool Pause(int socket, std::chrono::milliseconds pause);
     bool Stopping();
 

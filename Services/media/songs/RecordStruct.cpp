@@ -14,18 +14,17 @@ bool IsPresentText(const CEPROPVAL& value) {
     return TypeOfProperty(value.propid) == CEVT_LPWSTR && !(value.wFlags & CEDB_PROPNOTFOUND) && value.val.lpwstr;
 }
 
-// The text and its terminator, rounded up to 4 bytes.
-std::size_t TextSlotSize(const char16_t* text) {
-    return (std::char_traits<char16_t>::length(text) * 2 + 5) & ~std::size_t{3};
-}
+// The bytes of a text's slot: its units and terminator, rounded up to 4 bytes.
+std::size_t TextSlotSize(std::size_t units) { return (units * 2 + 5) & ~std::size_t{3}; }
 
-// Reserves (and with copy, fills) a slot for a text; a text larger than a segment gets a block of its own.
-void* TextSlot(SegmentedBuffer& segments, const char16_t* text, bool copy) {
-    const std::size_t size = TextSlotSize(text);
-    const std::size_t units = std::char_traits<char16_t>::length(text) + 1;
-    if (size > segments.segmentSize()) return segments.appendLarge(copy ? text : nullptr, copy ? units * 2 : 0);
+// Reserves (and with copy, fills) a slot for a text of that many units; a text larger than a segment gets a
+// block of its own.
+void* TextSlot(SegmentedBuffer& segments, const char16_t* text, std::size_t units, bool copy) {
+    const std::size_t size = TextSlotSize(units);
+    const std::size_t bytes = (units + 1) * 2;
+    if (size > segments.segmentSize()) return segments.appendLarge(copy ? text : nullptr, copy ? bytes : 0);
     void* slot = segments.appendData(nullptr, static_cast<std::uint32_t>(size));
-    if (slot && copy) std::memcpy(slot, text, units * 2);
+    if (slot && copy) std::memcpy(slot, text, bytes);
     return slot;
 }
 
@@ -37,8 +36,10 @@ void* Table::EDBPropertyValuesToRecordStruct(const CEPROPVAL* values, std::size_
     const SegmentedBuffer::Position start = segments.position();
     bool reserved = segments.appendData(nullptr, recordSize) != nullptr;
     for (std::size_t i = 0; reserved && i < count; ++i) {
-        if (IsPresentText(values[i]) && TextSlotSize(values[i].val.lpwstr) <= segments.segmentSize()) {
-            reserved = TextSlot(segments, values[i].val.lpwstr, false) != nullptr;
+        if (!IsPresentText(values[i])) continue;
+        const std::size_t units = std::char_traits<char16_t>::length(values[i].val.lpwstr);
+        if (TextSlotSize(units) <= segments.segmentSize()) {
+            reserved = TextSlot(segments, values[i].val.lpwstr, units, false) != nullptr;
         }
     }
     segments.restore(start);
@@ -62,7 +63,7 @@ void* Table::EDBPropertyValuesToRecordStruct(const CEPROPVAL* values, std::size_
             if (offset + sizeof(void*) > recordSize) break;
             const void* text = kEmptyText;
             if (IsPresentText(value)) {
-                text = TextSlot(segments, value.val.lpwstr, true);
+                text = TextSlot(segments, value.val.lpwstr, std::char_traits<char16_t>::length(value.val.lpwstr), true);
                 if (!text) {
                     segments.restore(start);
                     MvdbTrace(u"Table::TableEDBPropertyValuesToRecordStruct(): Failed to allocate memory !");

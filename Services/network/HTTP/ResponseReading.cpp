@@ -34,7 +34,8 @@ ResponseHeaders WinInetHTTPClient::GetResponseHeaders(ActiveRequest& request) {
 void WinInetHTTPClient::FirstCompletion(RequestID id) {
     auto* request = Find(id);
     const ResponseHeaders headers = GetResponseHeaders(*request);
-    const Bstrlib::BString urlText = request->info.Url.ToString();
+    // Taken before the handler runs (it may end the request), and only when there is something to remember.
+    const Bstrlib::BString urlText = headers.LastModified.HasValue ? request->info.Url.ToString() : Bstrlib::BString();
     if (request->headerHandler) {
         const auto handler = request->headerHandler;
         handler(id, headers);

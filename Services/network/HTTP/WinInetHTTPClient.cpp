@@ -10,6 +10,7 @@
 #include <boost/bind/bind.hpp>
 
 #include <algorithm>
+#include <string>
 
 namespace Parvel::Services::HTTP {
 namespace {
@@ -40,6 +41,11 @@ const char* VerbText(std::int32_t verb) {
     default:
         return "GET";
     }
+}
+
+std::u16string Decimal(int value) {
+    const std::string digits = std::to_string(value);
+    return std::u16string(digits.begin(), digits.end());
 }
 
 // The body goes out as its 16-bit units, low byte first.
@@ -117,7 +123,9 @@ RequestID WinInetHTTPClient::Submit(const RequestInfo& info, StatusHandler statu
     });
     Log(u"existingConnectionCount == ", static_cast<long long>(existing));
     request.id = nextRequestId_++;
-    Log(u"request id ", request.id, u" for ", UrlLogText(request.info.Url));
+    if (Logging()) {
+        Log(u"request id ", request.id, u" for ", UrlLogText(request.info.Url));
+    }
     request.statusHandler = std::move(statusHandler);
     request.headerHandler = std::move(headerHandler);
     request.body = std::move(body);
@@ -146,8 +154,10 @@ void WinInetHTTPClient::AskForConnection(ActiveRequest& request) {
 
 void WinInetHTTPClient::ActivateNext(RequestInfo& info) {
     for (auto& entry : requests_) {
-        Log(u"List entry: ", entry.info.Url.GetServer(), u" ", entry.info.Url.GetPort(), u" ",
-            UrlLogText(entry.info.Url), u" status ", static_cast<int>(entry.status));
+        if (Logging()) {
+            Log(u"List entry: ", entry.info.Url.GetServer(), u" ", entry.info.Url.GetPort(), u" ",
+                UrlLogText(entry.info.Url), u" status ", static_cast<int>(entry.status));
+        }
         if (entry.status == Status::Prewaiting && SameHost(entry.info, info)) {
             Log(u"found a matching prewaiting request, activating");
             entry.status = Status::WaitingForConnection;
@@ -234,8 +244,10 @@ void WinInetHTTPClient::Dispatch(ActiveRequest& request) {
 
 void WinInetHTTPClient::InternetStatusCallback(http::TransferId transfer, platform::DWORD status,
                                                platform::DWORD error) {
-    platform::OutputDebugString(platform::Format(u"InternetStatusCallback hi = %i st = %i\n",
-                                                 static_cast<int>(transfer), static_cast<int>(status)));
+    // The line of the format "InternetStatusCallback hi = %i st = %i\n", put together directly: it is written
+    // for every status of every request.
+    platform::OutputDebugString(u"InternetStatusCallback hi = " + Decimal(static_cast<int>(transfer)) + u" st = " +
+                                Decimal(static_cast<int>(status)) + u"\n");
     switch (status) {
     case http::STATUS_CONNECTING_TO_SERVER:
     case http::STATUS_CONNECTED_TO_SERVER:
@@ -272,7 +284,9 @@ void WinInetHTTPClient::ThreadsafeInternetStatusCallback(http::TransferId transf
     }
     const RequestID id = request->id;
     Log(u"requestid is ", id);
-    Log(u"path is ", UrlLogText(request->info.Url));
+    if (Logging()) {
+        Log(u"path is ", UrlLogText(request->info.Url));
+    }
     if (request->status == Status::Cancelled) {
         return;
     }
@@ -380,8 +394,10 @@ void WinInetHTTPClient::EndRequest(RequestID id) {
     const bool completed = request->status == Status::Completed;
     Log(completed ? u"completed" : u"didnt complete");
     connectionManager_.ReleaseConnection(request->connection, completed);
-    Log(u"Activating next request ", request->info.Url.GetServer(), u" ", request->info.Url.GetPort());
-    Log(u"length of tostring: ", request->info.Url.ToString().length());
+    if (Logging()) {
+        Log(u"Activating next request ", request->info.Url.GetServer(), u" ", request->info.Url.GetPort());
+        Log(u"length of tostring: ", request->info.Url.ToString().length());
+    }
     request->holdsSlot = false;
     ActivateNext(request->info);
     request = Find(id);

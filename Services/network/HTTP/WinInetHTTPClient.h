@@ -84,6 +84,8 @@ private:
     };
     using Requests = std::list<ActiveRequest>;
 
+    // Whether a line at level goes out: lines whose values cost (URL texts) are only built when it does.
+    bool Logging(int level = 0) const { return log_ && log_->IsEnabled(level); }
     template <class... Parts>
     void Log(int level, const Parts&... parts);
     template <class... Parts>
@@ -129,7 +131,7 @@ private:
 // Lines go out only when the channel has the level enabled; values follow their text directly.
 template <class... Parts>
 void WinInetHTTPClient::Log(int level, const Parts&... parts) {
-    if (log_ && log_->IsEnabled(level)) {
+    if (Logging(level)) {
         auto message = log_->Stream(level);
         (message->GetStream() << ... << parts);
     }

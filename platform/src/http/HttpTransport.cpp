@@ -43,6 +43,9 @@ DWORD MapError(CURLcode code) {
     }
 }
 
+// Read bytes are moved out of a transfer's buffer once this many have gathered at its front.
+constexpr std::size_t kCompactionSize = 64 * 1024;
+
 struct CurlGlobal {
     CurlGlobal() {
         if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
@@ -154,7 +157,13 @@ public:
             const auto bytes = std::min(capacity, transfer->Buffered());
             std::memcpy(out, transfer->buffer.data() + transfer->readPosition, bytes);
             transfer->readPosition += bytes;
-            if (transfer->readPosition * 2 >= transfer->buffer.size()) {
+            // Read bytes leave the buffer without moving the rest while the reader keeps up (the buffer then
+            // empties); a reader that lags has the read half moved out once it is large.
+            if (transfer->Buffered() == 0) {
+                transfer->buffer.clear();
+                transfer->readPosition = 0;
+            } else if (transfer->readPosition >= kCompactionSize &&
+                       transfer->readPosition * 2 >= transfer->buffer.size()) {
                 transfer->buffer.erase(0, transfer->readPosition);
                 transfer->readPosition = 0;
             }

@@ -2,6 +2,9 @@
 
 #include "platform/Text.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform::registry {
 namespace {
 
@@ -52,13 +55,34 @@ DecodedText FromUtf16(std::string_view bytes) {
     return Checked(std::move(text));
 }
 
+// The length of the leading part of bytes that is ASCII without zero bytes.
+std::size_t PlainAsciiPrefix(std::string_view bytes) {
+    // Eight bytes at a time: subtracting one from each byte sets its top bit only where the byte was zero (the
+    // borrow then runs on, but the word is already known to fail), and a top bit of its own marks a byte that
+    // is no ASCII.
+    constexpr std::uint64_t kOnes = 0x0101010101010101, kTopBits = 0x8080808080808080;
+    std::size_t ascii = 0;
+    for (std::uint64_t word; ascii + sizeof word <= bytes.size(); ascii += sizeof word) {
+        std::memcpy(&word, bytes.data() + ascii, sizeof word);
+        if (((word - kOnes) | word) & kTopBits) break;
+    }
+    while (ascii < bytes.size() && static_cast<unsigned char>(bytes[ascii] - 1) < 0x7F) ++ascii;
+    return ascii;
+}
+
 DecodedText FromUtf8(std::string_view bytes) {
     // Export texts are mostly ASCII: widen that part directly and decode only from the first other byte (or
     // zero) on.
-    const auto plainAscii = [](char byte) { return byte > 0 && static_cast<unsigned char>(byte) < 0x80; };
-    std::size_t ascii = 0;
-    while (ascii < bytes.size() && plainAscii(bytes[ascii])) ++ascii;
-    std::u16string text(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(ascii));
+    const std::size_t ascii = PlainAsciiPrefix(bytes);
+    std::u16string text(ascii, u'\0');
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.data());
+    char16_t* out = text.data();
+    std::size_t i = 0;
+    // In blocks of a fixed size, which the compiler unrolls.
+    for (; i + 8 <= ascii; i += 8) {
+        for (std::size_t j = 0; j < 8; ++j) out[i + j] = in[i + j];
+    }
+    for (; i < ascii; ++i) out[i] = in[i];
     if (ascii == bytes.size()) return DecodedText{std::move(text), 0};
     if (auto rest = Utf8ToUtf16Strict(bytes.substr(ascii))) return Checked(std::move(text += *rest));
     DecodedText result;

@@ -19,7 +19,10 @@ struct Fault {
 };
 
 // Blanks are mostly ASCII: test those here and leave the rest to the platform.
-bool IsBlank(char16_t unit) { return unit == u' ' || unit == u'\t' || (unit >= 0x80 && IsSpace(unit)); }
+inline bool IsBlank(char16_t unit) {
+    if (unit < 0x80) return unit == u' ' || unit == u'\t';
+    return IsSpace(unit);
+}
 
 std::u16string_view TrimStart(std::u16string_view text) {
     while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -45,10 +48,7 @@ std::u16string_view WithoutComment(std::u16string_view list) { return Trim(list.
 
 // Keywords ("dword:", "hex") are accepted in any case, as hand-written files have them.
 bool TakeKeyword(std::u16string_view& text, std::u16string_view keyword) {
-    if (text.size() < keyword.size()) return false;
-    for (std::size_t i = 0; i < keyword.size(); ++i) {
-        if (ToLower(text[i]) != keyword[i]) return false;
-    }
+    if (text.size() < keyword.size() || !SameName(text.substr(0, keyword.size()), keyword)) return false;
     text.remove_prefix(keyword.size());
     return true;
 }
@@ -104,9 +104,20 @@ std::u16string_view Quoted(std::u16string_view& rest, std::u16string& buffer) {
 }
 
 // Bytes separated by commas, blanks around them; one trailing comma is allowed.
-std::vector<BYTE> HexBytes(std::u16string_view list) {
-    std::vector<BYTE> data;
+ValueData HexBytes(std::u16string_view list) {
+    ValueData data;
     data.reserve(list.size() / 3 + 1);
+    // Writers put two digits and a comma per byte: that form is taken directly, whatever else follows from
+    // where it ends byte by byte.
+    std::size_t at = 0;
+    while (at + 2 <= list.size()) {
+        const int high = HexDigit(list[at]), low = HexDigit(list[at + 1]);
+        if (high < 0 || low < 0 || (at + 2 < list.size() && list[at + 2] != u',')) break;
+        data.push_back(static_cast<BYTE>(high << 4 | low));
+        at += 3;
+    }
+    if (at >= list.size()) return data;
+    if (at > 0) list = Trim(list.substr(at));
     while (!list.empty()) {
         const std::size_t comma = list.find(u',');
         const auto byte = HexNumber(Trim(list.substr(0, comma)), 2);
@@ -120,7 +131,7 @@ std::vector<BYTE> HexBytes(std::u16string_view list) {
 
 // REGEDIT4 keeps the texts of hex(2) and hex(7) as narrow bytes: widen them to UTF-16 and end them with the
 // terminators of their type (one zero unit for a text, two for a list of texts).
-std::vector<BYTE> Widened(const std::vector<BYTE>& narrow, DWORD type) {
+ValueData Widened(const ValueData& narrow, DWORD type) {
     const auto text = DecodeNarrow(std::string_view(reinterpret_cast<const char*>(narrow.data()), narrow.size()));
     if (!text) throw Fault{"bytes that are no narrow text in a REGEDIT4 text value"};
     std::u16string units = *text;
@@ -128,7 +139,7 @@ std::vector<BYTE> Widened(const std::vector<BYTE>& narrow, DWORD type) {
     std::size_t trailing = 0;
     while (trailing < units.size() && units[units.size() - 1 - trailing] == u'\0') ++trailing;
     if (trailing < zeros) units.append(zeros - trailing, u'\0');
-    std::vector<BYTE> data;
+    ValueData data;
     data.reserve(2 * units.size());
     for (const char16_t unit : units) AppendUnit(data, unit);
     return data;
@@ -169,7 +180,8 @@ private:
     bool NextLine(std::u16string_view& line) {
         if (next_ >= text_.size()) return false;
         std::size_t end = next_;
-        while (end < text_.size() && text_[end] != u'\n' && text_[end] != u'\r') ++end;
+        // Most units are above '\r': one comparison passes them.
+        while (end < text_.size() && (text_[end] > u'\r' || (text_[end] != u'\n' && text_[end] != u'\r'))) ++end;
         line = text_.substr(next_, end - next_);
         next_ = end + 1;
         if (end + 1 < text_.size() && text_[end] == u'\r' && text_[end + 1] == u'\n') ++next_;
@@ -196,16 +208,17 @@ private:
         while (!path.empty() && path.back() == u'\\') path.remove_suffix(1);
 
         const std::size_t slash = path.find(u'\\');
-        const std::u16string rootName = FoldCase(Trim(path.substr(0, slash)));
+        const std::u16string_view rootName = Trim(path.substr(0, slash));
         Hive hive;
-        if (rootName == FoldCase(HiveName(Hive::CurrentUser))) {
+        if (SameName(rootName, HiveName(Hive::CurrentUser))) {
             hive = Hive::CurrentUser;
-        } else if (rootName == FoldCase(HiveName(Hive::LocalMachine))) {
+        } else if (SameName(rootName, HiveName(Hive::LocalMachine))) {
             hive = Hive::LocalMachine;
         } else {
             throw Fault{"a root key this registry does not have"};
         }
-        std::vector<std::u16string_view> names;
+        std::vector<std::u16string_view>& names = names_;
+        names.clear();
         if (slash != std::u16string_view::npos && SplitKeyPath(path.substr(slash + 1), names) != ERROR_SUCCESS) {
             throw Fault{"bad key name"};
         }
@@ -245,13 +258,13 @@ private:
         value.name = std::move(name);
         if (!rest.empty() && rest.front() == u'"') {
             value.type = REG_SZ;
-            value.data = TextBytes(Quoted(rest, buffer_));
+            value.data = TextBytes<ValueData>(Quoted(rest, buffer_));
             ExpectLineEnd(rest);
         } else if (TakeKeyword(rest, u"dword:")) {
             const auto number = HexNumber(WithoutComment(rest), 8);
             if (!number) throw Fault{"bad dword"};
             value.type = REG_DWORD;
-            value.data = DwordBytes(*number);
+            value.data = DwordBytes<ValueData>(*number);
         } else if (TakeKeyword(rest, u"hex")) {
             value.type = REG_BINARY;
             if (!rest.empty() && rest.front() == u'(') {
@@ -315,6 +328,7 @@ private:
     ExportTextHandler& handler_;
     std::u16string buffer_;      // for quoted texts with escapes
     std::u16string listBuffer_;  // for hex lists over several lines
+    std::vector<std::u16string_view> names_;  // of the last section, kept for its capacity
     std::size_t next_ = 0;        // where the next line starts
     std::size_t lineNumber_ = 0;  // of the line read last
     bool narrowTexts_ = false;    // a REGEDIT4 file

@@ -23,7 +23,7 @@ public:
         bool created = false;
         for (std::size_t i = shared; i < names.size(); ++i) {
             current_ = FindOrAddSubKey(*current_, names[i], &created).get();
-            lastPath_.push_back(Step{std::u16string(names[i]), current_});
+            lastPath_.push_back(Step{names[i], current_});
         }
         return {};
     }
@@ -57,7 +57,7 @@ public:
 
 private:
     struct Step {
-        std::u16string name;  // as the section wrote it
+        std::u16string_view name;  // as the section wrote it: a view into the text, which outlives the reading
         Key* key;
     };
 

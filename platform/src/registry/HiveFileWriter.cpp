@@ -11,7 +11,7 @@ namespace {
 
 // The text of a REG_SZ value that has the plain form: whole units, one terminating zero at the end and
 // nowhere else, no line break. No value otherwise.
-bool PlainText(const std::vector<BYTE>& data, std::u16string& text) {
+bool PlainText(const ValueData& data, std::u16string& text) {
     if (data.size() < 2 || data.size() % 2 != 0) return false;
     const std::size_t units = data.size() / 2 - 1;
     if (UnitAt(data.data(), units) != 0) return false;
@@ -33,7 +33,7 @@ void AppendQuoted(std::string& out, std::u16string_view text) {
     out += '"';
 }
 
-void AppendHex(std::string& out, DWORD type, const std::vector<BYTE>& data) {
+void AppendHex(std::string& out, DWORD type, const ValueData& data) {
     char buffer[16];
     if (type == REG_BINARY) {
         out += "hex:";

@@ -31,7 +31,7 @@ std::size_t Index(Hive hive) { return static_cast<std::size_t>(hive); }
 
 HKEY ToHandle(std::uintptr_t number) { return reinterpret_cast<HKEY>(number); }
 
-void Publish(const Key& key, const std::u16string& foldedName, const std::vector<BYTE>* data) {
+void Publish(const Key& key, const std::u16string& foldedName, const ValueData* data) {
     NotificationBroker::Instance().Publish(Change{key.hive, key.path, foldedName, data});
 }
 

@@ -10,7 +10,9 @@ std::u16string_view HiveName(Hive hive) {
 
 const std::shared_ptr<Key>& FindOrAddSubKey(Key& parent, std::u16string_view name, bool* created) {
     std::u16string folded = FoldCase(name);
-    auto found = parent.subKeys.lower_bound(folded);
+    // Hive files list keys in order, so a new key mostly goes last: that needs no search.
+    const bool last = parent.subKeys.empty() || parent.subKeys.rbegin()->first < folded;
+    auto found = last ? parent.subKeys.end() : parent.subKeys.lower_bound(folded);
     *created = found == parent.subKeys.end() || found->first != folded;
     if (*created) {
         std::u16string path = parent.path.empty() ? folded : parent.path + u'\\' + folded;

@@ -3,6 +3,17 @@
 
 #include "platform/Registry.h"
 
+// With everything inlined, GCC takes the in-place copy of a moved small vector for a read past its buffer
+// (the size is only known to be bounded, not to fit); the copy happens only when it fits.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
+#include <boost/container/small_vector.hpp>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -20,10 +31,14 @@ constexpr std::size_t kMaxKeyDepth = 512;
 // "HKEY_CURRENT_USER" or "HKEY_LOCAL_MACHINE": the root's name in hive files.
 std::u16string_view HiveName(Hive hive);
 
+// The bytes of a value. Most values (numbers, short texts and blobs) fit in place, which spares a hive of
+// thousands of values as many allocations when it loads.
+using ValueData = boost::container::small_vector<BYTE, 16>;
+
 struct Value {
     std::u16string name;  // as first written
     DWORD type = REG_NONE;
-    std::vector<BYTE> data;
+    ValueData data;
 };
 
 struct Key {

@@ -36,7 +36,8 @@ public:
     }
 
     std::string SetValue(registry::Value value) override {
-        const LONG error = SimulateRegistryWrite(root_, path_, value.name, value.type, value.data);
+        const LONG error = SimulateRegistryWrite(root_, path_, value.name, value.type,
+                                                 std::vector<BYTE>(value.data.begin(), value.data.end()));
         return error == ERROR_SUCCESS ? std::string() : Failed("the value cannot be written", error);
     }
 

@@ -19,6 +19,8 @@ inline std::u16string_view View(const char16_t* text) { return text ? std::u16st
 
 // The form in which names are compared (each unit lower-cased, independent of the locale).
 std::u16string FoldCase(std::u16string_view name);
+// Whether two names are equal in their folded forms (without making them).
+bool SameName(std::u16string_view a, std::u16string_view b);
 
 // Splits a sub-key path into key names, accepting one leading '\'; an empty path gives no names.
 // ERROR_BADKEY for an empty name, ERROR_INVALID_PARAMETER for a name that is too long or holds a line break.

@@ -37,7 +37,7 @@ void NotificationBroker::Publish(const Change& change) {
         if (watch.valueName && *watch.valueName != change.valueName) continue;
         // A watch of the whole key gets no data; a deleted value has none.
         std::optional<std::vector<BYTE>> data;
-        if (watch.valueName && change.data) data = *change.data;
+        if (watch.valueName && change.data) data.emplace(change.data->begin(), change.data->end());
         queue_.push_back(Delivery{id, std::move(data), cause});
         ++pending_[cause];
         queued = true;

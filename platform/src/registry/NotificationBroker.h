@@ -23,7 +23,7 @@ struct Change {
     Hive hive;
     std::u16string_view keyPath;    // folded
     std::u16string_view valueName;  // folded
-    const std::vector<BYTE>* data;  // the new bytes; null when the value was deleted
+    const ValueData* data;  // the new bytes; null when the value was deleted
 };
 
 struct CallbackTarget {

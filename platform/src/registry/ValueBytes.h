@@ -9,7 +9,9 @@
 
 namespace platform::registry {
 
-inline std::vector<BYTE> DwordBytes(DWORD value) {
+// Bytes is std::vector<BYTE> or the hive's own ValueData.
+template <class Bytes = std::vector<BYTE>>
+Bytes DwordBytes(DWORD value) {
     return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8), static_cast<BYTE>(value >> 16),
             static_cast<BYTE>(value >> 24)};
 }
@@ -18,7 +20,8 @@ inline DWORD DwordFromBytes(const BYTE* data) {
     return data[0] | (data[1] << 8) | (data[2] << 16) | (static_cast<DWORD>(data[3]) << 24);
 }
 
-inline void AppendUnit(std::vector<BYTE>& data, char16_t unit) {
+template <class Bytes>
+void AppendUnit(Bytes& data, char16_t unit) {
     data.push_back(static_cast<BYTE>(unit & 0xFF));
     data.push_back(static_cast<BYTE>(unit >> 8));
 }
@@ -28,11 +31,13 @@ inline char16_t UnitAt(const BYTE* data, std::size_t index) {
 }
 
 // The text followed by its terminating zero.
-inline std::vector<BYTE> TextBytes(std::u16string_view text) {
-    std::vector<BYTE> data;
-    data.reserve(2 * text.size() + 2);
-    for (const char16_t unit : text) AppendUnit(data, unit);
-    AppendUnit(data, 0);
+template <class Bytes = std::vector<BYTE>>
+Bytes TextBytes(std::u16string_view text) {
+    Bytes data(2 * text.size() + 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        data[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
+        data[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
+    }
     return data;
 }
 
