@@ -1,0 +1,30 @@
+// Opening the engine's script module and the host's push of engine objects.
+
+#include "ondrel/ScriptModule.h"
+
+#include "Classes.h"
+#include "Constants.h"
+#include "Functions.h"
+#include "NativeTypes.h"
+#include "TypeTable.h"
+
+#include "tarnwell/swig/Types.h"
+
+int luaopen_ondrel(lua_State* L) {
+    const swig_lua_module module{ondrel::script::TypeTable(), ondrel::script::kFunctions,
+                                 ondrel::script::kClasses, ondrel::script::kConstants};
+    const int result = SWIG_Lua_OpenModule(L, module);
+    // Key events hand scripts the key by this type.
+    if (ondrel::Node::s_pvKeyType == nullptr) {
+        ondrel::Node::s_pvKeyType = tarnwell::swig::TypeSlot<ondrel::Key>;
+    }
+    return result;
+}
+
+swig_lua_userdata* SwigPushNewObject_ondrel(lua_State* L, void* object, swig_type_info* type, int owned) {
+    if (type == nullptr) {
+        lua_pushnil(L);
+        return nullptr;
+    }
+    return SWIG_Lua_NewPointerObj(L, object, type, owned);
+}
