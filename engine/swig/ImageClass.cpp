@@ -17,9 +17,16 @@ void ReleaseImage(void* image) { intrusive_ptr_release(static_cast<Image*>(image
 // A new image held by one counted reference of its handle.
 Image* NewImage() { return new Image(); }
 
+// A number that names no filter is a failed rescale, not a filter passed on to the decoder library.
+bool IsFilter(int filter) { return filter >= Image::FilterBox && filter <= Image::FilterLanczos3; }
+bool RescaleBoth(Image& image, int width, int height, int filter) {
+    return IsFilter(filter) && image.Rescale(width, height, static_cast<Image::ScaleFilter>(filter));
+}
+bool RescaleOne(Image& image, int size, int filter) {
+    return IsFilter(filter) && image.Rescale(size, static_cast<Image::ScaleFilter>(filter));
+}
+
 constexpr char kImageRescale[] = "Image_Rescale";
-using RescaleBoth = bool (Image::*)(int, int, Image::ScaleFilter);
-using RescaleOne = bool (Image::*)(int, Image::ScaleFilter);
 
 const swig_lua_method Image_methods[] = {
     {"LoadFile", Method<&Image::LoadFile>},
@@ -28,8 +35,7 @@ const swig_lua_method Image_methods[] = {
     {"GetDepth", Method<&Image::GetDepth>},
     {"FlipHorizontal", Method<&Image::FlipHorizontal>},
     {"FlipVertical", Method<&Image::FlipVertical>},
-    {"Rescale", Overloaded<kImageRescale, Form<4, Method<static_cast<RescaleBoth>(&Image::Rescale)>>,
-                           Form<3, Method<static_cast<RescaleOne>(&Image::Rescale)>>>},
+    {"Rescale", Overloaded<kImageRescale, Form<4, Function<&RescaleBoth>>, Form<3, Function<&RescaleOne>>>},
     {"Crop", Method<&Image::Crop>},
     {"Clear", Method<&Image::Clear>},
     {"GetTexture", Method<&Image::ScriptGetTexture>},
