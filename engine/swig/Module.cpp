@@ -8,6 +8,7 @@
 #include "NativeTypes.h"
 #include "TypeTable.h"
 
+#include "tarnwell/lua/LuaStateContext.h"
 #include "tarnwell/swig/Types.h"
 
 int luaopen_ondrel(lua_State* L) {
@@ -19,6 +20,10 @@ int luaopen_ondrel(lua_State* L) {
         ondrel::Node::s_pvKeyType = tarnwell::swig::TypeSlot<ondrel::Key>;
     }
     return result;
+}
+
+void ondrel::SwigPushListItem(tarnwell::LuaStateContext& context, IListItem* item) {
+    SwigPushNewObject_ondrel(context.GetState(), item, static_cast<swig_type_info*>(IListItem::s_pvSwigType), 0);
 }
 
 swig_lua_userdata* SwigPushNewObject_ondrel(lua_State* L, void* object, swig_type_info* type, int owned) {

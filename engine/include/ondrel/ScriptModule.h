@@ -9,6 +9,18 @@
 struct swig_lua_userdata;
 struct swig_type_info;
 
+namespace tarnwell {
+class LuaStateContext;
+}
+
+namespace ondrel {
+class IListItem;
+
+// Pushes a list item onto the context's state as a borrowed handle of the script class `IListItem`, as the
+// listeners of events with a list-item argument receive it (nil for a null item or before any opening).
+ONDREL_API void SwigPushListItem(tarnwell::LuaStateContext& context, IListItem* item);
+}  // namespace ondrel
+
 // Opens the module into the state: its classes, functions and constants become globals (there is no module
 // table). Opening again in the same state sets the globals again. Returns 1.
 extern "C" ONDREL_API int luaopen_ondrel(lua_State* L);
