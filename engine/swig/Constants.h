@@ -1,5 +1,5 @@
 #pragma once
-// The module's 212 integer constants (generated: Constants.cpp), ended by a row of kind 0.
+// The module's 212 integer constants (Constants.cpp), ended by a row of kind 0.
 
 #include "tarnwell/swig/Runtime.h"
 

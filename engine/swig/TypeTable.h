@@ -1,5 +1,5 @@
 #pragma once
-// The module's type table (generated: TypeTable.cpp).
+// The module's type table (TypeTable.cpp).
 
 #include "tarnwell/swig/Runtime.h"
 

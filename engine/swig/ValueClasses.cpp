@@ -95,7 +95,9 @@ const char* RectF_base_names[] = {nullptr};
 // Each channel keeps the low 8 bits of the number's integer part.
 std::uint8_t Channel(int value) { return static_cast<std::uint8_t>(value & 0xff); }
 Color* NewColor(int r, int g, int b) { return new Color(Channel(r), Channel(g), Channel(b)); }
-Color* NewColorWithAlpha(int r, int g, int b, int a) { return new Color(Channel(r), Channel(g), Channel(b), Channel(a)); }
+Color* NewColorWithAlpha(int r, int g, int b, int a) {
+    return new Color(Channel(r), Channel(g), Channel(b), Channel(a));
+}
 
 constexpr char kNewColor[] = "new_Color";
 const swig_lua_method Color_methods[] = {{nullptr, nullptr}};
