@@ -9,17 +9,11 @@
 #include "TypeTable.h"
 
 #include "tarnwell/lua/LuaStateContext.h"
-#include "tarnwell/swig/Types.h"
 
 int luaopen_ondrel(lua_State* L) {
     const swig_lua_module module{ondrel::script::TypeTable(), ondrel::script::kFunctions,
                                  ondrel::script::kClasses, ondrel::script::kConstants};
-    const int result = SWIG_Lua_OpenModule(L, module);
-    // Key events hand scripts the key by this type.
-    if (ondrel::Node::s_pvKeyType == nullptr) {
-        ondrel::Node::s_pvKeyType = tarnwell::swig::TypeSlot<ondrel::Key>;
-    }
-    return result;
+    return SWIG_Lua_OpenModule(L, module);
 }
 
 void ondrel::SwigPushListItem(tarnwell::LuaStateContext& context, IListItem* item) {
