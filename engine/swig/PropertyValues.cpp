@@ -21,6 +21,9 @@ void PushCopy(lua_State* state, void* type, const T& value) {
 void PushValueCopy(lua_State* state, const Color& value) { PushCopy<Color>(state, Color::s_pvSwigType, value); }
 void PushValueCopy(lua_State* state, const Vector2& value) { PushCopy<Vector2>(state, Vector2::s_pvSwigType, value); }
 void PushValueCopy(lua_State* state, const Vector3& value) { PushCopy<Vector3>(state, Vector3::s_pvSwigType, value); }
+void PushValueCopy(lua_State* state, const Vector3F& value) {
+    PushCopy<Vector3F>(state, Vector3F::s_pvSwigType, value);
+}
 void PushValueCopy(lua_State* state, const RectF& value) { PushCopy<RectF>(state, RectF::s_pvSwigType, value); }
 void PushValueCopy(lua_State* state, const SizePair& value) {
     PushCopy<SizeProperty>(state, SizeProperty::s_pvSwigType, value);
