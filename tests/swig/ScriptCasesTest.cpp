@@ -246,24 +246,28 @@ const ScriptCase kNumbers[] = {
         eq(Wide(-1/0), -2^63)
     )lua"},
     {"FixedValues", R"lua(
+        -- Results are the shortest decimals that read back as the stored 16.16 value.
         eq(Fixed(1.5), 1.5)
         eq(Fixed(-2.25), -2.25)
-        eq(Fixed(0.1), 6553 / 65536)
-        eq(Fixed(-0.1), -6553 / 65536)
+        eq(Fixed(0.1), 0.1)
+        eq(Fixed(-0.1), -0.1)
+        eq(Fixed(1 / 3), 0.33333)
         eq(Fixed(2^-17), 0)
         eq(Fixed(0/0), 0)
-        eq(Fixed(40000), 2147483647 / 65536)
+        eq(Fixed(40000), 32768)
         eq(Fixed(-1/0), -32768)
         local p = Point(1/0, 0/0)
-        eq(p.x, 2147483647 / 65536)
+        eq(p.x, 32768)
         eq(p.y, 0)
     )lua"},
     {"Floats", R"lua(
+        -- Results are the shortest decimals that read back as the stored float.
         eq(Single(0.5), 0.5)
-        eq(Single(0.1), 0.10000000149011612)
+        eq(Single(0.1), 0.1)
+        eq(Single(1 / 3), 0.33333334)
         eq(Single(0/0), 0)
-        eq(Single(1e300), 3.4028234663852886e38)
-        eq(Single(-1/0), -3.4028234663852886e38)
+        eq(Single(1e300), 3.4028235e38)
+        eq(Single(-1/0), -3.4028235e38)
         eq(Circle(0.5):Area(), 0.75)
     )lua"},
     {"TruthValues", R"lua(

@@ -1,11 +1,16 @@
 #pragma once
 // Color: red, green, blue and alpha bytes; opaque white unless given otherwise.
 
+#include "ondrel/Export.h"
+
 #include <cstdint>
 
 namespace ondrel {
 
-struct Color {
+struct ONDREL_API Color {
+    // The script type of Color (set when the engine's script module is first opened).
+    static void* s_pvSwigType;
+
     Color() = default;
     Color(std::uint8_t red, std::uint8_t green, std::uint8_t blue, std::uint8_t alpha = 255)
         : r(red), g(green), b(blue), a(alpha) {}

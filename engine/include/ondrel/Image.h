@@ -31,6 +31,9 @@ namespace ondrel {
 
 class ONDREL_API Image : public tarnwell::CountedObject {
 public:
+    // The script type of Image (set when the engine's script module is first opened).
+    static void* s_pvSwigType;
+
     // The resampling filters (their numbers are the script constants "Image_FilterBox" ...).
     enum ScaleFilter {
         FilterBox = 0,

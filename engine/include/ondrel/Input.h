@@ -32,6 +32,21 @@ struct FocusMovedDirection {
 // Arrow-key codes (the platform's virtual-key codes).
 enum : std::uint32_t { kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40 };
 
+// The engine's own key codes, above the platform's virtual-key range: the phone's keys, and a completed
+// swipe, which reaches nodes as a key.
+struct KeyCode {
+    enum Value : std::uint32_t {
+        Home = 224,
+        Back = 225,
+        Send = 226,
+        End = 227,
+        SwipeUp = 228,
+        SwipeDown = 229,
+        SwipeLeft = 230,
+        SwipeRight = 231,
+    };
+};
+
 struct Point {
     std::int32_t x = 0;
     std::int32_t y = 0;

@@ -41,15 +41,14 @@ public:
     virtual bool CreateAsset(const Bstrlib::BString& typeName, Asset** out);
     // Asks the character plug-ins by type name in order, likewise.
     virtual bool CreateCharacter(const Bstrlib::BString& typeName, boost::intrusive_ptr<BaseCharacter>& out);
-    // Opens the engine's script module in the state (when one is set), leaving the state's stack as it was;
-    // true.
+    // Opens the engine's script module in the state, then the module added by the host (when one is set),
+    // leaving the state's stack as it was; true.
     virtual bool OpenScriptModule(lua_State* state);
 
     const AssetPlugins& GetAssetPlugins() const { return assetPlugins_; }
     const CharacterPlugins& GetCharacterPlugins() const { return characterPlugins_; }
 
-    // Process-wide: the module OpenScriptModule opens from now on (null: none). Until the engine's script
-    // module is built in, hosts and tests set it here.
+    // Process-wide: a module that OpenScriptModule opens after the engine's own from now on (null: none).
     static void SetScriptModuleOpener(ScriptModuleOpener opener);
 
 protected:

@@ -91,6 +91,9 @@ public:
 
 class ONDREL_API SizeProperty : public Property<SizePair, NodeValueReader<SizePair, &IDeserializerNode::GetSize>> {
 public:
+    // The script type of SizeProperty ("Size"; set when the engine's script module is first opened).
+    static void* s_pvSwigType;
+
     using Property::Property;
 };
 

@@ -2,11 +2,15 @@
 // RectF: a rectangle as four 16.16 numbers (x, y, width, height), the value of RectFProperty and
 // MaskRectProperty.
 
+#include "ondrel/Export.h"
 #include "tarnwell/fixed.h"
 
 namespace ondrel {
 
-struct RectF {
+struct ONDREL_API RectF {
+    // The script type of RectF (set when the engine's script module is first opened).
+    static void* s_pvSwigType;
+
     tarnwell::fixed x;
     tarnwell::fixed y;
     tarnwell::fixed width;

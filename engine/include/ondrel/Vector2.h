@@ -1,11 +1,15 @@
 #pragma once
 // Vector2: two 16.16 numbers, the value of Vector2Property.
 
+#include "ondrel/Export.h"
 #include "tarnwell/fixed.h"
 
 namespace ondrel {
 
-struct Vector2 {
+struct ONDREL_API Vector2 {
+    // The script type of Vector2 (set when the engine's script module is first opened).
+    static void* s_pvSwigType;
+
     tarnwell::fixed x;
     tarnwell::fixed y;
 

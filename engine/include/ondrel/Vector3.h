@@ -12,6 +12,9 @@ namespace ondrel {
 
 class ONDREL_API Vector3 {
 public:
+    // The script type of Vector3 (set when the engine's script module is first opened).
+    static void* s_pvSwigType;
+
     Vector3() = default;
     Vector3(tarnwell::fixed x, tarnwell::fixed y, tarnwell::fixed z) : x_(x), y_(y), z_(z) {}
     // Three raw 16.16 words.

@@ -11,6 +11,9 @@ namespace ondrel {
 
 class ONDREL_API Vector3F {
 public:
+    // The script type of Vector3F (set when the engine's script module is first opened).
+    static void* s_pvSwigType;
+
     Vector3F() = default;
     Vector3F(float x, float y, float z) : x(x), y(y), z(z) {}
     Vector3F(tarnwell::fixed x, tarnwell::fixed y, tarnwell::fixed z);

@@ -3,6 +3,7 @@
 #include "ondrel/Platform.h"
 
 #include "ondrel/GLESStage.h"
+#include "ondrel/ScriptModule.h"
 
 #include <lua.hpp>
 
@@ -50,12 +51,15 @@ bool Platform::CreateCharacter(const Bstrlib::BString& typeName, boost::intrusiv
 }
 
 bool Platform::OpenScriptModule(lua_State* state) {
-    const ScriptModuleOpener opener = g_scriptModuleOpener.load();
-    if (opener != nullptr && state != nullptr) {
-        const int top = lua_gettop(state);
-        opener(state);
-        lua_settop(state, top);
+    if (state == nullptr) {
+        return true;
     }
+    const int top = lua_gettop(state);
+    luaopen_ondrel(state);
+    if (const ScriptModuleOpener opener = g_scriptModuleOpener.load()) {
+        opener(state);
+    }
+    lua_settop(state, top);
     return true;
 }
 

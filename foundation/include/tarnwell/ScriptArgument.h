@@ -26,6 +26,11 @@ struct HasScriptType : std::false_type {};
 template <class T>
 struct HasScriptType<T, std::void_t<decltype(T::s_pvSwigType)>> : std::true_type {};
 
+// Classes whose values reach listeners as copies of their own (specialised to true beside the class), not as
+// proxies of the listener's argument.
+template <class T, class = void>
+struct ScriptValueCopy : std::false_type {};
+
 template <class T>
 SwigScriptObject BorrowedScriptObject(const T* object) {
     return SwigScriptObject{static_cast<swig_type_info*>(std::remove_cv_t<T>::s_pvSwigType),
@@ -98,7 +103,8 @@ struct ScriptArgument<T*, std::enable_if_t<detail::HasScriptType<std::remove_cv_
 
 // An object passed by value: the proxy refers to the listener's copy and is valid only during the call.
 template <class T>
-struct ScriptArgument<T, std::enable_if_t<std::is_class_v<T> && detail::HasScriptType<T>::value>> {
+struct ScriptArgument<T, std::enable_if_t<std::is_class_v<T> && detail::HasScriptType<T>::value &&
+                                           !detail::ScriptValueCopy<T>::value>> {
     static void Push(LuaStateContext& context, const T& value) {
         detail::BorrowedScriptObject(&value).Push(context.GetState());
     }

@@ -14,7 +14,7 @@
 
 namespace tarnwell {
 
-enum URLType {
+enum URLType : int {
     URLType_Empty = 0,
     URLType_Relative = 1,
     URLType_File = 2,
@@ -24,7 +24,7 @@ enum URLType {
 };
 
 // A mask of the parts to leave out of URL::ToString.
-enum URLParts {
+enum URLParts : int {
     URLParts_None = 0,
     URLParts_ProtocolPrefix = 1,
     URLParts_Parameters = 2,
@@ -32,7 +32,7 @@ enum URLParts {
 };
 
 // How the second URL of URL::GetRelationship relates to the first.
-enum URLRelationships {
+enum URLRelationships : int {
     URLRelationships_RedheadedStepChild = 0,
     // The same location. Scripts get the bare number 1: this value has no script constant.
     URLRelationships_SameLocation = 1,

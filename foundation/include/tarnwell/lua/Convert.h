@@ -73,9 +73,15 @@ template <class Int, std::enable_if_t<std::is_integral_v<Int> && !std::is_same_v
 void PushInteger(lua_State* state, Int value) {
     lua_pushnumber(state, static_cast<lua_Number>(value));
 }
-inline void PushFixedRaw(lua_State* state, std::int32_t raw) { lua_pushnumber(state, raw / 65536.0); }
+// The shortest decimal that NumberToFixedRaw turns back into `raw`, so that a script reads back the number
+// it stored (0.1 stays 0.1, not 0.0999908...).
+double FixedRawToNumber(std::int32_t raw);
+// The shortest decimal that rounds back to `value` in single precision; NaN gives 0.
+double FloatToNumber(float value);
+
+inline void PushFixedRaw(lua_State* state, std::int32_t raw) { lua_pushnumber(state, FixedRawToNumber(raw)); }
 inline void PushFixed(lua_State* state, tarnwell::fixed value) { PushFixedRaw(state, value.raw()); }
-inline void PushFloat(lua_State* state, float value) { lua_pushnumber(state, value); }
+inline void PushFloat(lua_State* state, float value) { lua_pushnumber(state, FloatToNumber(value)); }
 inline void PushBool(lua_State* state, bool value) { lua_pushboolean(state, value ? 1 : 0); }
 
 // ---- text -----------------------------------------------------------------------------------------

@@ -309,8 +309,9 @@ template <const char* Name, class... Forms>
 int OverloadedBody(lua_State* L) {
     const int count = lua_gettop(L);
     lua_CFunction chosen = nullptr;
-    ((chosen == nullptr && Forms::Matches(L, count) ? (chosen = Forms::kWrapper, true) : false), ...);
-    if (chosen == nullptr) {
+    // The fold stops at the first form that matches.
+    const bool found = ((Forms::Matches(L, count) && (chosen = Forms::kWrapper) != nullptr) || ...);
+    if (!found) {
         RaiseNoMatchingOverload(L, Name);
     }
     return chosen(L);

@@ -2,6 +2,10 @@
 
 #include "platform/Text.h"
 
+#include <charconv>
+#include <iterator>
+#include <system_error>
+
 namespace tarnwell::lua {
 
 std::int32_t NumberToFixedRaw(double value) {
@@ -30,6 +34,32 @@ float NumberToFloat(double value) {
         return std::numeric_limits<float>::lowest();
     }
     return static_cast<float>(value);
+}
+
+double FixedRawToNumber(std::int32_t raw) {
+    const double exact = raw / 65536.0;
+    // The numbers that read back as `raw` fill an interval 1/65536 wide (truncation: above `exact` for
+    // positive words, below it for negative ones); with five decimals one of them always has a decimal form.
+    double scale = 1.0;
+    for (int decimals = 0; decimals <= 5; ++decimals, scale *= 10.0) {
+        const double scaled = exact * scale;
+        const double candidate = (raw >= 0 ? std::ceil(scaled) : std::floor(scaled)) / scale;
+        if (NumberToFixedRaw(candidate) == raw) {
+            return candidate;
+        }
+    }
+    return exact;
+}
+
+double FloatToNumber(float value) {
+    if (std::isnan(value)) {
+        return 0.0;
+    }
+    char text[32];
+    const std::to_chars_result written = std::to_chars(std::begin(text), std::end(text), value);
+    double shortest = 0.0;
+    const std::from_chars_result read = std::from_chars(std::begin(text), written.ptr, shortest);
+    return read.ec == std::errc() && static_cast<float>(shortest) == value ? shortest : value;
 }
 
 std::u16string ToText(lua_State* state, int index) {

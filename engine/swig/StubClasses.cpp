@@ -1,0 +1,702 @@
+// Class records of the scene graph, input, layout, generator, list view and out-parameter classes: their
+// names, bases and type holders, so that their handles are typed and convert to their bases. Their members
+// join as their wrappers are written.
+
+#include "Classes.h"
+#include "NativeTypes.h"
+#include "tarnwell/swig/Types.h"
+
+namespace ondrel::script {
+namespace {
+
+using tarnwell::swig::TypeSlot;
+
+const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
+const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
+
+}  // namespace
+
+// Movie
+swig_lua_class* Movie_bases[] = {nullptr};
+const char* Movie_base_names[] = {nullptr};
+swig_lua_class Movie_class = {"Movie",
+                              &TypeSlot<ondrel::Movie>,
+                              nullptr,
+                              tarnwell::swig::detail::DeleterOf<ondrel::Movie>(),
+                              kNoMethods,
+                              kNoAttributes,
+                              Movie_bases,
+                              Movie_base_names,
+                              &ondrel::Movie::s_pvSwigType};
+
+// INamespace
+swig_lua_class* INamespace_bases[] = {nullptr};
+const char* INamespace_base_names[] = {nullptr};
+swig_lua_class INamespace_class = {
+    "INamespace",     &TypeSlot<ondrel::INamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    INamespace_bases, INamespace_base_names,         nullptr};
+
+// ObjectNamespace
+swig_lua_class* ObjectNamespace_bases[] = {nullptr, nullptr};
+const char* ObjectNamespace_base_names[] = {"ondrel::INamespace *", nullptr};
+swig_lua_class ObjectNamespace_class = {
+    "ObjectNamespace",     &TypeSlot<ondrel::ObjectNamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    ObjectNamespace_bases, ObjectNamespace_base_names,         nullptr};
+
+// LUAObjectNamespace
+swig_lua_class* LUAObjectNamespace_bases[] = {nullptr, nullptr};
+const char* LUAObjectNamespace_base_names[] = {"ondrel::ObjectNamespace *", nullptr};
+swig_lua_class LUAObjectNamespace_class = {
+    "LUAObjectNamespace",     &TypeSlot<ondrel::LUAObjectNamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    LUAObjectNamespace_bases, LUAObjectNamespace_base_names,         nullptr};
+
+// Asset
+swig_lua_class* Asset_bases[] = {nullptr};
+const char* Asset_base_names[] = {nullptr};
+swig_lua_class Asset_class = {"Asset",
+                              &TypeSlot<ondrel::Asset>,
+                              nullptr,
+                              tarnwell::swig::detail::DeleterOf<ondrel::Asset>(),
+                              kNoMethods,
+                              kNoAttributes,
+                              Asset_bases,
+                              Asset_base_names,
+                              &ondrel::Asset::s_pvSwigType};
+
+// SceneGraphObject
+swig_lua_class* SceneGraphObject_bases[] = {nullptr, nullptr};
+const char* SceneGraphObject_base_names[] = {"ondrel::Asset *", nullptr};
+swig_lua_class SceneGraphObject_class = {"SceneGraphObject",
+                                         &TypeSlot<ondrel::SceneGraphObject>,
+                                         nullptr,
+                                         tarnwell::swig::detail::DeleterOf<ondrel::SceneGraphObject>(),
+                                         kNoMethods,
+                                         kNoAttributes,
+                                         SceneGraphObject_bases,
+                                         SceneGraphObject_base_names,
+                                         &ondrel::SceneGraphObject::s_pvSwigType};
+
+// Node
+swig_lua_class* Node_bases[] = {nullptr, nullptr};
+const char* Node_base_names[] = {"ondrel::SceneGraphObject *", nullptr};
+swig_lua_class Node_class = {"Node",
+                             &TypeSlot<ondrel::Node>,
+                             nullptr,
+                             tarnwell::swig::detail::DeleterOf<ondrel::Node>(),
+                             kNoMethods,
+                             kNoAttributes,
+                             Node_bases,
+                             Node_base_names,
+                             &ondrel::Node::s_pvSwigType};
+
+// Group
+swig_lua_class* Group_bases[] = {nullptr, nullptr};
+const char* Group_base_names[] = {"ondrel::Node *", nullptr};
+swig_lua_class Group_class = {"Group",
+                              &TypeSlot<ondrel::Group>,
+                              nullptr,
+                              tarnwell::swig::detail::DeleterOf<ondrel::Group>(),
+                              kNoMethods,
+                              kNoAttributes,
+                              Group_bases,
+                              Group_base_names,
+                              &ondrel::Group::s_pvSwigType};
+
+// Behavior
+swig_lua_class* Behavior_bases[] = {nullptr, nullptr};
+const char* Behavior_base_names[] = {"ondrel::Asset *", nullptr};
+swig_lua_class Behavior_class = {"Behavior",
+                                 &TypeSlot<ondrel::Behavior>,
+                                 nullptr,
+                                 tarnwell::swig::detail::DeleterOf<ondrel::Behavior>(),
+                                 kNoMethods,
+                                 kNoAttributes,
+                                 Behavior_bases,
+                                 Behavior_base_names,
+                                 &ondrel::Behavior::s_pvSwigType};
+
+// MovieClip
+swig_lua_class* MovieClip_bases[] = {nullptr, nullptr};
+const char* MovieClip_base_names[] = {"ondrel::SceneGraphObject *", nullptr};
+swig_lua_class MovieClip_class = {"MovieClip",
+                                  &TypeSlot<ondrel::MovieClip>,
+                                  nullptr,
+                                  tarnwell::swig::detail::DeleterOf<ondrel::MovieClip>(),
+                                  kNoMethods,
+                                  kNoAttributes,
+                                  MovieClip_bases,
+                                  MovieClip_base_names,
+                                  &ondrel::MovieClip::s_pvSwigType};
+
+// Scene
+swig_lua_class* Scene_bases[] = {nullptr, nullptr};
+const char* Scene_base_names[] = {"ondrel::MovieClip *", nullptr};
+swig_lua_class Scene_class = {"Scene",
+                              &TypeSlot<ondrel::Scene>,
+                              nullptr,
+                              tarnwell::swig::detail::DeleterOf<ondrel::Scene>(),
+                              kNoMethods,
+                              kNoAttributes,
+                              Scene_bases,
+                              Scene_base_names,
+                              &ondrel::Scene::s_pvSwigType};
+
+// Component
+swig_lua_class* Component_bases[] = {nullptr, nullptr};
+const char* Component_base_names[] = {"ondrel::Node *", nullptr};
+swig_lua_class Component_class = {"Component",
+                                  &TypeSlot<ondrel::Component>,
+                                  nullptr,
+                                  tarnwell::swig::detail::DeleterOf<ondrel::Component>(),
+                                  kNoMethods,
+                                  kNoAttributes,
+                                  Component_bases,
+                                  Component_base_names,
+                                  &ondrel::Component::s_pvSwigType};
+
+// ComponentClip
+swig_lua_class* ComponentClip_bases[] = {nullptr, nullptr};
+const char* ComponentClip_base_names[] = {"ondrel::MovieClip *", nullptr};
+swig_lua_class ComponentClip_class = {"ComponentClip",
+                                      &TypeSlot<ondrel::ComponentClip>,
+                                      nullptr,
+                                      tarnwell::swig::detail::DeleterOf<ondrel::ComponentClip>(),
+                                      kNoMethods,
+                                      kNoAttributes,
+                                      ComponentClip_bases,
+                                      ComponentClip_base_names,
+                                      &ondrel::ComponentClip::s_pvSwigType};
+
+// Library
+swig_lua_class* Library_bases[] = {nullptr};
+const char* Library_base_names[] = {nullptr};
+swig_lua_class Library_class = {"Library",
+                                &TypeSlot<ondrel::Library>,
+                                nullptr,
+                                tarnwell::swig::detail::DeleterOf<ondrel::Library>(),
+                                kNoMethods,
+                                kNoAttributes,
+                                Library_bases,
+                                Library_base_names,
+                                &ondrel::Library::s_pvSwigType};
+
+// Sound
+swig_lua_class* Sound_bases[] = {nullptr, nullptr};
+const char* Sound_base_names[] = {"ondrel::Asset *", nullptr};
+swig_lua_class Sound_class = {"Sound",
+                              &TypeSlot<ondrel::Sound>,
+                              nullptr,
+                              tarnwell::swig::detail::DeleterOf<ondrel::Sound>(),
+                              kNoMethods,
+                              kNoAttributes,
+                              Sound_bases,
+                              Sound_base_names,
+                              &ondrel::Sound::s_pvSwigType};
+
+// GLESSprite2D
+swig_lua_class* GLESSprite2D_bases[] = {nullptr, nullptr};
+const char* GLESSprite2D_base_names[] = {"ondrel::Node *", nullptr};
+swig_lua_class GLESSprite2D_class = {"GLESSprite2D",
+                                     &TypeSlot<ondrel::GLESSprite2D>,
+                                     nullptr,
+                                     tarnwell::swig::detail::DeleterOf<ondrel::GLESSprite2D>(),
+                                     kNoMethods,
+                                     kNoAttributes,
+                                     GLESSprite2D_bases,
+                                     GLESSprite2D_base_names,
+                                     &ondrel::GLESSprite2D::s_pvSwigType};
+
+// GLESTexture
+swig_lua_class* GLESTexture_bases[] = {nullptr, nullptr};
+const char* GLESTexture_base_names[] = {"ondrel::Asset *", nullptr};
+swig_lua_class GLESTexture_class = {"GLESTexture",
+                                    &TypeSlot<ondrel::GLESTexture>,
+                                    nullptr,
+                                    tarnwell::swig::detail::DeleterOf<ondrel::GLESTexture>(),
+                                    kNoMethods,
+                                    kNoAttributes,
+                                    GLESTexture_bases,
+                                    GLESTexture_base_names,
+                                    &ondrel::GLESTexture::s_pvSwigType};
+
+// GLESBaseCamera
+swig_lua_class* GLESBaseCamera_bases[] = {nullptr, nullptr};
+const char* GLESBaseCamera_base_names[] = {"ondrel::Node *", nullptr};
+swig_lua_class GLESBaseCamera_class = {"GLESBaseCamera",
+                                       &TypeSlot<ondrel::GLESBaseCamera>,
+                                       nullptr,
+                                       tarnwell::swig::detail::DeleterOf<ondrel::GLESBaseCamera>(),
+                                       kNoMethods,
+                                       kNoAttributes,
+                                       GLESBaseCamera_bases,
+                                       GLESBaseCamera_base_names,
+                                       &ondrel::GLESBaseCamera::s_pvSwigType};
+
+// GLESOrthographicCamera
+swig_lua_class* GLESOrthographicCamera_bases[] = {nullptr, nullptr};
+const char* GLESOrthographicCamera_base_names[] = {"ondrel::GLESBaseCamera *", nullptr};
+swig_lua_class GLESOrthographicCamera_class = {"GLESOrthographicCamera",
+                                               &TypeSlot<ondrel::GLESOrthographicCamera>,
+                                               nullptr,
+                                               tarnwell::swig::detail::DeleterOf<ondrel::GLESOrthographicCamera>(),
+                                               kNoMethods,
+                                               kNoAttributes,
+                                               GLESOrthographicCamera_bases,
+                                               GLESOrthographicCamera_base_names,
+                                               &ondrel::GLESOrthographicCamera::s_pvSwigType};
+
+// GLESPerspectiveCamera
+swig_lua_class* GLESPerspectiveCamera_bases[] = {nullptr, nullptr};
+const char* GLESPerspectiveCamera_base_names[] = {"ondrel::GLESBaseCamera *", nullptr};
+swig_lua_class GLESPerspectiveCamera_class = {"GLESPerspectiveCamera",
+                                              &TypeSlot<ondrel::GLESPerspectiveCamera>,
+                                              nullptr,
+                                              tarnwell::swig::detail::DeleterOf<ondrel::GLESPerspectiveCamera>(),
+                                              kNoMethods,
+                                              kNoAttributes,
+                                              GLESPerspectiveCamera_bases,
+                                              GLESPerspectiveCamera_base_names,
+                                              &ondrel::GLESPerspectiveCamera::s_pvSwigType};
+
+// IListItem
+swig_lua_class* IListItem_bases[] = {nullptr, nullptr};
+const char* IListItem_base_names[] = {"ondrel::Node *", nullptr};
+swig_lua_class IListItem_class = {"IListItem",
+                                  &TypeSlot<ondrel::IListItem>,
+                                  nullptr,
+                                  tarnwell::swig::detail::DeleterOf<ondrel::IListItem>(),
+                                  kNoMethods,
+                                  kNoAttributes,
+                                  IListItem_bases,
+                                  IListItem_base_names,
+                                  &ondrel::IListItem::s_pvSwigType};
+
+// ComponentListItem
+swig_lua_class* ComponentListItem_bases[] = {nullptr, nullptr, nullptr};
+const char* ComponentListItem_base_names[] = {"ondrel::Component *", "ondrel::IListItem *", nullptr};
+swig_lua_class ComponentListItem_class = {"ComponentListItem",
+                                          &TypeSlot<ondrel::ComponentListItem>,
+                                          nullptr,
+                                          tarnwell::swig::detail::DeleterOf<ondrel::ComponentListItem>(),
+                                          kNoMethods,
+                                          kNoAttributes,
+                                          ComponentListItem_bases,
+                                          ComponentListItem_base_names,
+                                          &ondrel::ComponentListItem::s_pvSwigType};
+
+// IItemHost
+swig_lua_class* IItemHost_bases[] = {nullptr};
+const char* IItemHost_base_names[] = {nullptr};
+swig_lua_class IItemHost_class = {
+    "IItemHost",     &TypeSlot<ondrel::IItemHost>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    IItemHost_bases, IItemHost_base_names,         nullptr};
+
+// GLESText
+swig_lua_class* GLESText_bases[] = {nullptr, nullptr};
+const char* GLESText_base_names[] = {"ondrel::Node *", nullptr};
+swig_lua_class GLESText_class = {"GLESText",
+                                 &TypeSlot<ondrel::GLESText>,
+                                 nullptr,
+                                 tarnwell::swig::detail::DeleterOf<ondrel::GLESText>(),
+                                 kNoMethods,
+                                 kNoAttributes,
+                                 GLESText_bases,
+                                 GLESText_base_names,
+                                 &ondrel::GLESText::s_pvSwigType};
+
+// Key
+swig_lua_class* Key_bases[] = {nullptr};
+const char* Key_base_names[] = {nullptr};
+swig_lua_class Key_class = {
+    "Key",      &TypeSlot<ondrel::Key>, nullptr,   tarnwell::swig::detail::DeleterOf<ondrel::Key>(),
+    kNoMethods, kNoAttributes,          Key_bases, Key_base_names,
+    nullptr};
+
+// Keyboard
+swig_lua_class* Keyboard_bases[] = {nullptr};
+const char* Keyboard_base_names[] = {nullptr};
+swig_lua_class Keyboard_class = {"Keyboard",
+                                 &TypeSlot<ondrel::Keyboard>,
+                                 nullptr,
+                                 tarnwell::swig::detail::DeleterOf<ondrel::Keyboard>(),
+                                 kNoMethods,
+                                 kNoAttributes,
+                                 Keyboard_bases,
+                                 Keyboard_base_names,
+                                 &ondrel::Keyboard::s_pvSwigType};
+
+// Mouse
+swig_lua_class* Mouse_bases[] = {nullptr};
+const char* Mouse_base_names[] = {nullptr};
+swig_lua_class Mouse_class = {"Mouse",
+                              &TypeSlot<ondrel::Mouse>,
+                              nullptr,
+                              tarnwell::swig::detail::DeleterOf<ondrel::Mouse>(),
+                              kNoMethods,
+                              kNoAttributes,
+                              Mouse_bases,
+                              Mouse_base_names,
+                              &ondrel::Mouse::s_pvSwigType};
+
+// Selection
+swig_lua_class* Selection_bases[] = {nullptr};
+const char* Selection_base_names[] = {nullptr};
+swig_lua_class Selection_class = {"Selection",
+                                  &TypeSlot<ondrel::Selection>,
+                                  nullptr,
+                                  tarnwell::swig::detail::DeleterOf<ondrel::Selection>(),
+                                  kNoMethods,
+                                  kNoAttributes,
+                                  Selection_bases,
+                                  Selection_base_names,
+                                  &ondrel::Selection::s_pvSwigType};
+
+// Language
+swig_lua_class* Language_bases[] = {nullptr};
+const char* Language_base_names[] = {nullptr};
+swig_lua_class Language_class = {"Language",     &TypeSlot<ondrel::Language>,
+                                 nullptr,        tarnwell::swig::detail::DeleterOf<ondrel::Language>(),
+                                 kNoMethods,     kNoAttributes,
+                                 Language_bases, Language_base_names,
+                                 nullptr};
+
+// shared_ptrLanguage
+swig_lua_class* shared_ptrLanguage_bases[] = {nullptr};
+const char* shared_ptrLanguage_base_names[] = {nullptr};
+swig_lua_class shared_ptrLanguage_class = {"shared_ptrLanguage",
+                                           &TypeSlot<boost::shared_ptr<ondrel::Language>>,
+                                           nullptr,
+                                           tarnwell::swig::detail::DeleterOf<boost::shared_ptr<ondrel::Language>>(),
+                                           kNoMethods,
+                                           kNoAttributes,
+                                           shared_ptrLanguage_bases,
+                                           shared_ptrLanguage_base_names,
+                                           nullptr};
+
+// Locale
+swig_lua_class* Locale_bases[] = {nullptr};
+const char* Locale_base_names[] = {nullptr};
+swig_lua_class Locale_class = {"Locale",
+                               &TypeSlot<ondrel::Locale>,
+                               nullptr,
+                               tarnwell::swig::detail::DeleterOf<ondrel::Locale>(),
+                               kNoMethods,
+                               kNoAttributes,
+                               Locale_bases,
+                               Locale_base_names,
+                               &ondrel::Locale::s_pvSwigType};
+
+// ILayout
+swig_lua_class* ILayout_bases[] = {nullptr};
+const char* ILayout_base_names[] = {nullptr};
+swig_lua_class ILayout_class = {"ILayout",     &TypeSlot<ondrel::ILayout>, nullptr, nullptr, kNoMethods, kNoAttributes,
+                                ILayout_bases, ILayout_base_names,         nullptr};
+
+// IListLayout
+swig_lua_class* IListLayout_bases[] = {nullptr, nullptr};
+const char* IListLayout_base_names[] = {"ondrel::ILayout *", nullptr};
+swig_lua_class IListLayout_class = {
+    "IListLayout",     &TypeSlot<ondrel::IListLayout>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    IListLayout_bases, IListLayout_base_names,         nullptr};
+
+// ISequentialListLayout
+swig_lua_class* ISequentialListLayout_bases[] = {nullptr, nullptr};
+const char* ISequentialListLayout_base_names[] = {"ondrel::ILayout *", nullptr};
+swig_lua_class ISequentialListLayout_class = {
+    "ISequentialListLayout",     &TypeSlot<ondrel::ISequentialListLayout>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    ISequentialListLayout_bases, ISequentialListLayout_base_names,         nullptr};
+
+// SequentialLayout
+swig_lua_class* SequentialLayout_bases[] = {nullptr, nullptr};
+const char* SequentialLayout_base_names[] = {"ondrel::ISequentialListLayout *", nullptr};
+swig_lua_class SequentialLayout_class = {"SequentialLayout",
+                                         &TypeSlot<ondrel::SequentialLayout>,
+                                         nullptr,
+                                         tarnwell::swig::detail::DeleterOf<ondrel::SequentialLayout>(),
+                                         kNoMethods,
+                                         kNoAttributes,
+                                         SequentialLayout_bases,
+                                         SequentialLayout_base_names,
+                                         &ondrel::SequentialLayout::s_pvSwigType};
+
+// TileLayout
+swig_lua_class* TileLayout_bases[] = {nullptr, nullptr};
+const char* TileLayout_base_names[] = {"ondrel::IListLayout *", nullptr};
+swig_lua_class TileLayout_class = {
+    "TileLayout",     &TypeSlot<ondrel::TileLayout>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    TileLayout_bases, TileLayout_base_names,         nullptr};
+
+// PathLayout
+swig_lua_class* PathLayout_bases[] = {nullptr, nullptr};
+const char* PathLayout_base_names[] = {"ondrel::TileLayout *", nullptr};
+swig_lua_class PathLayout_class = {
+    "PathLayout",     &TypeSlot<ondrel::PathLayout>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    PathLayout_bases, PathLayout_base_names,         nullptr};
+
+// IGenerator
+swig_lua_class* IGenerator_bases[] = {nullptr, nullptr};
+const char* IGenerator_base_names[] = {"ondrel::ICollectionNotify *", nullptr};
+swig_lua_class IGenerator_class = {
+    "IGenerator",     &TypeSlot<ondrel::IGenerator>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    IGenerator_bases, IGenerator_base_names,         nullptr};
+
+// IItemGenerator
+swig_lua_class* IItemGenerator_bases[] = {nullptr, nullptr};
+const char* IItemGenerator_base_names[] = {"ondrel::IGenerator *", nullptr};
+swig_lua_class IItemGenerator_class = {
+    "IItemGenerator",     &TypeSlot<ondrel::IItemGenerator>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    IItemGenerator_bases, IItemGenerator_base_names,         nullptr};
+
+// ISequentialItemGenerator
+swig_lua_class* ISequentialItemGenerator_bases[] = {nullptr, nullptr};
+const char* ISequentialItemGenerator_base_names[] = {"ondrel::IGenerator *", nullptr};
+swig_lua_class ISequentialItemGenerator_class = {"ISequentialItemGenerator",
+                                                 &TypeSlot<ondrel::ISequentialItemGenerator>,
+                                                 nullptr,
+                                                 nullptr,
+                                                 kNoMethods,
+                                                 kNoAttributes,
+                                                 ISequentialItemGenerator_bases,
+                                                 ISequentialItemGenerator_base_names,
+                                                 nullptr};
+
+// ILibraryGenerator
+swig_lua_class* ILibraryGenerator_bases[] = {nullptr};
+const char* ILibraryGenerator_base_names[] = {nullptr};
+swig_lua_class ILibraryGenerator_class = {
+    "ILibraryGenerator",     &TypeSlot<ondrel::ILibraryGenerator>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    ILibraryGenerator_bases, ILibraryGenerator_base_names,         nullptr};
+
+// ItemGeneratorBaseint
+swig_lua_class* ItemGeneratorBaseint_bases[] = {nullptr, nullptr};
+const char* ItemGeneratorBaseint_base_names[] = {"ondrel::IItemGenerator *", nullptr};
+swig_lua_class ItemGeneratorBaseint_class = {
+    "ItemGeneratorBaseint",     &TypeSlot<ondrel::ItemGeneratorBase<int>>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    ItemGeneratorBaseint_bases, ItemGeneratorBaseint_base_names,           nullptr};
+
+// ItemGeneratorBasestring
+swig_lua_class* ItemGeneratorBasestring_bases[] = {nullptr, nullptr};
+const char* ItemGeneratorBasestring_base_names[] = {"ondrel::IItemGenerator *", nullptr};
+swig_lua_class ItemGeneratorBasestring_class = {"ItemGeneratorBasestring",
+                                                &TypeSlot<ondrel::ItemGeneratorBase<Bstrlib::BString>>,
+                                                nullptr,
+                                                nullptr,
+                                                kNoMethods,
+                                                kNoAttributes,
+                                                ItemGeneratorBasestring_bases,
+                                                ItemGeneratorBasestring_base_names,
+                                                nullptr};
+
+// LibraryGeneratorint
+swig_lua_class* LibraryGeneratorint_bases[] = {nullptr, nullptr, nullptr};
+const char* LibraryGeneratorint_base_names[] = {"ondrel::ItemGeneratorBase< int > *", "ondrel::ILibraryGenerator *",
+                                                nullptr};
+swig_lua_class LibraryGeneratorint_class = {
+    "LibraryGeneratorint",     &TypeSlot<ondrel::LibraryGenerator<int>>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    LibraryGeneratorint_bases, LibraryGeneratorint_base_names,           nullptr};
+
+// LibraryGeneratorstring
+swig_lua_class* LibraryGeneratorstring_bases[] = {nullptr, nullptr, nullptr};
+const char* LibraryGeneratorstring_base_names[] = {"ondrel::ItemGeneratorBase< string > *",
+                                                   "ondrel::ILibraryGenerator *", nullptr};
+swig_lua_class LibraryGeneratorstring_class = {"LibraryGeneratorstring",
+                                               &TypeSlot<ondrel::LibraryGenerator<Bstrlib::BString>>,
+                                               nullptr,
+                                               nullptr,
+                                               kNoMethods,
+                                               kNoAttributes,
+                                               LibraryGeneratorstring_bases,
+                                               LibraryGeneratorstring_base_names,
+                                               nullptr};
+
+// SequentialItemGeneratorBaseint
+swig_lua_class* SequentialItemGeneratorBaseint_bases[] = {nullptr, nullptr};
+const char* SequentialItemGeneratorBaseint_base_names[] = {"ondrel::ISequentialItemGenerator *", nullptr};
+swig_lua_class SequentialItemGeneratorBaseint_class = {"SequentialItemGeneratorBaseint",
+                                                       &TypeSlot<ondrel::SequentialItemGeneratorBase<int>>,
+                                                       nullptr,
+                                                       nullptr,
+                                                       kNoMethods,
+                                                       kNoAttributes,
+                                                       SequentialItemGeneratorBaseint_bases,
+                                                       SequentialItemGeneratorBaseint_base_names,
+                                                       nullptr};
+
+// SequentialItemGeneratorBaseLuaObject
+swig_lua_class* SequentialItemGeneratorBaseLuaObject_bases[] = {nullptr, nullptr};
+const char* SequentialItemGeneratorBaseLuaObject_base_names[] = {"ondrel::ISequentialItemGenerator *", nullptr};
+swig_lua_class SequentialItemGeneratorBaseLuaObject_class = {
+    "SequentialItemGeneratorBaseLuaObject",
+    &TypeSlot<ondrel::SequentialItemGeneratorBase<tarnwell::LuaObjectRef>>,
+    nullptr,
+    nullptr,
+    kNoMethods,
+    kNoAttributes,
+    SequentialItemGeneratorBaseLuaObject_bases,
+    SequentialItemGeneratorBaseLuaObject_base_names,
+    nullptr};
+
+// SequentialLibraryGeneratorint
+swig_lua_class* SequentialLibraryGeneratorint_bases[] = {nullptr, nullptr};
+const char* SequentialLibraryGeneratorint_base_names[] = {"ondrel::SequentialItemGeneratorBase< int > *", nullptr};
+swig_lua_class SequentialLibraryGeneratorint_class = {"SequentialLibraryGeneratorint",
+                                                      &TypeSlot<ondrel::SequentialLibraryGenerator<int>>,
+                                                      nullptr,
+                                                      nullptr,
+                                                      kNoMethods,
+                                                      kNoAttributes,
+                                                      SequentialLibraryGeneratorint_bases,
+                                                      SequentialLibraryGeneratorint_base_names,
+                                                      nullptr};
+
+// SequentialLibraryGeneratorLuaObject
+swig_lua_class* SequentialLibraryGeneratorLuaObject_bases[] = {nullptr, nullptr};
+const char* SequentialLibraryGeneratorLuaObject_base_names[] = {"ondrel::SequentialItemGeneratorBase< LuaObjectRef > *",
+                                                                nullptr};
+swig_lua_class SequentialLibraryGeneratorLuaObject_class = {
+    "SequentialLibraryGeneratorLuaObject",
+    &TypeSlot<ondrel::SequentialLibraryGenerator<tarnwell::LuaObjectRef>>,
+    nullptr,
+    nullptr,
+    kNoMethods,
+    kNoAttributes,
+    SequentialLibraryGeneratorLuaObject_bases,
+    SequentialLibraryGeneratorLuaObject_base_names,
+    nullptr};
+
+// LUASequentialGeneratorint
+swig_lua_class* LUASequentialGeneratorint_bases[] = {nullptr, nullptr};
+const char* LUASequentialGeneratorint_base_names[] = {"ondrel::SequentialItemGeneratorBase< int > *", nullptr};
+swig_lua_class LUASequentialGeneratorint_class = {"LUASequentialGeneratorint",
+                                                  &TypeSlot<ondrel::LUASequentialGenerator<int>>,
+                                                  nullptr,
+                                                  nullptr,
+                                                  kNoMethods,
+                                                  kNoAttributes,
+                                                  LUASequentialGeneratorint_bases,
+                                                  LUASequentialGeneratorint_base_names,
+                                                  nullptr};
+
+// ListViewBase_IItemGenerator_IListLayout
+swig_lua_class* ListViewBase_IItemGenerator_IListLayout_bases[] = {nullptr, nullptr, nullptr};
+const char* ListViewBase_IItemGenerator_IListLayout_base_names[] = {"ondrel::Node *", "ondrel::IItemHost *", nullptr};
+swig_lua_class ListViewBase_IItemGenerator_IListLayout_class = {
+    "ListViewBase_IItemGenerator_IListLayout",
+    &TypeSlot<ondrel::ListViewBase<ondrel::IItemGenerator, ondrel::IListLayout>>,
+    nullptr,
+    nullptr,
+    kNoMethods,
+    kNoAttributes,
+    ListViewBase_IItemGenerator_IListLayout_bases,
+    ListViewBase_IItemGenerator_IListLayout_base_names,
+    nullptr};
+
+// ListViewBase_ISequentialItemGenerator_ISequentialListLayout
+swig_lua_class* ListViewBase_ISequentialItemGenerator_ISequentialListLayout_bases[] = {nullptr, nullptr, nullptr};
+const char* ListViewBase_ISequentialItemGenerator_ISequentialListLayout_base_names[] = {"ondrel::Node *",
+                                                                                        "ondrel::IItemHost *", nullptr};
+swig_lua_class ListViewBase_ISequentialItemGenerator_ISequentialListLayout_class = {
+    "ListViewBase_ISequentialItemGenerator_ISequentialListLayout",
+    &TypeSlot<ondrel::ListViewBase<ondrel::ISequentialItemGenerator, ondrel::ISequentialListLayout>>,
+    nullptr,
+    nullptr,
+    kNoMethods,
+    kNoAttributes,
+    ListViewBase_ISequentialItemGenerator_ISequentialListLayout_bases,
+    ListViewBase_ISequentialItemGenerator_ISequentialListLayout_base_names,
+    nullptr};
+
+// ListView
+swig_lua_class* ListView_bases[] = {nullptr, nullptr};
+const char* ListView_base_names[] = {"ondrel::ListViewBase< ondrel::IItemGenerator,ondrel::IListLayout > *", nullptr};
+swig_lua_class ListView_class = {
+    "ListView",     &TypeSlot<ondrel::ListView>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    ListView_bases, ListView_base_names,         nullptr};
+
+// SequentialListView
+swig_lua_class* SequentialListView_bases[] = {nullptr, nullptr};
+const char* SequentialListView_base_names[] = {
+    "ondrel::ListViewBase< ondrel::ISequentialItemGenerator,ondrel::ISequentialListLayout > *", nullptr};
+swig_lua_class SequentialListView_class = {
+    "SequentialListView",     &TypeSlot<ondrel::SequentialListView>, nullptr, nullptr, kNoMethods, kNoAttributes,
+    SequentialListView_bases, SequentialListView_base_names,         nullptr};
+
+// out_paramfloat
+swig_lua_class* out_paramfloat_bases[] = {nullptr};
+const char* out_paramfloat_base_names[] = {nullptr};
+swig_lua_class out_paramfloat_class = {"out_paramfloat",
+                                       &TypeSlot<tarnwell::out_param<float>>,
+                                       nullptr,
+                                       nullptr,
+                                       kNoMethods,
+                                       kNoAttributes,
+                                       out_paramfloat_bases,
+                                       out_paramfloat_base_names,
+                                       nullptr};
+
+// out_paramIListItemp
+swig_lua_class* out_paramIListItemp_bases[] = {nullptr};
+const char* out_paramIListItemp_base_names[] = {nullptr};
+swig_lua_class out_paramIListItemp_class = {"out_paramIListItemp",
+                                            &TypeSlot<tarnwell::out_param<ondrel::IListItem*>>,
+                                            nullptr,
+                                            nullptr,
+                                            kNoMethods,
+                                            kNoAttributes,
+                                            out_paramIListItemp_bases,
+                                            out_paramIListItemp_base_names,
+                                            nullptr};
+
+// out_paramNodep
+swig_lua_class* out_paramNodep_bases[] = {nullptr};
+const char* out_paramNodep_base_names[] = {nullptr};
+swig_lua_class out_paramNodep_class = {"out_paramNodep",
+                                       &TypeSlot<tarnwell::out_param<ondrel::Node*>>,
+                                       nullptr,
+                                       nullptr,
+                                       kNoMethods,
+                                       kNoAttributes,
+                                       out_paramNodep_bases,
+                                       out_paramNodep_base_names,
+                                       nullptr};
+
+// out_paramRectFProperty
+swig_lua_class* out_paramRectFProperty_bases[] = {nullptr};
+const char* out_paramRectFProperty_base_names[] = {nullptr};
+swig_lua_class out_paramRectFProperty_class = {"out_paramRectFProperty",
+                                               &TypeSlot<tarnwell::out_param<ondrel::RectFProperty>>,
+                                               nullptr,
+                                               nullptr,
+                                               kNoMethods,
+                                               kNoAttributes,
+                                               out_paramRectFProperty_bases,
+                                               out_paramRectFProperty_base_names,
+                                               nullptr};
+
+// out_paramVector3F
+swig_lua_class* out_paramVector3F_bases[] = {nullptr};
+const char* out_paramVector3F_base_names[] = {nullptr};
+swig_lua_class out_paramVector3F_class = {"out_paramVector3F",
+                                          &TypeSlot<tarnwell::out_param<ondrel::Vector3F>>,
+                                          nullptr,
+                                          nullptr,
+                                          kNoMethods,
+                                          kNoAttributes,
+                                          out_paramVector3F_bases,
+                                          out_paramVector3F_base_names,
+                                          nullptr};
+
+// out_paramVector3
+swig_lua_class* out_paramVector3_bases[] = {nullptr};
+const char* out_paramVector3_base_names[] = {nullptr};
+swig_lua_class out_paramVector3_class = {"out_paramVector3",
+                                         &TypeSlot<tarnwell::out_param<ondrel::Vector3>>,
+                                         nullptr,
+                                         nullptr,
+                                         kNoMethods,
+                                         kNoAttributes,
+                                         out_paramVector3_bases,
+                                         out_paramVector3_base_names,
+                                         nullptr};
+
+}  // namespace ondrel::script

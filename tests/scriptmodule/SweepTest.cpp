@@ -1,0 +1,127 @@
+// Every method, attribute getter and setter of every class record in the state's type ring, and every module
+// function, called with each of a set of awkward values in every position up to eight arguments: each call
+// returns or raises a text error (never a crash, never another kind of error value; the sanitizers watch
+// memory). Classes that later join the ring are swept without changes here.
+
+#include "ModuleState.h"
+
+#include "tarnwell/swig/Runtime.h"
+
+#include <gtest/gtest.h>
+
+namespace scriptmodule {
+namespace {
+
+// Pushes members = { {class, member, function}, ... } for every class record of the ring.
+void PushMembers(lua_State* L) {
+    lua_newtable(L);
+    int count = 0;
+    const auto add = [&](const char* clss, const std::string& member, lua_CFunction function) {
+        lua_createtable(L, 3, 0);
+        lua_pushstring(L, clss);
+        lua_rawseti(L, -2, 1);
+        lua_pushstring(L, member.c_str());
+        lua_rawseti(L, -2, 2);
+        lua_pushcfunction(L, function);
+        lua_rawseti(L, -2, 3);
+        lua_rawseti(L, -2, ++count);
+    };
+    swig_module_info* ring = SWIG_Lua_GetModule(L);
+    swig_module_info* module = ring;
+    do {
+        for (std::size_t i = 0; i < module->size; ++i) {
+            const swig_lua_class* clss = module->types[i]->clientdata;
+            if (clss == nullptr || clss->type == nullptr || *clss->type != module->types[i]) {
+                continue;
+            }
+            for (const swig_lua_method* m = clss->methods; m != nullptr && m->name != nullptr; ++m) {
+                add(clss->name, m->name, m->method);
+            }
+            for (const swig_lua_attribute* a = clss->attributes; a != nullptr && a->name != nullptr; ++a) {
+                add(clss->name, std::string("get ") + a->name, a->getmethod);
+                if (a->setmethod != nullptr && a->setmethod != SWIG_Lua_set_immutable) {
+                    add(clss->name, std::string("set ") + a->name, a->setmethod);
+                }
+            }
+        }
+        module = module->next;
+    } while (module != nullptr && module != ring);
+}
+
+const char* const kSweep = R"lua(
+local members = ...
+local makers = {
+    URL = function() return URL("http://server/path?a=1") end,
+    WebURL = function() return WebURL("http://server/path") end,
+    ILuaEvent = function() return VectorNotifyint().ItemsAdded end,
+    URLParameters = function() return URL("http://server/?a=1").Parameters end,
+    ICollectionNotify = function() return VectorNotifyint() end,
+    ICollectionint = function() local c = VectorNotifyint() c:push_back(1) return c end,
+    ICollectionstring = function() local c = VectorNotifystring() c:push_back("a") return c end,
+    ICollectionLuaObject = function() local c = VectorNotifyLuaObject() c:push_back({}) return c end,
+    vector_SwigScriptObject = function() return new_object_list(Vector3()) end,
+    out_param_bool = function() return new_bool_slot(false) end,
+    SPTextureResource = function() return Image():GetTexture() end,
+}
+local function make(class)
+    if makers[class] then return makers[class]() end
+    local constructor = rawget(_G, class)
+    if type(constructor) == "function" then return constructor() end
+    return nil
+end
+local function dead(class)
+    local handle = make(class) or Vector3()
+    getmetatable(handle).__gc(handle)
+    return handle
+end
+
+local failures = {}
+local function try(label, f, ...)
+    local ok, err = pcall(f, ...)
+    if not ok and type(err) ~= "string" then
+        failures[#failures + 1] = label .. ": error value of type " .. type(err)
+    end
+end
+
+local functions = {}
+for _, name in ipairs({"Language_Create", "URL_GetCurrentModuleUrl", "URL_MakeAbsolute", "URL_GetRelationship",
+                       "URL_MakeRelative"}) do
+    functions[#functions + 1] = {"(module)", name, _G[name]}
+end
+for _, entry in ipairs(functions) do members[#members + 1] = entry end
+
+local swept = 0
+for _, entry in ipairs(members) do
+    local class, name, f = entry[1], entry[2], entry[3]
+    local other = class == "ElapsedTimer" and Vector3() or ElapsedTimer()
+    local values = {{}, {nil}, {0}, {-1}, {1e9}, {0 / 0}, {math.huge}, {""}, {"x"}, {{}}, {function() end},
+                    {other}, {dead(class)}}
+    for _, value in ipairs(values) do
+        local label = class .. "." .. name
+        try(label, f, unpack(value, 1, #value))
+        for count = 1, 7 do
+            local arguments = {}
+            for i = 1, count do arguments[i] = value[1] end
+            local self = make(class)
+            try(label, f, self, unpack(arguments, 1, count))
+            try(label, f, value[1], unpack(arguments, 1, count))
+        end
+        swept = swept + 1
+    end
+    collectgarbage()
+end
+assert(swept > 0)
+if #failures > 0 then error(table.concat(failures, "\n")) end
+)lua";
+
+TEST(Sweep, EveryMemberTakesAwkwardArguments) {
+    ModuleState state;
+    lua_State* L = state.L();
+    ASSERT_EQ(luaL_loadbuffer(L, kSweep, std::char_traits<char>::length(kSweep), "sweep"), 0);
+    PushMembers(L);
+    const bool ok = lua_pcall(L, 1, 0, 0) == 0;
+    EXPECT_TRUE(ok) << (lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "non-text error");
+}
+
+}  // namespace
+}  // namespace scriptmodule
