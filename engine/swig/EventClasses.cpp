@@ -79,7 +79,7 @@ swig_lua_class out_param_bool_class = {"out_param_bool",
                                        out_param_bool_attributes,
                                        out_param_bool_bases,
                                        out_param_bool_base_names,
-                                       nullptr};
+                                       &OutParamScriptType<bool>::s_pvSwigType};
 
 swig_lua_class FilepathProperty_class = {"FilepathProperty",         &TypeSlot<FilepathProperty>,
                                          Constructor<FilepathProperty>, Destructor<FilepathProperty>,

@@ -43,9 +43,6 @@ public:
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-
-    // Script type, stored by the engine's script module; events pass vectors as nil until then.
-    static void* s_pvSwigType;
 };
 
 }  // namespace ondrel

@@ -6,8 +6,6 @@
 
 namespace ondrel {
 
-void* Vector3F::s_pvSwigType = nullptr;
-
 Vector3F::Vector3F(tarnwell::fixed x, tarnwell::fixed y, tarnwell::fixed z)
     : x(FixedToFloat(x)), y(FixedToFloat(y)), z(FixedToFloat(z)) {}
 
