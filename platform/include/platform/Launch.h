@@ -6,6 +6,7 @@
 
 #include "platform/Handles.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -53,13 +54,20 @@ struct Launch {
     std::u16string image;
     std::u16string commandLine;
     DWORD flags;
-    bool started;  // the launch map named the image and the host program was started
+    bool started;  // a mapped program (in-process or host) was started
     bool operator==(const Launch& other) const;
 };
 
 // Every launch of this process so far, oldest first.
 std::vector<Launch> Launches();
 void ClearLaunches();
+
+// An in-process stand-in for a device program: launching an image of that file name (matched as the launch map
+// matches, without case) runs the starter on the launching thread with the command line, in place of any host
+// program the launch map names. The starter answers whether the program started.
+using InProcessProgram = std::function<bool(std::u16string_view commandLine)>;
+void MapInProcessProgram(std::u16string_view image, InProcessProgram program);
+void UnmapInProcessProgram(std::u16string_view image);
 
 }  // namespace launch_simulation
 

@@ -32,6 +32,7 @@ struct EdbOpenTable {
     bool positioned = false;   // walk stands on a record
     CEOID current = 0;         // its object id
     bool walkIsEqual = false;  // walk holds only the records equal to a seek's values
+    bool writing = false;      // the handle's writes are part of the volume's handle transaction
     // The columns of the property ids read last: a read loop asks for the same ones each time.
     std::vector<CEPROPID> readIds;
     std::vector<int> readColumns;
@@ -75,6 +76,13 @@ CEOID Step(EdbOpenTable& table) {
     table.positioned = true;
     table.current = static_cast<CEOID>(sqlite3_column_int64(table.walk.get(), 0));
     return table.current;
+}
+
+// Joins the volume's handle transaction at the handle's first write or delete.
+void StartWriting(EdbOpenTable& table) {
+    if (table.writing) return;
+    table.volume->beginHandleWrites();
+    table.writing = true;
 }
 
 CEOID SeekBeginning(EdbOpenTable& table) {
@@ -312,6 +320,7 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
         // Records are only added here; the audio program rewrites its own tables.
         if (oid != 0 || (count && !values)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        StartWriting(*table);
         std::string columns = "oid";
         std::string parameters = "NULL";
         for (WORD i = 0; i < count; ++i) {
@@ -319,9 +328,8 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
             columns += ", " + edb::ColumnName(values[i].propid);
             parameters += ", ?" + std::to_string(i + 1);
         }
-        edb::Statement insert = edb::Prepare(table->volume->connection(),
-                                             "INSERT INTO " + edb::RecordTableName(table->schema.oid) + "(" + columns +
-                                                 ") VALUES(" + parameters + ")");
+        const edb::CachedStatement insert = table->volume->take("INSERT INTO " + edb::RecordTableName(table->schema.oid) +
+                                                                "(" + columns + ") VALUES(" + parameters + ")");
         if (!insert) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the same property twice
         for (WORD i = 0; i < count; ++i) {
             if (!BindValue(insert.get(), i + 1, values[i])) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
@@ -337,8 +345,9 @@ BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
     return Call(EdbCall::Delete, [&]() -> BOOL {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
         EndWalk(*table);  // the walk loses its place; the next seek starts afresh
-        edb::Statement erase = edb::Prepare(table->volume->connection(),
-                                            "DELETE FROM " + edb::RecordTableName(table->schema.oid) + " WHERE oid = ?1");
+        StartWriting(*table);
+        const edb::CachedStatement erase =
+            table->volume->take("DELETE FROM " + edb::RecordTableName(table->schema.oid) + " WHERE oid = ?1");
         if (!erase) return 0;
         sqlite3_bind_int64(erase.get(), 1, oid);
         if (sqlite3_step(erase.get()) != SQLITE_DONE) return Fail<BOOL>(ERROR_GEN_FAILURE);
@@ -350,6 +359,7 @@ BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
 BOOL CloseHandle(CEHANDLE table) {
     // A handle cannot be closed twice, so even a close made to fail releases it.
     const std::unique_ptr<EdbOpenTable> closing(table);
+    if (closing && closing->writing) closing->volume->endHandleWrites();
     return Call(EdbCall::Close, [&]() -> BOOL { return closing ? 1 : Fail<BOOL>(ERROR_INVALID_HANDLE); });
 }
 

@@ -83,9 +83,18 @@ public:
     CachedStatement take(const std::string& sql);
     void giveBack(std::string sql, Statement statement);
 
+    // The writes of open table handles gather in one transaction: it begins at the first write of a handle
+    // and commits when the last handle that wrote closes, so a batch of records costs one commit, not one each.
+    // A transaction somebody else began on the connection is left to them.
+    void beginHandleWrites();
+    void endHandleWrites();
+
 private:
     explicit VolumeFile(sqlite3* db) : db_(db) {}
     sqlite3* db_;
+    std::mutex writeMutex_;
+    int writingHandles_ = 0;
+    bool ownsTransaction_ = false;
     std::mutex cacheMutex_;
     std::unordered_multimap<std::string, Statement> cache_;
 };

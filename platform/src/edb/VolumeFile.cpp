@@ -74,6 +74,7 @@ std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, 
 }
 
 VolumeFile::~VolumeFile() {
+    if (ownsTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     cache_.clear();
     sqlite3_close_v2(db_);
 }
@@ -113,6 +114,21 @@ CachedStatement& CachedStatement::operator=(CachedStatement&& other) noexcept {
 void CachedStatement::reset() {
     if (statement_ && owner_) owner_->giveBack(std::move(sql_), std::move(statement_));
     statement_.reset();
+}
+
+void VolumeFile::beginHandleWrites() {
+    const std::lock_guard<std::mutex> lock(writeMutex_);
+    if (writingHandles_++ == 0 && sqlite3_get_autocommit(db_) != 0) {
+        ownsTransaction_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+}
+
+void VolumeFile::endHandleWrites() {
+    const std::lock_guard<std::mutex> lock(writeMutex_);
+    if (--writingHandles_ == 0 && ownsTransaction_) {
+        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        ownsTransaction_ = false;
+    }
 }
 
 bool VolumeFile::exec(const char* sql) {

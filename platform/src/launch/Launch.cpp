@@ -1,10 +1,12 @@
 #include "platform/Launch.h"
 
+#include "InProcessPrograms.h"
 #include "Journal.h"
 #include "LaunchMap.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "platform/Window.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
@@ -41,6 +43,16 @@ BOOL Launch(std::u16string call, const char16_t* image, const char16_t* commandL
         return 0;
     }
     const std::u16string arguments = commandLine != nullptr ? commandLine : u"";
+    if (const auto program = launch::InProcessProgramFor(image)) {
+        const bool started = (*program)(arguments);
+        launch::Record(launch_simulation::Launch{std::move(call), image, arguments, flags, started});
+        if (!started) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return 0;
+        }
+        if (info != nullptr) info->dwProcessId = GetCurrentProcessId();
+        return 1;
+    }
     DWORD child = 0;
     bool mapped = false;
     if (const auto map = settings::LaunchMap()) {

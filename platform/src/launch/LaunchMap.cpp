@@ -6,7 +6,6 @@
 #include <string>
 
 namespace platform::launch {
-namespace {
 
 std::u16string FoldedFileName(std::u16string_view path) {
     const std::size_t slash = path.find_last_of(u"\\/");
@@ -14,8 +13,6 @@ std::u16string FoldedFileName(std::u16string_view path) {
     for (char16_t& unit : name) unit = ToUpper(unit);
     return name;
 }
-
-}  // namespace
 
 std::optional<std::filesystem::path> MappedProgram(const std::filesystem::path& mapFile, std::u16string_view image) {
     std::ifstream map(mapFile);

@@ -1,0 +1,129 @@
+#include "library/SongRecords.h"
+
+#include "songs/RecordStruct.h"
+#include "songs/TableSpec.h"
+
+#include "platform/Text.h"
+
+#include <cstring>
+#include <limits>
+
+namespace Parvel::database {
+namespace {
+
+using Services::Media::RecordInteger;
+using Services::Media::RecordText;
+namespace SongField = Services::Media::SongField;
+
+const Services::Media::TableSpec& Songs() {
+    static const Services::Media::SongTableSpec spec;
+    return spec;
+}
+
+const Services::Media::TableSpec& NowPlaying() {
+    static const Services::Media::TableSpec spec = Services::Media::NowPlayingSpec();
+    return spec;
+}
+
+const Services::Media::TableSpec& Playlists() {
+    static const Services::Media::TableSpec spec = Services::Media::UserPlaylistSpec();
+    return spec;
+}
+
+BString SongText(const void* record, std::uint32_t field) {
+    return BString(RecordText(record, Songs().fieldOffset(kSongMask, field)));
+}
+
+BString NowPlayingText(const void* record, std::uint32_t field) {
+    return BString(RecordText(record, NowPlaying().fieldOffset(kNowPlayingReadMask, field)));
+}
+
+// Now-playing fields by external id.
+namespace NowPlayingField {
+constexpr std::uint32_t Position = 2, Path = 4, PlayOrder = 8, Album = 16, Title = 32, Artist = 64, ArtPath = 128;
+}
+
+// Record structures never hold a null text.
+const char16_t* TextOf(const BString& text) { return text.data() != nullptr ? text.data() : u""; }
+
+}  // namespace
+
+std::shared_ptr<MusicInfo> SongOfRecord(const void* record) {
+    auto song = std::make_shared<MusicInfo>();
+    song->ArtPath = SongText(record, SongField::AlbumArt);
+    song->Artist = SongText(record, SongField::Artist);
+    song->Title = SongText(record, SongField::Title);
+    song->Album = SongText(record, SongField::Album);
+    song->Genre = SongText(record, SongField::Genre);
+    song->Composer = SongText(record, SongField::Composer);
+    song->FilePath = SongText(record, SongField::Path);
+    song->State = RecordInteger(record, Songs().fieldOffset(kSongMask, SongField::State));
+    return song;
+}
+
+std::shared_ptr<MusicInfo> NowPlayingSongOfRecord(const void* record, std::int32_t* playOrder) {
+    auto song = std::make_shared<MusicInfo>();
+    song->ArtPath = NowPlayingText(record, NowPlayingField::ArtPath);
+    song->Artist = NowPlayingText(record, NowPlayingField::Artist);
+    song->Title = NowPlayingText(record, NowPlayingField::Title);
+    song->Album = NowPlayingText(record, NowPlayingField::Album);
+    song->FilePath = NowPlayingText(record, NowPlayingField::Path);
+    *playOrder = RecordInteger(record, NowPlaying().fieldOffset(kNowPlayingReadMask, NowPlayingField::PlayOrder));
+    return song;
+}
+
+std::shared_ptr<PlaylistInfo> PlaylistOfRecord(const void* record, std::int32_t* id) {
+    const Services::Media::TableSpec& spec = Playlists();
+    auto playlist = std::make_shared<PlaylistInfo>();
+    playlist->Name = BString(RecordText(record, spec.fieldOffset(kPlaylistMask, 2)));
+    playlist->IsWmp = RecordInteger(record, spec.fieldOffset(kPlaylistMask, 4)) == 1;
+    *id = RecordInteger(record, spec.fieldOffset(kPlaylistMask, 8));
+    playlist->PLPath = BString(RecordText(record, spec.fieldOffset(kPlaylistMask, 16)));
+    playlist->UID = BString(platform::Format(u"ID%d", *id).c_str());
+    return playlist;
+}
+
+BString NameOfRecord(const void* record) { return BString(RecordText(record, 0)); }
+
+NowPlayingRecords::NowPlayingRecords(const std::vector<std::shared_ptr<MusicInfo>>& songs,
+                                     const std::vector<std::int32_t>& playOrder)
+    : recordSize_(NowPlaying().fieldsSize(kNowPlayingWriteMask)),
+      bytes_(songs.size() * recordSize_),
+      count_(static_cast<std::uint32_t>(songs.size())) {
+    const Services::Media::TableSpec& spec = NowPlaying();
+    const auto put = [&](std::size_t index, std::uint32_t field, const auto& value) {
+        std::memcpy(bytes_.data() + index * recordSize_ + spec.fieldOffset(kNowPlayingWriteMask, field), &value,
+                    sizeof value);
+    };
+    for (std::size_t i = 0; i < songs.size(); ++i) {
+        const MusicInfo& song = *songs[i];
+        put(i, NowPlayingField::Position, static_cast<std::int32_t>(i));
+        put(i, NowPlayingField::Path, TextOf(song.FilePath));
+        put(i, NowPlayingField::PlayOrder, playOrder[i]);
+        put(i, NowPlayingField::Album, TextOf(song.Album));
+        put(i, NowPlayingField::Title, TextOf(song.Title));
+        put(i, NowPlayingField::Artist, TextOf(song.Artist));
+        put(i, NowPlayingField::ArtPath, TextOf(song.ArtPath));
+    }
+}
+
+Services::Media::InsertRequest NowPlayingRecords::request() const {
+    Services::Media::InsertRequest request;
+    request.tableId = Services::Media::kNowPlayingTable;
+    request.mask = kNowPlayingWriteMask;
+    request.recordCount = count_;
+    request.records = bytes_.data();
+    return request;
+}
+
+std::int32_t PlaylistIdOfKey(const BString& key) {
+    const std::u16string_view text = Bstrlib::View(key);
+    std::int64_t id = 0;
+    for (std::size_t i = 2; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        id = id * 10 + (text[i] - u'0');
+        if (id > std::numeric_limits<std::int32_t>::max()) return 0;
+    }
+    return static_cast<std::int32_t>(id);
+}
+
+}  // namespace Parvel::database
