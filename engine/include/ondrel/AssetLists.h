@@ -87,8 +87,10 @@ public:
     }
     void Update(UpdateContext& uc) override {
         CheckNotUpdating();
-        // Most lists of most assets are empty: nothing to update, replay or remove.
-        if (elements_.empty() && deferred_.empty() && removals_.empty()) {
+        // Most lists of most assets are empty: nothing to update, replay or remove. Changes are recorded only
+        // while elements update and are carried out before this returns, so an empty list has none waiting,
+        // and the records need not be looked at (every asset's lists are asked every frame).
+        if (elements_.empty()) {
             return;
         }
         updating_ = true;
