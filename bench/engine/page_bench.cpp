@@ -14,9 +14,11 @@
 // one benchmark stays freed for the ones after it.
 //
 // Instruction counts, which the machine's load does not change: the engine's frames with the GL that does
-// nothing run in EngineFrame and EngineSubmission alone, so callgrind can count just them, per call:
+// nothing run in EngineFrame and EngineSubmission alone, so callgrind can count just them (under callgrind a
+// short minimum time gives one iteration, one call of each; callgrind_annotate --inclusive=yes shows them):
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*EngineFrame*'
-//            --toggle-collect='*EngineSubmission*' page_bench --benchmark_filter=freed:1/nodes:1000
+//            --toggle-collect='*EngineSubmission*' page_bench --benchmark_filter='freed:1/nodes:1000$'
+//            --benchmark_min_time=0.01
 
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
