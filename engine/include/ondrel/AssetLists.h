@@ -37,6 +37,15 @@ public:
     virtual bool OnDetached() = 0;
     virtual void Update(UpdateContext& uc) = 0;
     virtual bool FindFirst(const Bstrlib::BString& name, Asset*& found) = 0;
+
+    // A test of the elements that tells that the list is empty, and so that its update has nothing to do,
+    // without reaching the list object (the update pass asks every list of every asset each frame); a null
+    // test when the list cannot offer one.
+    struct EmptinessTest {
+        bool (*isEmpty)(const void* elements) = nullptr;
+        const void* elements = nullptr;
+    };
+    virtual EmptinessTest GetEmptinessTest() const { return {}; }
 };
 
 template <class T>
@@ -117,6 +126,10 @@ public:
                 child->OnDetached();
             }
         }
+    }
+    EmptinessTest GetEmptinessTest() const override {
+        return {[](const void* elements) { return static_cast<const std::vector<T*>*>(elements)->empty(); },
+                &elements_};
     }
     bool FindFirst(const Bstrlib::BString& name, Asset*& found) override {
         for (T* element : elements_) {
