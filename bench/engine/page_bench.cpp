@@ -10,8 +10,15 @@
 //   process_ms    a whole frame drawn by Mesa until glFinish: CPU of every thread of the process.
 // Each size runs with the C library's heap as the process left it, and with a large block freed just before
 // (glibc then serves large blocks from its heap instead of fresh mappings). For exact figures run each heap
-// state in a process of its own (--benchmark_filter=as_is, --benchmark_filter=large_block_freed): a block
-// freed by one benchmark stays freed for the ones after it.
+// state in a process of its own (--benchmark_filter=freed:0, --benchmark_filter=freed:1): a block freed by
+// one benchmark stays freed for the ones after it.
+//
+// Instruction counts, which the machine's load does not change: the engine's frames with the GL that does
+// nothing run in EngineFrame and EngineSubmission alone, so callgrind can count just them (under callgrind a
+// short minimum time gives one iteration, one call of each; callgrind_annotate --inclusive=yes shows them):
+//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*EngineFrame*'
+//            --toggle-collect='*EngineSubmission*' page_bench --benchmark_filter='freed:1/nodes:1000$'
+//            --benchmark_min_time=0.01
 
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
@@ -264,6 +271,17 @@ PageWorld& World() {
     return world;
 }
 
+// One frame of the engine, update and submission, with the GL that does nothing.
+[[gnu::noinline]] void EngineFrame(ondrel::Movie& movie, ondrel::Stage* stage, ondrel::RenderContext* context) {
+    movie.UpdateReset();
+    movie.UpdateAndRender(stage, context);
+}
+
+// The submission of the frame just updated, with the GL that does nothing.
+[[gnu::noinline]] void EngineSubmission(ondrel::Movie& movie, ondrel::Stage* stage, ondrel::RenderContext* context) {
+    movie.Render(stage, context);
+}
+
 void PageFrame(benchmark::State& state) {
     const bool blockFreed = state.range(0) != 0;
     const int nodes = static_cast<int>(state.range(1));
@@ -303,11 +321,10 @@ void PageFrame(benchmark::State& state) {
 
         g_nullGl = true;
         start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        movie.UpdateReset();
-        movie.UpdateAndRender(stage, context);
+        EngineFrame(movie, stage, context);
         engine += CpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
         start = CpuMs(CLOCK_THREAD_CPUTIME_ID);
-        movie.Render(stage, context);
+        EngineSubmission(movie, stage, context);
         submit += CpuMs(CLOCK_THREAD_CPUTIME_ID) - start;
         g_nullGl = false;
     }

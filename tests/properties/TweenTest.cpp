@@ -307,5 +307,51 @@ TEST_F(Tween, TheEndSurvivesItsPropertyBeingDestroyed) {
     EXPECT_EQ(Number("calls"), 1);
 }
 
+// A list steps its properties in the order of their names' hashes, and a tween started during the pass (by
+// another tween's callback) is stepped in that pass only when its property comes later in that order. A
+// property replaced under its name is no longer stepped by the list.
+TEST_F(Tween, ATweenStartedDuringThePassStepsByItsPlaceInTheListsOrder) {
+    struct Starts {
+        ondrel::FixedProperty* earlier;
+        ondrel::FixedProperty* later;
+        static int Run(lua_State* state) {
+            auto* starts = static_cast<Starts*>(lua_touserdata(state, lua_upvalueindex(1)));
+            starts->earlier->Interpolate(Raw(5 * kOne), fixed(), 2, 0, Interpolate::Linear);
+            starts->later->Interpolate(Raw(7 * kOne), fixed(), 2, 0, Interpolate::Linear);
+            return 0;
+        }
+    };
+    ondrel::FixedProperty earlier(Raw(1));
+    ondrel::FixedProperty ending(Raw(2));
+    ondrel::FixedProperty later(Raw(3));
+    ondrel::FixedProperty replaced(Raw(4));
+    ondrel::PropertyList list;
+    list.Add(10, &earlier);
+    list.Add(20, &ending);
+    list.Add(30, &later);
+    list.Add(40, &replaced);
+    Starts starts{&earlier, &later};
+    lua_pushlightuserdata(L, &starts);
+    lua_pushcclosure(L, &Starts::Run, 1);
+    const LuaObjectRef start(L, -1);
+    lua_pop(L, 1);
+
+    replaced.Interpolate(Raw(9 * kOne), fixed(), 4, 0, Interpolate::Linear);
+    ending.Interpolate(fixed(), Raw(kOne), 0, 0, Interpolate::Linear, start);
+    list.Update(context_, 1);
+    EXPECT_EQ(ending.Get(), Raw(kOne));
+    EXPECT_EQ(earlier.Get(), Raw(1));
+    EXPECT_EQ(later.Get(), Raw(7 * kOne));
+    EXPECT_EQ(replaced.Get(), Raw(9 * kOne));
+    EXPECT_EQ(list.GetAnimatedCount(), 3);
+
+    ondrel::FixedProperty replacement;
+    list.Add(40, &replacement);
+    list.Update(context_, 2);
+    EXPECT_EQ(earlier.Get(), Raw(5 * kOne));
+    EXPECT_EQ(later.Get(), Raw(7 * kOne / 2));
+    EXPECT_EQ(replaced.Get(), Raw(9 * kOne));
+}
+
 }  // namespace
 }  // namespace properties_test

@@ -154,6 +154,9 @@ private:
     struct ListEntry {
         std::int32_t typeHash = 0;
         std::shared_ptr<IAssetList> list;
+        // Tells from the owner's elements, without the list object, that the list is empty (IAssetList).
+        bool (*isEmpty)(const void* elements) = nullptr;
+        const void* elements = nullptr;
     };
 
     // Finishes an attach of a child that is already in its list.

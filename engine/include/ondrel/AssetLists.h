@@ -37,6 +37,15 @@ public:
     virtual bool OnDetached() = 0;
     virtual void Update(UpdateContext& uc) = 0;
     virtual bool FindFirst(const Bstrlib::BString& name, Asset*& found) = 0;
+
+    // A test of the elements that tells that the list is empty, and so that its update has nothing to do,
+    // without reaching the list object (the update pass asks every list of every asset each frame); a null
+    // test when the list cannot offer one.
+    struct EmptinessTest {
+        bool (*isEmpty)(const void* elements) = nullptr;
+        const void* elements = nullptr;
+    };
+    virtual EmptinessTest GetEmptinessTest() const { return {}; }
 };
 
 template <class T>
@@ -87,8 +96,10 @@ public:
     }
     void Update(UpdateContext& uc) override {
         CheckNotUpdating();
-        // Most lists of most assets are empty: nothing to update, replay or remove.
-        if (elements_.empty() && deferred_.empty() && removals_.empty()) {
+        // Most lists of most assets are empty: nothing to update, replay or remove. Changes are recorded only
+        // while elements update and are carried out before this returns, so an empty list has none waiting,
+        // and the records need not be looked at (every asset's lists are asked every frame).
+        if (elements_.empty()) {
             return;
         }
         updating_ = true;
@@ -115,6 +126,10 @@ public:
                 child->OnDetached();
             }
         }
+    }
+    EmptinessTest GetEmptinessTest() const override {
+        return {[](const void* elements) { return static_cast<const std::vector<T*>*>(elements)->empty(); },
+                &elements_};
     }
     bool FindFirst(const Bstrlib::BString& name, Asset*& found) override {
         for (T* element : elements_) {

@@ -35,7 +35,7 @@ public:
     void Set(const Bstrlib::BString& path);
 
     bool IsAnimated() const override { return false; }
-    void SetAnimationCounter(std::int32_t* /*counter*/) override {}
+    void SetPropertyList(PropertyList* /*list*/) override {}
     void Update(UpdateContext& /*context*/, std::int32_t /*frame*/) override {}
     // Reads "Value" (text): keeps it as written and sets the path to it resolved against the node's folder (an
     // absolute text stays as it is), then fires OnValueChanged with the resolved path, also when it did not

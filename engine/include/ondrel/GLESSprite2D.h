@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace ondrel {
@@ -93,6 +94,19 @@ protected:
     tarnwell::SwigScriptObject CreateScriptObject() override;
 
 private:
+    // What a draw reads of the sprite's own settings besides its arrays: depth, cull and blend (raw GL values)
+    // and whether a texture path is set.
+    struct DrawSettings {
+        std::uint32_t depth = 0;
+        std::uint32_t cull = 0;
+        std::uint32_t source = 0;
+        std::uint32_t destination = 0;
+        bool texturePathSet = false;
+    };
+
+    // The settings as the properties hold them now.
+    DrawSettings ReadDrawSettings() const;
+    void RefreshDrawSettings(const std::int32_t& value);
     void ReloadTexture(const Bstrlib::BString& path);
     void RebuildTextureCoords(const RectF& uv);
     void RebuildVertices(const SizePair& size);
@@ -100,7 +114,7 @@ private:
     void ConnectHandlers(bool connect);
     // Whether the texture may be loaded and drawn this frame: not while keyframed opacity has no frame yet.
     bool TextureWanted() const;
-    void SetDepthCullAndBlend(GLState& gl) const;
+    void SetDepthCullAndBlend(GLState& gl, const DrawSettings& settings) const;
     void DrawWithEnvironments(RenderContext* context, GLState& gl);
 
     FilepathProperty texturePath_;
@@ -118,6 +132,9 @@ private:
     Vertices vertices_{};
     VertexColors colors_{};
     TextureCoords textureCoords_{};
+    // While loaded, the draw settings kept in step with their properties by change handlers, beside the arrays
+    // that a draw reads anyway (rather than five properties of their own lines every frame).
+    std::optional<DrawSettings> drawSettings_;
 };
 
 }  // namespace ondrel

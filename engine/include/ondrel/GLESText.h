@@ -23,6 +23,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
+#include <optional>
 
 namespace ondrel {
 
@@ -139,6 +140,9 @@ private:
     std::int32_t vertices_[4][3] = {};
     std::int32_t texCoords_[4][2] = {};
     std::int32_t colour_[3] = {65535, 65535, 65535};
+    // While loaded, whether the string is empty, kept in step by its change handler beside what a draw reads
+    // anyway (rather than the property's line and the string's own every frame).
+    std::optional<bool> stringEmpty_;
 };
 
 }  // namespace ondrel

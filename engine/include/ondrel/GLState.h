@@ -109,13 +109,27 @@ private:
             known = wanted;
         }
     }
-    // The unit's record; for a unit beyond the kept ones, `spare` (which knows nothing).
-    Unit& UnitRecord(unsigned unit, Unit& spare) { return unit < kUnits ? known_.units[unit] : spare; }
+    // Calls `apply` with the unit's record; for a unit beyond the kept ones, with a spare record that knows
+    // nothing (made only then: every draw asks for several units, and a record is over a hundred bytes).
+    template <class Apply>
+    void ForUnit(unsigned unit, Apply apply) {
+        if (unit < kUnits) {
+            apply(known_.units[unit]);
+            return;
+        }
+        Unit spare;
+        apply(spare);
+    }
+    void EnableTexture(Unit& record, unsigned unit, std::uint32_t name, const std::int32_t* coords);
+    void DisableTexture(Unit& record, unsigned unit);
     void ActivateUnit(unsigned unit);
     void ActivateClientUnit(unsigned unit);
 
     bool tracking_ = false;
     unsigned unitCount_ = 0;  // 0: not asked yet
+    // Every kept unit from this one on is known to have texturing and its coordinate array off, so turning
+    // the units off from there on needs no look at them (every draw asks for that).
+    unsigned offFrom_ = kUnits;
     Known known_;
 };
 

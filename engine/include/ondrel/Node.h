@@ -187,6 +187,9 @@ private:
 
     // The display list this node entered in its last update; erased from on detach.
     DisplayList* displayList_ = nullptr;
+    // Set for good by the first listener connected to any pointer event: until then the node listens to no
+    // pointer input, and the per-frame question need not look at the eight events.
+    bool pointerListenerSeen_ = false;
 };
 
 }  // namespace ondrel

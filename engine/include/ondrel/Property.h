@@ -31,6 +31,8 @@
 
 namespace ondrel {
 
+class PropertyList;
+
 class ONDREL_API IProperty {
 public:
     IProperty(const IProperty&) = delete;
@@ -42,8 +44,9 @@ public:
     // Whether a document may give this property keyframes; owners decide when they register it.
     bool IsAnimatable() const { return animatable_; }
     void SetAnimatable(bool animatable) { animatable_ = animatable; }
-    // The owning list's count of animated properties (not owned; null: the property keeps no count).
-    virtual void SetAnimationCounter(std::int32_t* counter) = 0;
+    // The list that registered the property (not owned; null: none). The property counts itself in the
+    // list's animated count and tells the list when it starts or stops stepping.
+    virtual void SetPropertyList(PropertyList* list) = 0;
     // One frame's step: a running tween, else the keyframes at `frame`.
     virtual void Update(UpdateContext& context, std::int32_t frame) = 0;
     // Reads the property from one "Property" node of a document; true when it gave a value or keyframes.
@@ -66,6 +69,11 @@ namespace detail {
 // Calls a finished tween's callback when it is a script function: on its own script state, with the context
 // as its one argument and no results, through the state's protected call (which asks the movie for a frame).
 ONDREL_API void CallTweenCallback(const tarnwell::LuaObjectRef& callback, const tarnwell::LuaObjectRef& context);
+
+// A property's side of its list's bookkeeping (PropertyList.cpp): a change of the animated count, and whether
+// the property has anything to do in the list's per-frame steps.
+ONDREL_API void ChangeAnimatedCount(PropertyList& list, std::int32_t change);
+ONDREL_API void SetStepping(PropertyList& list, IProperty& property, bool stepping);
 
 }  // namespace detail
 
@@ -115,12 +123,13 @@ public:
 
     bool IsAnimated() const override { return animated_; }
 
-    void SetAnimationCounter(std::int32_t* counter) override {
+    void SetPropertyList(PropertyList* list) override {
         Uncount();
-        counter_ = counter;
+        list_ = list;
         if (tween_ != nullptr) {
             Count();
         }
+        AnnounceStepping();
     }
 
     void Update(UpdateContext& context, std::int32_t frame) override {
@@ -141,13 +150,14 @@ public:
     bool Load(IDeserializerNode& node) override {
         if (IsAnimatable()) {
             node.GetBool(kAnimatedHash, animated_);
+            AnnounceStepping();
         }
         if (animated_) {
             if (!keyframes_.Load(node, &Reader::Read)) {
                 return false;
             }
-            if (counter_ != nullptr) {
-                ++*counter_;
+            if (list_ != nullptr) {
+                detail::ChangeAnimatedCount(*list_, 1);
             }
         } else {
             T value = value_;
@@ -183,6 +193,7 @@ public:
             }
         }
         Count();
+        AnnounceStepping();
         PropertyTween<T>& tween = *tween_;
         tween.from = from;
         tween.to = to;
@@ -199,22 +210,30 @@ public:
     void ClearInterpolate() {
         tween_.reset();
         Uncount();
+        AnnounceStepping();
     }
 
     bool IsInterpolating() const { return tween_ != nullptr; }
 
 private:
     void Count() {
-        if (!counted_ && counter_ != nullptr) {
+        if (!counted_ && list_ != nullptr) {
             counted_ = true;
-            ++*counter_;
+            detail::ChangeAnimatedCount(*list_, 1);
         }
     }
 
     void Uncount() {
         if (counted_) {
             counted_ = false;
-            --*counter_;
+            detail::ChangeAnimatedCount(*list_, -1);
+        }
+    }
+
+    // The list steps only the properties with something to do each frame: keyframes or a tween.
+    void AnnounceStepping() {
+        if (list_ != nullptr) {
+            detail::SetStepping(*list_, *this, animated_ || tween_ != nullptr);
         }
     }
 
@@ -245,6 +264,7 @@ private:
         const tarnwell::LuaObjectRef callbackContext = std::move(tween_->context);
         tween_.reset();
         Uncount();
+        AnnounceStepping();
         const DestructionWatch watch(destruction_);
         detail::CallTweenCallback(callback, callbackContext);
         if (!watch.Destroyed()) {
@@ -256,8 +276,8 @@ private:
     Keyframes keyframes_;
     std::unique_ptr<PropertyTween<T>> tween_;
     bool animated_ = false;
-    std::int32_t* counter_ = nullptr;
-    // The running tween added one to *counter_.
+    PropertyList* list_ = nullptr;
+    // The running tween added one to the list's animated count.
     bool counted_ = false;
     DestructionSignal destruction_;
 };

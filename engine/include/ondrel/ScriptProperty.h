@@ -29,7 +29,7 @@ public:
     void Set(const Bstrlib::BString& text);
 
     bool IsAnimated() const override { return false; }
-    void SetAnimationCounter(std::int32_t* /*counter*/) override {}
+    void SetPropertyList(PropertyList* /*list*/) override {}
     void Update(UpdateContext& /*context*/, std::int32_t /*frame*/) override {}
     // Binary node: copies the bytes of "Value" into the chunk. XML node: reads "Value" as text. Either way
     // OnValueChanged fires. False, changing and firing nothing, without "Value".

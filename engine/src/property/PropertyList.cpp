@@ -2,6 +2,8 @@
 
 #include "ondrel/NameHash.h"
 
+#include <algorithm>
+
 namespace ondrel {
 
 namespace {
@@ -17,8 +19,13 @@ bool PropertyList::Add(std::uint32_t hash, IProperty* property) {
     if (property == nullptr) {
         return false;
     }
-    property->SetAnimationCounter(&animatedCount_);
-    properties_[hash] = property;
+    IProperty*& registered = properties_[hash];
+    if (registered != nullptr && registered != property) {
+        // The replaced property is no longer stepped under this name.
+        stepping_.erase(std::remove(stepping_.begin(), stepping_.end(), std::pair{hash, registered}), stepping_.end());
+    }
+    registered = property;
+    property->SetPropertyList(this);
     return true;
 }
 
@@ -44,9 +51,41 @@ void PropertyList::Update(UpdateContext& context, std::int32_t frame) {
     if (animatedCount_ == 0) {
         return;
     }
-    for (const auto& [hash, property] : properties_) {
-        property->Update(context, frame);
+    const auto byHash = [](std::uint32_t hash, const std::pair<std::uint32_t, IProperty*>& entry) {
+        return hash < entry.first;
+    };
+    // A step may add or remove entries: the next one is looked up by hash each time.
+    for (auto next = stepping_.begin(); next != stepping_.end();) {
+        const std::uint32_t hash = next->first;
+        next->second->Update(context, frame);
+        next = std::upper_bound(stepping_.begin(), stepping_.end(), hash, byHash);
     }
 }
+
+namespace detail {
+
+void ChangeAnimatedCount(PropertyList& list, std::int32_t change) { list.animatedCount_ += change; }
+
+void SetStepping(PropertyList& list, IProperty& property, bool stepping) {
+    auto& entries = list.stepping_;
+    const auto isProperty = [&property](const auto& entry) { return entry.second == &property; };
+    if (!stepping) {
+        entries.erase(std::remove_if(entries.begin(), entries.end(), isProperty), entries.end());
+        return;
+    }
+    // Under every name the property is registered by here (one, in practice).
+    for (const auto& [hash, registered] : list.properties_) {
+        if (registered != &property) {
+            continue;
+        }
+        const std::pair entry{hash, &property};
+        const auto at = std::lower_bound(entries.begin(), entries.end(), entry);
+        if (at == entries.end() || *at != entry) {
+            entries.insert(at, entry);
+        }
+    }
+}
+
+}  // namespace detail
 
 }  // namespace ondrel

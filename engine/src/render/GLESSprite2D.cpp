@@ -120,6 +120,7 @@ void GLESSprite2D::GetBounds(RectF& bounds) {
 void GLESSprite2D::OnLoad() {
     Node::OnLoad();
     ConnectHandlers(true);
+    drawSettings_ = ReadDrawSettings();
     RebuildTextureCoords(uv_.Get());
     RebuildVertices(size_.Get());
     RecolorVertices(color_.Get());
@@ -127,6 +128,7 @@ void GLESSprite2D::OnLoad() {
 
 void GLESSprite2D::OnUnload() {
     ConnectHandlers(false);
+    drawSettings_.reset();
     texture_.reset();
     Node::OnUnload();
 }
@@ -143,9 +145,25 @@ void GLESSprite2D::ConnectHandlers(bool connect) {
     hook(uv_, &GLESSprite2D::RebuildTextureCoords);
     hook(size_, &GLESSprite2D::RebuildVertices);
     hook(color_, &GLESSprite2D::RecolorVertices);
+    for (OptionIntProperty* setting : {&depthWrite_, &cullFace_, &sourceBlend_, &destBlend_}) {
+        hook(*setting, &GLESSprite2D::RefreshDrawSettings);
+    }
 }
 
+GLESSprite2D::DrawSettings GLESSprite2D::ReadDrawSettings() const {
+    DrawSettings settings;
+    settings.depth = static_cast<std::uint32_t>(depthWrite_.Get());
+    settings.cull = static_cast<std::uint32_t>(cullFace_.Get());
+    settings.source = static_cast<std::uint32_t>(sourceBlend_.Get());
+    settings.destination = static_cast<std::uint32_t>(destBlend_.Get());
+    settings.texturePathSet = texturePath_.Get().length() != 0;
+    return settings;
+}
+
+void GLESSprite2D::RefreshDrawSettings(const std::int32_t& /*value*/) { drawSettings_ = ReadDrawSettings(); }
+
 void GLESSprite2D::ReloadTexture(const Bstrlib::BString& path) {
+    drawSettings_ = ReadDrawSettings();
     if (!ResourceCache::Instance().GetTexture(path, texture_)) {
         Debug::AssertFailure(u"loaded", u"GLESSprite2D", kPathChangeLine);
     }

@@ -44,6 +44,7 @@ void GLState::Track() {
 void GLState::Forget() {
     known_ = Known();
     unitCount_ = 0;
+    offFrom_ = kUnits;
 }
 
 void GLState::ForgetActiveBinding() {
@@ -112,8 +113,13 @@ void GLState::SelectUnit(unsigned unit) {
 }
 
 void GLState::EnableTexture(unsigned unit, std::uint32_t name, const std::int32_t* coords) {
-    Unit spare;
-    Unit& record = UnitRecord(unit, spare);
+    ForUnit(unit, [&](Unit& record) { EnableTexture(record, unit, name, coords); });
+}
+
+void GLState::EnableTexture(Unit& record, unsigned unit, std::uint32_t name, const std::int32_t* coords) {
+    if (unit >= offFrom_) {
+        offFrom_ = unit + 1;
+    }
     // The coordinate pointer goes to the client unit, whatever the record knows of the array's switch.
     ActivateClientUnit(unit);
     glTexCoordPointer(2, GL_FIXED, 0, coords);
@@ -129,8 +135,10 @@ void GLState::EnableTexture(unsigned unit, std::uint32_t name, const std::int32_
 }
 
 void GLState::DisableTexture(unsigned unit) {
-    Unit spare;
-    Unit& record = UnitRecord(unit, spare);
+    ForUnit(unit, [&](Unit& record) { DisableTexture(record, unit); });
+}
+
+void GLState::DisableTexture(Unit& record, unsigned unit) {
     Change(record.texturing, false, [this, unit] {
         ActivateUnit(unit);
         glDisable(GL_TEXTURE_2D);
@@ -142,19 +150,27 @@ void GLState::DisableTexture(unsigned unit) {
 }
 
 void GLState::SetTexEnv(unsigned unit, TexEnv setting, std::int32_t value) {
-    Unit spare;
-    Unit& record = UnitRecord(unit, spare);
     const auto index = static_cast<std::size_t>(setting);
-    Change(record.environment[index], value, [this, unit, index, value] {
-        ActivateUnit(unit);
-        glTexEnvx(GL_TEXTURE_ENV, kTexEnvNames[index], value);
+    ForUnit(unit, [&](Unit& record) {
+        Change(record.environment[index], value, [this, unit, index, value] {
+            ActivateUnit(unit);
+            glTexEnvx(GL_TEXTURE_ENV, kTexEnvNames[index], value);
+        });
     });
 }
 
 void GLState::DisableUnitsFrom(unsigned first) {
     const unsigned units = UnitCount();
-    for (unsigned unit = first; unit < units; ++unit) {
+    const unsigned kept = units < kUnits ? units : kUnits;
+    const unsigned knownOff = offFrom_ < kept ? offFrom_ : kept;
+    for (unsigned unit = first; unit < knownOff; ++unit) {
+        DisableTexture(known_.units[unit], unit);
+    }
+    for (unsigned unit = first > kept ? first : kept; unit < units; ++unit) {
         DisableTexture(unit);
+    }
+    if (tracking_ && first < offFrom_) {
+        offFrom_ = first;
     }
     SelectUnit(0);
 }

@@ -34,7 +34,8 @@ void GLESSprite2D::Render(RenderContext* context) {
     }
     GLState untracked;
     GLState& gl = render::StateOf(context, untracked);
-    if (texture_ == nullptr && texturePath_.Get().length() != 0) {
+    const DrawSettings settings = drawSettings_.has_value() ? *drawSettings_ : ReadDrawSettings();
+    if (texture_ == nullptr && settings.texturePathSet) {
         // Keyframed opacity has no value before the clip's first frame: nothing to draw yet.
         if (!TextureWanted()) {
             return;
@@ -52,7 +53,7 @@ void GLESSprite2D::Render(RenderContext* context) {
     glVertexPointer(3, GL_FIXED, 0, vertices_.data());
     glColorPointer(4, GL_FIXED, 0, colors_.data());
     gl.SetColorArray(true);
-    SetDepthCullAndBlend(gl);
+    SetDepthCullAndBlend(gl, settings);
 
     if (texture_ != nullptr) {
         // The sprite's own texture excludes the environments: unit 0 alone.
@@ -70,10 +71,10 @@ void GLESSprite2D::Render(RenderContext* context) {
     DrawWithEnvironments(context, gl);
 }
 
-void GLESSprite2D::SetDepthCullAndBlend(GLState& gl) const {
-    gl.SetDepthTest(static_cast<std::uint32_t>(depthWrite_.Get()));
-    gl.SetCullFace(static_cast<std::uint32_t>(cullFace_.Get()));
-    gl.SetBlend(static_cast<std::uint32_t>(sourceBlend_.Get()), static_cast<std::uint32_t>(destBlend_.Get()));
+void GLESSprite2D::SetDepthCullAndBlend(GLState& gl, const DrawSettings& settings) const {
+    gl.SetDepthTest(settings.depth);
+    gl.SetCullFace(settings.cull);
+    gl.SetBlend(settings.source, settings.destination);
 }
 
 void GLESSprite2D::DrawWithEnvironments(RenderContext* context, GLState& gl) {

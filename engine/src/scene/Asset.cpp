@@ -96,6 +96,11 @@ Asset::~Asset() {
 void Asset::AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list) {
     Bstrlib::BString name(typeName);
     ListEntry entry{static_cast<std::int32_t>(NameHash(typeName)), std::move(list)};
+    if (entry.list != nullptr) {
+        const IAssetList::EmptinessTest test = entry.list->GetEmptinessTest();
+        entry.isEmpty = test.isEmpty;
+        entry.elements = test.elements;
+    }
     const auto at = std::lower_bound(lists_.begin(), lists_.end(), name,
                                      [](const auto& listed, const Bstrlib::BString& key) { return listed.first < key; });
     if (at != lists_.end() && !(name < at->first)) {
@@ -258,6 +263,10 @@ void Asset::Update(UpdateContext& uc) {
 
 void Asset::UpdateChildren(UpdateContext& uc) {
     for (auto& [name, entry] : lists_) {
+        // An empty list has nothing to update, and no change waits in it: those are carried out within its update.
+        if (entry.isEmpty != nullptr && entry.isEmpty(entry.elements)) {
+            continue;
+        }
         entry.list->Update(uc);
     }
 }

@@ -67,6 +67,13 @@ Node::Node()
     properties->Add(NameHash(u"Down Focus Name"), &downFocusName_);
     properties->Add(NameHash(u"Left Focus Name"), &leftFocusName_);
     properties->Add(NameHash(u"Right Focus Name"), &rightFocusName_);
+    const tarnwell::CallbackFunctor connected([this] { pointerListenerSeen_ = true; });
+    for (PointerEvent* event : {&onPress_, &onRelease_, &onReleaseOutside_}) {
+        event->SetCountCallback(connected);
+    }
+    for (ScriptEvent* event : {&onRollOver_, &onRollOut_, &onMouseDown_, &onMouseMove_, &onMouseUp_}) {
+        event->SetCountCallback(connected);
+    }
     types_.AddType(u"Node");
     effectiveVisible_ = true;
     AddAssetList(u"Node", std::make_shared<AssetList<Node>>(children_));

@@ -16,11 +16,16 @@ constexpr auto kSceneGraphObjectHash = static_cast<std::int32_t>(NameHash(u"Scen
 }  // namespace
 
 bool Node::HandlesMouse() {
+    if (!pointerListenerSeen_) {
+        return false;
+    }
     return !onPress_.IsEmpty() || !onRelease_.IsEmpty() || !onReleaseOutside_.IsEmpty() || !onRollOver_.IsEmpty() ||
            !onRollOut_.IsEmpty() || !onMouseDown_.IsEmpty() || !onMouseMove_.IsEmpty() || !onMouseUp_.IsEmpty();
 }
 
-bool Node::HandlesSwipe() { return !onReleaseOutside_.IsEmpty() || !onMouseUp_.IsEmpty(); }
+bool Node::HandlesSwipe() {
+    return pointerListenerSeen_ && (!onReleaseOutside_.IsEmpty() || !onMouseUp_.IsEmpty());
+}
 
 bool Node::IsHit(const Point& point) {
     return camera_ != nullptr && camera_->HitTest(point, this, nullptr, nullptr);

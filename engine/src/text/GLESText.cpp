@@ -106,6 +106,7 @@ void GLESText::ConnectHandlers(bool connect) {
 void GLESText::OnLoad() {
     Node::OnLoad();
     ConnectHandlers(true);
+    stringEmpty_ = string_.Get().length() == 0;
     OnColorChanged(color_.Get());
     changed_ = true;
     fontDirty_ = true;
@@ -113,6 +114,7 @@ void GLESText::OnLoad() {
 
 void GLESText::OnUnload() {
     ConnectHandlers(false);
+    stringEmpty_.reset();
     font_.reset();
     DeleteTexture();
     textureWidth_ = 0;
@@ -126,6 +128,7 @@ void GLESText::OnFontSizeChanged(const tarnwell::fixed& /*value*/) { MarkFontDir
 void GLESText::OnFontStyleChanged(const bool& /*value*/) { MarkFontDirty(); }
 
 void GLESText::OnStringChanged(const Bstrlib::BString& value) {
+    stringEmpty_ = value.length() == 0;
     if (value != lastString_) {
         needsRender_ = true;
         lastString_ = value;
@@ -173,7 +176,8 @@ const Locale* GLESText::GetTextLocale() {
 }
 
 void GLESText::Render(RenderContext* context) {
-    if (!GetEffectiveVisible() || GetRenderOpacity() == 0 || string_.Get().length() == 0) {
+    const bool empty = stringEmpty_.has_value() ? *stringEmpty_ : string_.Get().length() == 0;
+    if (!GetEffectiveVisible() || GetRenderOpacity() == 0 || empty) {
         return;
     }
     GLState untracked;
