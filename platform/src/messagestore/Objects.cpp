@@ -160,7 +160,7 @@ public:
             }
             if (!pending_) state.Notify(store_, changed);
         }
-        state.Flush(state.deterministic);
+        state.Wake();
         return S_OK;
     }
     HRESULT OpenProperty(ULONG tag, std::unique_ptr<Stream>* stream) override {
@@ -221,7 +221,7 @@ public:
             pending_ = false;
             state.Notify(store_, Notification{kObjectCreated, kMessageObject, id_, sent, {}, {}, {}});
         }
-        state.Flush(state.deterministic);
+        state.Wake();
         return S_OK;
     }
 
@@ -289,7 +289,7 @@ public:
                 state.Notify(store_, Notification{kObjectDeleted, kMessageObject, id, id_, {}, {}, {}});
             }
         }
-        state.Flush(state.deterministic);
+        state.Wake();
         return result;
     }
     HRESULT GetProps(const std::vector<ULONG>& tags, ULONG, std::vector<PropValue>* values) override {

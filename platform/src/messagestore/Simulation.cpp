@@ -201,7 +201,7 @@ EntryId DeliverMessage(const EntryId& folder, const MessageSpec& message) {
         state.messages[id] = std::move(record);
         state.Notify(store, mapi::Notification{mapi::kObjectCreated, mapi::kMessageObject, id, folder, {}, {}, {}});
     }
-    state.Flush(state.deterministic);
+    state.Wake();
     return id;
 }
 
@@ -217,7 +217,7 @@ void ModifyMessage(const EntryId& message, const std::vector<PropValue>& values)
         }
         state.Notify(record.store, changed);
     }
-    state.Flush(state.deterministic);
+    state.Wake();
 }
 
 void MoveMessage(const EntryId& message, const EntryId& folder) {
@@ -234,7 +234,7 @@ void MoveMessage(const EntryId& message, const EntryId& folder) {
         state.Notify(record.store, mapi::Notification{mapi::kObjectMoved, mapi::kMessageObject, message, folder,
                                                       message, oldParent, {}});
     }
-    state.Flush(state.deterministic);
+    state.Wake();
 }
 
 void DeleteMessage(const EntryId& message) {
@@ -250,7 +250,7 @@ void DeleteMessage(const EntryId& message) {
         state.messages.erase(found);
         state.Notify(store, mapi::Notification{mapi::kObjectDeleted, mapi::kMessageObject, message, folder, {}, {}, {}});
     }
-    state.Flush(state.deterministic);
+    state.Wake();
 }
 
 std::vector<PropValue> MessageProperties(const EntryId& message) {
@@ -283,10 +283,10 @@ void SetDeterministic(bool deterministic) {
         std::lock_guard<std::mutex> lock(state.mutex);
         state.deterministic = deterministic;
     }
-    state.Flush(deterministic);
+    state.Wake();
 }
 
-void DeliverNotifications() { StoreState::Instance().Flush(true); }
+void DeliverNotifications() { StoreState::Instance().Drain(); }
 
 void InjectFailure(Call call, HRESULT code, int nth) {
     StoreState::Instance().failures.Inject(static_cast<int>(call), code, nth);

@@ -44,19 +44,18 @@ void StoreState::Notify(const EntryId& store, Notification notification) {
         if (record.store != store || (record.mask & notification.eventType) == 0) continue;
         pending_.push_back(PendingBatch{record.sink, {notification}});
     }
-    if (deterministic) return;
-    if (!thread_.joinable()) thread_ = std::thread([this] { RunNotifications(); });
 }
 
-void StoreState::Flush(bool deterministicDelivery) {
-    if (!deterministicDelivery) {
-        {
-            std::lock_guard<std::mutex> lock(mutex);
-            if (!thread_.joinable() && !pending_.empty()) thread_ = std::thread([this] { RunNotifications(); });
-        }
-        wake_.notify_all();
-        return;
+void StoreState::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (deterministic || pending_.empty()) return;
+        if (!thread_.joinable()) thread_ = std::thread([this] { RunNotifications(); });
     }
+    wake_.notify_all();
+}
+
+void StoreState::Drain() {
     for (;;) {
         PendingBatch batch;
         {

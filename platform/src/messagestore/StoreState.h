@@ -80,8 +80,10 @@ public:
     std::optional<HRESULT> Enter(Call call, std::string line);
     // Under the lock: queues the notification for every sink of the store whose mask asks for it.
     void Notify(const EntryId& store, Notification notification);
-    // Without the lock: delivers what is queued now (deterministic mode) or wakes the notification thread.
-    void Flush(bool deterministicDelivery);
+    // Without the lock: outside deterministic mode, has the notification thread deliver what is queued.
+    void Wake();
+    // Without the lock: delivers what is queued on the caller's thread.
+    void Drain();
     // Under the lock: forget everything.
     void Clear();
 
