@@ -54,15 +54,20 @@ protected:
         store_sim::Reset();
     }
 
-    // The store opened through a session, as the mail store holds it.
-    std::shared_ptr<mapi::MsgStore> Open(const mapi::EntryId& store) {
+    // The fixture's session, logged on at first use.
+    mapi::Session& Session() {
         if (!initialized_) {
             EXPECT_EQ(mapi::MAPIInitialize(), platform::S_OK);
             initialized_ = true;
             EXPECT_EQ(mapi::MAPILogonEx(&session_), platform::S_OK);
         }
+        return *session_;
+    }
+
+    // The store opened through a session, as the mail store holds it.
+    std::shared_ptr<mapi::MsgStore> Open(const mapi::EntryId& store) {
         std::unique_ptr<mapi::MsgStore> opened;
-        EXPECT_EQ(session_->OpenMsgStore(store, 0, &opened), platform::S_OK);
+        EXPECT_EQ(Session().OpenMsgStore(store, 0, &opened), platform::S_OK);
         return std::shared_ptr<mapi::MsgStore>(std::move(opened));
     }
 

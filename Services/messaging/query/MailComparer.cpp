@@ -31,10 +31,18 @@ const mapi::PropValue* Column(const mapi::Row& row, std::size_t column) {
     return column < row.size() && row[column].tag != mapi::kErrorTag ? &row[column] : nullptr;
 }
 
-Bstrlib::BString TextColumn(const mapi::Row& row, std::size_t column) {
+// Rows are tested while a folder is read, so their texts are compared in place.
+std::u16string_view TextColumn(const mapi::Row& row, std::size_t column) {
     const mapi::PropValue* value = Column(row, column);
-    return value ? Bstrlib::BString(value->text.data(), static_cast<std::int32_t>(value->text.size()))
-                 : Bstrlib::BString();
+    return value ? std::u16string_view(value->text) : std::u16string_view();
+}
+
+// MailMessage::GetRawAddress on a view.
+std::u16string_view RawAddress(std::u16string_view text) {
+    const std::size_t open = text.rfind(u'<');
+    const std::size_t close = text.rfind(u'>');
+    if (open == std::u16string_view::npos || close == std::u16string_view::npos || close < open) return text;
+    return text.substr(open + 1, close - open - 1);
 }
 
 bool IsTextField(MailField field) {
@@ -65,8 +73,13 @@ MailComparer<boost::gregorian::date>::MailComparer(Bstrlib::BString field, Opera
 }
 
 template <>
+bool MailComparer<Bstrlib::BString>::CompareText(std::u16string_view candidate) const {
+    return Holds(op_, candidate, Bstrlib::View(value_));
+}
+
+template <>
 bool MailComparer<Bstrlib::BString>::Compare(const Bstrlib::BString& candidate) const {
-    return Holds(op_, Bstrlib::View(candidate), Bstrlib::View(value_));
+    return CompareText(Bstrlib::View(candidate));
 }
 
 template <>
@@ -77,15 +90,17 @@ bool MailComparer<boost::gregorian::date>::Compare(const boost::gregorian::date&
 template <>
 int MailComparer<Bstrlib::BString>::IsMatch(const mapi::Row& row, bool isInbox) const {
     switch (field_) {
-        case MailField::Sender: return Compare(TextColumn(row, kSenderColumn)) ? kMatches : kDoesNotMatch;
+        case MailField::Sender: return CompareText(TextColumn(row, kSenderColumn)) ? kMatches : kDoesNotMatch;
         case MailField::SenderAddress: {
-            const Bstrlib::BString address = TextColumn(row, kSenderAddressColumn);
-            return Compare(address) || Compare(MailMessage::EscapeQuotes(address)) ||
-                           Compare(MailMessage::GetRawAddress(address))
-                       ? kMatches
-                       : kDoesNotMatch;
+            const std::u16string_view address = TextColumn(row, kSenderAddressColumn);
+            // The escaped form differs from the address only when it holds a quote.
+            const bool escapedMatches =
+                address.find(u'"') != std::u16string_view::npos &&
+                Compare(MailMessage::EscapeQuotes(Bstrlib::BString(address.data(), static_cast<std::int32_t>(address.size()))));
+            return CompareText(address) || escapedMatches || CompareText(RawAddress(address)) ? kMatches
+                                                                                              : kDoesNotMatch;
         }
-        case MailField::Subject: return Compare(TextColumn(row, kSubjectColumn)) ? kMatches : kDoesNotMatch;
+        case MailField::Subject: return CompareText(TextColumn(row, kSubjectColumn)) ? kMatches : kDoesNotMatch;
         case MailField::Receiver:
             // A row carries no receiver; only the device's own number decides an inbox row at once.
             return isInbox && value_.caselessEqual(Services::MachineStatus::GetPhoneNumber()) == 1 ? kMatches

@@ -9,6 +9,8 @@
 
 #include <boost/date_time/gregorian/gregorian_types.hpp>
 
+#include <string_view>
+
 namespace Parvel::database {
 
 template <class T>
@@ -19,6 +21,8 @@ public:
 
     // Whether candidate (the message's value) op value holds.
     bool Compare(const T& candidate) const;
+    // The text form without a copy (T = BString only).
+    bool CompareText(std::u16string_view candidate) const;
 
     int IsMatch(MailMessage& message) const override;
     int IsMatch(const platform::mapi::Row& row, bool isInbox) const override;

@@ -252,6 +252,17 @@ std::vector<PropValue> MessageProperties(const EntryId& message);
 EntryId FolderOf(const EntryId& message);
 std::size_t MessageCount(const EntryId& folder);
 
+// Fills the store from our seed text (UTF-8, one item a line, fields separated by tabs):
+//   store <display name> [<transport provider>]    a new store; later lines fill it
+//   message inbox|sent|outbox                        a new message of that folder of the store
+//   class|subject <text>   sender <name> <address>   recipient <type> [<display name>]
+//   time|flags|status|size <decimal number>          (time in FILETIME units)
+//   plain|html|mime <text>                           body streams
+// Texts take the escapes \n, \r, \t, \\ and \xHH. Empty lines and lines starting with "#" are skipped; a line
+// that cannot be read is skipped and described in `errors` (when given) with its number. Answers the number
+// of messages added.
+std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors);
+
 // Deterministic mode: notifications wait until DeliverNotifications (on the caller's thread); otherwise
 // they go to the sinks on the store's own notification thread.
 void SetDeterministic(bool deterministic);
