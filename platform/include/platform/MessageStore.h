@@ -9,6 +9,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -262,6 +263,11 @@ std::size_t MessageCount(const EntryId& folder);
 // that cannot be read is skipped and described in `errors` (when given) with its number. Answers the number
 // of messages added.
 std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors);
+
+// Keeps the store in an SQLite file from now on: a file without stores is filled from the seed text first, any
+// other file is read as it is; every change is then written through. False (the store left empty, in memory)
+// when the file cannot be opened or read. Reset closes the file and keeps it.
+bool UseStoreFile(const std::filesystem::path& file, std::string_view seed);
 
 // Deterministic mode: notifications wait until DeliverNotifications (on the caller's thread); otherwise
 // they go to the sinks on the store's own notification thread.

@@ -158,6 +158,7 @@ public:
                 record->properties[value.tag] = value;
                 changed.changedTags.push_back(value.tag);
             }
+            state.SaveMessage(id_, false);
             if (!pending_) state.Notify(store_, changed);
         }
         state.Wake();
@@ -203,6 +204,7 @@ public:
         MessageRecord* record = Find(state);
         if (!record) return kNotFound;
         record->recipients.insert(record->recipients.end(), recipients.begin(), recipients.end());
+        state.SaveMessage(id_, false);
         return S_OK;
     }
     HRESULT SubmitMessage(ULONG) override {
@@ -219,6 +221,7 @@ public:
             state.folders[sent].messages.push_back(id_);
             record->folder = sent;
             pending_ = false;
+            state.SaveMessage(id_, true);
             state.Notify(store_, Notification{kObjectCreated, kMessageObject, id_, sent, {}, {}, {}});
         }
         state.Wake();
@@ -264,6 +267,7 @@ public:
         EntryId id = state.NewEntryId('M');
         state.messages[id] = MessageRecord{id_, store_, {}, {}};
         state.folders[id_].messages.push_back(id);
+        state.SaveMessage(id, true);
         auto created = std::make_unique<StoreMessage>(id, store_, id_);
         created->MarkPending();
         *message = std::move(created);
@@ -286,6 +290,7 @@ public:
                 }
                 held.erase(found);
                 state.messages.erase(id);
+                state.ForgetMessage(id);
                 state.Notify(store_, Notification{kObjectDeleted, kMessageObject, id, id_, {}, {}, {}});
             }
         }
@@ -423,6 +428,7 @@ public:
                                         [&](const StoreRecord& store) { return store.id == entry; });
         if (found == state.stores.end()) return kNotFound;
         state.stores.erase(found);
+        state.ForgetStore(entry);
         return S_OK;
     }
     HRESULT Logoff(ULONG) override {

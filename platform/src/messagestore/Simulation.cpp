@@ -1,3 +1,4 @@
+#include "StoreFile.h"
 #include "StoreState.h"
 #include "platform/Text.h"
 
@@ -149,6 +150,7 @@ EntryId AddStore(std::u16string displayName, std::u16string transportProvider) {
     store.properties[tags::kNewMessageFolderEntryId] =
         PropValue::Binary(tags::kNewMessageFolderEntryId, AddFolder(state, store.id));
     state.stores.push_back(store);
+    state.SaveStore(store);
     return store.id;
 }
 
@@ -157,6 +159,7 @@ void AddBrokenStoreRow() {
     StoreState& state = StoreState::Instance();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.FindStore(id)->nameReadable = false;
+    state.SaveStore(*state.FindStore(id));
 }
 
 EntryId Inbox(const EntryId& store) {
@@ -179,6 +182,7 @@ void SetStoreProperty(const EntryId& store, PropValue value) {
     std::lock_guard<std::mutex> lock(state.mutex);
     StoreOrThrow(state, store);
     state.FindStore(store)->properties[value.tag] = std::move(value);
+    state.SaveStore(*state.FindStore(store));
 }
 
 EntryId DeliverMessage(const EntryId& folder, const MessageSpec& message) {
@@ -199,6 +203,7 @@ EntryId DeliverMessage(const EntryId& folder, const MessageSpec& message) {
         found->second.messages.push_back(id);
         const EntryId store = record.store;
         state.messages[id] = std::move(record);
+        state.SaveMessage(id, true);
         state.Notify(store, mapi::Notification{mapi::kObjectCreated, mapi::kMessageObject, id, folder, {}, {}, {}});
     }
     state.Wake();
@@ -215,6 +220,7 @@ void ModifyMessage(const EntryId& message, const std::vector<PropValue>& values)
             record.properties[value.tag] = value;
             changed.changedTags.push_back(value.tag);
         }
+        state.SaveMessage(message, false);
         state.Notify(record.store, changed);
     }
     state.Wake();
@@ -231,6 +237,7 @@ void MoveMessage(const EntryId& message, const EntryId& folder) {
         target.messages.push_back(message);
         const EntryId oldParent = record.folder;
         record.folder = folder;
+        state.SaveMessage(message, true);
         state.Notify(record.store, mapi::Notification{mapi::kObjectMoved, mapi::kMessageObject, message, folder,
                                                       message, oldParent, {}});
     }
@@ -248,6 +255,7 @@ void DeleteMessage(const EntryId& message) {
         const EntryId store = found->second.store;
         const EntryId folder = found->second.folder;
         state.messages.erase(found);
+        state.ForgetMessage(message);
         state.Notify(store, mapi::Notification{mapi::kObjectDeleted, mapi::kMessageObject, message, folder, {}, {}, {}});
     }
     state.Wake();
@@ -302,6 +310,29 @@ void ClearJournal() {
     StoreState& state = StoreState::Instance();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.journal.clear();
+}
+
+bool UseStoreFile(const std::filesystem::path& path, std::string_view seed) {
+    auto file = message_store::StoreFile::Open(path);
+    StoreState& state = StoreState::Instance();
+    bool seedIt = false;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        state.Clear();
+        if (!file) return false;
+        seedIt = file->IsEmpty();
+        if (!seedIt && !file->Load(state)) {
+            state.Clear();
+            return false;
+        }
+        state.file = std::move(file);
+        if (seedIt) state.file->Begin();
+    }
+    if (!seedIt) return true;
+    LoadSeed(seed, nullptr);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.file) state.file->Commit();
+    return true;
 }
 
 void Reset() {

@@ -1,5 +1,7 @@
 #include "StoreState.h"
 
+#include "StoreFile.h"
+
 #include <cstdio>
 
 namespace platform::message_store {
@@ -81,7 +83,31 @@ void StoreState::RunNotifications() {
     }
 }
 
+void StoreState::SaveMessage(const EntryId& id, bool toEnd) {
+    if (!file) return;
+    file->SaveMessage(id, messages.at(id), toEnd);
+    file->SaveNextEntry(nextEntry);
+}
+
+void StoreState::ForgetMessage(const EntryId& id) {
+    if (file) file->ForgetMessage(id);
+}
+
+void StoreState::SaveStore(const StoreRecord& store) {
+    if (!file) return;
+    file->SaveStore(store);
+    for (const auto& [id, folder] : folders) {
+        if (folder.store == store.id) file->SaveFolder(id, folder);
+    }
+    file->SaveNextEntry(nextEntry);
+}
+
+void StoreState::ForgetStore(const EntryId& id) {
+    if (file) file->ForgetStore(id);
+}
+
 void StoreState::Clear() {
+    file.reset();
     initializeCount = 0;
     stores.clear();
     folders.clear();

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -42,6 +43,8 @@ struct StoreRecord {
     std::map<ULONG, PropValue> properties;
     EntryId inbox;
 };
+
+class StoreFile;
 
 struct SinkRecord {
     EntryId store;
@@ -84,8 +87,15 @@ public:
     void Wake();
     // Without the lock: delivers what is queued on the caller's thread.
     void Drain();
-    // Under the lock: forget everything.
+    // Under the lock: forget everything (a store file is closed, its contents kept).
     void Clear();
+
+    // The file the store is kept in, if any; written through by the calls below (under the lock).
+    std::unique_ptr<StoreFile> file;
+    void SaveMessage(const EntryId& id, bool toEnd);
+    void ForgetMessage(const EntryId& id);
+    void SaveStore(const StoreRecord& store);
+    void ForgetStore(const EntryId& id);
 
 private:
     StoreState() = default;
