@@ -60,8 +60,7 @@ public:
         std::stable_sort(rows_.begin(), rows_.end(), [tag, descending](const auto& a, const auto& b) {
             const PropValue left = Lookup(a, tag);
             const PropValue right = Lookup(b, tag);
-            const bool less = Less(left, right);
-            return descending ? Less(right, left) : less;
+            return descending ? Less(right, left) : Less(left, right);
         });
         return S_OK;
     }
