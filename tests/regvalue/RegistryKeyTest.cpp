@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -180,6 +181,20 @@ TEST_F(RegistryKeyTest, BinaryWritesOnlyReplaceAnExistingNonEmptyBinaryValue) {
             c.written ? std::make_pair(REG_BINARY, Bytes({7, 8, 9})) : std::make_pair(c.type, c.before);
         EXPECT_EQ(Stored(u"b"), expected) << c.name;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RegistryKeyTest, SubKeyNamesListEveryChildOnceAndNothingForAMissingKey) {
+    EXPECT_TRUE(RegistryKey(HKEY_CURRENT_USER, kPath).GetSubKeyNames().empty());
+    for (const char16_t* child : {u"Beta", u"alpha", u"A very long sub-key name of forty units.."}) {
+        ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, std::u16string(kPath) + u"\\" + child + u"\\Leaf", u"v", 1u), 0);
+    }
+    std::vector<BString> names = RegistryKey(HKEY_CURRENT_USER, kPath).GetSubKeyNames();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<BString>{u"A very long sub-key name of forty units..", u"Beta", u"alpha"}));
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "Registry/BinaryRegistryData.h"
 #include "platform/Registry.h"
 
+#include <vector>
+
 class RegistryKey {
 public:
     // Longest string value that GetStringValue reads, in 16-bit units (a buffer of 4096 with its terminator).
@@ -34,6 +36,8 @@ public:
     // Only a REG_BINARY value of at least one byte is read.
     bool GetBinaryValue(const Bstrlib::BString& name, BinaryRegistryData& data);
     bool HasValue(const Bstrlib::BString& name);
+    // The names of the key's sub-keys in the registry's order (nothing when the key cannot be opened).
+    std::vector<Bstrlib::BString> GetSubKeyNames();
 
     // Writes create the key when it cannot be opened, then flush it; true when the write and the flush
     // succeeded. A string is written up to its first zero unit.

@@ -61,6 +61,20 @@ bool RegistryKey::GetDWORDValue(const BString& name, DWORD& value) {
     return OpenForRead() && RegistryGetDWORD(handle_, nullptr, name.data(), &value) == S_OK;
 }
 
+std::vector<BString> RegistryKey::GetSubKeyNames() {
+    std::vector<BString> names;
+    if (!OpenForRead()) return names;
+    DWORD longest = 0;
+    if (RegQueryInfoKey(handle_, nullptr, &longest, nullptr, nullptr, nullptr) != ERROR_SUCCESS) return names;
+    std::vector<char16_t> buffer(longest + 1);
+    for (DWORD index = 0;; ++index) {
+        DWORD length = static_cast<DWORD>(buffer.size());
+        if (RegEnumKeyEx(handle_, index, buffer.data(), &length) != ERROR_SUCCESS) break;
+        names.emplace_back(buffer.data(), static_cast<std::int32_t>(length));
+    }
+    return names;
+}
+
 bool RegistryKey::QueryNonEmptyBinary(const BString& name, DWORD& size) const {
     DWORD type = REG_NONE;
     size = 0;

@@ -9,7 +9,9 @@
 //   PARVEL_LAUNCH_MAP      file of "image=host program" lines: the only images that really start
 //   PARVEL_FRAME_TAP       folder that rendered frames are saved to as numbered PNG files
 //   PARVEL_FRAME_TAP_EACH  "1": save every frame, not only the last of a render burst
+//   PARVEL_SYSTEM_LANGUAGE the system's default language id (decimal; default 1033, English, United States)
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -28,5 +30,7 @@ std::optional<std::filesystem::path> LaunchJournal();
 std::optional<std::filesystem::path> LaunchMap();
 std::optional<std::filesystem::path> FrameTapFolder();
 bool FrameTapEveryFrame();
+// A value that is not a number from 1 to 65535 counts as missing.
+std::uint16_t SystemLanguage();
 
 }  // namespace platform::settings

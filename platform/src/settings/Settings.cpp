@@ -45,4 +45,13 @@ bool FrameTapEveryFrame() {
     return value != nullptr && std::string(value) == "1";
 }
 
+std::uint16_t SystemLanguage() {
+    constexpr std::uint16_t kEnglishUnitedStates = 1033;
+    const char* value = std::getenv("PARVEL_SYSTEM_LANGUAGE");
+    if (value == nullptr || *value == '\0') return kEnglishUnitedStates;
+    char* end = nullptr;
+    const unsigned long number = std::strtoul(value, &end, 10);
+    return *end == '\0' && number >= 1 && number <= 65535 ? static_cast<std::uint16_t>(number) : kEnglishUnitedStates;
+}
+
 }  // namespace platform::settings

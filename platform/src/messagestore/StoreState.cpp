@@ -1,0 +1,127 @@
+#include "StoreState.h"
+
+#include "StoreFile.h"
+
+#include <cstdio>
+
+namespace platform::message_store {
+
+StoreState& StoreState::Instance() {
+    static StoreState state;
+    return state;
+}
+
+StoreState::~StoreState() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+EntryId StoreState::NewEntryId(char kind) {
+    // A fixed prefix and kind make identifiers of this store recognisable in journals; the counter makes
+    // them unique for the life of the process.
+    EntryId id{'P', 'V', 'M', 'S', static_cast<std::uint8_t>(kind), 0, 0, 0};
+    const std::uint64_t number = nextEntry++;
+    for (int shift = 0; shift < 64; shift += 8) id.push_back(static_cast<std::uint8_t>(number >> shift));
+    return id;
+}
+
+StoreRecord* StoreState::FindStore(const EntryId& id) {
+    for (StoreRecord& store : stores) {
+        if (store.id == id) return &store;
+    }
+    return nullptr;
+}
+
+std::optional<HRESULT> StoreState::Enter(Call call, std::string line) {
+    journal.push_back(std::move(line));
+    return failures.Take(static_cast<int>(call));
+}
+
+void StoreState::Notify(const EntryId& store, Notification notification) {
+    for (const auto& [connection, record] : sinks) {
+        if (record.store != store || (record.mask & notification.eventType) == 0) continue;
+        pending_.push_back(PendingBatch{record.sink, {notification}});
+    }
+}
+
+void StoreState::Wake() {
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (deterministic || pending_.empty()) return;
+        if (!thread_.joinable()) thread_ = std::thread([this] { RunNotifications(); });
+    }
+    wake_.notify_all();
+}
+
+void StoreState::Drain() {
+    for (;;) {
+        PendingBatch batch;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            if (pending_.empty()) return;
+            batch = std::move(pending_.front());
+            pending_.pop_front();
+        }
+        batch.sink->OnNotify(batch.notifications);
+    }
+}
+
+void StoreState::RunNotifications() {
+    std::unique_lock<std::mutex> lock(mutex);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || (!deterministic && !pending_.empty()); });
+        if (stopping_) return;
+        PendingBatch batch = std::move(pending_.front());
+        pending_.pop_front();
+        lock.unlock();
+        batch.sink->OnNotify(batch.notifications);
+        lock.lock();
+    }
+}
+
+void StoreState::SaveMessage(const EntryId& id, bool toEnd) {
+    if (!file) return;
+    file->SaveMessage(id, messages.at(id), toEnd);
+    file->SaveNextEntry(nextEntry);
+}
+
+void StoreState::ForgetMessage(const EntryId& id) {
+    if (file) file->ForgetMessage(id);
+}
+
+void StoreState::SaveStore(const StoreRecord& store) {
+    if (!file) return;
+    file->SaveStore(store);
+    for (const auto& [id, folder] : folders) {
+        if (folder.store == store.id) file->SaveFolder(id, folder);
+    }
+    file->SaveNextEntry(nextEntry);
+}
+
+void StoreState::ForgetStore(const EntryId& id) {
+    if (file) file->ForgetStore(id);
+}
+
+void StoreState::Clear() {
+    file.reset();
+    initializeCount = 0;
+    stores.clear();
+    folders.clear();
+    messages.clear();
+    sinks.clear();
+    journal.clear();
+    pending_.clear();
+    failures.Clear();
+}
+
+std::string Hex(ULONG value) {
+    char text[9];
+    std::snprintf(text, sizeof text, "%08X", value);
+    return text;
+}
+
+}  // namespace platform::message_store

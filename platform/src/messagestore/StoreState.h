@@ -1,0 +1,112 @@
+#pragma once
+// The process's message stores: every record behind the session objects and the simulation API, one lock.
+
+#include "../machine/FailureInjection.h"
+#include "platform/MessageStore.h"
+
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace platform::message_store {
+
+using mapi::EntryId;
+using mapi::Notification;
+using mapi::PropValue;
+using mapi::Row;
+using mapi::ULONG;
+using message_store_simulation::Call;
+
+struct MessageRecord {
+    EntryId folder;
+    EntryId store;
+    std::map<ULONG, PropValue> properties;
+    std::vector<Row> recipients;
+};
+
+struct FolderRecord {
+    EntryId store;
+    std::vector<EntryId> messages;  // in arrival order
+};
+
+struct StoreRecord {
+    EntryId id;
+    std::u16string name;
+    std::u16string transportProvider;
+    bool nameReadable = true;
+    std::map<ULONG, PropValue> properties;
+    EntryId inbox;
+};
+
+class StoreFile;
+
+struct SinkRecord {
+    EntryId store;
+    ULONG mask = 0;
+    std::shared_ptr<mapi::IAdviseSink> sink;
+};
+
+// A batch for one sink, waiting for delivery.
+struct PendingBatch {
+    std::shared_ptr<mapi::IAdviseSink> sink;
+    std::vector<Notification> notifications;
+};
+
+class StoreState {
+public:
+    static StoreState& Instance();
+    ~StoreState();
+
+    // Guards every field below.
+    std::mutex mutex;
+    int initializeCount = 0;
+    std::vector<StoreRecord> stores;
+    std::map<EntryId, FolderRecord> folders;
+    std::map<EntryId, MessageRecord> messages;
+    std::map<ULONG, SinkRecord> sinks;
+    ULONG nextConnection = 1;
+    std::uint64_t nextEntry = 1;
+    std::vector<std::string> journal;
+    bool deterministic = false;
+    devices::FailureInjection failures;
+
+    // Under the lock: a fresh identifier of a kind ('S' store, 'F' folder, 'M' message).
+    EntryId NewEntryId(char kind);
+    StoreRecord* FindStore(const EntryId& id);
+    // Under the lock: the failure injected for this call, if any; journals the call either way.
+    std::optional<HRESULT> Enter(Call call, std::string line);
+    // Under the lock: queues the notification for every sink of the store whose mask asks for it.
+    void Notify(const EntryId& store, Notification notification);
+    // Without the lock: outside deterministic mode, has the notification thread deliver what is queued.
+    void Wake();
+    // Without the lock: delivers what is queued on the caller's thread.
+    void Drain();
+    // Under the lock: forget everything (a store file is closed, its contents kept).
+    void Clear();
+
+    // The file the store is kept in, if any; written through by the calls below (under the lock).
+    std::unique_ptr<StoreFile> file;
+    void SaveMessage(const EntryId& id, bool toEnd);
+    void ForgetMessage(const EntryId& id);
+    void SaveStore(const StoreRecord& store);
+    void ForgetStore(const EntryId& id);
+
+private:
+    StoreState() = default;
+    void RunNotifications();
+
+    std::deque<PendingBatch> pending_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    bool stopping_ = false;
+};
+
+std::string Hex(ULONG value);
+
+}  // namespace platform::message_store

@@ -1,0 +1,188 @@
+// The messaging store stand-in answers the calls of the message pages with the platform's codes and tags.
+
+#include "StoreFixture.h"
+
+#include <thread>
+
+namespace messaging_test {
+namespace {
+
+using mapi::PropValue;
+namespace tags = mapi::tags;
+
+class RecordingSink : public mapi::IAdviseSink {
+public:
+    void OnNotify(const std::vector<mapi::Notification>& notifications) override {
+        for (const mapi::Notification& notification : notifications) {
+            std::lock_guard<std::mutex> lock(mutex);
+            events.push_back(notification.eventType);
+            threads.push_back(std::this_thread::get_id());
+        }
+    }
+    std::mutex mutex;
+    std::vector<mapi::ULONG> events;
+    std::vector<std::thread::id> threads;
+};
+
+using MessageStoreTest = StoreFixture;
+
+TEST_F(MessageStoreTest, LogonNeedsCountedInitialisation) {
+    std::unique_ptr<mapi::Session> session;
+    EXPECT_EQ(mapi::MAPILogonEx(&session), mapi::kNotInitialized);
+    ASSERT_EQ(mapi::MAPIInitialize(), platform::S_OK);
+    ASSERT_EQ(mapi::MAPIInitialize(), platform::S_OK);
+    mapi::MAPIUninitialize();
+    EXPECT_EQ(mapi::MAPILogonEx(&session), platform::S_OK);
+    mapi::MAPIUninitialize();
+    EXPECT_EQ(mapi::MAPILogonEx(&session), mapi::kNotInitialized);
+}
+
+TEST_F(MessageStoreTest, StoresTableListsNameEntryAndTransport) {
+    store_sim::AddBrokenStoreRow();
+    Open(sms_);
+    std::unique_ptr<mapi::Table> table;
+    ASSERT_EQ(session_->GetMsgStoresTable(0, &table), platform::S_OK);
+    ASSERT_EQ(table->SetColumns({tags::kDisplayName, tags::kEntryId, tags::kTransportProvider}), platform::S_OK);
+    std::vector<mapi::Row> rows;
+    ASSERT_EQ(table->QueryRows(1, &rows), platform::S_OK);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0][0], PropValue::Text(tags::kDisplayName, u"SMS"));
+    EXPECT_EQ(rows[0][1].bytes, sms_);
+    EXPECT_EQ(rows[0][2].text, u"SMS transport");
+    ASSERT_EQ(table->QueryRows(1, &rows), platform::S_OK);
+    EXPECT_EQ(rows[0][0].tag, mapi::kErrorTag);
+    ASSERT_EQ(table->QueryRows(1, &rows), platform::S_OK);
+    EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(MessageStoreTest, MissingPropertiesAndRecipientsAnswerTheirCodes) {
+    const mapi::EntryId entry = store_sim::DeliverMessage(store_sim::Inbox(sms_), store_sim::MessageSpec().Class(u"IPM.Note"));
+    std::unique_ptr<mapi::Message> message;
+    ASSERT_EQ(Open(sms_)->OpenEntry(entry, 0, &message), platform::S_OK);
+    std::vector<PropValue> values;
+    ASSERT_EQ(message->GetProps({tags::kEntryId, tags::kSubject, tags::kMessageClass}, mapi::kUnicode, &values),
+              platform::S_OK);
+    EXPECT_EQ(values[0].bytes, entry);
+    EXPECT_EQ(values[1].tag, 10u);
+    EXPECT_EQ(values[2].text, u"IPM.Note");
+    std::unique_ptr<mapi::Table> recipients;
+    EXPECT_EQ(message->GetRecipientTable(0, &recipients), static_cast<platform::HRESULT>(0x80040607));
+    std::unique_ptr<mapi::Stream> stream;
+    EXPECT_EQ(message->OpenProperty(tags::kPlainBody, &stream), mapi::kNotFound);
+}
+
+TEST_F(MessageStoreTest, DeleteOutsideTheFolderIsPartialAndSubmitMovesToSentItems) {
+    auto store = Open(sms_);
+    std::unique_ptr<mapi::Folder> outbox;
+    ASSERT_EQ(store->OpenEntry(store_sim::Outbox(sms_), mapi::kModify, &outbox), platform::S_OK);
+    std::unique_ptr<mapi::Message> created;
+    ASSERT_EQ(outbox->CreateMessage(0, &created), platform::S_OK);
+    ASSERT_EQ(created->SetProps({PropValue::Text(tags::kSubject, u"hi")}), platform::S_OK);
+    ASSERT_EQ(created->SubmitMessage(0), platform::S_OK);
+    EXPECT_EQ(store_sim::MessageCount(store_sim::Outbox(sms_)), 0u);
+    ASSERT_EQ(store_sim::MessageCount(store_sim::SentItems(sms_)), 1u);
+
+    const mapi::EntryId delivered = store_sim::DeliverMessage(store_sim::SentItems(sms_), Sms());
+    std::unique_ptr<mapi::Folder> inbox;
+    ASSERT_EQ(store->OpenEntry(store_sim::Inbox(sms_), 0, &inbox), platform::S_OK);
+    EXPECT_EQ(inbox->DeleteMessages({delivered}, 0), mapi::kPartialCompletion);
+    std::unique_ptr<mapi::Folder> sent;
+    ASSERT_EQ(store->OpenEntry(store_sim::SentItems(sms_), mapi::kModify, &sent), platform::S_OK);
+    EXPECT_EQ(sent->DeleteMessages({delivered}, 0), platform::S_OK);
+    EXPECT_EQ(store_sim::FolderOf(delivered), mapi::EntryId{});
+}
+
+TEST_F(MessageStoreTest, ContentsTableSortsCountsAndPages) {
+    for (int i = 0; i < 25; ++i)
+        store_sim::DeliverMessage(store_sim::Inbox(sms_), Sms().DeliveryTime(1000 + static_cast<std::uint64_t>(i % 5))
+                                                              .Flags(i < 3 ? 0 : 1));
+    std::unique_ptr<mapi::Folder> inbox;
+    ASSERT_EQ(Open(sms_)->OpenEntry(store_sim::Inbox(sms_), 0, &inbox), platform::S_OK);
+    std::vector<PropValue> unread;
+    ASSERT_EQ(inbox->GetProps({tags::kContentUnread}, mapi::kUnicode, &unread), platform::S_OK);
+    EXPECT_EQ(unread[0].number, 3);
+    std::unique_ptr<mapi::Table> table;
+    ASSERT_EQ(inbox->GetContentsTable(0, &table), platform::S_OK);
+    ASSERT_EQ(table->SortTable(tags::kDeliveryTime, true), platform::S_OK);
+    ASSERT_EQ(table->SetColumns({tags::kEntryId, tags::kDeliveryTime}), platform::S_OK);
+    mapi::ULONG count = 0;
+    ASSERT_EQ(table->GetRowCount(&count), platform::S_OK);
+    EXPECT_EQ(count, 25u);
+    std::vector<std::size_t> sizes;
+    std::uint64_t previous = ~0ull;
+    for (std::vector<mapi::Row> rows; table->QueryRows(10, &rows) == platform::S_OK && !rows.empty();) {
+        sizes.push_back(rows.size());
+        for (const mapi::Row& row : rows) {
+            EXPECT_LE(row[1].time, previous);
+            previous = row[1].time;
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 5}));
+}
+
+TEST_F(MessageStoreTest, EntryIdsCompareAsBytes) {
+    Open(sms_);
+    mapi::ULONG same = 7;
+    ASSERT_EQ(session_->CompareEntryIDs({1, 2, 3}, {1, 2, 3}, 0, &same), platform::S_OK);
+    EXPECT_EQ(same, 1u);
+    ASSERT_EQ(session_->CompareEntryIDs({1, 2, 3}, {1, 2}, 0, &same), platform::S_OK);
+    EXPECT_EQ(same, 0u);
+}
+
+TEST_F(MessageStoreTest, SinksHearTheKindsTheirMaskAsksForWhenTheTestSays) {
+    auto all = std::make_shared<RecordingSink>();
+    auto createdOnly = std::make_shared<RecordingSink>();
+    auto store = Open(sms_);
+    mapi::ULONG first = 0;
+    mapi::ULONG second = 0;
+    ASSERT_EQ(store->Advise({}, 124, all, &first), platform::S_OK);
+    ASSERT_EQ(store->Advise({}, mapi::kObjectCreated, createdOnly, &second), platform::S_OK);
+
+    const mapi::EntryId entry = store_sim::DeliverMessage(store_sim::Inbox(sms_), Sms());
+    store_sim::ModifyMessage(entry, {PropValue::Long(tags::kMessageFlags, 1)});
+    store_sim::MoveMessage(entry, store_sim::SentItems(sms_));
+    store_sim::DeleteMessage(entry);
+    EXPECT_TRUE(all->events.empty());
+    store_sim::DeliverNotifications();
+    EXPECT_EQ(all->events, (std::vector<mapi::ULONG>{4, 16, 32, 8}));
+    EXPECT_EQ(createdOnly->events, (std::vector<mapi::ULONG>{4}));
+    EXPECT_EQ(all->threads.front(), std::this_thread::get_id());
+
+    ASSERT_EQ(store->Unadvise(first), platform::S_OK);
+    store_sim::DeliverMessage(store_sim::Inbox(sms_), Sms());
+    store_sim::DeliverNotifications();
+    EXPECT_EQ(all->events.size(), 4u);
+}
+
+TEST_F(MessageStoreTest, OutsideDeterministicModeSinksRunOnTheStoresThread) {
+    store_sim::SetDeterministic(false);
+    auto sink = std::make_shared<RecordingSink>();
+    mapi::ULONG connection = 0;
+    ASSERT_EQ(Open(sms_)->Advise({}, 124, sink, &connection), platform::S_OK);
+    store_sim::DeliverMessage(store_sim::Inbox(sms_), Sms());
+    for (int spin = 0; spin < 2000; ++spin) {
+        {
+            std::lock_guard<std::mutex> lock(sink->mutex);
+            if (!sink->events.empty()) break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::lock_guard<std::mutex> lock(sink->mutex);
+    ASSERT_EQ(sink->events, (std::vector<mapi::ULONG>{4}));
+    EXPECT_NE(sink->threads.front(), std::this_thread::get_id());
+}
+
+TEST_F(MessageStoreTest, InjectedFailuresAnswerOnceAndCallsAreJournalled) {
+    store_sim::InjectFailure(store_sim::Call::OpenMsgStore, static_cast<platform::HRESULT>(0x80004005));
+    ASSERT_EQ(mapi::MAPIInitialize(), platform::S_OK);
+    initialized_ = true;
+    ASSERT_EQ(mapi::MAPILogonEx(&session_), platform::S_OK);
+    std::unique_ptr<mapi::MsgStore> store;
+    EXPECT_EQ(session_->OpenMsgStore(sms_, 0, &store), static_cast<platform::HRESULT>(0x80004005));
+    EXPECT_EQ(session_->OpenMsgStore(sms_, 0, &store), platform::S_OK);
+    EXPECT_EQ(JournalCount("OpenMsgStore "), 2u);
+    EXPECT_EQ(JournalCount("MAPILogonEx"), 1u);
+}
+
+}  // namespace
+}  // namespace messaging_test
