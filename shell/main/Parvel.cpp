@@ -3,6 +3,7 @@
 // window procedure join this entry as they are built; until then it plays the configured root package.
 
 #include "CitiesDatabase.h"
+#include "ForecastCache.h"
 #include "Parvel/Application.h"
 
 #include "platform/DebugOutput.h"
@@ -102,6 +103,7 @@ int main() {
         // The device's settings (the package key, the language override, the stored page visibility) live in
         // hive files at the device root.
         platform::SetRegistryFolder(platform::GetDeviceRoot());
+        Parvel::Services::Weather::ForecastCache::CreateFolder();
         platform::ConnectXDisplay();
         Parvel::ApplicationHooks hooks;
         hooks.endProcess = &ReportFailedIntegrityCheck;
