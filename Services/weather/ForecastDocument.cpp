@@ -52,8 +52,10 @@ public:
 
     void Line(Log::Level level, const BString& text) { m_Log.Stream(level)->GetStream() << text; }
 
+    // Formats only lines that some sink takes: a large body logs several lines per day.
     template <class... Args>
     void Line(Log::Level level, const char16_t* format, const Args&... args) {
+        if (!m_Log.IsEnabled(level)) return;
         BString text;
         text.format(format, args...);
         Line(level, text);

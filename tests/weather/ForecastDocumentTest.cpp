@@ -201,9 +201,11 @@ TEST(ForecastDocument, AFiveMegabyteDocumentIsParsed) {
     const std::string day = Day("6/1/2026", "Mon", 1, "Sunny");
     std::string days;
     while (days.size() < 5u * 1024u * 1024u) days += day;
-    Parsed parsed;
-    Parse(Weather(days), parsed);
-    EXPECT_EQ(parsed.info->forecast.size(), days.size() / day.size());
+    std::string body = Weather(days);
+    Log::LogManager quiet;
+    Log::Logger log(quiet, Bstrlib::BString(u"WeatherDownloadThread"));
+    const ForecastInfoPtr info = AccuWeatherDownloadThread::ParseForecast(body.data(), log);
+    EXPECT_EQ(info->forecast.size(), days.size() / day.size());
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 -- accents, apostrophes and double quotes; one id lies above 2^31 and shares its low 32 bits with another row.
 CREATE TABLE cities (id INTEGER PRIMARY KEY, cityName TEXT, state TEXT, country TEXT, accuweatherCode TEXT);
 CREATE TABLE countries (id INTEGER PRIMARY KEY, country TEXT);
+-- The city searches of a country read only that country's rows.
+CREATE INDEX cities_by_country ON cities(country);
 
 INSERT INTO countries VALUES (100, 'Norvale');
 INSERT INTO countries VALUES (101, 'Aldoria');
