@@ -50,7 +50,9 @@ class ForecastReader {
 public:
     explicit ForecastReader(Log::IScopedLog& log) : m_Log(log) {}
 
-    void Line(Log::Level level, const BString& text) { m_Log.Stream(level)->GetStream() << text; }
+    void Line(Log::Level level, const BString& text) {
+        if (m_Log.IsEnabled(level)) m_Log.Stream(level)->GetStream() << text;
+    }
 
     // Formats only lines that some sink takes: a large body logs several lines per day.
     template <class... Args>
@@ -59,6 +61,10 @@ public:
         BString text;
         text.format(format, args...);
         Line(level, text);
+    }
+
+    void Line(Log::Level level, const char16_t* text) {
+        if (m_Log.IsEnabled(level)) m_Log.Stream(level)->GetStream() << text;
     }
 
     // Reads "c" and "f" of a temperature element, logging each that is missing.
@@ -73,7 +79,7 @@ public:
         if (const auto* attribute = Attribute(node, name)) {
             value = Number(attribute->value());
         } else {
-            Line(2, BString(missing));
+            Line(2, missing);
         }
     }
 
@@ -81,12 +87,12 @@ public:
     bool ReadCondition(const Node* parent, std::int32_t& condition, BString& conditionString) {
         const Node* node = Child(parent, "condition");
         if (node == nullptr) {
-            Line(3, BString(u"Could not find condition node."));
+            Line(3, u"Could not find condition node.");
             return false;
         }
         const auto* icon = Attribute(node, "icon");
         if (icon == nullptr) {
-            Line(3, BString(u"No icon attribute for condition node."));
+            Line(3, u"No icon attribute for condition node.");
             return false;
         }
         condition = Number(icon->value());
@@ -96,17 +102,17 @@ public:
     }
 
     void ReadCurrent(const Node* current, CurrentConditions& conditions) {
-        Line(0, BString(u"Parsing current conditions."));
+        Line(0, u"Parsing current conditions.");
         if (const Node* temp = Child(current, "temp")) {
             ReadTemperatures(temp, conditions.temperatureC, conditions.temperatureF);
             Line(0, u"Parsed temp node - %iC / %iF", conditions.temperatureC, conditions.temperatureF);
         } else {
-            Line(0, BString(u"No temp node present."));
+            Line(0, u"No temp node present.");
         }
         if (!ReadCondition(current, conditions.condition, conditions.conditionString)) {
             throw rapidxml::parse_error("Could not find condition node.", nullptr);
         }
-        Line(0, BString(u"Done parsing current conditions, adding forecast point to forecast."));
+        Line(0, u"Done parsing current conditions, adding forecast point to forecast.");
     }
 
     // One point of a "day"; false (logged) when the day lacks something it needs.
@@ -162,12 +168,12 @@ void ForecastReader::ReadName(const Node* name, ForecastPoint& point) {
 bool ForecastReader::ReadWindDirection(const Node* day, ForecastPoint& point) {
     const Node* winddir = Child(day, "winddir");
     if (winddir == nullptr) {
-        Line(3, BString(u"Could not find winddir node."));
+        Line(3, u"Could not find winddir node.");
         return false;
     }
     const auto* direction = Attribute(winddir, "direction");
     if (direction == nullptr) {
-        Line(3, BString(u"No direction attribute for winddir node."));
+        Line(3, u"No direction attribute for winddir node.");
         return false;
     }
     bool known = false;
@@ -179,24 +185,24 @@ bool ForecastReader::ReadWindDirection(const Node* day, ForecastPoint& point) {
         }
     }
     const BString text = Text(direction);
-    if (!known) Line(3, BString(u"Unknown wind direction: ") + text);
+    if (!known) Line(3, u"Unknown wind direction: %s", text);
     Line(0, u"Parsed wind direction: %s - %i", text, point.windDirection);
     return true;
 }
 
 bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
-    Line(0, BString(u"Parsing new day."));
+    Line(0, u"Parsing new day.");
     const Node* date = Child(day, "date");
     if (date == nullptr) {
-        Line(3, BString(u"Could not find date node."));
+        Line(3, u"Could not find date node.");
         return false;
     }
     point.date = Text(date);
-    Line(0, BString(u"Parsed date: ") + point.date);
+    Line(0, u"Parsed date: %s", point.date);
 
     const Node* name = Child(day, "name");
     if (name == nullptr) {
-        Line(3, BString(u"Could not find name node."));
+        Line(3, u"Could not find name node.");
         return false;
     }
     ReadName(name, point);
@@ -207,20 +213,20 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
         ReadTemperatures(low, point.lowC, point.lowF);
         Line(0, u"Parsed low node - %iC / %iF", point.lowC, point.lowF);
     } else {
-        Line(0, BString(u"No low node present."));
+        Line(0, u"No low node present.");
     }
     if (const Node* high = Child(day, "high")) {
         ReadTemperatures(high, point.highC, point.highF);
         Line(0, u"Parsed high node - %iC / %iF", point.highC, point.highF);
     } else {
-        Line(0, BString(u"No high node present."));
+        Line(0, u"No high node present.");
     }
 
     if (!ReadWindDirection(day, point)) return false;
 
     const Node* windspd = Child(day, "windspd");
     if (windspd == nullptr) {
-        Line(0, BString(u"Could not find windspd node."));
+        Line(0, u"Could not find windspd node.");
         return false;
     }
     ReadNumber(windspd, "kph", point.windSpeedKPH, u"No kph attribute -- this may be normal. If so, change this code.");
@@ -231,9 +237,9 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
         point.UVIndex = Number(uvi->value());
         Line(0, u"Parsed UV Index: %i", point.UVIndex);
     } else {
-        Line(0, BString(u"No uvi node present."));
+        Line(0, u"No uvi node present.");
     }
-    Line(0, BString(u"Finished parsing day."));
+    Line(0, u"Finished parsing day.");
     return true;
 }
 
@@ -241,7 +247,7 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
 
 ForecastInfoPtr AccuWeatherDownloadThread::ParseForecast(char* text, Log::IScopedLog& log) {
     ForecastReader reader(log);
-    reader.Line(0, BString(u"Parsing XML"));
+    reader.Line(0, u"Parsing XML");
     if (text == nullptr || *text == '\0') throw std::runtime_error("Invalid parameters passed.");
     if (!tarnwell::xml::NestingWithin(text, kMaxNesting)) {
         throw rapidxml::parse_error("Document nested too deeply.", text);

@@ -1,6 +1,7 @@
 // The weather service's costs against the bare libraries doing the same work:
 // - a city search in one country plus a page of 20 items, on generated databases of 1,000 to 100,000 cities
-//   (the country always holds 500), against the same statements run on a bare connection;
+//   (the country always holds 500), against the same statements (search, letter index, items) run on a bare
+//   connection;
 // - parsing a week's forecast document, against a bare rapidxml parse of the same bytes;
 // - a cold forecast read from the cache, against its two bare queries.
 
@@ -20,9 +21,8 @@
 #include <rapidxml/rapidxml.hpp>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -44,7 +44,7 @@ void Exec(sqlite3* handle, const std::string& sql) {
     }
 }
 
-// One device root per database size, made once: `size` cities, 500 of them in "Benchmarkia", the rest spread
+// A device root holding `size` cities, 500 of them in "Benchmarkia", the rest spread
 // over other countries; names begin with every letter.
 class CitiesRoot {
 public:
@@ -65,23 +65,14 @@ public:
         sqlite3_close(handle);
     }
     const std::filesystem::path& file() const { return m_File; }
-    const std::filesystem::path& root() const { return m_Root.path(); }
 
 private:
     testkit::ScopedDeviceRoot m_Root;
     std::filesystem::path m_File;
 };
 
-CitiesRoot& RootOf(int size) {
-    static std::map<int, std::unique_ptr<CitiesRoot>> roots;
-    std::unique_ptr<CitiesRoot>& root = roots[size];
-    if (root == nullptr) root = std::make_unique<CitiesRoot>(size);
-    platform::SetDeviceRoot(root->root());
-    return *root;
-}
-
 void BM_SearchCitiesInCountryPage(benchmark::State& state) {
-    RootOf(static_cast<int>(state.range(0)));
+    const CitiesRoot root(static_cast<int>(state.range(0)));
     CitiesDatabase database;
     database.Open();
     for (auto _ : state) {
@@ -95,7 +86,7 @@ void BM_SearchCitiesInCountryPage(benchmark::State& state) {
 BENCHMARK(BM_SearchCitiesInCountryPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_BareSearchPage(benchmark::State& state) {
-    const CitiesRoot& root = RootOf(static_cast<int>(state.range(0)));
+    const CitiesRoot root(static_cast<int>(state.range(0)));
     sqlite3* handle = nullptr;
     sqlite3_open(root.file().c_str(), &handle);
     Parvel::Services::RegisterCitiesExtensions(handle);
@@ -111,6 +102,20 @@ void BM_BareSearchPage(benchmark::State& state) {
         std::vector<sqlite3_int64> ids;
         while (sqlite3_step(search) == SQLITE_ROW) ids.push_back(sqlite3_column_int64(search, 0));
         sqlite3_finalize(search);
+        // The letter index: the first city of each letter, found in the list.
+        for (char letter = 'A'; letter <= 'Z'; ++letter) {
+            const char prefix[] = {letter, '%', 0};
+            sqlite3_stmt* first = nullptr;
+            sqlite3_prepare_v2(handle,
+                               "SELECT id FROM cities WHERE country = ? AND cityName LIKE ? ORDER BY cityName limit 1;",
+                               -1, &first, nullptr);
+            sqlite3_bind_text(first, 1, "Benchmarkia", -1, SQLITE_STATIC);
+            sqlite3_bind_text(first, 2, prefix, -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(first) == SQLITE_ROW) {
+                benchmark::DoNotOptimize(std::find(ids.rbegin(), ids.rend(), sqlite3_column_int64(first, 0)));
+            }
+            sqlite3_finalize(first);
+        }
         for (std::size_t i = 0; i < kPage && i < ids.size(); ++i) {
             sqlite3_stmt* item = nullptr;
             sqlite3_prepare_v2(handle, "SELECT cityName,country,accuweatherCode,state FROM cities WHERE id = ?;", -1,
@@ -171,13 +176,14 @@ constexpr int kCities = 2000;
 class CacheRoot {
 public:
     CacheRoot() {
-        platform::SetDeviceRoot(m_Root.path());
         ForecastCache::CreateFolder();
+        platform::SYSTEMTIME now{};
+        platform::GetLocalTime(&now);
         const Parvel::Services::Weather::ForecastCachePtr cache(new ForecastCache(m_Log));
         for (int id = 1; id <= kCities; ++id) {
             ForecastInfoPtr info(new ForecastInfo);
             info->city.id = id;
-            info->lastUpdate = platform::SYSTEMTIME{2026, 1, 0, 20, 11, 0, 0, 0};
+            info->lastUpdate = now;
             info->currentConditions.conditionString = BString(u"Partly Sunny");
             info->forecast.resize(10);
             for (auto& point : info->forecast) point.dayOfWeek = BString(u"Wednesday");
@@ -185,7 +191,6 @@ public:
         }
     }
     const Log::ScopedLogPtr& log() const { return m_Log; }
-    const std::filesystem::path& root() const { return m_Root.path(); }
     std::filesystem::path file() const { return *platform::HostPath(ForecastCache::kFile); }
 
 private:
@@ -194,14 +199,8 @@ private:
     Log::ScopedLogPtr m_Log{new Log::Logger(m_Manager, BString(u"AccuWeatherForecastDatabase"))};
 };
 
-CacheRoot& Cache() {
-    static CacheRoot root;
-    platform::SetDeviceRoot(root.root());
-    return root;
-}
-
 void BM_ColdReadForecast(benchmark::State& state) {
-    CacheRoot& root = Cache();
+    const CacheRoot root;
     Parvel::Services::Weather::ForecastCachePtr cache(new ForecastCache(root.log()));
     CitiesDatabase::City city;
     for (auto _ : state) {
@@ -217,7 +216,7 @@ void BM_ColdReadForecast(benchmark::State& state) {
 BENCHMARK(BM_ColdReadForecast)->Unit(benchmark::kMicrosecond);
 
 void BM_BareForecastQueries(benchmark::State& state) {
-    const CacheRoot& root = Cache();
+    const CacheRoot root;
     sqlite3* handle = nullptr;
     sqlite3_open(root.file().c_str(), &handle);
     sqlite3_int64 id = 0;
