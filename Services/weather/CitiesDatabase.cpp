@@ -1,6 +1,8 @@
 #include "CitiesDatabase.h"
 
 #include "CityQueryResult.h"
+#include "CityQueryLimit.h"
+#include "CitySortBy.h"
 #include "CityWhereCondition.h"
 #include "LetterIndex.h"
 #include "SqlExtensions.h"

@@ -41,28 +41,4 @@ private:
     boost::shared_ptr<CityWhereCondition> m_Or;
 };
 
-// The column a city query is ordered by (ascending).
-class CitySortBy {
-public:
-    virtual ~CitySortBy() = default;
-    // "Invalid parameter" when empty; names are compared against "cityName", which sorts by code unit and
-    // would disagree with the localized lists, so it is refused.
-    virtual void SetSortColumn(const Bstrlib::BString& column);
-    const Bstrlib::BString& GetSortColumn() const { return m_Column; }
-
-private:
-    Bstrlib::BString m_Column;
-};
-
-// The row limit of a city query, as SQL text.
-class CityQueryLimit {
-public:
-    // "Invalid parameter" when empty.
-    void SetLimit(const Bstrlib::BString& limit);
-    const Bstrlib::BString& GetLimit() const { return m_Limit; }
-
-private:
-    Bstrlib::BString m_Limit;
-};
-
 }  // namespace Parvel::Services

@@ -7,7 +7,6 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -33,7 +32,6 @@ rapidxml::xml_attribute<char>* Attribute(const Node* node, const char* name) {
 // Leading blanks, a sign, then decimal digits up to the first other character; 0 without digits. Values
 // beyond 32 bits are clamped instead of wrapping.
 std::int32_t Number(const char* text) {
-    errno = 0;
     const long value = std::strtol(text, nullptr, 10);
     if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
     if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();

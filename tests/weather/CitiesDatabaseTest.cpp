@@ -1,4 +1,6 @@
 #include "CitiesFixture.h"
+#include "CityQueryLimit.h"
+#include "CitySortBy.h"
 #include "CityWhereCondition.h"
 #include "SqlExtensions.h"
 #include "sqlite3x.h"
