@@ -17,3 +17,5 @@ pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 # libcurl carries the platform's HTTP transport; zlib inflates compressed response bodies.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 find_package(ZLIB REQUIRED)
+# ICU's collation (the cities database's locale-aware sort) lives in its i18n library.
+pkg_check_modules(ICU_I18N REQUIRED IMPORTED_TARGET icu-i18n)

@@ -2,6 +2,8 @@
 // while the root movie moves. The single instance, forwarded command lines, power handling and the full
 // window procedure join this entry as they are built; until then it plays the configured root package.
 
+#include "CitiesDatabase.h"
+#include "ForecastCache.h"
 #include "Parvel/Application.h"
 
 #include "platform/DebugOutput.h"
@@ -29,6 +31,18 @@ std::unique_ptr<Parvel::Application> g_application;
 void ReportFailedIntegrityCheck() {
     platform::OutputDebugString(u"Parvel: the root package failed its integrity check\n");
     std::_Exit(Parvel::kIntegrityFailureExitCode);
+}
+
+// Opens the process-wide cities database once the root movie is up. A missing or damaged database costs the
+// weather page its city lists, not the whole shell.
+void OpenCitiesDatabase() {
+    try {
+        Parvel::Services::CitiesDatabase cities;
+        cities.Open();
+    } catch (const std::exception& failure) {
+        g_application->GetLog(u"parvelmain")->Stream(3)->GetStream()
+            << u"The cities database could not be opened: " << platform::Utf8ToUtf16(failure.what());
+    }
 }
 
 // Renders step after step until the movie reports nothing pending, letting waiting messages through.
@@ -89,9 +103,12 @@ int main() {
         // The device's settings (the package key, the language override, the stored page visibility) live in
         // hive files at the device root.
         platform::SetRegistryFolder(platform::GetDeviceRoot());
+        Parvel::Services::Weather::ForecastCache::CreateFolder();
         platform::ConnectXDisplay();
         Parvel::ApplicationHooks hooks;
         hooks.endProcess = &ReportFailedIntegrityCheck;
+        hooks.warmServices = &OpenCitiesDatabase;
+        hooks.releaseServices = &Parvel::Services::CitiesDatabase::Close;
         g_application = std::make_unique<Parvel::Application>(std::move(hooks));
 
         platform::WNDCLASS windowClass{};

@@ -24,6 +24,7 @@ TEST(DatabaseException, AResultCodeIsTheMessageInLowerCaseHexadecimalWithoutLead
         {static_cast<std::int32_t>(0x80004005), u"0x80004005"},
         {static_cast<std::int32_t>(0x8007000E), u"0x8007000e"},
         {0x5, u"0x5"},
+        {0x1, u"0x1"},
         {0, u"0x0"},
     };
     for (const Case& c : cases) {

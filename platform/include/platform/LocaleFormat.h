@@ -39,6 +39,9 @@ int GetTimeFormat(LCID locale, DWORD flags, const SYSTEMTIME* time, const char16
 int GetDateFormat(LCID locale, DWORD flags, const SYSTEMTIME* time, const char16_t* picture, char16_t* buffer,
                   int capacity);
 
+// The locale that LOCALE_SYSTEM_DEFAULT stands for.
+LCID GetSystemDefaultLCID();
+
 namespace locale_simulation {
 
 // The locales that LOCALE_USER_DEFAULT and LOCALE_SYSTEM_DEFAULT stand for (both en-US at start).

@@ -214,6 +214,8 @@ int GetDateFormat(LCID locale, DWORD flags, const SYSTEMTIME* time, const char16
     return Deliver(text, buffer, capacity);
 }
 
+LCID GetSystemDefaultLCID() { return g_systemLocale.load(); }
+
 namespace locale_simulation {
 
 void SetDefaultLocales(LCID user, LCID system) {

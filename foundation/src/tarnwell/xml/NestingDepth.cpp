@@ -1,4 +1,4 @@
-#include "NestingDepth.h"
+#include "tarnwell/XmlNestingDepth.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,6 +1,6 @@
 #include "tarnwell/XmlDocument.h"
 
-#include "NestingDepth.h"
+#include "tarnwell/XmlNestingDepth.h"
 #include "XmlDocumentData.h"
 
 #include "platform/Text.h"

@@ -1,0 +1,11 @@
+#include "sqlite3x/database_error.h"
+
+#include <sqlite3.h>
+
+namespace sqlite3x {
+
+database_error::database_error(const char* message) : std::runtime_error(message) {}
+
+database_error::database_error(sqlite3* handle) : std::runtime_error(sqlite3_errmsg(handle)) {}
+
+}  // namespace sqlite3x
