@@ -15,10 +15,28 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 namespace component_test {
 
 using CharacterPtr = boost::intrusive_ptr<ondrel::ComponentClipCharacter>;
+
+// Writes the movie "\\pages.odv" whose own library holds the component characters "Face" (id 1) and "Hand"
+// (id 2), each a clip of that instance name.
+inline bool WritePagesMovie() {
+    testkit::DocumentBuilder builder;
+    testkit::DocumentNode& movie = builder.Node(u"Movie");
+    movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
+    testkit::DocumentNode& library = movie.Child(u"LibraryManager").Child(u"Library");
+    for (const auto& [id, name] : {std::pair{1, u"Face"}, std::pair{2, u"Hand"}}) {
+        testkit::DocumentNode& character = library.Child(u"Character");
+        character.String(u"Type", u"ComponentClipCharacter");
+        character.Property(u"LibraryID").Int(u"Value", id);
+        character.Property(u"Name").String(u"Value", name);
+        character.Child(u"Object").String(u"Type", u"MovieClip").Property(u"Instance Name").String(u"Value", name);
+    }
+    return builder.WriteXml(u"\\pages.odv");
+}
 
 class ComponentTest : public TempDeviceRoot {
 protected:

@@ -1,7 +1,8 @@
 // The sequential generators that make their nodes from library components: the library generator's items and
 // headers, and the component a script's hook makes with CreateComponentFromLibrary.
 
-#include "kit/DocumentBuilder.h"
+#include "component/ComponentTestKit.h"
+#include "component/ComponentTestKit.h"
 #include "kit/ListDoubles.h"
 #include "kit/MovieHost.h"
 #include "kit/TempDeviceRoot.h"
@@ -28,18 +29,7 @@ protected:
     void SetUp() override {
         TempDeviceRoot::SetUp();
         movieHost_ = std::make_unique<testkit::MovieHost>();
-        testkit::DocumentBuilder builder;
-        testkit::DocumentNode& movie = builder.Node(u"Movie");
-        movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
-        testkit::DocumentNode& library = movie.Child(u"LibraryManager").Child(u"Library");
-        for (const auto& [id, name] : {std::pair{1, u"Face"}, std::pair{2, u"Hand"}}) {
-            testkit::DocumentNode& character = library.Child(u"Character");
-            character.String(u"Type", u"ComponentClipCharacter");
-            character.Property(u"LibraryID").Int(u"Value", id);
-            character.Property(u"Name").String(u"Value", name);
-            character.Child(u"Object").String(u"Type", u"MovieClip").Property(u"Instance Name").String(u"Value", name);
-        }
-        ASSERT_TRUE(builder.WriteXml(u"\\pages.odv"));
+        ASSERT_TRUE(component_test::WritePagesMovie());
         ASSERT_TRUE(movieHost_->movie().Load(u"\\pages.odv", u"en-us", true));
         host.hostObject.SetDuration(42);
     }
