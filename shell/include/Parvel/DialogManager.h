@@ -28,9 +28,14 @@ public:
     void SetMovie(ondrel::Movie* movie);
     ondrel::Movie* GetMovie() const { return movie_.get(); }
 
+    // Whether new dialogs may show; off while a page hand-over runs.
+    bool IsEnabled() const { return enabled_; }
+    void SetEnabled(bool enabled) { enabled_ = enabled; }
+
 private:
     std::unique_ptr<DialogGroup> rootGroup_;
     boost::intrusive_ptr<ondrel::Movie> movie_;
+    bool enabled_ = true;
 };
 
 }  // namespace Parvel
