@@ -261,5 +261,104 @@ TEST_F(NavigationTest, ObjectsTravelInsideAddressesThroughTheMemoryStore) {
     EXPECT_FALSE(Parvel::Navigation::DeserializeFromURLParameter(address, BString(u"missing"), back));
 }
 
+// Records the directions a request's script event was fired with.
+struct Directions {
+    void Record(std::int32_t direction) { fired.push_back(direction); }
+    std::vector<std::int32_t> fired;
+};
+
+TEST_F(NavigationTest, TheFirstPageLoadsAtOnceAndCompletesOneDockUpdateAfterItsScriptsReport) {
+    ASSERT_EQ(Launch(), "");
+    ASSERT_TRUE(Navigate(u"Parvel://Home"));
+    Parvel::Request& request = *navigation().GetCurrentRequest();
+    ASSERT_NE(request.GetComponent(), nullptr);
+    EXPECT_EQ(request.GetComponent()->GetOpacity(), tarnwell::fixed());
+    EXPECT_EQ(DockChildren(), 1u);
+    EXPECT_FALSE(application->IsInputProcessingAllowed());
+    EXPECT_FALSE(application->GetDialogManager()->IsEnabled());
+
+    Directions in;
+    request.NavigateInFrom.Connect(&in, &Directions::Record);
+    Settle();
+    EXPECT_EQ(in.fired, std::vector<std::int32_t>({Parvel::NavigateDirection_None}));
+    EXPECT_EQ(request.GetComponent()->GetOpacity(), tarnwell::fixed::FromInt(100));
+    EXPECT_TRUE(application->IsInputProcessingAllowed());
+    EXPECT_TRUE(application->GetDialogManager()->IsEnabled());
+    // The scripts hold the hand-over until they report.
+    EXPECT_FALSE(Logged("0 navigation - Navigate in complete: Parvel://Home"));
+
+    request.NavigateComplete();
+    EXPECT_FALSE(Logged("0 navigation - Navigate in complete: Parvel://Home"));
+    application->UpdateAndRender(true);
+    EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://Home"));
+    request.NavigateInFrom.Disconnect(&in, &Directions::Record);
+}
+
+TEST_F(NavigationTest, WithoutListenersBothPagesCompleteByThemselves) {
+    ASSERT_EQ(Launch(), "");
+    ASSERT_TRUE(Navigate(u"Parvel://First.page"));
+    Settle();
+    ASSERT_TRUE(Navigate(u"Parvel://Home"));
+    // The old page stays until the new one has navigated in.
+    EXPECT_EQ(DockChildren(), 1u);
+    EXPECT_FALSE(application->IsInputProcessingAllowed());
+    EXPECT_FALSE(application->GetDialogManager()->IsEnabled());
+    Settle();
+    EXPECT_TRUE(Logged("0 navigation - Navigate out complete: Parvel://First.page"));
+    EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://Home"));
+    EXPECT_TRUE(Logged("0 navigation - Finished cleaning up a request"));
+    EXPECT_EQ(RequestChainLength(), 1u);
+    EXPECT_EQ(DockChildren(), 1u);
+    EXPECT_EQ(navigation().GetGizmoDock().GetChildren()->front(),
+              static_cast<ondrel::Node*>(navigation().GetCurrentRequest()->GetComponent()));
+    EXPECT_TRUE(application->IsInputProcessingAllowed());
+    EXPECT_TRUE(application->GetDialogManager()->IsEnabled());
+}
+
+TEST_F(NavigationTest, AThirdQuickNavigationCleansUpTheFirst) {
+    ASSERT_EQ(Launch(), "");
+    ASSERT_TRUE(Navigate(u"Parvel://First.page"));
+    ASSERT_TRUE(Navigate(u"Parvel://Default.page"));
+    EXPECT_EQ(RequestChainLength(), 2u);
+    EXPECT_EQ(DockChildren(), 1u);
+    log.lines.clear();
+    ASSERT_TRUE(Navigate(u"Parvel://Home"));
+    EXPECT_TRUE(Logged("0 navigation - Finished cleaning up a request"));
+    EXPECT_EQ(RequestChainLength(), 2u);
+    EXPECT_EQ(DockChildren(), 0u);
+    Settle();
+    // The second page never loaded.
+    EXPECT_TRUE(Logged("0 navigation - Cleaned up a request that was never begun"));
+    EXPECT_EQ(RequestChainLength(), 1u);
+    EXPECT_EQ(DockChildren(), 1u);
+    EXPECT_EQ(CurrentPageName(), "Parvel://Home\\Weather.page");
+}
+
+TEST_F(NavigationTest, TheRequestAddressTakesTheReferenceParametersItLacks) {
+    ASSERT_EQ(Launch(), "");
+    tarnwell::URLParameters& package =
+        PageAt({u"Home"}, u"Weather.page").FindComponentReference(BString(u"page"))->GetPath().GetParametersForSWIG();
+    package.AddParameter(BString(u"unit"), BString(u"c"));
+    package.AddParameter(BString(u"city"), BString(u"oslo"));
+    ASSERT_TRUE(Navigate(u"Parvel://Home?city=rome"));
+    EXPECT_EQ(Utf8(navigation().GetCurrentRequest()->GetURL().ToString()), "Parvel://Home?city=rome&unit=c");
+    // The navigation's own address keeps what was asked for.
+    EXPECT_EQ(Utf8(navigation().GetCurrentAddress().ToString()), "Parvel://Home?city=rome");
+}
+
+TEST_F(NavigationTest, AThousandNavigationsLeaveOneRequest) {
+    ASSERT_EQ(Launch(), "");
+    const char16_t* addresses[] = {u"Parvel://First.page", u"Parvel://Home", u"Parvel://Default.page"};
+    for (int round = 0; round < 1000; ++round) {
+        ASSERT_TRUE(Navigate(addresses[round % 3]));
+        if (round % 2 == 0) application->UpdateAndRender(true);
+        ASSERT_LE(RequestChainLength(), 3u);
+    }
+    Settle();
+    EXPECT_EQ(RequestChainLength(), 1u);
+    EXPECT_EQ(DockChildren(), 1u);
+    EXPECT_EQ(navigation().GetHistory().size(), 999u);
+}
+
 }  // namespace
 }  // namespace shellapp
