@@ -65,7 +65,10 @@ void Request::Begin(bool hidePrevious) {
     Log(BString(u"Beginning request"));
     Log(BString(u"Canceling current dialogs and disabling new ones"));
     Application& application = Application::Instance();
-    if (DialogManager* dialogs = application.GetDialogManager()) dialogs->SetEnabled(false);
+    if (DialogManager* dialogs = application.GetDialogManager()) {
+        dialogs->CancelCurrentRequests();
+        dialogs->SetEnabled(false);
+    }
     application.AllowInputProcessing(false);
     application.ClearSoftkeyStacks();
     if (ondrel::Movie* movie = dock_.GetMovie()) movie->ForceUpdateEnable(true);

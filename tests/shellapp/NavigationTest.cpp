@@ -1,14 +1,12 @@
 // Navigation: resolving addresses against the page tree, the history, going back and home, the shell page,
 // the chrome state, addresses carrying stored objects, and the hand-over each navigation's request runs.
 
-#include "ShellMovies.h"
+#include "NavigationFixture.h"
 
-#include "Parvel/Navigation.h"
 #include "Parvel/Request.h"
 #include "ondrel/Component.h"
 #include "ondrel/Node.h"
 #include "platform/Launch.h"
-#include "platform/Registry.h"
 
 #include <gtest/gtest.h>
 
@@ -17,63 +15,7 @@
 namespace shellapp {
 namespace {
 
-using Bstrlib::BString;
-
-std::string Utf8(const BString& text) { return platform::Utf16ToUtf8(Bstrlib::View(text)); }
-
-// Every page shows the usual page package; Hidden.page is hidden through its stored setting before launch,
-// Inner has no default page and Bare.page has no "page" reference.
-std::string NavigationConfiguration() {
-    const std::string page =
-        "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\weather.odv\" Component=\"PageClip\"/>";
-    return "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>"
-           "<Page Name=\"Hidden.page\" Order=\"0\" PackageName=\"p0\" Title=\"Hidden\">" + page + "</Page>"
-           "<Page Name=\"First.page\" Order=\"1\" PackageName=\"p1\" Title=\"First\">" + page + "</Page>"
-           "<Page Name=\"Default.page\" Order=\"2\" PackageName=\"p2\" Default=\"true\" Title=\"Default\">" + page + "</Page>"
-           "<PageGroup Name=\"Home\"><Page Name=\"Weather.page\" Order=\"1\" PackageName=\"p1\" Default=\"true\" Title=\"Weather\">" +
-           page + "</Page><PageGroup Name=\"Inner\"><Page Name=\"Deep.page\" Order=\"3\" PackageName=\"p3\" Title=\"Deep\">" + page +
-           "</Page></PageGroup></PageGroup>"
-           "</PageGroup></Navigation><DialogManager><DialogGroup/></DialogManager></Application>";
-}
-
-class NavigationTest : public LaunchFixture {
-protected:
-    std::string Launch(RootMovie shape = {}) {
-        EXPECT_EQ(platform::SimulateRegistryWrite(platform::HKEY_CURRENT_USER, u"Software\\Orvo\\Parvel",
-                                                  u"Parvel://Hidden.page.hidden", platform::DWORD{1}),
-                  platform::ERROR_SUCCESS);
-        WriteRootMovie(u"\\Movies\\root.odv", shape);
-        WritePagePackage(u"\\Movies\\weather.odv");
-        testkit::WriteConfiguration(NavigationConfiguration());
-        platform::launch_simulation::ClearLaunches();
-        return LaunchFailure();
-    }
-
-    Parvel::Navigation& navigation() { return *application->GetNavigation(); }
-
-    bool Navigate(const char16_t* address) { return navigation().Navigate(tarnwell::URL(address)); }
-
-    // Renders frames until the hand-over has settled (the engine's own frames, as the render loop runs them).
-    void Settle() {
-        for (int frame = 0; frame < 4; ++frame) application->UpdateAndRender(true);
-    }
-
-    std::string CurrentPageName() {
-        Parvel::Request* request = navigation().GetCurrentRequest();
-        return request == nullptr ? std::string() : Utf8(request->GetPage()->GetPath().ToString());
-    }
-
-    std::size_t RequestChainLength() {
-        std::size_t length = 0;
-        for (Parvel::Request* request = navigation().GetCurrentRequest(); request != nullptr;
-             request = request->GetPreviousRequest()) {
-            ++length;
-        }
-        return length;
-    }
-
-    std::size_t DockChildren() { return navigation().GetGizmoDock().GetChildren()->size(); }
-};
+class NavigationTest : public NavigationFixture {};
 
 TEST_F(NavigationTest, AddressesResolveAgainstThePageTree) {
     ASSERT_EQ(Launch(), "");
@@ -289,7 +231,7 @@ TEST_F(NavigationTest, TheFirstPageLoadsAtOnceAndCompletesOneDockUpdateAfterItsS
 
     request.NavigateComplete();
     EXPECT_FALSE(Logged("0 navigation - Navigate in complete: Parvel://Home"));
-    application->UpdateAndRender(true);
+    Frame();
     EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://Home"));
     request.NavigateInFrom.Disconnect(&in, &Directions::Record);
 }
@@ -351,7 +293,7 @@ TEST_F(NavigationTest, AThousandNavigationsLeaveOneRequest) {
     const char16_t* addresses[] = {u"Parvel://First.page", u"Parvel://Home", u"Parvel://Default.page"};
     for (int round = 0; round < 1000; ++round) {
         ASSERT_TRUE(Navigate(addresses[round % 3]));
-        if (round % 2 == 0) application->UpdateAndRender(true);
+        if (round % 2 == 0) Frame();
         ASSERT_LE(RequestChainLength(), 3u);
     }
     Settle();

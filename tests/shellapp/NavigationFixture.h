@@ -1,0 +1,89 @@
+#pragma once
+// The navigation and dialog tests' fixture: a page tree with a hidden page, a group without a default page
+// and a few dialogs, launched on the usual movies, and helpers that step frames and walk the request chain.
+
+#include "ShellMovies.h"
+
+#include "Parvel/Navigation.h"
+#include "ondrel/Node.h"
+#include "platform/Launch.h"
+#include "platform/Registry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace shellapp {
+
+using Bstrlib::BString;
+
+inline std::string Utf8(const BString& text) { return platform::Utf16ToUtf8(Bstrlib::View(text)); }
+
+// Every page shows the usual page package; Hidden.page is hidden through its stored setting before launch,
+// Inner has no default page. The dialogs: Confirm.dialog (custom, showing the page package) and Menus\Options.dialog
+// (simple).
+inline std::string NavigationConfiguration() {
+    const std::string page =
+        "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\weather.odv\" Component=\"PageClip\"/>";
+    return "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>"
+           "<Page Name=\"Hidden.page\" Order=\"0\" PackageName=\"p0\" Title=\"Hidden\">" + page + "</Page>"
+           "<Page Name=\"First.page\" Order=\"1\" PackageName=\"p1\" Title=\"First\">" + page + "</Page>"
+           "<Page Name=\"Default.page\" Order=\"2\" PackageName=\"p2\" Default=\"true\" Title=\"Default\">" + page + "</Page>"
+           "<PageGroup Name=\"Home\"><Page Name=\"Weather.page\" Order=\"1\" PackageName=\"p1\" Default=\"true\" Title=\"Weather\">" +
+           page + "</Page><PageGroup Name=\"Inner\"><Page Name=\"Deep.page\" Order=\"3\" PackageName=\"p3\" Title=\"Deep\">" + page +
+           "</Page></PageGroup></PageGroup>"
+           "</PageGroup></Navigation><DialogManager><DialogGroup>"
+           "<Dialog Name=\"Confirm.dialog\" PackageName=\"c\"><ComponentReference Name=\"dialogItem\" "
+           "OndrelPath=\"Movies\\weather.odv\" Component=\"PageClip\"/></Dialog>"
+           "<DialogGroup Name=\"Menus\"><SimpleDialog Name=\"Options.dialog\" PackageName=\"o\">"
+           "<DialogItem Name=\"root\" Title=\"All\"><DialogItem Name=\"one\" Title=\"One\"/></DialogItem>"
+           "</SimpleDialog></DialogGroup>"
+           "</DialogGroup></DialogManager></Application>";
+}
+
+class NavigationFixture : public LaunchFixture {
+protected:
+    std::string Launch(RootMovie shape = {}) {
+        EXPECT_EQ(platform::SimulateRegistryWrite(platform::HKEY_CURRENT_USER, u"Software\\Orvo\\Parvel",
+                                                  u"Parvel://Hidden.page.hidden", platform::DWORD{1}),
+                  platform::ERROR_SUCCESS);
+        WriteRootMovie(u"\\Movies\\root.odv", shape);
+        WritePagePackage(u"\\Movies\\weather.odv");
+        testkit::WriteConfiguration(NavigationConfiguration());
+        platform::launch_simulation::ClearLaunches();
+        return LaunchFailure();
+    }
+
+    Parvel::Navigation& navigation() { return *application->GetNavigation(); }
+
+    bool Navigate(const char16_t* address) { return navigation().Navigate(tarnwell::URL(address)); }
+
+    // One frame a display refresh after the last one.
+    void Frame() {
+        clock.AdvanceMilliseconds(16);
+        application->UpdateAndRender(true);
+    }
+
+    // Renders frames until the hand-over has settled (the engine's own frames, as the render loop runs them).
+    void Settle() {
+        for (int frame = 0; frame < 4; ++frame) Frame();
+    }
+
+    std::string CurrentPageName() {
+        Parvel::Request* request = navigation().GetCurrentRequest();
+        return request == nullptr ? std::string() : Utf8(request->GetPage()->GetPath().ToString());
+    }
+
+    std::size_t RequestChainLength() {
+        std::size_t length = 0;
+        for (Parvel::Request* request = navigation().GetCurrentRequest(); request != nullptr;
+             request = request->GetPreviousRequest()) {
+            ++length;
+        }
+        return length;
+    }
+
+    std::size_t DockChildren() { return navigation().GetGizmoDock().GetChildren()->size(); }
+};
+
+}  // namespace shellapp
