@@ -115,8 +115,8 @@ bool Navigation::Navigate(tarnwell::URL address, bool pushOntoHistory, bool hide
     if (request.GetHasPreviousRequest()) {
         const tarnwell::URLRelationships relationship =
             tarnwell::URL::GetRelationship(request.GetURL(), request.GetPreviousRequest()->GetURL());
-        const bool nested =
-            relationship == tarnwell::URLRelationships_Ancestor || relationship == tarnwell::URLRelationships_Descendant;
+        const bool nested = relationship == tarnwell::URLRelationships_Ancestor ||
+                            relationship == tarnwell::URLRelationships_Descendant;
         SetTitle(nested ? BString() : target.page->GetTitle());
     }
     SetTitlebarVisibility(true);

@@ -20,19 +20,21 @@ using Bstrlib::BString;
 inline std::string Utf8(const BString& text) { return platform::Utf16ToUtf8(Bstrlib::View(text)); }
 
 // Every page shows the usual page package; Hidden.page is hidden through its stored setting before launch,
-// Inner has no default page. The dialogs: Confirm.dialog (custom, showing the page package) and Menus\Options.dialog
-// (simple).
+// Inner has no default page. The dialogs: Confirm.dialog (custom, showing the page package) and
+// Menus\Options.dialog (simple).
 inline std::string NavigationConfiguration() {
-    const std::string page =
+    const std::string reference =
         "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\weather.odv\" Component=\"PageClip\"/>";
-    return "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>"
-           "<Page Name=\"Hidden.page\" Order=\"0\" PackageName=\"p0\" Title=\"Hidden\">" + page + "</Page>"
-           "<Page Name=\"First.page\" Order=\"1\" PackageName=\"p1\" Title=\"First\">" + page + "</Page>"
-           "<Page Name=\"Default.page\" Order=\"2\" PackageName=\"p2\" Default=\"true\" Title=\"Default\">" + page + "</Page>"
-           "<PageGroup Name=\"Home\"><Page Name=\"Weather.page\" Order=\"1\" PackageName=\"p1\" Default=\"true\" Title=\"Weather\">" +
-           page + "</Page><PageGroup Name=\"Inner\"><Page Name=\"Deep.page\" Order=\"3\" PackageName=\"p3\" Title=\"Deep\">" + page +
-           "</Page></PageGroup></PageGroup>"
-           "</PageGroup></Navigation><DialogManager><DialogGroup>"
+    const auto page = [&reference](const std::string& name, int order, bool isDefault) {
+        return "<Page Name=\"" + name + ".page\" Order=\"" + std::to_string(order) + "\" PackageName=\"p" +
+               std::to_string(order) + "\"" + (isDefault ? " Default=\"true\"" : "") + " Title=\"" + name + "\">" +
+               reference + "</Page>";
+    };
+    return "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>" + page("Hidden", 0, false) +
+           page("First", 1, false) + page("Default", 2, true) + "<PageGroup Name=\"Home\">" +
+           page("Weather", 1, true) + "<PageGroup Name=\"Inner\">" + page("Deep", 3, false) +
+           "</PageGroup></PageGroup></PageGroup></Navigation>"
+           "<DialogManager><DialogGroup>"
            "<Dialog Name=\"Confirm.dialog\" PackageName=\"c\"><ComponentReference Name=\"dialogItem\" "
            "OndrelPath=\"Movies\\weather.odv\" Component=\"PageClip\"/></Dialog>"
            "<DialogGroup Name=\"Menus\"><SimpleDialog Name=\"Options.dialog\" PackageName=\"o\">"
