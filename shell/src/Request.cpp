@@ -121,7 +121,7 @@ void Request::LoadPage() {
 void Request::OnExternalScript(tarnwell::SwigScriptObject) {
     component_->GetOnLoad_Script().Disconnect(this, &Request::OnExternalScript);
     ondrel::MovieClip* clip = component_->GetComponentClip();
-    lua_State* state = clip != nullptr ? clip->GetLuaState() : nullptr;
+    lua_State* state = clip != nullptr ? clip->GetLUAState() : nullptr;
     if (state == nullptr) return;
     // A script that does not load is skipped; one that fails is reported and the hand-over goes on.
     if (!ondrel::LuaLoadFile(state, externalScript_.GetText().data())) return;

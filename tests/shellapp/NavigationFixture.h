@@ -20,19 +20,21 @@ using Bstrlib::BString;
 inline std::string Utf8(const BString& text) { return platform::Utf16ToUtf8(Bstrlib::View(text)); }
 
 // Every page shows the usual page package; Hidden.page is hidden through its stored setting before launch,
-// Inner has no default page. The dialogs: Confirm.dialog (custom, showing the page package) and
-// Menus\Options.dialog (simple).
-inline std::string NavigationConfiguration() {
+// Inner has no default page; Inner\Scripted.page runs the external script once its component has loaded.
+// The dialogs: Confirm.dialog (custom, showing the page package) and Menus\Options.dialog (simple).
+inline std::string NavigationConfiguration(const std::string& externalScript) {
     const std::string reference =
         "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\weather.odv\" Component=\"PageClip\"/>";
-    const auto page = [&reference](const std::string& name, int order, bool isDefault) {
+    const auto page = [&reference](const std::string& name, int order, bool isDefault,
+                                   const std::string& extra = {}) {
         return "<Page Name=\"" + name + ".page\" Order=\"" + std::to_string(order) + "\" PackageName=\"p" +
-               std::to_string(order) + "\"" + (isDefault ? " Default=\"true\"" : "") + " Title=\"" + name + "\">" +
-               reference + "</Page>";
+               std::to_string(order) + "\"" + (isDefault ? " Default=\"true\"" : "") + " Title=\"" + name +
+               "\"" + extra + ">" + reference + "</Page>";
     };
     return "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>" + page("Hidden", 0, false) +
            page("First", 1, false) + page("Default", 2, true) + "<PageGroup Name=\"Home\">" +
            page("Weather", 1, true) + "<PageGroup Name=\"Inner\">" + page("Deep", 3, false) +
+           page("Scripted", 4, false, " ExternalScriptPath=\"" + externalScript + "\"") +
            "</PageGroup></PageGroup></PageGroup></Navigation>"
            "<DialogManager><DialogGroup>"
            "<Dialog Name=\"Confirm.dialog\" PackageName=\"c\"><ComponentReference Name=\"dialogItem\" "
@@ -51,7 +53,7 @@ protected:
                   platform::ERROR_SUCCESS);
         WriteRootMovie(u"\\Movies\\root.odv", shape);
         WritePagePackage(u"\\Movies\\weather.odv");
-        testkit::WriteConfiguration(NavigationConfiguration());
+        testkit::WriteConfiguration(NavigationConfiguration(externalScript));
         platform::launch_simulation::ClearLaunches();
         return LaunchFailure();
     }
@@ -84,6 +86,10 @@ protected:
         }
         return length;
     }
+
+    // The script file of Scripted.page. The engine reads each script file once per process, so each case
+    // needs a name of its own.
+    std::string externalScript = "extra.lua";
 
     std::size_t DockChildren() { return navigation().GetGizmoDock().GetChildren()->size(); }
 };

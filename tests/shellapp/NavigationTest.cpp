@@ -5,10 +5,13 @@
 
 #include "Parvel/Request.h"
 #include "ondrel/Component.h"
+#include "ondrel/MovieClip.h"
 #include "ondrel/Node.h"
 #include "platform/Launch.h"
 
 #include <gtest/gtest.h>
+
+#include <lua.hpp>
 
 #include <algorithm>
 
@@ -300,6 +303,40 @@ TEST_F(NavigationTest, AThousandNavigationsLeaveOneRequest) {
     EXPECT_EQ(RequestChainLength(), 1u);
     EXPECT_EQ(DockChildren(), 1u);
     EXPECT_EQ(navigation().GetHistory().size(), 999u);
+}
+
+TEST_F(NavigationTest, APageExternalScriptRunsInItsComponentState) {
+    const struct Case {
+        const char* file;
+        const char* script;  // null: no file
+        double expected;     // the global "extra" afterwards, 0 when unset
+    } cases[] = {
+        {"runs.lua", "extra = 42", 42},
+        {"fails.lua", "extra = 7 error('stopped')", 7},
+        {"missing.lua", nullptr, 0},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        SetUp();
+        externalScript = test.file;
+        if (test.script != nullptr) {
+            testkit::WriteUtf16File(u"\\" + platform::Utf8ToUtf16(test.file), test.script);
+        }
+        ASSERT_EQ(Launch(), "");
+        ASSERT_TRUE(Navigate(u"Parvel://Home\\Inner\\Scripted.page"));
+        Settle();
+        ondrel::MovieClip* clip = navigation().GetCurrentRequest()->GetComponent()->GetComponentClip();
+        ASSERT_NE(clip, nullptr);
+        lua_State* state = clip->GetLUAState();
+        ASSERT_NE(state, nullptr);
+        lua_getglobal(state, "extra");
+        EXPECT_EQ(lua_tonumber(state, -1), test.expected);
+        lua_pop(state, 1);
+        // The hand-over went on regardless.
+        EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://Home\\Inner\\Scripted.page"));
+        TearDown();
+    }
+    SetUp();
 }
 
 }  // namespace
