@@ -97,4 +97,9 @@ void Application::OnSoftkeyCommand(int index) {
     context->Call(1, 0);
 }
 
+void Application::ClearSoftkeyStacks() {
+    leftStack_.clear();
+    rightStack_.clear();
+}
+
 }  // namespace Parvel

@@ -124,6 +124,8 @@ public:
     void RestoreSoftkeySate();
     void LockSoftkeyState(const Softkey& left, const Softkey& right);
     void UnlockSoftkeyState();
+    // Forgets every saved soft key: a new page starts without the previous page's stack.
+    void ClearSoftkeyStacks();
     // A press of a menu-bar soft key: runs its script function with its context.
     void OnSoftkeyCommand(int index);
 

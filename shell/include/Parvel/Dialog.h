@@ -11,6 +11,11 @@
 
 namespace Parvel {
 
+enum DialogType : std::int32_t {
+    DialogType_Custom = 0,
+    DialogType_Simple = 1,
+};
+
 class Dialog : public IConfigurationObject {
 public:
     // ComponentReference children are kept under their names (the first of a name stays); others are
@@ -18,6 +23,7 @@ public:
     void AddConfigurationObject(std::int32_t type, Bstrlib::BString name,
                                 std::unique_ptr<IConfigurationObject> child) override;
     void Deserialize(IConfigurationDeserializer& deserializer) override;
+    virtual DialogType GetType() const { return DialogType_Custom; }
 
     const Bstrlib::BString& GetPackageName() const { return packageName_; }
     tarnwell::URL GetPath() const { return path_; }
@@ -38,6 +44,7 @@ public:
     void AddConfigurationObject(std::int32_t type, Bstrlib::BString name,
                                 std::unique_ptr<IConfigurationObject> child) override;
 
+    DialogType GetType() const override { return DialogType_Simple; }
     DialogItem* GetRootItem() const { return rootItem_.get(); }
 
 private:

@@ -50,8 +50,8 @@ public:
     // end when `append` or the group is empty, else before its first child, bound to the reference's
     // character. With a script object, the package's new script states get it as a global. Throws
     // std::runtime_error when the package does not load or the character cannot be set.
-    void Attach(ComponentReference& reference, ondrel::Component& component, ondrel::Node& group, bool append,
-                ScriptObjectInterface* scriptObject);
+    static void Attach(ComponentReference& reference, ondrel::Component& component, ondrel::Node& group,
+                       bool append, ScriptObjectInterface* scriptObject);
 
     bool ComponentExists(const Bstrlib::BString& name) const;
     const std::map<Bstrlib::BString, std::unique_ptr<ComponentReference>>& GetComponentReferences() const {

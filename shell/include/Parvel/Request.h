@@ -1,0 +1,99 @@
+#pragma once
+// Request: one navigation in progress and, once it has finished, the record of the page on screen. It runs
+// the hand-over between two pages: the previous page navigates out (its scripts animate it away and report
+// completion), the new page's component is attached into the dock and navigates in, and only then is the
+// previous page's component detached and destroyed. Page scripts see the request as the global "_request".
+// UI thread only.
+
+#include "Parvel/ScriptObjectInterface.h"
+#include "tarnwell/URL.h"
+#include "tarnwell/event.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace ondrel {
+class Component;
+class Node;
+}  // namespace ondrel
+
+namespace Parvel {
+
+class Navigation;
+class Page;
+class PageGroup;
+
+enum NavigateDirection : std::int32_t {
+    NavigateDirection_None = 0,
+    NavigateDirection_Refresh = 1,
+    NavigateDirection_Left = 2,
+    NavigateDirection_Right = 3,
+    NavigateDirection_Front = 4,
+    NavigateDirection_Back = 5,
+    NavigateDirection_Arbitrary = 6,
+};
+
+// The direction the previous page leaves in when a page arrives from `direction`.
+NavigateDirection OppositeDirection(std::int32_t direction);
+
+class Request final : public ScriptObjectInterface {
+public:
+    // The previous request (may be null) becomes owned by this one. Every request starts with the direction
+    // None: the previous page always navigates out before the new one loads.
+    Request(Navigation& navigation, PageGroup& group, Page& page, ondrel::Node& dock, tarnwell::URL address,
+            std::unique_ptr<Request> previous, tarnwell::URL externalScript);
+    // Destroys the previous request too; components are not detached here (Cleanup comes first).
+    ~Request() override;
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    tarnwell::event<std::int32_t> NavigateInFrom;
+    tarnwell::event<std::int32_t> NavigateOutTo;
+
+    // Starts the hand-over: dialogs cancelled and refused, input off, then either the page loads at once (no
+    // previous request) or the previous page navigates out first. `hidePrevious` hides the previous page now.
+    void Begin(bool hidePrevious);
+    // The page's scripts report the end of their in or out animation; completes after the dock's next update.
+    void NavigateComplete();
+    // Detaches and destroys the component, if any, and asks for an allocator compaction.
+    void Cleanup();
+
+    PageGroup* GetPageGroup() const { return group_; }
+    Page* GetPage() const { return page_; }
+    tarnwell::URL GetURL() const { return address_; }
+    Request* GetPreviousRequest() const { return previous_.get(); }
+    bool GetHasPreviousRequest() const { return previous_ != nullptr; }
+    NavigateDirection GetDirection() const { return direction_; }
+    ondrel::Component* GetComponent() const { return component_.get(); }
+
+    tarnwell::SwigScriptObject GetScriptObject() override;
+    Bstrlib::BString GetScriptName() override { return Bstrlib::BString(u"_request"); }
+
+    static void* s_pvSwigType;
+
+private:
+    void NavigateOut(std::int32_t direction);
+    void LoadPage();
+    void OnNavigatedIn(tarnwell::SwigScriptObject);
+    void OnExternalScript(tarnwell::SwigScriptObject);
+    void OnNavigateInComplete(tarnwell::SwigScriptObject);
+    void OnNavigateOutComplete(tarnwell::SwigScriptObject);
+    void DestroyPrevious();
+    void Log(const Bstrlib::BString& line);
+
+    Navigation& navigation_;
+    PageGroup* group_;
+    Page* page_;
+    ondrel::Node& dock_;
+    tarnwell::URL address_;
+    NavigateDirection direction_ = NavigateDirection_None;
+    std::unique_ptr<Request> previous_;
+    std::unique_ptr<ondrel::Component> component_;
+    tarnwell::URL externalScript_;
+    // Fired when this request has navigated out; the next request's page loading waits on it.
+    tarnwell::event<> navigatedOut_;
+    bool navigatingOut_ = false;
+    std::uint32_t beginTime_ = 0;
+};
+
+}  // namespace Parvel
