@@ -16,26 +16,6 @@ const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
 
 }  // namespace
 
-// Movie
-swig_lua_class* Movie_bases[] = {nullptr};
-const char* Movie_base_names[] = {nullptr};
-swig_lua_class Movie_class = {"Movie",
-                              &TypeSlot<ondrel::Movie>,
-                              nullptr,
-                              tarnwell::swig::detail::DeleterOf<ondrel::Movie>(),
-                              kNoMethods,
-                              kNoAttributes,
-                              Movie_bases,
-                              Movie_base_names,
-                              &ondrel::Movie::s_pvSwigType};
-
-// INamespace
-swig_lua_class* INamespace_bases[] = {nullptr};
-const char* INamespace_base_names[] = {nullptr};
-swig_lua_class INamespace_class = {
-    "INamespace",     &TypeSlot<ondrel::INamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
-    INamespace_bases, INamespace_base_names,         nullptr};
-
 // ObjectNamespace
 swig_lua_class* ObjectNamespace_bases[] = {nullptr, nullptr};
 const char* ObjectNamespace_base_names[] = {"ondrel::INamespace *", nullptr};
@@ -49,97 +29,6 @@ const char* LUAObjectNamespace_base_names[] = {"ondrel::ObjectNamespace *", null
 swig_lua_class LUAObjectNamespace_class = {
     "LUAObjectNamespace",     &TypeSlot<ondrel::LUAObjectNamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
     LUAObjectNamespace_bases, LUAObjectNamespace_base_names,         nullptr};
-
-// Asset
-swig_lua_class* Asset_bases[] = {nullptr};
-const char* Asset_base_names[] = {nullptr};
-swig_lua_class Asset_class = {"Asset",
-                              &TypeSlot<ondrel::Asset>,
-                              nullptr,
-                              tarnwell::swig::detail::DeleterOf<ondrel::Asset>(),
-                              kNoMethods,
-                              kNoAttributes,
-                              Asset_bases,
-                              Asset_base_names,
-                              &ondrel::Asset::s_pvSwigType};
-
-// SceneGraphObject
-swig_lua_class* SceneGraphObject_bases[] = {nullptr, nullptr};
-const char* SceneGraphObject_base_names[] = {"ondrel::Asset *", nullptr};
-swig_lua_class SceneGraphObject_class = {"SceneGraphObject",
-                                         &TypeSlot<ondrel::SceneGraphObject>,
-                                         nullptr,
-                                         tarnwell::swig::detail::DeleterOf<ondrel::SceneGraphObject>(),
-                                         kNoMethods,
-                                         kNoAttributes,
-                                         SceneGraphObject_bases,
-                                         SceneGraphObject_base_names,
-                                         &ondrel::SceneGraphObject::s_pvSwigType};
-
-// Node
-swig_lua_class* Node_bases[] = {nullptr, nullptr};
-const char* Node_base_names[] = {"ondrel::SceneGraphObject *", nullptr};
-swig_lua_class Node_class = {"Node",
-                             &TypeSlot<ondrel::Node>,
-                             nullptr,
-                             tarnwell::swig::detail::DeleterOf<ondrel::Node>(),
-                             kNoMethods,
-                             kNoAttributes,
-                             Node_bases,
-                             Node_base_names,
-                             &ondrel::Node::s_pvSwigType};
-
-// Group
-swig_lua_class* Group_bases[] = {nullptr, nullptr};
-const char* Group_base_names[] = {"ondrel::Node *", nullptr};
-swig_lua_class Group_class = {"Group",
-                              &TypeSlot<ondrel::Group>,
-                              nullptr,
-                              tarnwell::swig::detail::DeleterOf<ondrel::Group>(),
-                              kNoMethods,
-                              kNoAttributes,
-                              Group_bases,
-                              Group_base_names,
-                              &ondrel::Group::s_pvSwigType};
-
-// Behavior
-swig_lua_class* Behavior_bases[] = {nullptr, nullptr};
-const char* Behavior_base_names[] = {"ondrel::Asset *", nullptr};
-swig_lua_class Behavior_class = {"Behavior",
-                                 &TypeSlot<ondrel::Behavior>,
-                                 nullptr,
-                                 tarnwell::swig::detail::DeleterOf<ondrel::Behavior>(),
-                                 kNoMethods,
-                                 kNoAttributes,
-                                 Behavior_bases,
-                                 Behavior_base_names,
-                                 &ondrel::Behavior::s_pvSwigType};
-
-// MovieClip
-swig_lua_class* MovieClip_bases[] = {nullptr, nullptr};
-const char* MovieClip_base_names[] = {"ondrel::SceneGraphObject *", nullptr};
-swig_lua_class MovieClip_class = {"MovieClip",
-                                  &TypeSlot<ondrel::MovieClip>,
-                                  nullptr,
-                                  tarnwell::swig::detail::DeleterOf<ondrel::MovieClip>(),
-                                  kNoMethods,
-                                  kNoAttributes,
-                                  MovieClip_bases,
-                                  MovieClip_base_names,
-                                  &ondrel::MovieClip::s_pvSwigType};
-
-// Scene
-swig_lua_class* Scene_bases[] = {nullptr, nullptr};
-const char* Scene_base_names[] = {"ondrel::MovieClip *", nullptr};
-swig_lua_class Scene_class = {"Scene",
-                              &TypeSlot<ondrel::Scene>,
-                              nullptr,
-                              tarnwell::swig::detail::DeleterOf<ondrel::Scene>(),
-                              kNoMethods,
-                              kNoAttributes,
-                              Scene_bases,
-                              Scene_base_names,
-                              &ondrel::Scene::s_pvSwigType};
 
 // Component
 swig_lua_class* Component_bases[] = {nullptr, nullptr};

@@ -1,0 +1,111 @@
+-- The scene graph classes on objects that scripts make themselves (no movie around them).
+local expect = require "expect"
+
+return {
+    {"PropertyAttributesAreTheNodesOwnMembers", function()
+        local node = Group()
+        local a, b = node.Position, node.Position
+        expect.eq(swig_equals(a, b), true)
+        a.x = 12
+        expect.eq(b.x, 12)
+        expect.eq(node.Position:GetX(), 12)
+        expect.eq(swig_equals(node.Opacity, node.Opacity), true)
+        expect.eq(swig_equals(node.Scale, node.Position), false)
+    end},
+    {"AssigningAPropertyCopiesIntoTheMember", function()
+        local node = Node()
+        local kept = node.Rotation
+        node.Rotation = Vector3Property(Vector3(1, 2, 3))
+        expect.eq(kept.z, 3)
+        expect.eq(swig_equals(node.Rotation, kept), true)
+        local half = FixedProperty()
+        half:Set(50)
+        node.Opacity = half
+        expect.eq(node.Opacity.value, 50)
+        expect.raises("Invalid argument 2", function() node.Position = RectFProperty() end)
+    end},
+    {"NodesIsANewListOfTheChildrenAtTheRead", function()
+        local parent, first, second = Group(), Group(), Group()
+        expect.eq(parent:Attach(first), true)
+        local before = parent.Nodes
+        expect.eq(parent:Attach(second), true)
+        local after = parent.Nodes
+        expect.eq(swig_equals(before, after), false)
+        expect.eq(before:size(), 1)
+        expect.eq(after:size(), 2)
+        expect.eq(swig_equals(after[0], first), true)
+        expect.eq(swig_equals(after[1], second), true)
+        expect.eq(swig_equals(second._parent, parent), true)
+        expect.eq(parent:Detach(second), true)
+        expect.eq(parent:GetLuaNodes():size(), 1)
+        expect.eq(second._parent, nil)
+    end},
+    {"TypeNamesOfScriptMadeObjects", function()
+        local cases = {
+            {Group(), "Group", {"Group", "Node"}},
+            {Scene(), "Scene", {"Scene", "MovieClip"}},
+        }
+        for _, case in ipairs(cases) do
+            local object, typeName, kinds = case[1], case[2], case[3]
+            expect.eq(object.Type, typeName)
+            for _, kind in ipairs(kinds) do expect.eq(object:TypeOf(kind), true, typeName .. " is " .. kind) end
+            expect.eq(object:TypeOf("Sound"), false)
+        end
+    end},
+    {"TagKeepsAnyScriptValue", function()
+        local asset = Asset()
+        expect.eq(asset.Tag, nil)
+        local values = {{1, 2}, function() return 3 end, 42.5, "text", true}
+        for _, value in ipairs(values) do
+            asset.Tag = value
+            expect.eq(asset.Tag, value)
+            expect.eq(asset:GetTag(), value)
+        end
+        asset:SetTag(nil)
+        expect.eq(asset.Tag, nil)
+    end},
+    {"PlainStateWritesThroughTheProperties", function()
+        local node = Group()
+        node.InFrame = 4 node:SetDuration(9) node._visible = false node.Focusable = true
+        node.FocusUpName = "up" node:SetFocusLeftName("left")
+        expect.eq(node:GetInFrame(), 4) expect.eq(node.Duration, 9) expect.eq(node:GetVisible(), false)
+        expect.eq(node:GetFocusable(), true) expect.eq(node:GetFocusUpName(), "up") expect.eq(node.FocusLeftName, "left")
+        expect.eq(node.InstanceName, "")
+        expect.eq(node:GetMovie(), nil) expect.eq(node:GetMovieClip(), nil) expect.eq(node.Namespace, nil)
+    end},
+    {"SettingTheFrameOnlyOverwritesTheNumber", function()
+        local clip = MovieClip()
+        clip.Frame = 7
+        expect.eq(clip:GetCurrentFrame(), 7)
+        expect.eq(clip.IsPlaying, clip:GetPlaying())
+        clip:SetCurrentFrame(2)
+        expect.eq(clip.Frame, 2)
+    end},
+    {"EventsAreMembersOfTheirObject", function()
+        local node = Group()
+        expect.eq(swig_equals(node.onPress, node.onPress), true)
+        expect.eq(swig_equals(node.onPress, node.onRelease), false)
+        expect.eq(swig_type(node.onKeyDown), swig_type(node.onLoad))
+        node.onFocusIn:connect(function() end)
+    end},
+    {"AnOwnedChildCollectedWhileAttachedStaysWithTheTree", function()
+        local parent = Group()
+        parent:Attach(Group())
+        collectgarbage() collectgarbage()
+        local children = parent.Nodes
+        expect.eq(children:size(), 1)
+        expect.eq(children[0].Type, "Group")
+        expect.eq(children[0].Position.x, 0)
+    end},
+    {"AHandleOfADestroyedAssetRaises", function()
+        local parent = Group()
+        local child = Group()
+        parent:Attach(child)
+        swig_disown(child)
+        local position = child.Position
+        parent = nil
+        collectgarbage() collectgarbage()
+        expect.raises("Invalid argument 1 (the object no longer exists)", function() return child.Type end)
+        expect.raises("Invalid argument 1 (the object no longer exists)", child.Attach, child, Group())
+    end},
+}
