@@ -30,45 +30,6 @@ swig_lua_class LUAObjectNamespace_class = {
     "LUAObjectNamespace",     &TypeSlot<ondrel::LUAObjectNamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
     LUAObjectNamespace_bases, LUAObjectNamespace_base_names,         nullptr};
 
-// Component
-swig_lua_class* Component_bases[] = {nullptr, nullptr};
-const char* Component_base_names[] = {"ondrel::Node *", nullptr};
-swig_lua_class Component_class = {"Component",
-                                  &TypeSlot<ondrel::Component>,
-                                  nullptr,
-                                  tarnwell::swig::detail::DeleterOf<ondrel::Component>(),
-                                  kNoMethods,
-                                  kNoAttributes,
-                                  Component_bases,
-                                  Component_base_names,
-                                  &ondrel::Component::s_pvSwigType};
-
-// ComponentClip
-swig_lua_class* ComponentClip_bases[] = {nullptr, nullptr};
-const char* ComponentClip_base_names[] = {"ondrel::MovieClip *", nullptr};
-swig_lua_class ComponentClip_class = {"ComponentClip",
-                                      &TypeSlot<ondrel::ComponentClip>,
-                                      nullptr,
-                                      tarnwell::swig::detail::DeleterOf<ondrel::ComponentClip>(),
-                                      kNoMethods,
-                                      kNoAttributes,
-                                      ComponentClip_bases,
-                                      ComponentClip_base_names,
-                                      &ondrel::ComponentClip::s_pvSwigType};
-
-// Library
-swig_lua_class* Library_bases[] = {nullptr};
-const char* Library_base_names[] = {nullptr};
-swig_lua_class Library_class = {"Library",
-                                &TypeSlot<ondrel::Library>,
-                                nullptr,
-                                tarnwell::swig::detail::DeleterOf<ondrel::Library>(),
-                                kNoMethods,
-                                kNoAttributes,
-                                Library_bases,
-                                Library_base_names,
-                                &ondrel::Library::s_pvSwigType};
-
 // Sound
 swig_lua_class* Sound_bases[] = {nullptr, nullptr};
 const char* Sound_base_names[] = {"ondrel::Asset *", nullptr};
@@ -107,78 +68,6 @@ swig_lua_class GLESTexture_class = {"GLESTexture",
                                     GLESTexture_bases,
                                     GLESTexture_base_names,
                                     &ondrel::GLESTexture::s_pvSwigType};
-
-// GLESBaseCamera
-swig_lua_class* GLESBaseCamera_bases[] = {nullptr, nullptr};
-const char* GLESBaseCamera_base_names[] = {"ondrel::Node *", nullptr};
-swig_lua_class GLESBaseCamera_class = {"GLESBaseCamera",
-                                       &TypeSlot<ondrel::GLESBaseCamera>,
-                                       nullptr,
-                                       tarnwell::swig::detail::DeleterOf<ondrel::GLESBaseCamera>(),
-                                       kNoMethods,
-                                       kNoAttributes,
-                                       GLESBaseCamera_bases,
-                                       GLESBaseCamera_base_names,
-                                       &ondrel::GLESBaseCamera::s_pvSwigType};
-
-// GLESOrthographicCamera
-swig_lua_class* GLESOrthographicCamera_bases[] = {nullptr, nullptr};
-const char* GLESOrthographicCamera_base_names[] = {"ondrel::GLESBaseCamera *", nullptr};
-swig_lua_class GLESOrthographicCamera_class = {"GLESOrthographicCamera",
-                                               &TypeSlot<ondrel::GLESOrthographicCamera>,
-                                               nullptr,
-                                               tarnwell::swig::detail::DeleterOf<ondrel::GLESOrthographicCamera>(),
-                                               kNoMethods,
-                                               kNoAttributes,
-                                               GLESOrthographicCamera_bases,
-                                               GLESOrthographicCamera_base_names,
-                                               &ondrel::GLESOrthographicCamera::s_pvSwigType};
-
-// GLESPerspectiveCamera
-swig_lua_class* GLESPerspectiveCamera_bases[] = {nullptr, nullptr};
-const char* GLESPerspectiveCamera_base_names[] = {"ondrel::GLESBaseCamera *", nullptr};
-swig_lua_class GLESPerspectiveCamera_class = {"GLESPerspectiveCamera",
-                                              &TypeSlot<ondrel::GLESPerspectiveCamera>,
-                                              nullptr,
-                                              tarnwell::swig::detail::DeleterOf<ondrel::GLESPerspectiveCamera>(),
-                                              kNoMethods,
-                                              kNoAttributes,
-                                              GLESPerspectiveCamera_bases,
-                                              GLESPerspectiveCamera_base_names,
-                                              &ondrel::GLESPerspectiveCamera::s_pvSwigType};
-
-// IListItem
-swig_lua_class* IListItem_bases[] = {nullptr, nullptr};
-const char* IListItem_base_names[] = {"ondrel::Node *", nullptr};
-swig_lua_class IListItem_class = {"IListItem",
-                                  &TypeSlot<ondrel::IListItem>,
-                                  nullptr,
-                                  tarnwell::swig::detail::DeleterOf<ondrel::IListItem>(),
-                                  kNoMethods,
-                                  kNoAttributes,
-                                  IListItem_bases,
-                                  IListItem_base_names,
-                                  &ondrel::IListItem::s_pvSwigType};
-
-// ComponentListItem
-swig_lua_class* ComponentListItem_bases[] = {nullptr, nullptr, nullptr};
-const char* ComponentListItem_base_names[] = {"ondrel::Component *", "ondrel::IListItem *", nullptr};
-swig_lua_class ComponentListItem_class = {"ComponentListItem",
-                                          &TypeSlot<ondrel::ComponentListItem>,
-                                          nullptr,
-                                          tarnwell::swig::detail::DeleterOf<ondrel::ComponentListItem>(),
-                                          kNoMethods,
-                                          kNoAttributes,
-                                          ComponentListItem_bases,
-                                          ComponentListItem_base_names,
-                                          &ondrel::ComponentListItem::s_pvSwigType};
-
-// IItemHost
-swig_lua_class* IItemHost_bases[] = {nullptr};
-const char* IItemHost_base_names[] = {nullptr};
-swig_lua_class IItemHost_class = {
-    "IItemHost",     &TypeSlot<ondrel::IItemHost>, nullptr, nullptr, kNoMethods, kNoAttributes,
-    IItemHost_bases, IItemHost_base_names,         nullptr};
 
 // GLESText
 swig_lua_class* GLESText_bases[] = {nullptr, nullptr};

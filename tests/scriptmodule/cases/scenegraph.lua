@@ -44,6 +44,8 @@ return {
         local cases = {
             {Group(), "Group", {"Group", "Node"}},
             {Scene(), "Scene", {"Scene", "MovieClip"}},
+            {ComponentClip(), "ComponentClip", {"ComponentClip", "MovieClip"}},
+            {GLESOrthographicCamera(), "2D Camera", {"2D Camera"}},
         }
         for _, case in ipairs(cases) do
             local object, typeName, kinds = case[1], case[2], case[3]
@@ -107,5 +109,24 @@ return {
         collectgarbage() collectgarbage()
         expect.raises("Invalid argument 1 (the object no longer exists)", function() return child.Type end)
         expect.raises("Invalid argument 1 (the object no longer exists)", child.Attach, child, Group())
+    end},
+    {"ComponentWithoutContent", function()
+        local component = Component()
+        expect.eq(component:GetComponentClip(), nil)
+        component:play() component:stop()
+        expect.eq(component:SetComponentClipCharacter("nothing"), false)
+        expect.raises("No matching function for overloaded 'Component_SetComponentClipCharacter'",
+            component.SetComponentClipCharacter, component)
+        expect.raises("No matching function for overloaded 'Component_SetComponentClipCharacter'",
+            component.SetComponentClipCharacter, component, "a", "b", "c")
+    end},
+    {"CameraPropertiesAreMembers", function()
+        local camera = GLESPerspectiveCamera()
+        expect.eq(swig_equals(camera.Viewport, camera.Viewport), true)
+        camera.ViewAngle.value = 30
+        expect.eq(camera.ViewAngle:Get(), 30)
+        camera.UpVector.y = 1
+        expect.eq(camera.UpVector.y, 1)
+        expect.eq(swig_equals(camera.CameraPosition, camera.LookAtPosition), false)
     end},
 }
