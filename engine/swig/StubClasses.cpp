@@ -30,45 +30,6 @@ swig_lua_class LUAObjectNamespace_class = {
     "LUAObjectNamespace",     &TypeSlot<ondrel::LUAObjectNamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
     LUAObjectNamespace_bases, LUAObjectNamespace_base_names,         nullptr};
 
-// Sound
-swig_lua_class* Sound_bases[] = {nullptr, nullptr};
-const char* Sound_base_names[] = {"ondrel::Asset *", nullptr};
-swig_lua_class Sound_class = {"Sound",
-                              &TypeSlot<ondrel::Sound>,
-                              nullptr,
-                              tarnwell::swig::detail::DeleterOf<ondrel::Sound>(),
-                              kNoMethods,
-                              kNoAttributes,
-                              Sound_bases,
-                              Sound_base_names,
-                              &ondrel::Sound::s_pvSwigType};
-
-// GLESSprite2D
-swig_lua_class* GLESSprite2D_bases[] = {nullptr, nullptr};
-const char* GLESSprite2D_base_names[] = {"ondrel::Node *", nullptr};
-swig_lua_class GLESSprite2D_class = {"GLESSprite2D",
-                                     &TypeSlot<ondrel::GLESSprite2D>,
-                                     nullptr,
-                                     tarnwell::swig::detail::DeleterOf<ondrel::GLESSprite2D>(),
-                                     kNoMethods,
-                                     kNoAttributes,
-                                     GLESSprite2D_bases,
-                                     GLESSprite2D_base_names,
-                                     &ondrel::GLESSprite2D::s_pvSwigType};
-
-// GLESTexture
-swig_lua_class* GLESTexture_bases[] = {nullptr, nullptr};
-const char* GLESTexture_base_names[] = {"ondrel::Asset *", nullptr};
-swig_lua_class GLESTexture_class = {"GLESTexture",
-                                    &TypeSlot<ondrel::GLESTexture>,
-                                    nullptr,
-                                    tarnwell::swig::detail::DeleterOf<ondrel::GLESTexture>(),
-                                    kNoMethods,
-                                    kNoAttributes,
-                                    GLESTexture_bases,
-                                    GLESTexture_base_names,
-                                    &ondrel::GLESTexture::s_pvSwigType};
-
 // GLESText
 swig_lua_class* GLESText_bases[] = {nullptr, nullptr};
 const char* GLESText_base_names[] = {"ondrel::Node *", nullptr};

@@ -129,4 +129,36 @@ return {
         expect.eq(camera.UpVector.y, 1)
         expect.eq(swig_equals(camera.CameraPosition, camera.LookAtPosition), false)
     end},
+    {"SpriteSetTextureForms", function()
+        local sprite = GLESSprite2D()
+        local image = Image()
+        -- An empty image gives no texture; an empty reference is taken as it is; a path needs a movie.
+        expect.eq(sprite:SetTexture(image), false)
+        expect.eq(sprite:SetTexture(image:GetTexture()), true)
+        expect.eq(sprite:IsTextureSet(), false)
+        expect.eq(sprite:SetTexture("missing.png"), false)
+        expect.raises("No matching function for overloaded 'GLESSprite2D_SetTexture'", sprite.SetTexture, sprite)
+        expect.raises("No matching function for overloaded 'GLESSprite2D_SetTexture'",
+            sprite.SetTexture, sprite, image, image)
+        local texture = GLESTexture()
+        expect.eq(texture:SetTexture(image:GetTexture()), true)
+        expect.raises("Invalid argument 2", texture.SetTexture, texture, "path.png")
+        expect.raises("No matching function for overloaded 'GLESTexture_SetTexture'", texture.SetTexture, texture)
+    end},
+    {"SpriteColourIsACopyAndSizeAMember", function()
+        local sprite = GLESSprite2D()
+        expect.eq(swig_equals(sprite.Color, sprite.Color), false)
+        expect.eq(swig_type(sprite:GetColor()), "ondrel::Color *")
+        sprite.Color = sprite:GetColor()
+        expect.eq(swig_equals(sprite.Size, sprite.Size), true)
+        expect.eq(swig_equals(sprite.TextureCoords, sprite.TextureCoords), true)
+    end},
+    {"SoundWithoutAFile", function()
+        local sound = Sound()
+        expect.eq(sound:Play(), false)
+        expect.eq(sound:Pause(), false)
+        expect.eq(sound:IsPlaying(), false) expect.eq(sound:IsPaused(), false) expect.eq(sound:IsStopped(), false)
+        expect.eq(sound:TypeOf("Sound"), true)
+        expect.eq(swig_equals(sound.Volume, sound.Volume), true)
+    end},
 }
