@@ -1,6 +1,6 @@
-// Class records of the scene graph, input, layout, generator, list view and out-parameter classes: their
-// names, bases and type holders, so that their handles are typed and convert to their bases. Their members
-// join as their wrappers are written.
+// Class records of the input, layout, generator, list view and out-parameter classes (and the two name
+// space classes, which add nothing to INamespace): their names, bases and type holders, so that their
+// handles are typed and convert to their bases. Their members join as their wrappers are written.
 
 #include "Classes.h"
 #include "NativeTypes.h"
