@@ -43,14 +43,6 @@ swig_lua_class GLESText_class = {"GLESText",
                                  GLESText_base_names,
                                  &ondrel::GLESText::s_pvSwigType};
 
-// Key
-swig_lua_class* Key_bases[] = {nullptr};
-const char* Key_base_names[] = {nullptr};
-swig_lua_class Key_class = {
-    "Key",      &TypeSlot<ondrel::Key>, nullptr,   tarnwell::swig::detail::DeleterOf<ondrel::Key>(),
-    kNoMethods, kNoAttributes,          Key_bases, Key_base_names,
-    nullptr};
-
 // Keyboard
 swig_lua_class* Keyboard_bases[] = {nullptr};
 const char* Keyboard_base_names[] = {nullptr};
