@@ -43,19 +43,6 @@ swig_lua_class GLESText_class = {"GLESText",
                                  GLESText_base_names,
                                  &ondrel::GLESText::s_pvSwigType};
 
-// Keyboard
-swig_lua_class* Keyboard_bases[] = {nullptr};
-const char* Keyboard_base_names[] = {nullptr};
-swig_lua_class Keyboard_class = {"Keyboard",
-                                 &TypeSlot<ondrel::Keyboard>,
-                                 nullptr,
-                                 tarnwell::swig::detail::DeleterOf<ondrel::Keyboard>(),
-                                 kNoMethods,
-                                 kNoAttributes,
-                                 Keyboard_bases,
-                                 Keyboard_base_names,
-                                 &ondrel::Keyboard::s_pvSwigType};
-
 // Mouse
 swig_lua_class* Mouse_bases[] = {nullptr};
 const char* Mouse_base_names[] = {nullptr};

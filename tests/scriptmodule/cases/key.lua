@@ -12,4 +12,10 @@ return {
         key.Char = "a" key.Repeat = true
         expect.eq(key.Char, "a") expect.eq(key.Repeat, true)
     end},
+    {"KeyboardEventsAreItsMembers", function()
+        local keyboard = Keyboard()
+        expect.eq(swig_equals(keyboard.onKeyDown, keyboard.onKeyDown), true)
+        expect.eq(swig_equals(keyboard.onKeyDown, keyboard.onKeyUp), false)
+        keyboard.onKeyUp:connect(function() end)
+    end},
 }
