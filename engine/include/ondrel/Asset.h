@@ -18,6 +18,7 @@
 #include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/event.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <cstdint>
 #include <memory>
@@ -35,7 +36,8 @@ class Movie;
 class MovieClip;
 class UpdateContext;
 
-class ONDREL_API Asset {
+// ScriptVisible: scripts hold borrowed handles of assets; a handle of a destroyed asset raises a script error.
+class ONDREL_API Asset : public tarnwell::ScriptVisible {
 public:
     using ScriptEvent = tarnwell::event<tarnwell::SwigScriptObject>;
 

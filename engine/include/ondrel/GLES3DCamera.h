@@ -46,6 +46,11 @@ public:
     // Degrees.
     tarnwell::fixed GetViewAngle() const { return viewingAngle_.Get(); }
     void SetViewAngle(tarnwell::fixed degrees) { viewingAngle_.Set(degrees); }
+    // The properties themselves, which scripts read and assign as members.
+    Vector3Property& GetCameraPositionProperty() { return cameraPosition_; }
+    Vector3Property& GetLookAtPositionProperty() { return lookAtPosition_; }
+    Vector3Property& GetUpVectorProperty() { return upVector_; }
+    FixedProperty& GetViewAngleProperty() { return viewingAngle_; }
 
     static const char16_t* GetType();
     static void* s_pvSwigType;

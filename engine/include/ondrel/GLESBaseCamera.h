@@ -56,6 +56,8 @@ public:
     RectF GetViewport() const { return viewport_.Get(); }
     // Takes effect at the next draw.
     void SetViewport(const RectF& viewport) { viewport_.Set(viewport); }
+    // The viewport property itself, which scripts read and assign as a member.
+    RectFProperty& GetViewportProperty() { return viewport_; }
 
     // Sets the GL viewport for `viewport` (x, y, width, height in 16.16 window pixels, y counted upwards from
     // the surface's bottom edge minus the height) and loads `projection` as GL's projection matrix. A height

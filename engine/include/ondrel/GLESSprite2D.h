@@ -78,6 +78,9 @@ public:
     void SetSize(const SizePair& size) { size_.Set(size); }
     Color GetColor() const { return color_.Get(); }
     void SetColor(const Color& color) { color_.Set(color); }
+    // The properties themselves, which scripts read and assign as members.
+    RectFProperty& GetTextureCoordsProperty() { return uv_; }
+    SizeProperty& GetSizeProperty() { return size_; }
     const std::vector<GLESTexture*>& GetTextureEnvironments() const { return environments_; }
 
     // The arrays as last built (at load and on every change while loaded); the colours' alpha is that of

@@ -23,6 +23,8 @@
 
 namespace ondrel {
 
+class Image;
+
 class RenderContext;
 
 // Four (u, v) pairs of 16.16 numbers, in the order of a sprite's vertices: (left, top), (left, bottom),
@@ -45,6 +47,12 @@ public:
     RectF GetTextureCoordsRect() const { return uv_.Get(); }
     void SetTextureCoordsRect(const RectF& uv) { uv_.Set(uv); }
     bool IsTextureSet() const { return texture_ != nullptr; }
+    // The image's texture (made now when the image has none yet); false when the image gives none.
+    bool SetTexture(Image& image);
+    // Takes a shared texture as it is (an empty one removes the texture).
+    void SetTexture(const boost::shared_ptr<TextureResource>& texture) { texture_ = texture; }
+    // The coordinates property itself, which scripts read and assign as a member.
+    RectFProperty& GetTextureCoordsProperty() { return uv_; }
     // The coordinates as last built from "UV" (when loaded, and on every change while loaded).
     const TextureCoords& GetTextureCoords() const { return textureCoords_; }
 

@@ -93,6 +93,12 @@ public:
     void SetRotation(const Vector3& rotation) { rotation_.Set(rotation); }
     tarnwell::fixed GetOpacity() const { return opacity_.Get(); }
     void SetOpacity(tarnwell::fixed opacity) { opacity_.Set(opacity); }
+    // The transform and opacity properties themselves, which scripts read and assign as members.
+    Vector3Property& GetPositionProperty() { return position_; }
+    Vector3Property& GetRotationProperty() { return rotation_; }
+    Vector3Property& GetScaleProperty() { return scale_; }
+    Vector3Property& GetCenterProperty() { return center_; }
+    FixedProperty& GetOpacityProperty() { return opacity_; }
     bool GetFocusable() const { return focusable_.Get(); }
     void SetFocusable(bool focusable) { focusable_.Set(focusable); }
     Bstrlib::BString GetFocusUpName() const { return upFocusName_.Get(); }

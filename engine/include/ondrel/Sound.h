@@ -30,6 +30,8 @@ public:
 
     tarnwell::fixed GetVolume() const { return volume_.Get(); }
     void SetVolume(tarnwell::fixed volume) { volume_.Set(volume); }
+    // The volume property itself, which scripts read and assign as a member.
+    FixedProperty& GetVolumeProperty() { return volume_; }
 
     static void* s_pvSwigType;
 

@@ -2,6 +2,7 @@
 
 #include "DrawState.h"
 #include "ondrel/Debug.h"
+#include "ondrel/Image.h"
 #include "ondrel/NameHash.h"
 #include "ondrel/ResourceCache.h"
 
@@ -89,6 +90,8 @@ void GLESTexture::ReloadTexture(const Bstrlib::BString& path) {
 }
 
 void GLESTexture::RebuildTextureCoords(const RectF& uv) { textureCoords_ = render::TextureCoordsOf(uv); }
+
+bool GLESTexture::SetTexture(Image& image) { return image.GetTexture(texture_); }
 
 bool GLESTexture::Apply(RenderContext* context, unsigned unit) {
     if (!GetVisible()) {
