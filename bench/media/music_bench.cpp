@@ -2,11 +2,8 @@
 // 100k songs against the bare view query, and SetPlayingList of 1,000 songs against one bare SQLite transaction
 // that clears a table of the same shape and inserts the same rows.
 
+#include "SongVolumeRoot.h"
 #include "library/MusicDatabase.h"
-#include "platform/DebugOutput.h"
-#include "platform/DevicePath.h"
-#include "platform/VolumeBuilder.h"
-#include "songs/SongTables.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -23,59 +20,39 @@ using Parvel::database::MusicWhereConditions;
 
 namespace {
 
-std::u16string Number(int value) {
-    std::u16string text;
-    for (char c : std::to_string(value)) text += static_cast<char16_t>(c);
-    return text;
-}
+using media_bench::Number;
 
 // A device root with a volume of that many songs (albums of 20), and a playlist 1 of the first 1,000.
 struct Library {
-    std::filesystem::path root;
-    std::unique_ptr<SongTables> tables;
+    media_bench::SongVolumeRoot volume;
     std::unique_ptr<MusicDatabase> database;
 
-    explicit Library(int songs) {
-        platform::SetDebugOutputSink([](std::u16string_view) {});
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-music-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        platform::SetDeviceRoot(root);
-        {
-            platform::VolumeBuilder builder(Volume::path());
-            builder.songTable(u"device");
-            builder.libraryTables();
-            builder.addPlaylist(u"First", 0, 1, u"\\first.m3u");
-            for (int i = 0; i < songs; ++i) {
-                platform::VolumeBuilder::Song song;
-                song.path = u"\\Music\\" + Number(i) + u".mp3";
-                song.album = u"Album " + Number(i / 20);
-                song.title = u"Title " + Number((i * 7919) % songs);
-                song.artist = u"Artist " + Number(i / 100);
-                song.genre = u"Genre " + Number(i % 12);
-                song.albumArt = u"\\Art\\" + Number(i / 20) + u".jpg";
-                song.track = 20 - i % 20;
-                builder.addSong(u"device", song);
-                if (i < 1000) builder.addPlaylistEntry(1, i, *song.path, *song.title);
-            }
-        }
-        tables = std::make_unique<SongTables>();
-        if (!tables->init()) std::abort();
-        database = std::make_unique<MusicDatabase>(*tables);
-    }
-    ~Library() {
-        database.reset();
-        tables.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    explicit Library(int songs)
+        : volume([songs](platform::VolumeBuilder& builder) {
+              builder.songTable(u"device");
+              builder.libraryTables();
+              builder.addPlaylist(u"First", 0, 1, u"\\first.m3u");
+              for (int i = 0; i < songs; ++i) {
+                  platform::VolumeBuilder::Song song;
+                  song.path = u"\\Music\\" + Number(i) + u".mp3";
+                  song.album = u"Album " + Number(i / 20);
+                  song.title = u"Title " + Number((i * 7919) % songs);
+                  song.artist = u"Artist " + Number(i / 100);
+                  song.genre = u"Genre " + Number(i % 12);
+                  song.albumArt = u"\\Art\\" + Number(i / 20) + u".jpg";
+                  song.track = 20 - i % 20;
+                  builder.addSong(u"device", song);
+                  if (i < 1000) builder.addPlaylistEntry(1, i, *song.path, *song.title);
+              }
+          }),
+          database(std::make_unique<MusicDatabase>(volume.tables())) {}
 };
 
 Library& LibraryOf(int songs) {
     static std::map<int, std::unique_ptr<Library>> libraries;
     std::unique_ptr<Library>& library = libraries[songs];
     if (!library) library = std::make_unique<Library>(songs);
-    platform::SetDeviceRoot(library->root);
+    library->volume.Enter();
     return *library;
 }
 
@@ -94,7 +71,7 @@ void BareView1(benchmark::State& state) {
     Library& library = LibraryOf(kLibrarySongs);
     SongQuery query(1, 0x77E);
     for (auto _ : state) {
-        library.tables->query(query);
+        library.volume.tables().query(query);
         benchmark::DoNotOptimize(query.records);
     }
     state.SetItemsProcessed(state.iterations() * kLibrarySongs);

@@ -2,10 +2,7 @@
 // indexed query it stands for, and view 1 (every song by title) against a plain ordered scan, at 1k to 100k
 // songs. The ratio of each pair is the cost of the EDB layer, the record conversion and the sort.
 
-#include "platform/DebugOutput.h"
-#include "platform/DevicePath.h"
-#include "platform/VolumeBuilder.h"
-#include "songs/SongTables.h"
+#include "SongVolumeRoot.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -25,56 +22,38 @@ constexpr int kAlbumSongs = 20;
 constexpr const char* kAlbumQuery = "SELECT p31, p65567, p131103, p524291 FROM t1 WHERE p65567 = ?1 ORDER BY p65567, oid";
 constexpr const char* kTitleScan = "SELECT p31, p131103 FROM t1 ORDER BY p131103";
 
-std::u16string Number(int value) {
-    std::u16string text;
-    for (char c : std::to_string(value)) text += static_cast<char16_t>(c);
-    return text;
-}
+using media_bench::Number;
 
 // One device root per size, with a volume of that many songs in albums of 20, mounted by song tables.
 struct Library {
-    std::filesystem::path root;
-    std::unique_ptr<SongTables> tables;
+    media_bench::SongVolumeRoot volume;
     sqlite3* bare = nullptr;
 
-    explicit Library(int songs) {
-        platform::SetDebugOutputSink([](std::u16string_view) {});
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-songs-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-        platform::SetDeviceRoot(root);
-        {
-            platform::VolumeBuilder builder(Volume::path());
-            builder.songTable(u"device");
-            builder.libraryTables();
-            for (int i = 0; i < songs; ++i) {
-                platform::VolumeBuilder::Song song;
-                song.path = u"\\Music\\" + Number(i) + u".mp3";
-                song.album = u"Album " + Number(i / kAlbumSongs);
-                song.title = u"Title " + Number((i * 7919) % songs);
-                song.artist = u"Artist " + Number(i / 100);
-                song.track = kAlbumSongs - i % kAlbumSongs;
-                builder.addSong(u"device", song);
-            }
-        }
-        tables = std::make_unique<SongTables>();
-        if (!tables->init()) std::abort();
+    explicit Library(int songs)
+        : volume([songs](platform::VolumeBuilder& builder) {
+              builder.songTable(u"device");
+              builder.libraryTables();
+              for (int i = 0; i < songs; ++i) {
+                  platform::VolumeBuilder::Song song;
+                  song.path = u"\\Music\\" + Number(i) + u".mp3";
+                  song.album = u"Album " + Number(i / kAlbumSongs);
+                  song.title = u"Title " + Number((i * 7919) % songs);
+                  song.artist = u"Artist " + Number(i / 100);
+                  song.track = kAlbumSongs - i % kAlbumSongs;
+                  builder.addSong(u"device", song);
+              }
+          }) {
         const std::filesystem::path file = *platform::HostPath(Volume::path());
         if (sqlite3_open_v2(file.c_str(), &bare, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) std::abort();
     }
-    ~Library() {
-        sqlite3_close(bare);
-        tables.reset();
-        std::error_code ignored;
-        std::filesystem::remove_all(root, ignored);
-    }
+    ~Library() { sqlite3_close(bare); }
 };
 
 Library& LibraryOf(int songs) {
     static std::map<int, std::unique_ptr<Library>> libraries;
     std::unique_ptr<Library>& library = libraries[songs];
     if (!library) library = std::make_unique<Library>(songs);
-    platform::SetDeviceRoot(library->root);
+    library->volume.Enter();
     return *library;
 }
 
@@ -95,7 +74,7 @@ void View11Album(benchmark::State& state) {
     SongQuery query(11, SongField::Path | SongField::Album | SongField::Title | SongField::Track);
     query.conditions[0].setString(album.c_str());
     for (auto _ : state) {
-        library.tables->query(query);
+        library.volume.tables().query(query);
         benchmark::DoNotOptimize(query.records);
     }
     if (query.recordCount != kAlbumSongs) state.SkipWithError("wrong album size");
@@ -126,7 +105,7 @@ void View1AllSongs(benchmark::State& state) {
     Library& library = LibraryOf(songs);
     SongQuery query(1, SongField::Path | SongField::Title);
     for (auto _ : state) {
-        library.tables->query(query);
+        library.volume.tables().query(query);
         benchmark::DoNotOptimize(query.records);
     }
     if (query.recordCount != static_cast<std::uint32_t>(songs)) state.SkipWithError("songs missing");
