@@ -101,7 +101,9 @@ TEST_F(CopyData, APeerOfAnotherUserIsRefusedOnBothEnds) {
     std::strcpy(address.sun_path, window_sharing::SocketPath(kClass).c_str());
     ASSERT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 1, 0, 2, 0};
-    ASSERT_EQ(::send(socket, head, sizeof head, MSG_NOSIGNAL), static_cast<ssize_t>(sizeof head));
+    // The window may refuse the connection before the request is written, so the writes may fail; either way it
+    // must neither answer nor deliver.
+    ::send(socket, head, sizeof head, MSG_NOSIGNAL);
     ::send(socket, "hi", 2, MSG_NOSIGNAL);
     char reply[8];
     EXPECT_LE(::recv(socket, reply, sizeof reply, 0), 0) << "closed without an answer";
