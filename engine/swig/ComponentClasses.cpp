@@ -15,11 +15,6 @@ namespace {
 using namespace tarnwell::swig;
 using Bstrlib::BString;
 
-template <auto Get>
-constexpr swig_lua_attribute PropertyAttribute(const char* name) {
-    return {name, Function<&MemberProperty<Get>::Of, Dependent>, MemberProperty<Get>::Assign};
-}
-
 // ---- Component ----------------------------------------------------------------------------------------
 
 // Play and stop reach the hosted clip; a component without one does nothing.

@@ -39,4 +39,17 @@ struct MemberProperty<Get> {
     static constexpr lua_CFunction Assign = tarnwell::lua::Guarded<&AssignBody>;
 };
 
+// The attribute of a member property: reading gives the member's handle kept with its owner's, assigning
+// copies into it.
+template <auto Get>
+constexpr swig_lua_attribute PropertyAttribute(const char* name) {
+    return {name, tarnwell::swig::Function<&MemberProperty<Get>::Of, tarnwell::swig::Dependent>,
+            MemberProperty<Get>::Assign};
+}
+// The read-only attribute of a member event.
+template <auto Get>
+constexpr swig_lua_attribute EventAttribute(const char* name) {
+    return {name, tarnwell::swig::Function<&MemberEvent<Get>::Of, tarnwell::swig::Dependent>, nullptr};
+}
+
 }  // namespace ondrel::script

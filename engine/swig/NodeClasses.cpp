@@ -15,15 +15,6 @@ using namespace tarnwell::swig;
 
 // ---- Node ---------------------------------------------------------------------------------------------
 
-template <auto Get>
-constexpr swig_lua_attribute PropertyAttribute(const char* name) {
-    return {name, Function<&MemberProperty<Get>::Of, Dependent>, MemberProperty<Get>::Assign};
-}
-template <auto Get>
-constexpr swig_lua_attribute EventAttribute(const char* name) {
-    return {name, Function<&MemberEvent<Get>::Of, Dependent>, nullptr};
-}
-
 const swig_lua_method Node_methods[] = {{"GetLuaNodes", Method<&Node::GetLuaNodes>},
                                         {"GetFocusable", Method<&Node::GetFocusable>},
                                         {"SetFocusable", Method<&Node::SetFocusable>},

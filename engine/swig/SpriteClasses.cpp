@@ -13,11 +13,6 @@ namespace {
 
 using namespace tarnwell::swig;
 
-template <auto Get>
-constexpr swig_lua_attribute PropertyAttribute(const char* name) {
-    return {name, Function<&MemberProperty<Get>::Of, Dependent>, MemberProperty<Get>::Assign};
-}
-
 // The object at `index` when it is a userdata that converts to T; null otherwise (never raises).
 template <class T>
 T* AsObject(lua_State* L, int index) {
