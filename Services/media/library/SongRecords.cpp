@@ -1,7 +1,7 @@
 #include "library/SongRecords.h"
 
 #include "songs/RecordStruct.h"
-#include "songs/TableSpec.h"
+#include "songs/TableDeclaration.h"
 
 #include "platform/Text.h"
 

@@ -6,7 +6,7 @@
 #include "platform/RegistryNotify.h"
 #include "songs/Database.h"
 #include "songs/StorageNameList.h"
-#include "songs/TableSpec.h"
+#include "songs/TableDeclaration.h"
 #include "songs/Views.h"
 #include "songs/Volume.h"
 

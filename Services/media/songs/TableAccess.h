@@ -5,7 +5,7 @@
 #include "platform/Edb.h"
 #include "songs/ContinuousBuffer.h"
 #include "songs/SegmentedBuffer.h"
-#include "songs/TableSpec.h"
+#include "songs/TableDeclaration.h"
 #include "songs/Volume.h"
 
 #include <cstdint>

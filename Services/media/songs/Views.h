@@ -5,7 +5,7 @@
 
 #include "songs/Database.h"
 #include "songs/StorageNameList.h"
-#include "songs/TableSpec.h"
+#include "songs/TableDeclaration.h"
 #include "songs/Volume.h"
 
 #include <array>

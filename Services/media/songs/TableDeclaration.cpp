@@ -1,4 +1,4 @@
-#include "songs/TableSpec.h"
+#include "songs/TableDeclaration.h"
 
 #include "songs/MvdbTrace.h"
 
