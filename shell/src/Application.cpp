@@ -8,6 +8,7 @@
 
 #include "Log/FileLogSink.h"
 #include "Log/Logger.h"
+#include "Log/RemoteLogSink.h"
 #include "ondrel/Debug.h"
 #include "ondrel/LocaleID.h"
 #include "ondrel/ResourceCache.h"
@@ -104,6 +105,7 @@ Application::~Application() {
     ondrelDeinitialize();
     EnableLogging(false);
     fileSink_.reset();
+    remoteSink_.reset();
     if (radio_ != nullptr) platform::RadioClose(radio_);
     mainDispatcher_.Cancel(radioClientId_);
     if (hooks_.releaseServices) hooks_.releaseServices();
@@ -217,10 +219,12 @@ void Application::EnableLogging(bool on) {
     if (on) {
         logManager_.AddSink(&debugOutputSink_, 0, BString());
         if (fileSink_ != nullptr) logManager_.AddSink(fileSink_.get(), 0, BString());
+        if (remoteSink_ != nullptr) logManager_.AddSink(remoteSink_.get(), 0, BString());
         ondrel::Debug::OnTrace.Connect(this, &Application::OnEngineTrace);
     } else {
         logManager_.RemoveSink(&debugOutputSink_);
         if (fileSink_ != nullptr) logManager_.RemoveSink(fileSink_.get());
+        if (remoteSink_ != nullptr) logManager_.RemoveSink(remoteSink_.get());
         ondrel::Debug::OnTrace.Disconnect(this, &Application::OnEngineTrace);
     }
     loggingOn_ = on;
@@ -236,6 +240,12 @@ void Application::SetTraceFile(const BString& path) {
     if (fileSink_ != nullptr) logManager_.RemoveSink(fileSink_.get());
     fileSink_ = std::make_unique<Log::FileLogSink>(file);
     if (loggingOn_) logManager_.AddSink(fileSink_.get(), 0, BString());
+}
+
+void Application::SetTraceSocket(const BString& address) {
+    if (remoteSink_ != nullptr) logManager_.RemoveSink(remoteSink_.get());
+    remoteSink_ = std::make_unique<Log::RemoteLogSink>(address);
+    if (loggingOn_) logManager_.AddSink(remoteSink_.get(), 0, BString());
 }
 
 void Application::OnEngineTrace(const char16_t* text) {

@@ -82,6 +82,8 @@ public:
     // A path without a leading backslash is taken in the application folder. The new file sink replaces the
     // previous one.
     void SetTraceFile(const Bstrlib::BString& path);
+    // A new remote trace sink connected to the address replaces the previous one.
+    void SetTraceSocket(const Bstrlib::BString& address);
     void OnEngineTrace(const char16_t* text);
 
     // Whether the shell is in front: active, or the platform shell says so.
@@ -190,6 +192,7 @@ private:
     std::vector<Softkey> rightStack_;
     bool loggingOn_ = false;
     std::unique_ptr<Log::ILogSink> fileSink_;
+    std::unique_ptr<Log::ILogSink> remoteSink_;
     bool quitRequested_ = false;
     bool shellActive_ = false;
     bool inputEnabled_ = true;
