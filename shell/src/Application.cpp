@@ -10,6 +10,7 @@
 #include "Log/Logger.h"
 #include "Log/RemoteLogSink.h"
 #include "ondrel/Debug.h"
+#include "ondrel/Input.h"
 #include "ondrel/LocaleID.h"
 #include "ondrel/ResourceCache.h"
 #include "ondrel/Startup.h"
@@ -76,7 +77,9 @@ Application* Application::Find() { return g_application; }
 Application::Application(ApplicationHooks hooks)
     : hooks_(std::move(hooks)),
       store_(new Services::Store()),
-      applicationLog_(GetLog(BString(u"application"))) {
+      applicationLog_(GetLog(BString(u"application"))),
+      navigator_(GetLog(BString(u"navigator"))),
+      glidex_(GetLog(BString(u"Glidex"))) {
     if (g_application != nullptr) {
         throw std::logic_error("Application::Application: an application is alive already");
     }
@@ -90,6 +93,13 @@ Application::Application(ApplicationHooks hooks)
     CThreadDispatcher::RegisterMainDispatcher(&mainDispatcher_);
     radioClientId_ = mainDispatcher_.NextClientId();
     if (hooks_.createMachineStatusWatcher) machineStatusWatcher_ = hooks_.createMachineStatusWatcher();
+    navigator_.OnSwipeUp.Connect(this, &Application::OnSwipeUpKey);
+    navigator_.OnSwipeDown.Connect(this, &Application::OnSwipeDownKey);
+    glidex_.OnUp.Connect(this, &Application::OnSwipeUpKey);
+    glidex_.OnDown.Connect(this, &Application::OnSwipeDownKey);
+    glidex_.OnRight.Connect(this, &Application::OnSwipeRightKey);
+    glidex_.OnLeft.Connect(this, &Application::OnSwipeLeftKey);
+    glidex_.OnSwipeComplete.Connect(this, &Application::OnSwipeComplete);
     *renderContext_.GetSurfaceRect() = {0, 0, kViewportWidth, kViewportHeight};
     g_application = this;
 }
@@ -386,7 +396,27 @@ void Application::LoadPageComponents(PageGroup& group) {
 }
 
 void Application::OnNavigationStarted(std::int32_t) {
-    if (hooks_.navigationStarted) hooks_.navigationStarted();
+    navigator_.SetMode(Services::Navigator::NavigatorMode_VerticalSwipe);
+    glidex_.SetVerticalEnabled(true);
+    glidex_.SetHorizontalEnabled(true);
+}
+
+void Application::OnSwipeKey(std::uint32_t code, bool& handled) {
+    if (handled || !inputEnabled_ || rootMovie_ == nullptr) return;
+    const bool down = rootMovie_->ProcessKeyEvent(ondrel::KeyboardEvent::Down, code, false);
+    const bool up = rootMovie_->ProcessKeyEvent(ondrel::KeyboardEvent::Up, code, false);
+    handled = down || up;
+}
+
+// The slide driver's and the recogniser's up and down both become the same engine keys, whatever code the
+// recogniser's own swipe completion carries for them.
+void Application::OnSwipeUpKey(bool& handled) { OnSwipeKey(ondrel::KeyCode::SwipeUp, handled); }
+void Application::OnSwipeDownKey(bool& handled) { OnSwipeKey(ondrel::KeyCode::SwipeDown, handled); }
+void Application::OnSwipeRightKey(bool& handled) { OnSwipeKey(ondrel::KeyCode::SwipeLeft, handled); }
+void Application::OnSwipeLeftKey(bool& handled) { OnSwipeKey(ondrel::KeyCode::SwipeRight, handled); }
+
+void Application::OnSwipeComplete(std::uint32_t code, std::int32_t x, std::int32_t y) {
+    if (inputEnabled_ && rootMovie_ != nullptr) rootMovie_->ProcessSwipeCompleteEvent(code, x, y);
 }
 
 tarnwell::SwigScriptObject Application::GetScriptObject() {

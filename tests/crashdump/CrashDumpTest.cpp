@@ -206,6 +206,12 @@ TEST_F(TopLevelFailureTest, AFaultIsAWin32ExceptionWithOrWithoutADump) {
         },
         testing::ExitedWithCode(Parvel::kTopLevelFailureExitCode), "\nparvelmain - Win32 exception thrown\n$");
     EXPECT_EQ(DumpHead(), "ExceptionInfo,0xC0000005");
+    // The call stack starts at the faulting instruction, below the failure handling's own frames.
+    const std::vector<std::string> lines = Lines(Dumps(root()).at(0));
+    const auto begin = std::find_if(lines.begin(), lines.end(),
+                                    [](const std::string& line) { return line.rfind("CallStack,Begin,", 0) == 0; });
+    ASSERT_TRUE(begin != lines.end() && begin + 1 != lines.end());
+    EXPECT_EQ(begin[1].substr(std::string("CallStack,").size()), lines[0].substr(lines[0].rfind(',') + 1));
     std::filesystem::remove_all(root() / "OrvoLog");
 
     EXPECT_EXIT(

@@ -157,6 +157,7 @@ TEST_F(CommandLineTest, TheTraceSocketConnectsToTheAddressAlone) {
         ::close(listener);
         GTEST_SKIP() << "port 1337 of the loopback address is taken";
     }
+    testkit::DebugOutputCapture output;
     Run(u"--enabletrace --settracesocket 127.0.0.1:4711");
     application->GetLog(BString(u"probe"))->Stream(0)->GetStream() << u"hello";
 

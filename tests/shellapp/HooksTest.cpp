@@ -27,7 +27,6 @@ protected:
         };
         hooks.warmServices = [this] { calls.push_back("warm"); };
         hooks.releaseServices = [this] { calls.push_back("release"); };
-        hooks.navigationStarted = [this] { calls.push_back("navigation"); };
         hooks.firstFrameRendered = [this] { calls.push_back("first frame"); };
         LaunchFixture::SetUp();
     }
@@ -46,8 +45,7 @@ TEST_F(HooksTest, EachSeamRunsAtItsMoment) {
     calls.clear();
     application->UpdateAndRender(true);
     application->UpdateAndRender(true);
-    application->GetNavigation()->OnNavigate.Invoke(0);
-    EXPECT_EQ(calls, (std::vector<std::string>{"first frame", "navigation"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"first frame"}));
     calls.clear();
     application.reset();
     EXPECT_EQ(calls, std::vector<std::string>{"release"});

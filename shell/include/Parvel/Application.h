@@ -8,7 +8,9 @@
 #include "Parvel/ApplicationHooks.h"
 #include "Parvel/ConfigurationObject.h"
 #include "Parvel/DialogManager.h"
+#include "Parvel/Glidex.h"
 #include "Parvel/Navigation.h"
+#include "Parvel/Navigator.h"
 #include "Parvel/PreloadImage.h"
 #include "Parvel/ScriptObjectInterface.h"
 #include "Parvel/Softkey.h"
@@ -116,7 +118,17 @@ public:
 
     // Attaches the components of every page below the group (child groups first) into the root movie.
     void LoadPageComponents(PageGroup& group);
+    // Every navigation puts the wheel driver in vertical swipe mode and turns both swipe directions on.
     void OnNavigationStarted(std::int32_t direction);
+
+    // The wheel and slide service, and the swipe recogniser, with their handlers connected at construction.
+    Services::Navigator::Navigator& GetNavigator() { return navigator_; }
+    Services::Glidex::Glidex& GetGlidex() { return glidex_; }
+    // Unless already handled, sends the root movie a key down and a key up of the engine key `code` (while
+    // input is enabled); handled when the movie consumed either.
+    void OnSwipeKey(std::uint32_t code, bool& handled);
+    // A swipe the recogniser completed goes to the root movie (while input is enabled).
+    void OnSwipeComplete(std::uint32_t code, std::int32_t x, std::int32_t y);
 
     // Soft keys (0 left, 1 right).
     void SetSoftkey(int index, const Softkey& softkey);
@@ -169,6 +181,11 @@ private:
     // when that returns, throws.
     void CheckRootPackage();
     bool LandscapeEnabled();
+    // The swipe events' listeners, one per engine key code.
+    void OnSwipeUpKey(bool& handled);
+    void OnSwipeDownKey(bool& handled);
+    void OnSwipeRightKey(bool& handled);
+    void OnSwipeLeftKey(bool& handled);
 
     ApplicationHooks hooks_;
     Bstrlib::BString name_{u"_application"};
@@ -193,6 +210,8 @@ private:
     bool loggingOn_ = false;
     std::unique_ptr<Log::ILogSink> fileSink_;
     std::unique_ptr<Log::ILogSink> remoteSink_;
+    Services::Navigator::Navigator navigator_;
+    Services::Glidex::Glidex glidex_;
     bool quitRequested_ = false;
     bool shellActive_ = false;
     bool inputEnabled_ = true;

@@ -1,7 +1,7 @@
 #pragma once
 // What the executable plugs into the application for subsystems that live outside the shell: the machine
-// status watcher, the core script module, the services warmed at launch and released at the end, the input
-// modes of a navigation, the icon loader and the end of the process. An empty hook does nothing.
+// status watcher, the core script module, the services warmed at launch and released at the end, the icon
+// loader and the end of the process. An empty hook does nothing.
 
 #include <functional>
 #include <memory>
@@ -24,8 +24,6 @@ struct ApplicationHooks {
     // Run at the end of a launch (opening the databases once) and at destruction (releasing them).
     std::function<void()> warmServices;
     std::function<void()> releaseServices;
-    // Run whenever a navigation starts: the wheel and the touch gestures go to their navigation modes.
-    std::function<void()> navigationStarted;
     // Run once, at the first frame the application renders.
     std::function<void()> firstFrameRendered;
     // Ends the process after the root package failed its integrity check; by default it exits with
