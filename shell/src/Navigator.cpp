@@ -4,8 +4,6 @@
 
 namespace Parvel::Services::Navigator {
 
-void* Navigator::s_pvSwigType = nullptr;
-
 namespace {
 
 // The driver's mode bits for each NavigatorMode flag.

@@ -65,8 +65,6 @@ public:
 
     Log::IScopedLog& GetLog() { return *log_; }
 
-    static void* s_pvSwigType;
-
 private:
     Log::ScopedLogPtr log_;
     bool slideInProgress_ = false;
