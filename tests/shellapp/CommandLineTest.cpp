@@ -137,6 +137,16 @@ TEST_F(CommandLineTest, ARejectedLineRunsNothing) {
     }
 }
 
+TEST_F(CommandLineTest, AnEmptyLineRunsNothing) {
+    application->SetUIMode(7);
+    for (const char16_t* line : {u"", u"  \t "}) {
+        Run(line);
+        EXPECT_EQ(application->GetUIMode(), 7);
+        EXPECT_FALSE(application->IsQuitRequested());
+        EXPECT_FALSE(LoggingOn());
+    }
+}
+
 TEST_F(CommandLineTest, WordsThatBelongToNoOptionAreLeftAlone) {
     // The parser takes them as positional arguments, which the table does not ask for.
     Run(u"stray --setting Z=1 --close");
