@@ -67,8 +67,6 @@ void OnPushOntoHistory(const std::string& address) {
     if (navigation != nullptr) navigation->PushOntoHistory(tarnwell::URL(FromUtf8(address)));
 }
 
-void Ignore(const std::string&) {}
-
 po::options_description MakeOptionTable() {
     po::options_description options("Allowed options");
     options.add_options()
@@ -91,8 +89,9 @@ po::options_description MakeOptionTable() {
         ("home", "Navigates Parvel to its Home.")
         ("pushontohistory", po::value<std::string>()->notifier(&OnPushOntoHistory),
          "Adds history entry to the history stack")
-        ("hide", po::value<std::string>()->notifier(&Ignore), "Hides a parvel page")
-        ("show", po::value<std::string>()->notifier(&Ignore), "Shows a parvel page");
+        // Accepted and left alone.
+        ("hide", po::value<std::string>(), "Hides a parvel page")
+        ("show", po::value<std::string>(), "Shows a parvel page");
     return options;
 }
 
