@@ -3,6 +3,7 @@
 #include "Parvel/ConfigurationDeserializer.h"
 #include "Parvel/PackageIntegrity.h"
 #include "Parvel/PageGroup.h"
+#include "Parvel/Services/Shell.h"
 
 #include "UserLanguage.h"
 
@@ -101,6 +102,8 @@ Application::Application(ApplicationHooks hooks)
     glidex_.OnLeft.Connect(this, &Application::OnSwipeLeftKey);
     glidex_.OnSwipeComplete.Connect(this, &Application::OnSwipeComplete);
     *renderContext_.GetSurfaceRect() = {0, 0, kViewportWidth, kViewportHeight};
+    // Last: a constructor that throws must not leave the service a log of this dead application.
+    Services::Shell::SetLog(GetLog(BString(u"Shell")));
     g_application = this;
 }
 
@@ -120,6 +123,7 @@ Application::~Application() {
     mainDispatcher_.Cancel(radioClientId_);
     if (hooks_.releaseServices) hooks_.releaseServices();
     if (CThreadDispatcher::FindMainDispatcher() == &mainDispatcher_) CThreadDispatcher::UnregisterMainDispatcher();
+    Services::Shell::SetLog(nullptr);
     g_application = nullptr;
 }
 

@@ -73,13 +73,15 @@ void DialogRequest::Exit(std::int32_t exitType) {
 void DialogRequest::Cleanup() {
     if (component_ == nullptr) {
         DialogManager::Log(BString(u"Cleaning up a dialog that was never shown"));
-        return;
+    } else {
+        if (ComponentReference* reference = definition_.FindComponentReference(kDialogReference)) {
+            reference->Detach(*component_, dock_, this);
+        }
+        component_.reset();
+        DialogManager::Log(BString(u"Cleaning up a dialog"));
     }
-    if (ComponentReference* reference = definition_.FindComponentReference(kDialogReference)) {
-        reference->Detach(*component_, dock_, this);
-    }
-    component_.reset();
-    DialogManager::Log(BString(u"Cleaning up a dialog"));
+    RevokeScriptHandles();
+    result_.Retire();
 }
 
 tarnwell::SwigScriptObject DialogRequest::GetScriptObject() {

@@ -20,6 +20,7 @@ namespace Parvel {
 using Bstrlib::BString;
 
 void* Request::s_pvSwigType = nullptr;
+void* RequestURL::s_pvSwigType = nullptr;
 
 namespace {
 
@@ -190,6 +191,8 @@ void Request::Cleanup() {
         Log(BString(u"Finished cleaning up a request"));
     }
     Application::Instance().RequestCompact();
+    RevokeScriptHandles();
+    address_.Retire();
 }
 
 tarnwell::SwigScriptObject Request::GetScriptObject() {

@@ -69,6 +69,28 @@ TEST(CommandLineToArgv, SplitsAsThePlatformsProgramsDo) {
     }
 }
 
+TEST(QuoteArgument, EveryTextComesBackAsOneArgument) {
+    const struct {
+        std::u16string text;
+        std::u16string quoted;
+    } cases[] = {
+        {u"", uR"("")"},
+        {u"My Account", uR"("My Account")"},
+        {uR"(say "hi")", uR"("say \"hi\"")"},
+        {uR"(C:\path\)", uR"("C:\path\\")"},
+        {uR"(a\"b)", uR"("a\\\"b")"},
+        {uR"(x\" -to evil)", uR"("x\\\" -to evil")"},
+        {uR"(\)", uR"("\\")"},
+    };
+    for (const auto& c : cases) {
+        const std::string text(c.text.begin(), c.text.end());
+        EXPECT_EQ(QuoteArgument(c.text), c.quoted) << text;
+        EXPECT_EQ(CommandLineToArgv(u"-to " + QuoteArgument(c.text) + u" -x"),
+                  (std::vector<std::u16string>{u"-to", c.text, u"-x"}))
+            << text;
+    }
+}
+
 TEST_F(Launches, UnmappedImagesAreOnlyRecorded) {
     PROCESS_INFORMATION info{};
     EXPECT_TRUE(CreateProcess(u"ctlpnl.exe", u"cplmain.cpl,16,0", nullptr, nullptr, 0, 0x10, nullptr, nullptr,

@@ -8,7 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace shellapp {
 namespace {
@@ -75,6 +79,48 @@ TEST_F(DialogTest, AddressesFindDialogsAndTrees) {
     options.Exit(Parvel::DialogExitType_Other);
     Settle();
     EXPECT_FALSE(dialogs->CurrentlyShowingDialog());
+}
+
+// Where the list machinery sees them: positions added, as ItemsAdded reports them.
+struct AddedItems {
+    void Added(std::uint32_t index, std::uint32_t count) { ranges.emplace_back(index, count); }
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;
+};
+
+TEST_F(DialogTest, ItemTreesAreReadAndGrownThroughTheirCollections) {
+    const Parvel::DialogGroup& menus = *dialogs->GetRootGroup()->GetGroups().at(BString(u"Menus"));
+    Parvel::DialogItem& root = Parvel::DialogManager::GetDialogTree(*menus.GetDialogs().at(BString(u"Options.dialog")));
+    EXPECT_EQ(Utf8(root.GetTitle()), "All");
+    ASSERT_TRUE(root.GetHasChildren());
+    Parvel::DialogItemCollection& children = *root.GetChildren();
+    ASSERT_EQ(children.GetCount(), 1u);
+    Parvel::DialogItem& leaf = *children.GetItem(0);
+    EXPECT_EQ(Utf8(leaf.GetName()), "one");
+    EXPECT_FALSE(leaf.GetHasChildren());
+    EXPECT_EQ(leaf.GetChildren(), nullptr);
+    for (const std::uint32_t outside : {1u, 2u, 0xFFFFFFFFu}) {
+        EXPECT_EQ(children.GetItem(outside), nullptr) << outside;
+        EXPECT_EQ(children.GetItemHandle(outside), nullptr) << outside;
+    }
+
+    AddedItems added;
+    children.ItemsAdded.Connect(&added, &AddedItems::Added);
+    const std::shared_ptr<Parvel::DialogItem> firstHandle = children.GetItemHandle(0);
+    Parvel::DialogItem& second = root.CreateChild(BString(u"two"));
+    children.ItemsAdded.Disconnect(&added, &AddedItems::Added);
+
+    EXPECT_EQ(added.ranges, (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{1, 1}}));
+    ASSERT_EQ(children.GetCount(), 2u);
+    EXPECT_EQ(children.GetItem(1), &second);
+    EXPECT_EQ(Utf8(second.GetName()), "two");
+    EXPECT_EQ(Utf8(second.GetTitle()), "");
+    EXPECT_FALSE(second.GetHasChildren());
+    EXPECT_EQ(firstHandle.get(), &leaf) << "items stay in place as the collection grows";
+
+    Parvel::DialogItem& deep = leaf.CreateChild(BString(u"deep"));
+    ASSERT_TRUE(leaf.GetHasChildren());
+    EXPECT_EQ(leaf.GetChildren()->GetCount(), 1u);
+    EXPECT_EQ(leaf.GetChildren()->GetItem(0), &deep);
 }
 
 TEST_F(DialogTest, AShownDialogExitsOnceAndIsCleanedUpADockUpdateLater) {

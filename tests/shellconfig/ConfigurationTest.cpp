@@ -183,9 +183,11 @@ TEST_F(ConfigurationTest, CasesOfTheWholeFile) {
              EXPECT_EQ(Utf8(options.GetPath().ToString()), "Menus\\Options");
              ASSERT_NE(options.GetRootItem(), nullptr);
              EXPECT_EQ(Utf8(options.GetRootItem()->GetName()), "root");
-             ASSERT_EQ(options.GetRootItem()->GetChildren().size(), 2u);
-             EXPECT_EQ(Utf8(options.GetRootItem()->GetChildren()[0]->GetTitle()), "One");
-             EXPECT_EQ(Utf8(options.GetRootItem()->GetChildren()[1]->GetName()), "two");
+             Parvel::DialogItemCollection* children = options.GetRootItem()->GetChildren();
+             ASSERT_NE(children, nullptr);
+             ASSERT_EQ(children->GetCount(), 2u);
+             EXPECT_EQ(Utf8(children->GetItem(0)->GetTitle()), "One");
+             EXPECT_EQ(Utf8(children->GetItem(1)->GetName()), "two");
          }},
         {"a dialog without its package", "<Application OndrelPath=\"root.odv\"><DialogManager><DialogGroup>"
          "<Dialog Name=\"d\"/></DialogGroup></DialogManager></Application>", "deserialization error", nullptr},

@@ -1,24 +1,12 @@
 #include "store/CommandLine.h"
 
+#include "platform/Launch.h"
+
 namespace Parvel::database {
 
 Bstrlib::BString QuoteArgument(const Bstrlib::BString& argument) {
-    Bstrlib::BString quoted(u'"');
-    std::int32_t backslashes = 0;
-    for (std::int32_t i = 0; i < argument.length(); ++i) {
-        const char16_t unit = argument[i];
-        if (unit == u'\\') {
-            ++backslashes;
-            continue;
-        }
-        const std::int32_t run = unit == u'"' ? backslashes * 2 + 1 : backslashes;
-        for (std::int32_t n = 0; n < run; ++n) quoted += u'\\';
-        quoted += unit;
-        backslashes = 0;
-    }
-    for (std::int32_t n = 0; n < backslashes * 2; ++n) quoted += u'\\';
-    quoted += u'"';
-    return quoted;
+    const std::u16string quoted = platform::QuoteArgument(Bstrlib::View(argument));
+    return Bstrlib::BString(quoted.data(), static_cast<std::int32_t>(quoted.size()));
 }
 
 Bstrlib::BString UnescapeQuotes(const Bstrlib::BString& text) {

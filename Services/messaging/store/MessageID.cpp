@@ -10,13 +10,8 @@ void MessageID::Init(std::uint32_t size, const std::uint8_t* bytes) {
     bytes_.assign(bytes, bytes + size);
 }
 
-void MessageID::Get(SBinary& out) const {
-    out.cb = GetSize();
-    out.lpb = bytes_;
-}
-
-bool MessageID::Set(const SBinary& in) {
-    Init(in.cb < in.lpb.size() ? in.cb : static_cast<std::uint32_t>(in.lpb.size()), in.lpb.data());
+bool MessageID::Deserialize(const BinaryRegistryData& bytes) {
+    Init(bytes.GetSize(), bytes.GetBytes());
     return true;
 }
 

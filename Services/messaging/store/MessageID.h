@@ -1,7 +1,8 @@
 #pragma once
 // MessageID: the bytes of one entry identifier of the messaging store (a message, folder or store), compared
-// as bytes. A new identifier is empty.
+// as bytes. A new identifier is empty. Pages pass identifiers between them inside addresses, as their bytes.
 
+#include "Parvel/BinarySerializable.h"
 #include "platform/MessageStore.h"
 
 #include <cstdint>
@@ -9,27 +10,21 @@
 
 namespace Parvel::database {
 
-// The store's byte-array pair: a count and the bytes.
-struct SBinary {
-    std::uint32_t cb = 0;
-    std::vector<std::uint8_t> lpb;
-};
-
-class MessageID {
+class MessageID : public IBinarySerializable {
 public:
     MessageID() = default;
     MessageID(std::uint32_t size, const std::uint8_t* bytes) { Init(size, bytes); }
     MessageID(const MessageID& other) = default;
     MessageID& operator=(const MessageID& other) = default;
-    virtual ~MessageID() = default;
+    ~MessageID() override = default;
 
     // Replaces the bytes with a copy of `size` bytes (none when size is 0).
     void Init(std::uint32_t size, const std::uint8_t* bytes);
 
-    // A copy of the bytes into the pair.
-    virtual void Get(SBinary& out) const;
-    // Replaces the bytes with a copy of the pair's; always true.
-    virtual bool Set(const SBinary& in);
+    // A copy of the bytes.
+    BinaryRegistryData Serialize() override { return BinaryRegistryData(bytes_); }
+    // Replaces the bytes with a copy of the stored ones; always true.
+    bool Deserialize(const BinaryRegistryData& bytes) override;
 
     std::uint32_t GetSize() const { return static_cast<std::uint32_t>(bytes_.size()); }
     const std::uint8_t* GetData() const { return bytes_.empty() ? nullptr : bytes_.data(); }

@@ -47,6 +47,10 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 // backslashes and a literal quote; other backslashes are literal.
 std::vector<std::u16string> CommandLineToArgv(std::u16string_view commandLine);
 
+// The argument as one quoted command-line argument that CommandLineToArgv gives back exactly: a quote inside
+// becomes \", and backslashes right before a quote (or before the closing quote) are doubled.
+std::u16string QuoteArgument(std::u16string_view argument);
+
 namespace launch_simulation {
 
 struct Launch {

@@ -10,10 +10,15 @@
 //   PARVEL_FRAME_TAP       folder that rendered frames are saved to as numbered PNG files
 //   PARVEL_FRAME_TAP_EACH  "1": save every frame, not only the last of a render burst
 //   PARVEL_SYSTEM_LANGUAGE the system's default language id (decimal; default 1033, English, United States)
+//   PARVEL_PROGRAM_WIFI, PARVEL_PROGRAM_CAMERA, PARVEL_PROGRAM_SIM_MANAGER, PARVEL_PROGRAM_AUDIO_BOOST,
+//   PARVEL_PROGRAM_MUTE, PARVEL_PROGRAM_GROUP_SENDING, PARVEL_PROGRAM_ALBUM, PARVEL_ALBUM_WINDOW_CLASS
+//                          the device maker's own programs that the shell opens, and the album viewer's window
+//                          class (defaults: MakerPrograms below)
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 
 namespace platform::settings {
 
@@ -32,5 +37,19 @@ std::optional<std::filesystem::path> FrameTapFolder();
 bool FrameTapEveryFrame();
 // A value that is not a number from 1 to 65535 counts as missing.
 std::uint16_t SystemLanguage();
+
+// The device maker's programs, by the file names the device knows them by.
+struct MakerPrograms {
+    std::u16string wirelessSettings = u"WirelessSettings.exe";
+    std::u16string camera = u"Camera.exe";
+    std::u16string simManager = u"SimManager.exe";
+    std::u16string audioBoost = u"AudioBoost.exe";
+    std::u16string mute = u"Mute.exe";
+    std::u16string groupSending = u"\\Windows\\GroupSending.exe";
+    std::u16string albumViewer = u"AlbumViewer.exe";
+    std::u16string albumViewerWindowClass = u"AlbumViewerWindow";
+};
+// The defaults, each replaced by its variable when that is set.
+MakerPrograms MakerProgramNames();
 
 }  // namespace platform::settings

@@ -47,4 +47,21 @@ std::vector<std::u16string> CommandLineToArgv(std::u16string_view commandLine) {
     return arguments;
 }
 
+std::u16string QuoteArgument(std::u16string_view argument) {
+    std::u16string quoted(1, u'"');
+    std::size_t backslashes = 0;
+    for (const char16_t unit : argument) {
+        if (unit == u'\\') {
+            ++backslashes;
+            continue;
+        }
+        quoted.append(unit == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
+        quoted.push_back(unit);
+        backslashes = 0;
+    }
+    quoted.append(backslashes * 2, u'\\');
+    quoted.push_back(u'"');
+    return quoted;
+}
+
 }  // namespace platform

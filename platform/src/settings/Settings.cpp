@@ -1,5 +1,7 @@
 #include "platform/Settings.h"
 
+#include "platform/Text.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -52,6 +54,23 @@ std::uint16_t SystemLanguage() {
     char* end = nullptr;
     const unsigned long number = std::strtoul(value, &end, 10);
     return *end == '\0' && number >= 1 && number <= 65535 ? static_cast<std::uint16_t>(number) : kEnglishUnitedStates;
+}
+
+MakerPrograms MakerProgramNames() {
+    MakerPrograms programs;
+    const auto replace = [](const char* name, std::u16string& value) {
+        const char* text = std::getenv(name);
+        if (text != nullptr && *text != '\0') value = Utf8ToUtf16(text);
+    };
+    replace("PARVEL_PROGRAM_WIFI", programs.wirelessSettings);
+    replace("PARVEL_PROGRAM_CAMERA", programs.camera);
+    replace("PARVEL_PROGRAM_SIM_MANAGER", programs.simManager);
+    replace("PARVEL_PROGRAM_AUDIO_BOOST", programs.audioBoost);
+    replace("PARVEL_PROGRAM_MUTE", programs.mute);
+    replace("PARVEL_PROGRAM_GROUP_SENDING", programs.groupSending);
+    replace("PARVEL_PROGRAM_ALBUM", programs.albumViewer);
+    replace("PARVEL_ALBUM_WINDOW_CLASS", programs.albumViewerWindowClass);
+    return programs;
 }
 
 }  // namespace platform::settings

@@ -1,12 +1,14 @@
 #pragma once
 // DialogRequest: one showing of one dialog, from the script's GetDialog to its clean-up. Showing attaches the
 // dialog's component into the dock "ModalDock"; the dialog's scripts find the request as the global "_dialog"
-// and end it with Exit. The DialogManager owns every request and runs the hand-overs. UI thread only.
+// and end it with Exit. The DialogManager owns every request and runs the hand-overs; once a request is cleaned
+// up, every script handle of it raises a script error. UI thread only.
 
 #include "Parvel/Dialog.h"
 #include "Parvel/ScriptObjectInterface.h"
 #include "tarnwell/URL.h"
 #include "tarnwell/event.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,13 +26,16 @@ enum DialogExitType : std::int32_t {
     DialogExitType_Other = 2,
 };
 
-// How a dialog ended. A request that has not exited reports Cancel.
-class DialogResult {
+// How a dialog ended. A request that has not exited reports Cancel. Scripts borrow it from its request and lose
+// it when the request is cleaned up.
+class DialogResult final : public tarnwell::ScriptVisible {
 public:
     std::int32_t GetExitType() const { return exitType_; }
     void SetExitType(std::int32_t exitType) { exitType_ = exitType; }
     const Bstrlib::BString& GetUserValue() const { return userValue_; }
     void SetUserValue(const Bstrlib::BString& value) { userValue_ = value; }
+    // Every script handle of this result, made before or after, fails from now on.
+    void Retire() { RevokeScriptHandles(); }
 
     static void* s_pvSwigType;
 
@@ -41,7 +46,7 @@ private:
 
 class DialogManager;
 
-class DialogRequest final : public ScriptObjectInterface {
+class DialogRequest final : public ScriptObjectInterface, public tarnwell::ScriptVisible {
 public:
     DialogRequest(DialogManager& manager, Dialog& definition, ondrel::Node& dock, tarnwell::URL address);
     ~DialogRequest() override;
@@ -65,7 +70,8 @@ public:
     // Whether Show pushed the soft keys, so the exit restores them.
     bool PushedSoftkeys() const { return pushedSoftkeys_; }
     ondrel::Component* GetComponent() const { return component_.get(); }
-    // Detaches and destroys the component, if any.
+    // Detaches and destroys the component, if any, and retires the script handles of the request and its
+    // result.
     void Cleanup();
 
     tarnwell::SwigScriptObject GetScriptObject() override;

@@ -4,11 +4,11 @@
 // over to the next, and holds the chrome state the shell's scripts watch (title, tabs, title bar). A
 // "shell.page" address with a "command" starts a program instead of showing a page. UI thread only.
 
+#include "Parvel/BinarySerializable.h"
 #include "Parvel/ConfigurationObject.h"
 #include "Parvel/PageGroup.h"
 #include "Parvel/Request.h"
 #include "Log/ScopedLog.h"
-#include "Registry/BinaryRegistryData.h"
 #include "tarnwell/URL.h"
 #include "tarnwell/event.h"
 #include "tarnwell/fixed.h"
@@ -27,16 +27,6 @@ class Node;
 }  // namespace ondrel
 
 namespace Parvel {
-
-// What script-visible objects implement to travel inside addresses.
-class IBinarySerializable {
-public:
-    virtual ~IBinarySerializable() = default;
-    // The object's bytes.
-    virtual BinaryRegistryData Serialize() = 0;
-    // Rebuilds the object from stored bytes; whether it succeeded.
-    virtual bool Deserialize(const BinaryRegistryData& bytes) = 0;
-};
 
 class Navigation final : public IConfigurationObject {
 public:

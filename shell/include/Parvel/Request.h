@@ -2,12 +2,14 @@
 // Request: one navigation in progress and, once it has finished, the record of the page on screen. It runs
 // the hand-over between two pages: the previous page navigates out (its scripts animate it away and report
 // completion), the new page's component is attached into the dock and navigates in, and only then is the
-// previous page's component detached and destroyed. Page scripts see the request as the global "_request".
-// UI thread only.
+// previous page's component detached and destroyed. Page scripts see the request as the global "_request";
+// once it is cleaned up, every script handle of it (and of its URL) raises a script error. UI thread only.
 
+#include "Parvel/RequestURL.h"
 #include "Parvel/ScriptObjectInterface.h"
 #include "tarnwell/URL.h"
 #include "tarnwell/event.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <cstdint>
 #include <memory>
@@ -36,7 +38,7 @@ enum NavigateDirection : std::int32_t {
 // The direction the previous page leaves in when a page arrives from `direction`.
 NavigateDirection OppositeDirection(std::int32_t direction);
 
-class Request final : public ScriptObjectInterface {
+class Request final : public ScriptObjectInterface, public tarnwell::ScriptVisible {
 public:
     // The previous request (may be null) becomes owned by this one. Every request starts with the direction
     // None: the previous page always navigates out before the new one loads.
@@ -55,12 +57,15 @@ public:
     void Begin(bool hidePrevious);
     // The page's scripts report the end of their in or out animation; completes after the dock's next update.
     void NavigateComplete();
-    // Detaches and destroys the component, if any, and asks for an allocator compaction.
+    // Detaches and destroys the component, if any, asks for an allocator compaction and retires the request's
+    // script handles and those of its URL.
     void Cleanup();
 
     PageGroup* GetPageGroup() const { return group_; }
     Page* GetPage() const { return page_; }
     tarnwell::URL GetURL() const { return address_; }
+    // The request's own address, which scripts borrow as its URL.
+    RequestURL& GetScriptURL() { return address_; }
     Request* GetPreviousRequest() const { return previous_.get(); }
     bool GetHasPreviousRequest() const { return previous_ != nullptr; }
     NavigateDirection GetDirection() const { return direction_; }
@@ -85,7 +90,7 @@ private:
     PageGroup* group_;
     Page* page_;
     ondrel::Node& dock_;
-    tarnwell::URL address_;
+    RequestURL address_;
     NavigateDirection direction_ = NavigateDirection_None;
     std::unique_ptr<Request> previous_;
     std::unique_ptr<ondrel::Component> component_;

@@ -1,7 +1,8 @@
 #pragma once
 // Native objects that scripts may see without owning them derive from ScriptVisible. Each script proxy
 // of such an object holds the object's life token; when the object is destroyed the token is revoked,
-// and every later use of a proxy of it fails with a script error instead of reaching freed memory.
+// and every later use of a proxy of it fails with a script error instead of reaching freed memory. An
+// object that outlives its part in the system (a finished request, say) can revoke its proxies earlier.
 // The object may die on any thread; proxies are used on the UI thread.
 
 #include <atomic>
@@ -40,6 +41,9 @@ protected:
     ScriptVisible& operator=(const ScriptVisible&) noexcept { return *this; }
     // Revokes the token: proxies of this object no longer reach it.
     ~ScriptVisible();
+    // Retires the object before it is destroyed: every proxy of it, made before or after, fails as if the
+    // object were gone.
+    void RevokeScriptHandles();
 
 private:
     mutable ScriptLifeToken* token_ = nullptr;

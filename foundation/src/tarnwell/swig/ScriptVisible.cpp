@@ -16,6 +16,14 @@ ScriptLifeToken* ScriptVisible::AcquireLifeToken() const {
     return token_;
 }
 
+void ScriptVisible::RevokeScriptHandles() {
+    // The dead token stays: proxies made from now on share it and fail at once.
+    if (token_ == nullptr) {
+        token_ = new ScriptLifeToken();
+    }
+    token_->alive_.store(false, std::memory_order_release);
+}
+
 ScriptVisible::~ScriptVisible() {
     if (token_ != nullptr) {
         token_->alive_.store(false, std::memory_order_release);
