@@ -2,7 +2,7 @@
 // MessageID: the bytes of one entry identifier of the messaging store (a message, folder or store), compared
 // as bytes. A new identifier is empty. Pages pass identifiers between them inside addresses, as their bytes.
 
-#include "Parvel/BinarySerializable.h"
+#include "Registry/BinarySerializable.h"
 #include "platform/MessageStore.h"
 
 #include <cstdint>

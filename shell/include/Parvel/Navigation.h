@@ -4,7 +4,7 @@
 // over to the next, and holds the chrome state the shell's scripts watch (title, tabs, title bar). A
 // "shell.page" address with a "command" starts a program instead of showing a page. UI thread only.
 
-#include "Parvel/BinarySerializable.h"
+#include "Registry/BinarySerializable.h"
 #include "Parvel/ConfigurationObject.h"
 #include "Parvel/PageGroup.h"
 #include "Parvel/Request.h"
