@@ -3,7 +3,6 @@
 // by WinMain, the window procedure and the render loop (and read by the crash-dump filter). One instance
 // per process; tests reset it between cases.
 
-#include "Bstrlib/BString.h"
 #include "platform/Handles.h"
 #include "platform/ShellLibrary.h"
 #include "platform/Timers.h"
@@ -41,8 +40,6 @@ struct ShellState {
     // The last window the home key tried to close, and how often it tried.
     platform::HWND homeRetryWindow = nullptr;
     std::int32_t homeRetryCount = 0;
-    // The last text run from the watched registry command line.
-    Bstrlib::BString lastCommandLine;
     // When BringDialerToFront first looked for the dialer.
     std::optional<platform::DWORD> dialerSearchStart;
 };
