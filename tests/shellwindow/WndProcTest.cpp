@@ -132,6 +132,35 @@ INSTANTIATE_TEST_SUITE_P(Characters, CharTest,
                                          // Repeats are left to the default handling.
                                          CharCase{'a', 1 | (1 << 30), std::nullopt}));
 
+TEST_F(ShellWindowFixture, KeyMessagesPassOnlyTheMoviesKeysAndForwardWhatItLeaves) {
+    ForeignWindow desktop(u"DesktopExplorerWindow", u"", nullptr, u"\\Windows\\explorer.exe");
+    // Space is one of the movie's keys and, unconsumed, reaches the desktop; the arrows are never forwarded;
+    // a letter's WM_KEYDOWN is left to the default handling (its WM_CHAR carries it); repeats stay here.
+    platform::SendMessage(window, platform::WM_KEYDOWN, ' ', 1);
+    platform::SendMessage(window, platform::WM_KEYUP, 38, 1);
+    platform::SendMessage(window, platform::WM_KEYDOWN, 'A', 1);
+    platform::SendMessage(window, platform::WM_KEYDOWN, ' ', 1 | (1 << 30));
+    Drain();
+    EXPECT_EQ(desktop.Messages(platform::WM_CHAR), (std::vector<ForeignWindow::Message>{{platform::WM_CHAR, ' ', 1}}));
+}
+
+TEST_F(ShellWindowFixture, ARotationChangesTheViewportOnlyWithLandscapeEnabled) {
+    int changes = 0;
+    struct Counter {
+        void Changed() { ++*count; }
+        int* count;
+    } counter{&changes};
+    application->OnOrientationChanged.Connect(&counter, &Counter::Changed);
+    platform::SendMessage(window, platform::WM_SETTINGCHANGE, 12290, 0);
+    EXPECT_EQ(changes, 0);
+    application->GetStore()->SetStringValue(Parvel::Services::Lifetime_Permanent, Bstrlib::BString(u"EnableLandscape"),
+                                            Bstrlib::BString(u"true"));
+    platform::SendMessage(window, platform::WM_SETTINGCHANGE, 12290, 0);
+    platform::SendMessage(window, platform::WM_SETTINGCHANGE, 12291, 0);
+    EXPECT_EQ(changes, 1);
+    application->OnOrientationChanged.Disconnect(&counter, &Counter::Changed);
+}
+
 TEST_F(ShellWindowFixture, ShowingTheShellAgainBringsTheDesktopThatTypingReachedForward) {
     ForeignWindow desktop(u"DesktopExplorerWindow", u"", nullptr, u"\\Windows\\explorer.exe");
     platform::SendMessage(window, platform::WM_CHAR, 'q', 1);
