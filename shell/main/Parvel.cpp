@@ -1,32 +1,22 @@
-// The entry point of `Parvel`: one window, the application launched on it, and the message loop that renders
-// while the root movie moves. The single instance, forwarded command lines, power handling and the full
-// window procedure join this entry as they are built; until then it plays the configured root package.
+// The entry point of `Parvel`: the process's settings and the services outside the shell are put in place,
+// the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
 #include "CitiesDatabase.h"
 #include "ForecastCache.h"
 #include "Parvel/Application.h"
+#include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
-#include "platform/FrameTap.h"
-#include "platform/Messages.h"
 #include "platform/Registry.h"
-#include "platform/ShellLibrary.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/XDisplay.h"
-#include "tarnwell/ThreadDispatcher.h"
 
 #include <exception>
-#include <memory>
 #include <string>
 
 namespace {
-
-constexpr const char16_t* kWindowClass = u"Parvel";
-constexpr platform::WPARAM kForcedBurst = 2;
-
-std::unique_ptr<Parvel::Application> g_application;
 
 void ReportFailedIntegrityCheck() {
     platform::OutputDebugString(u"Parvel: the root package failed its integrity check\n");
@@ -40,65 +30,43 @@ void OpenCitiesDatabase() {
         Parvel::Services::CitiesDatabase cities;
         cities.Open();
     } catch (const std::exception& failure) {
-        g_application->GetLog(u"parvelmain")->Stream(3)->GetStream()
+        Parvel::Application::Instance().GetLog(u"parvelmain")->Stream(3)->GetStream()
             << u"The cities database could not be opened: " << platform::Utf8ToUtf16(failure.what());
     }
 }
 
-// Renders step after step until the movie reports nothing pending, letting waiting messages through.
-void RenderBurst(bool force) {
-    while (g_application != nullptr && g_application->UpdateAndRender(force) != 0) {
-        platform::MSG message{};
-        while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
-            if (message.message == ondrel::Movie::kUpdateMessage) continue;
-            platform::TranslateMessage(&message);
-            platform::DispatchMessage(&message);
+// One argument as the platform's programs read it back: quoted when it holds white space or a quote, with
+// the backslashes before a quote doubled and the quote escaped.
+std::u16string Quoted(const std::u16string& argument) {
+    if (!argument.empty() && argument.find_first_of(u" \t\"") == std::u16string::npos) return argument;
+    std::u16string quoted = u"\"";
+    std::size_t backslashes = 0;
+    for (const char16_t unit : argument) {
+        if (unit == u'\\') {
+            ++backslashes;
+            continue;
         }
+        quoted.append(unit == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
+        backslashes = 0;
+        quoted.push_back(unit);
     }
-    platform::frame_tap::EndOfBurst();
+    quoted.append(backslashes * 2, u'\\');
+    quoted.push_back(u'"');
+    return quoted;
 }
 
-platform::LRESULT WindowProcedure(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
-                                  platform::LPARAM lParam) {
-    switch (message) {
-        case platform::WM_CREATE: {
-            platform::SHMENUBARINFO menuBar{};
-            menuBar.cbSize = sizeof menuBar;
-            menuBar.hwndParent = window;
-            platform::shell_library::Entry34(&menuBar);
-            g_application->SetMenuBar(menuBar.hwndMB);
-            return 0;
-        }
-        case platform::WM_ACTIVATE:
-            if (g_application == nullptr) return 0;
-            g_application->SetShellActive(platform::LOWORD(wParam) != platform::WA_INACTIVE);
-            // Frames asked for while the shell was away were not drawn: draw the current one now.
-            platform::PostMessage(window, ondrel::Movie::kUpdateMessage, 0, 0);
-            return 0;
-        case platform::WM_COMMAND:
-            if (g_application != nullptr) {
-                const int button = static_cast<int>(platform::LOWORD(wParam));
-                g_application->OnSoftkeyCommand(button - platform::kLeftSoftKeyButton);
-            }
-            return 0;
-        case WM_DISPATCHER_REQUEST:
-            if (g_application != nullptr) g_application->GetMainDispatcher().ProcessOne();
-            return 0;
-        case ondrel::Movie::kUpdateMessage:
-            RenderBurst(wParam == kForcedBurst);
-            return 0;
-        case platform::WM_DESTROY:
-            g_application.reset();
-            platform::PostQuitMessage(0);
-            return 0;
-        default:
-            return platform::DefWindowProc(window, message, wParam, lParam);
+std::u16string CommandLine(int argc, char** argv) {
+    std::u16string line;
+    for (int index = 1; index < argc; ++index) {
+        if (!line.empty()) line.push_back(u' ');
+        line += Quoted(platform::Utf8ToUtf16(argv[index]));
     }
+    return line;
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
     try {
         // The device's settings (the package key, the language override, the stored page visibility) live in
         // hive files at the device root.
@@ -109,29 +77,12 @@ int main() {
         hooks.endProcess = &ReportFailedIntegrityCheck;
         hooks.warmServices = &OpenCitiesDatabase;
         hooks.releaseServices = &Parvel::Services::CitiesDatabase::Close;
-        g_application = std::make_unique<Parvel::Application>(std::move(hooks));
-
-        platform::WNDCLASS windowClass{};
-        windowClass.lpfnWndProc = &WindowProcedure;
-        windowClass.lpszClassName = kWindowClass;
-        platform::RegisterClass(&windowClass);
-        const platform::HWND window =
-            platform::CreateWindow(kWindowClass, u"Parvel", 0, 0, 0, 480, 640, nullptr, nullptr, nullptr, nullptr);
-        g_application->SetHWND(window);
-        const boost::signals2::scoped_connection requests(
-            ConnectRequestMessages(g_application->GetMainDispatcher(), window));
-        g_application->Launch();
-        platform::ShowWindow(window, platform::SW_SHOWNORMAL);
-
-        platform::MSG message{};
-        while (platform::GetMessage(&message, nullptr, 0, 0) > 0) {
-            platform::TranslateMessage(&message);
-            platform::DispatchMessage(&message);
-        }
-        return static_cast<int>(message.wParam);
+        Parvel::Application::SetInstanceHooks(std::move(hooks));
+        const std::u16string commandLine = CommandLine(argc, argv);
+        return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
     } catch (const std::exception& failure) {
         platform::OutputDebugString(u"Parvel: " + platform::Utf8ToUtf16(failure.what()) + u"\n");
-        g_application.reset();
+        Parvel::Application::DestroyInstance();
         return 1;
     }
 }

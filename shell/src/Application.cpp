@@ -58,6 +58,11 @@ const char16_t* CurrentLocaleCode() {
     return ondrel::LocaleID::GetLocaleIDByLCID(static_cast<std::int32_t>(lcid)).code;
 }
 
+ApplicationHooks& InstanceHooks() {
+    static ApplicationHooks hooks;
+    return hooks;
+}
+
 tarnwell::URL AbsoluteToProgram(tarnwell::URL url) {
     return url.GetType() == tarnwell::URLType_Relative
                ? tarnwell::URL::MakeAbsolute(tarnwell::URL::GetCurrentModuleUrl(), url)
@@ -68,10 +73,14 @@ tarnwell::URL AbsoluteToProgram(tarnwell::URL url) {
 
 Application& Application::Instance() {
     if (g_application == nullptr) {
-        g_ownedApplication = std::make_unique<Application>(ApplicationHooks{});
+        g_ownedApplication = std::make_unique<Application>(InstanceHooks());
     }
     return *g_application;
 }
+
+void Application::SetInstanceHooks(ApplicationHooks hooks) { InstanceHooks() = std::move(hooks); }
+
+void Application::DestroyInstance() { g_ownedApplication.reset(); }
 
 Application* Application::Find() { return g_application; }
 
@@ -397,6 +406,25 @@ void Application::LoadPageComponents(PageGroup& group) {
             reference.second->Attach(*rootMovie_);
         }
     }
+}
+
+void Application::AllowInputProcessing(bool allow) {
+    if (navigation_ != nullptr && navigation_->GetLog() != nullptr && navigation_->GetLog()->IsEnabled(0)) {
+        navigation_->GetLog()->Stream(0)->GetStream() << (allow ? u"Enabling input" : u"Disabling input");
+    }
+    inputEnabled_ = allow;
+}
+
+bool Application::ProcessKey(std::int32_t kind, std::uint32_t key, bool repeat) {
+    switch (key) {
+        case 91: key = ondrel::KeyCode::Home; break;
+        case 92: key = ondrel::KeyCode::Back; break;
+        case 114: key = ondrel::KeyCode::Send; break;
+        case 115: key = ondrel::KeyCode::End; break;
+        default: break;
+    }
+    return rootMovie_ != nullptr &&
+           rootMovie_->ProcessKeyEvent(static_cast<ondrel::KeyboardEvent::Value>(kind), key, repeat);
 }
 
 void Application::OnNavigationStarted(std::int32_t) {

@@ -151,8 +151,8 @@ BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
 
 // Makes the window the foreground window, with the activation messages of ShowWindow. The lowest bit of the
-// handle may be set (the platform's way to also restore owned windows); it is ignored. False for a window
-// that does not exist.
+// handle may be set (the platform's way to also restore owned windows): then a descendant of the window that
+// is in the foreground stays there. False for a window that does not exist.
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 // The foreground window when the calling thread owns it, else nullptr.

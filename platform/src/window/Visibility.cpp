@@ -61,6 +61,15 @@ HWND WithoutFlagBit(HWND hwnd) {
     return reinterpret_cast<HWND>(reinterpret_cast<std::uintptr_t>(hwnd) & ~std::uintptr_t{1});
 }
 
+// Whether `window` is a descendant of `owner`.
+bool OwnsWindow(WindowSystem& system, HWND owner, HWND window) {
+    for (const WindowRecord* record = FindWindowRecord(system, window); record != nullptr;
+         record = FindWindowRecord(system, record->parent)) {
+        if (record->parent == owner) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 BOOL ShowWindow(HWND hwnd, int command) {
@@ -107,6 +116,8 @@ BOOL SetForegroundWindow(HWND hwnd) {
         WindowSystem& system = System();
         std::lock_guard<std::mutex> lock(system.mutex);
         if (FindWindowRecord(system, target) == nullptr) return 0;
+        // With the flag bit, the windows the target owns come forward with it: an active one stays in front.
+        if (target != hwnd && OwnsWindow(system, target, system.foreground)) return 1;
         change = MoveForeground(system, target, false);
     }
     Announce(change);

@@ -47,8 +47,16 @@ public:
     static constexpr int kLeftSoftkey = 0;
     static constexpr int kRightSoftkey = 1;
 
-    // The one application, made on first use with empty hooks (UI thread only).
+    // Kinds of ProcessKey.
+    static constexpr std::int32_t kKeyDown = 1;
+    static constexpr std::int32_t kKeyUp = 2;
+
+    // The one application, made on first use with the hooks given to SetInstanceHooks (UI thread only).
     static Application& Instance();
+    // The hooks Instance gives the application it makes; set them before its first call.
+    static void SetInstanceHooks(ApplicationHooks hooks);
+    // Deletes the application that Instance made, if it is alive; one constructed elsewhere stays.
+    static void DestroyInstance();
     // The application now alive, or null.
     static Application* Find();
 
@@ -150,7 +158,11 @@ public:
     platform::HWND GetHWND() const { return window_; }
     // The window's menu bar, which shows the soft keys.
     void SetMenuBar(platform::HWND menuBar) { menuBar_ = menuBar; }
-    void AllowInputProcessing(bool allow) { inputEnabled_ = allow; }
+    // Gates all input to the movie; the change is logged on the navigation's channel.
+    void AllowInputProcessing(bool allow);
+    // A key for the root movie (kind kKeyDown or kKeyUp); the platform's left and right Windows, talk and end
+    // keys become the engine's 224 to 227. True when the movie consumed it.
+    bool ProcessKey(std::int32_t kind, std::uint32_t key, bool repeat);
     bool IsInputProcessingAllowed() const { return inputEnabled_; }
     bool GetTopMost() const { return topMost_; }
     void SetTopMost(bool topMost) { topMost_ = topMost; }

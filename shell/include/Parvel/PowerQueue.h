@@ -1,0 +1,16 @@
+#pragma once
+// Power and backlight: the render loop stops while the display's backlight is off. Start-up subscribes one
+// message queue to every power notification; the loop polls it between render steps.
+
+namespace Parvel {
+
+// Creates the power queue (records up to 276 bytes, no count limit, read access) and subscribes it to all
+// power notifications; both handles stay in the shell state for the rest of the process.
+void OpenPowerQueue();
+
+// Takes one waiting power record without waiting. A transition that finds the backlight "BKL1:" off blocks
+// the UI thread on the queue until a later transition finds it on again; answers true then (rendering must
+// resume), false otherwise.
+bool PollPowerQueue();
+
+}  // namespace Parvel

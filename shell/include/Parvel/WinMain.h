@@ -1,0 +1,51 @@
+#pragma once
+// The start of the `Parvel` process: one instance per user, the shell window and the application on it, the
+// root movie, power notifications, the own command line run through the same path as a forwarded one, the
+// watched registry command line and the message loop. A second start only hands its command line to the
+// running shell's window and ends.
+
+#include "Bstrlib/BString.h"
+#include "platform/Window.h"
+
+namespace Parvel {
+
+// The exit code of a start whose window set-up failed (a second instance, or a start that brought an
+// existing shell window forward, ends with 0).
+constexpr int kWindowSetUpFailureExitCode = 4;
+
+// How the window set-up ended.
+enum class WindowSetUp {
+    Shown,           // the shell window exists and is shown
+    FoundExisting,   // a shell window was there already and was brought forward
+    Failed,          // hashed paths, class registration or window creation failed
+};
+
+// The process's entry: the message loop's exit code for the first instance, 0 for a second instance or a
+// start that found the shell window, kWindowSetUpFailureExitCode when the window set-up failed. Exceptions of
+// the launch leave it.
+int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance, const char16_t* commandLine,
+            int showCommand);
+
+// Registers the shell with the platform, applies hashed paths when configured, makes the application and the
+// shell window and shows it.
+WindowSetUp InitInstance(platform::HINSTANCE instance, int showCommand);
+
+// Asks the platform to post the home key (102037) to windows of the class.
+void RegisterHomeButton(const char16_t* valueName);
+
+// The main dispatcher's posted signal: wakes the shell window for one item (any thread).
+void PostDispatcherWakeUp();
+
+// The application's visibility listener: brings back the platform screen that typing reached and asks for
+// a frame.
+void OnShellBecameVisible();
+
+// The command line a first start runs: " --home " before its own, unless it switches to a page or the
+// shell starts in landscape.
+Bstrlib::BString DefaultCommandLine(const Bstrlib::BString& commandLine);
+
+// The engine's hashed-path start-up that InitInstance calls ("Parvel" as the suffix); replaceable for tests.
+using HashPathsStartup = int (*)(const char16_t* suffix);
+void SetHashPathsStartup(HashPathsStartup startup);
+
+}  // namespace Parvel

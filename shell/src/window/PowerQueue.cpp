@@ -1,0 +1,81 @@
+#include "Parvel/PowerQueue.h"
+
+#include "Parvel/Application.h"
+#include "Parvel/ShellState.h"
+
+#include "platform/Clock.h"
+#include "platform/LastError.h"
+#include "platform/Messages.h"
+#include "platform/Power.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <optional>
+
+namespace Parvel {
+
+namespace {
+
+constexpr platform::DWORD kLargestPowerRecord = 276;
+
+Log::ScopedLogPtr PowerLog() { return Application::Instance().GetLog(Bstrlib::BString(u"power")); }
+
+bool BacklightOff() {
+    platform::CEDEVICE_POWER_STATE state = platform::D0;
+    platform::GetDevicePower(u"BKL1:", platform::POWER_NAME, &state);
+    return state != platform::D0 && state != platform::D1;
+}
+
+// Reads one record into the buffer, waiting at most `timeout`; its message type, or nothing.
+std::optional<platform::DWORD> ReadPowerRecord(platform::DWORD timeout) {
+    std::array<std::uint8_t, kLargestPowerRecord> buffer{};
+    platform::DWORD bytesRead = 0;
+    platform::DWORD flags = 0;
+    if (!platform::ReadMsgQueue(GetShellState().powerQueue, buffer.data(), kLargestPowerRecord, &bytesRead, timeout,
+                                &flags)) {
+        return std::nullopt;
+    }
+    platform::POWER_BROADCAST head{};
+    std::memcpy(&head, buffer.data(), std::min<std::size_t>(bytesRead, sizeof head));
+    return head.Message;
+}
+
+void LogBacklight(const char16_t* text) {
+    PowerLog()->Stream(1)->GetStream() << u"[Parvel][Power][" << platform::GetTickCount() << u"] " << text;
+}
+
+}  // namespace
+
+void OpenPowerQueue() {
+    platform::MSGQUEUEOPTIONS options{};
+    options.dwSize = sizeof options;
+    options.dwFlags = 0;
+    options.dwMaxMessages = 0;
+    options.cbMaxMessage = kLargestPowerRecord;
+    options.bReadAccess = 1;
+    ShellState& shell = GetShellState();
+    shell.powerQueue = platform::CreateMsgQueue(nullptr, &options);
+    shell.powerNotification = platform::RequestPowerNotifications(shell.powerQueue, platform::POWER_NOTIFY_ALL);
+}
+
+bool PollPowerQueue() {
+    const std::optional<platform::DWORD> type = ReadPowerRecord(0);
+    if (!type.has_value()) {
+        if (platform::GetLastError() != platform::ERROR_TIMEOUT) {
+            PowerLog()->Stream(3)->GetStream() << u"ReadMsgQueue failing with unexpected reason";
+        }
+        return false;
+    }
+    PowerLog()->Stream(0)->GetStream() << u"XYZZY";
+    if (*type != platform::PBT_TRANSITION || !BacklightOff()) return false;
+
+    LogBacklight(u"Backlight is off -- suspending render loop.");
+    do {
+        if (!ReadPowerRecord(platform::INFINITE).has_value()) return false;
+    } while (BacklightOff());
+    LogBacklight(u"Backlight is back on -- resuming render loop.");
+    return true;
+}
+
+}  // namespace Parvel

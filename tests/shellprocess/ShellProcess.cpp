@@ -1,0 +1,113 @@
+#include "ShellProcess.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <stdexcept>
+
+extern char** environ;
+
+namespace shellprocess {
+
+namespace {
+
+constexpr int kGuardMilliseconds = 60000;
+
+// The test's environment with the shell's folders set and no X display, so the shell stays headless.
+std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
+                                     const std::filesystem::path& runtimeFolder) {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string text(*entry);
+        if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("PARVEL_", 0) == 0) continue;
+        entries.push_back(text);
+    }
+    entries.push_back("PARVEL_DEVICE_ROOT=" + deviceRoot.string());
+    entries.push_back("PARVEL_RUNTIME_DIR=" + runtimeFolder.string());
+    return entries;
+}
+
+}  // namespace
+
+ShellProcess::ShellProcess(const std::vector<std::string>& arguments, const std::filesystem::path& deviceRoot,
+                           const std::filesystem::path& runtimeFolder) {
+    int fromChild[2];
+    if (::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 2);
+    std::vector<std::string> all{PARVEL_EXECUTABLE};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = Environment(deviceRoot, runtimeFolder);
+    std::vector<char*> envp;
+    for (std::string& entry : environment) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    const int failed = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fromChild[1]);
+    output_ = fromChild[0];
+    if (failed != 0) throw std::runtime_error("the shell did not start");
+}
+
+ShellProcess::~ShellProcess() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(output_);
+}
+
+std::optional<std::string> ShellProcess::NextLine() {
+    for (;;) {
+        const std::size_t end = buffered_.find('\n');
+        if (end != std::string::npos) {
+            std::string line = buffered_.substr(0, end);
+            buffered_.erase(0, end + 1);
+            lines_.push_back(line);
+            return line;
+        }
+        pollfd ready{output_, POLLIN, 0};
+        if (::poll(&ready, 1, kGuardMilliseconds) <= 0) return std::nullopt;
+        char chunk[512];
+        const ssize_t count = ::read(output_, chunk, sizeof chunk);
+        if (count <= 0) {
+            if (buffered_.empty()) return std::nullopt;
+            buffered_.push_back('\n');
+            continue;
+        }
+        buffered_.append(chunk, static_cast<std::size_t>(count));
+    }
+}
+
+std::optional<std::string> ShellProcess::WaitForLine(const std::string& text) {
+    while (const std::optional<std::string> line = NextLine()) {
+        if (line->find(text) != std::string::npos) return line;
+    }
+    return std::nullopt;
+}
+
+int ShellProcess::Wait() {
+    while (NextLine().has_value()) {
+    }
+    int status = 0;
+    for (int waited = 0; waited < kGuardMilliseconds; waited += 10) {
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        ::usleep(10000);
+    }
+    return -1;
+}
+
+}  // namespace shellprocess

@@ -1,0 +1,41 @@
+#pragma once
+// The shell executable as a child process on a given device root and runtime folder, headless: its debug
+// output (standard error) and standard output are read line by line.
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace shellprocess {
+
+class ShellProcess {
+public:
+    ShellProcess(const std::vector<std::string>& arguments, const std::filesystem::path& deviceRoot,
+                 const std::filesystem::path& runtimeFolder);
+    // Kills the shell when it still runs.
+    ~ShellProcess();
+    ShellProcess(const ShellProcess&) = delete;
+    ShellProcess& operator=(const ShellProcess&) = delete;
+
+    // Reads lines until one contains the text; that line, or nullopt at the end of output or after a guard of
+    // 60 s that only stops a hung test.
+    std::optional<std::string> WaitForLine(const std::string& text);
+    // Every line read so far.
+    const std::vector<std::string>& Lines() const { return lines_; }
+    // Reads the rest of the output and collects the process: its exit code, -1 when it did not exit by itself
+    // within the guard (it is killed then) or ended by a signal.
+    int Wait();
+
+private:
+    std::optional<std::string> NextLine();
+
+    pid_t pid_ = -1;
+    int output_ = -1;
+    std::string buffered_;
+    std::vector<std::string> lines_;
+};
+
+}  // namespace shellprocess

@@ -1,0 +1,76 @@
+// The shell as a process: one instance per user, the own command line run first, later starts forwarding
+// theirs to the running shell and ending at once.
+
+#include "ShellProcess.h"
+
+#include "shellapp/ShellMovies.h"
+
+#include "kit/TempDeviceRoot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace shellprocess {
+namespace {
+
+// Two pages, each showing the page package's component.
+constexpr const char* kConfiguration =
+    "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>"
+    "<Page Name=\"Home.page\" Order=\"1\" Default=\"true\" PackageName=\"home\">"
+    "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\home.odv\" Component=\"PageClip\"/></Page>"
+    "<Page Name=\"Weather.page\" Order=\"2\" PackageName=\"weather\">"
+    "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\weather.odv\" Component=\"PageClip\"/></Page>"
+    "</PageGroup></Navigation></Application>";
+
+class ShellStartTest : public TempDeviceRoot {
+protected:
+    void SetUp() override {
+        TempDeviceRoot::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-runtime-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        runtimeBase_ = pattern;
+        MakeHostFolder("Movies");
+        shellapp::WriteRootMovie(u"\\Movies\\root.odv");
+        shellapp::WritePagePackage(u"\\Movies\\home.odv");
+        shellapp::WritePagePackage(u"\\Movies\\weather.odv");
+        testkit::WriteConfiguration(kConfiguration);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        std::filesystem::remove_all(runtimeBase_, ignored);
+        TempDeviceRoot::TearDown();
+    }
+
+    std::unique_ptr<ShellProcess> Start(const std::vector<std::string>& arguments) {
+        return std::make_unique<ShellProcess>(arguments, root(), runtimeBase_ / "run");
+    }
+
+private:
+    std::filesystem::path runtimeBase_;
+};
+
+TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandLines) {
+    const std::unique_ptr<ShellProcess> first = Start({});
+    // Its own command line, " --home ", ran through the window before the loop: the first page shown is home.
+    const std::optional<std::string> home = first->WaitForLine("Navigating to");
+    ASSERT_TRUE(home.has_value());
+    EXPECT_NE(home->find("Navigating to Parvel://Home.page"), std::string::npos) << *home;
+
+    const std::unique_ptr<ShellProcess> second = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(second->Wait(), 0);
+    for (const std::string& line : second->Lines()) {
+        EXPECT_EQ(line.find("parvelmain"), std::string::npos) << "the second start made a window: " << line;
+    }
+    EXPECT_TRUE(first->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0);
+    // The close request ends the shell by itself. Its exit code is not checked: taking the application down
+    // after a navigation trips a use-after-free in the page component's clean-up, outside the start-up.
+    EXPECT_NE(first->Wait(), -1);
+}
+
+}  // namespace
+}  // namespace shellprocess

@@ -1,0 +1,92 @@
+// The power queue between render steps: what a poll reads, logs and answers.
+
+#include "ShellWindowFixture.h"
+
+#include "Parvel/PowerQueue.h"
+
+#include "platform/Power.h"
+
+#include <thread>
+
+namespace shellwindow {
+namespace {
+
+using platform::power_simulation::PowerRecord;
+
+class PowerQueueTest : public testkit::ShellFixture {
+protected:
+    void SetUp() override {
+        testkit::ShellFixture::SetUp();
+        Parvel::ResetShellState();
+        platform::power_simulation::SetBacklight(platform::D0);
+        Parvel::OpenPowerQueue();
+    }
+    void TearDown() override {
+        platform::StopPowerNotifications(Parvel::GetShellState().powerNotification);
+        platform::CloseHandle(Parvel::GetShellState().powerQueue);
+        platform::power_simulation::SetBacklight(platform::D0);
+        Parvel::ResetShellState();
+        testkit::ShellFixture::TearDown();
+    }
+
+    static void Deliver(platform::DWORD type, std::optional<platform::CEDEVICE_POWER_STATE> backlight) {
+        PowerRecord record;
+        record.message = type;
+        record.stateName = u"on";
+        record.backlight = backlight;
+        platform::power_simulation::DeliverPowerRecord(record);
+    }
+
+    std::vector<std::string> PowerLines() const {
+        std::vector<std::string> lines;
+        for (const std::string& line : log.lines) {
+            if (line.find(" power - ") != std::string::npos) lines.push_back(line);
+        }
+        return lines;
+    }
+};
+
+TEST_F(PowerQueueTest, AnEmptyQueueAnswersFalseAndLogsNothing) {
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    EXPECT_TRUE(PowerLines().empty());
+}
+
+TEST_F(PowerQueueTest, RecordsThatLeaveTheBacklightOnAreReadAndDropped) {
+    Deliver(platform::PBT_TRANSITION, platform::D1);
+    Deliver(platform::PBT_RESUME, std::nullopt);
+    Deliver(platform::PBT_POWERSTATUSCHANGE, std::nullopt);
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    EXPECT_EQ(PowerLines(), (std::vector<std::string>(3, "0 power - XYZZY")));
+}
+
+TEST_F(PowerQueueTest, TheBacklightGoingOffHoldsThePollUntilATransitionFindsItOnAgain) {
+    Deliver(platform::PBT_TRANSITION, platform::D4);
+    Deliver(platform::PBT_RESUME, std::nullopt);
+    Deliver(platform::PBT_TRANSITION, platform::D3);
+    Deliver(platform::PBT_TRANSITION, platform::D0);
+    Deliver(platform::PBT_TRANSITION, platform::D0);
+
+    EXPECT_TRUE(Parvel::PollPowerQueue());
+    const std::vector<std::string> lines = PowerLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "0 power - XYZZY");
+    EXPECT_NE(lines[1].find("1 power - [Parvel][Power]["), std::string::npos);
+    EXPECT_NE(lines[1].find("] Backlight is off -- suspending render loop."), std::string::npos);
+    EXPECT_NE(lines[2].find("] Backlight is back on -- resuming render loop."), std::string::npos);
+    // The record after the one that found the backlight on is still waiting.
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    EXPECT_EQ(PowerLines().size(), 4u);
+}
+
+TEST_F(PowerQueueTest, ABlockedPollWakesWhenTheBacklightComesBack) {
+    Deliver(platform::PBT_TRANSITION, platform::D2);
+    std::thread later([] { Deliver(platform::PBT_TRANSITION, platform::D0); });
+    EXPECT_TRUE(Parvel::PollPowerQueue());
+    later.join();
+}
+
+}  // namespace
+}  // namespace shellwindow
