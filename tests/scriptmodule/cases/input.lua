@@ -31,4 +31,17 @@ return {
         expect.eq(taking:HasFocus(), false)
         expect.raises("Invalid argument 2", selection.Focus, selection, Vector3())
     end},
+    {"ASelectionForgetsAHolderThatIsGone", function()
+        local selection = Selection()
+        local holder = Group()
+        holder.Focusable = true
+        expect.eq(selection:Focus(holder), true)
+        holder = nil
+        collectgarbage() collectgarbage()
+        expect.eq(selection:GetFocus(), nil)
+        local next = Group()
+        next.Focusable = true
+        expect.eq(selection:Focus(next), true)
+        expect.eq(swig_equals(selection:GetFocus(), next), true)
+    end},
 }
