@@ -19,14 +19,14 @@ tarnwell::detail::ILuaEvent* EventOf(Mouse& mouse) {
 }
 
 const swig_lua_method Mouse_methods[] = {{"GetX", Getter<&Mouse::x>}, {"GetY", Getter<&Mouse::y>}, {nullptr, nullptr}};
-const swig_lua_attribute Mouse_attributes[] = {{"x", Getter<&Mouse::x>, nullptr},
-                                               {"y", Getter<&Mouse::y>, nullptr},
-                                               {"onDown", Function<&EventOf<&Mouse::onDown>, Dependent>, nullptr},
-                                               {"onUp", Function<&EventOf<&Mouse::onUp>, Dependent>, nullptr},
-                                               {"onDoubleClick", Function<&EventOf<&Mouse::onDoubleClick>, Dependent>,
-                                                nullptr},
-                                               {"onMove", Function<&EventOf<&Mouse::onMove>, Dependent>, nullptr},
-                                               {nullptr, nullptr, nullptr}};
+const swig_lua_attribute Mouse_attributes[] = {
+    {"x", Getter<&Mouse::x>, nullptr},
+    {"y", Getter<&Mouse::y>, nullptr},
+    {"onDown", Function<&EventOf<&Mouse::onDown>, Dependent>, nullptr},
+    {"onUp", Function<&EventOf<&Mouse::onUp>, Dependent>, nullptr},
+    {"onDoubleClick", Function<&EventOf<&Mouse::onDoubleClick>, Dependent>, nullptr},
+    {"onMove", Function<&EventOf<&Mouse::onMove>, Dependent>, nullptr},
+    {nullptr, nullptr, nullptr}};
 swig_lua_class* Mouse_bases[] = {nullptr};
 const char* Mouse_base_names[] = {nullptr};
 
@@ -48,9 +48,8 @@ int GetFocusBody(lua_State* L) {
 bool FocusOn(Selection& selection, Node* node) { return selection.Focus(node); }
 tarnwell::detail::ILuaEvent* FocusChangeOf(Selection& selection) { return &selection.GetOnFocusChange(); }
 
-const swig_lua_method Selection_methods[] = {{"GetFocus", tarnwell::lua::Guarded<&GetFocusBody>},
-                                             {"Focus", Function<&FocusOn>},
-                                             {nullptr, nullptr}};
+const swig_lua_method Selection_methods[] = {
+    {"GetFocus", tarnwell::lua::Guarded<&GetFocusBody>}, {"Focus", Function<&FocusOn>}, {nullptr, nullptr}};
 const swig_lua_attribute Selection_attributes[] = {{"onFocusChange", Function<&FocusChangeOf, Dependent>, nullptr},
                                                    {nullptr, nullptr, nullptr}};
 swig_lua_class* Selection_bases[] = {nullptr};
@@ -60,18 +59,12 @@ const char* Selection_base_names[] = {nullptr};
 
 // The movie's mouse and selection are globals that scripts never own; script-made ones are the script's,
 // and nothing but the script touches them.
-swig_lua_class Mouse_class = {"Mouse",          &TypeSlot<Mouse>,  Constructor<Mouse>, Destructor<Mouse>,
-                              Mouse_methods,    Mouse_attributes,  Mouse_bases,        Mouse_base_names,
-                              &Mouse::s_pvSwigType};
+swig_lua_class Mouse_class = {"Mouse",           &TypeSlot<Mouse>, Constructor<Mouse>,
+                              Destructor<Mouse>, Mouse_methods,    Mouse_attributes,
+                              Mouse_bases,       Mouse_base_names, &Mouse::s_pvSwigType};
 
-swig_lua_class Selection_class = {"Selection",
-                                  &TypeSlot<Selection>,
-                                  Constructor<Selection>,
-                                  Destructor<Selection>,
-                                  Selection_methods,
-                                  Selection_attributes,
-                                  Selection_bases,
-                                  Selection_base_names,
-                                  &Selection::s_pvSwigType};
+swig_lua_class Selection_class = {"Selection",           &TypeSlot<Selection>, Constructor<Selection>,
+                                  Destructor<Selection>, Selection_methods,    Selection_attributes,
+                                  Selection_bases,       Selection_base_names, &Selection::s_pvSwigType};
 
 }  // namespace ondrel::script

@@ -58,8 +58,9 @@ int NewReferenceBody(lua_State* L) {
             made = new LanguageRef();
             break;
         case 1:
-            made = TakesLanguageForm(L) ? ReferenceTo(tarnwell::swig::detail::ConvertObject<Language>(L, 1, 0))
-                                        : new LanguageRef(tarnwell::swig::detail::ConvertReference<LanguageRef>(L, 1, 0));
+            made = TakesLanguageForm(L)
+                       ? ReferenceTo(tarnwell::swig::detail::ConvertObject<Language>(L, 1, 0))
+                       : new LanguageRef(tarnwell::swig::detail::ConvertReference<LanguageRef>(L, 1, 0));
             break;
         default:
             RaiseNoMatchingOverload(L, kNewReference);
@@ -76,9 +77,8 @@ int CreateBody(lua_State* L) {
     return PushCreatedLanguage(L, 2);
 }
 
-const swig_lua_method shared_ptrLanguage_methods[] = {{"__deref__", Function<&Deref>},
-                                                      {"Create", tarnwell::lua::Guarded<&CreateBody>},
-                                                      {nullptr, nullptr}};
+const swig_lua_method shared_ptrLanguage_methods[] = {
+    {"__deref__", Function<&Deref>}, {"Create", tarnwell::lua::Guarded<&CreateBody>}, {nullptr, nullptr}};
 const swig_lua_attribute shared_ptrLanguage_attributes[] = {{nullptr, nullptr, nullptr}};
 swig_lua_class* shared_ptrLanguage_bases[] = {nullptr};
 const char* shared_ptrLanguage_base_names[] = {nullptr};
@@ -109,24 +109,19 @@ const char* Locale_base_names[] = {nullptr};
 
 int LanguageCreate(lua_State* L) { return tarnwell::lua::Guarded<&LanguageCreateBody>(L); }
 
-swig_lua_class shared_ptrLanguage_class = {"shared_ptrLanguage",
-                                           &TypeSlot<LanguageRef>,
-                                           tarnwell::lua::Guarded<&NewReferenceBody>,
-                                           Destructor<LanguageRef>,
-                                           shared_ptrLanguage_methods,
-                                           shared_ptrLanguage_attributes,
-                                           shared_ptrLanguage_bases,
-                                           shared_ptrLanguage_base_names,
-                                           nullptr};
+swig_lua_class shared_ptrLanguage_class = {
+    "shared_ptrLanguage",     &TypeSlot<LanguageRef>,        tarnwell::lua::Guarded<&NewReferenceBody>,
+    Destructor<LanguageRef>,  shared_ptrLanguage_methods,    shared_ptrLanguage_attributes,
+    shared_ptrLanguage_bases, shared_ptrLanguage_base_names, nullptr};
 
 // Scripts reach languages only through references: a language handle never deletes anything.
-swig_lua_class Language_class = {"Language",       &TypeSlot<Language>, nullptr,        nullptr,
-                                 Language_methods, Language_attributes, Language_bases, Language_base_names,
-                                 nullptr};
+swig_lua_class Language_class = {"Language",     &TypeSlot<Language>, nullptr,
+                                 nullptr,        Language_methods,    Language_attributes,
+                                 Language_bases, Language_base_names, nullptr};
 
 // The movie's locale is a global that scripts never own.
-swig_lua_class Locale_class = {"Locale",       &TypeSlot<Locale>, nullptr,           Destructor<Locale>,
-                               Locale_methods, Locale_attributes, Locale_bases,      Locale_base_names,
-                               &Locale::s_pvSwigType};
+swig_lua_class Locale_class = {"Locale",           &TypeSlot<Locale>, nullptr,
+                               Destructor<Locale>, Locale_methods,    Locale_attributes,
+                               Locale_bases,       Locale_base_names, &Locale::s_pvSwigType};
 
 }  // namespace ondrel::script

@@ -42,14 +42,8 @@ const char* GLESText_base_names[] = {"ondrel::Node *", nullptr};
 
 }  // namespace
 
-swig_lua_class GLESText_class = {"GLESText",
-                                 &TypeSlot<GLESText>,
-                                 Constructor<GLESText>,
-                                 &ReleaseOwnedAsset<GLESText>,
-                                 GLESText_methods,
-                                 GLESText_attributes,
-                                 GLESText_bases,
-                                 GLESText_base_names,
-                                 &GLESText::s_pvSwigType};
+swig_lua_class GLESText_class = {
+    "GLESText",          &TypeSlot<GLESText>, Constructor<GLESText>, &ReleaseOwnedAsset<GLESText>, GLESText_methods,
+    GLESText_attributes, GLESText_bases,      GLESText_base_names,   &GLESText::s_pvSwigType};
 
 }  // namespace ondrel::script

@@ -36,7 +36,8 @@ TEST_P(MovieCaseFiles, EveryCasePasses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Movie, MovieCaseFiles, ::testing::Values("movie_scene.lua", "movie_input.lua", "movie_locale.lua"),
+INSTANTIATE_TEST_SUITE_P(Movie, MovieCaseFiles,
+                         ::testing::Values("movie_scene.lua", "movie_input.lua", "movie_locale.lua"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

@@ -35,9 +35,10 @@ testkit::DocumentNode& AddObject(testkit::DocumentNode& children, std::u16string
 
 // A string table as the localisation tools store it: FF FE, then UTF-16LE XLIFF with one unit.
 bool WriteStrings(std::u16string_view devicePath, std::u16string_view id, std::u16string_view text) {
-    const std::u16string xml = u"<?xml version=\"1.0\" encoding=\"utf-16\"?><xliff version=\"1.2\"><file><body>"
-                               u"<trans-unit id=\"" + std::u16string(id) + u"\"><source>" + std::u16string(text) +
-                               u"</source></trans-unit></body></file></xliff>";
+    const std::u16string xml =
+        u"<?xml version=\"1.0\" encoding=\"utf-16\"?><xliff version=\"1.2\"><file><body>"
+        u"<trans-unit id=\"" +
+        std::u16string(id) + u"\"><source>" + std::u16string(text) + u"</source></trans-unit></body></file></xliff>";
     std::vector<std::uint8_t> bytes{0xFF, 0xFE};
     const std::vector<std::uint8_t> encoded = testkit::Utf16Bytes(xml, false);
     bytes.insert(bytes.end(), encoded.begin(), encoded.end());
@@ -71,7 +72,8 @@ bool WriteFixture() {
     widget.Child(u"CharacterReference").String(u"LibraryName", u"home").Int(u"Value", 1);
     AddObject(children, u"Sound", u"Chime").Property(u"Sound File").String(u"Value", u"\\Movies\\Home\\chime.wav");
 
-    return builder.WriteBinary(kMoviePath) && testkit::WriteDeviceFile(u"\\Movies\\Home\\chime.wav", {'R', 'I', 'F', 'F'}) &&
+    return builder.WriteBinary(kMoviePath) &&
+           testkit::WriteDeviceFile(u"\\Movies\\Home\\chime.wav", {'R', 'I', 'F', 'F'}) &&
            WriteStrings(u"\\Movies\\Home\\locales\\en-us\\home.en-us.xml", u"greeting", u"Hello") &&
            WriteStrings(u"\\Movies\\Home\\extra.xml", u"farewell", u"Goodbye");
 }
@@ -230,9 +232,9 @@ int MovieHarness::Pointer(lua_State* L) {
 
 template <int Event>
 int MovieHarness::KeyInput(lua_State* L) {
-    const bool handled = From(L).movie()->ProcessKeyEvent(static_cast<ondrel::KeyboardEvent::Value>(Event),
-                                                          static_cast<std::uint32_t>(luaL_checkinteger(L, 1)),
-                                                          lua_toboolean(L, 2) != 0);
+    const bool handled =
+        From(L).movie()->ProcessKeyEvent(static_cast<ondrel::KeyboardEvent::Value>(Event),
+                                         static_cast<std::uint32_t>(luaL_checkinteger(L, 1)), lua_toboolean(L, 2) != 0);
     lua_pushboolean(L, handled ? 1 : 0);
     return 1;
 }

@@ -127,7 +127,8 @@ assert(swept > 0)
 if #failures > 0 then error(table.concat(failures, "\n")) end
 )lua";
 
-// The movie's objects by class (base classes included, whose members their records hold); languages are kept referenced so that their handles stay valid.
+// The movie's objects by class (base classes included, whose members their records hold); the language is
+// kept referenced so that its handles stay valid.
 const char* const kFixtureMakers = R"lua(
 local language = Language_Create("\\Movies\\Home\\extra.xml")
 return {
