@@ -28,6 +28,13 @@ boost::shared_ptr<Language> Language::Create(const char16_t* wszPath) {
     return language;
 }
 
+boost::shared_ptr<Language> Language::Share() {
+    if (boost::shared_ptr<Language> owner = weak_from_this().lock()) {
+        return owner;
+    }
+    return boost::shared_ptr<Language>(this, [](Language*) {});
+}
+
 bool Language::Load(const char16_t* path) {
     if (path == nullptr) {
         return false;

@@ -1,5 +1,5 @@
-// Class records of the input, layout, generator, list view and out-parameter classes (and the two name
-// space classes, which add nothing to INamespace): their names, bases and type holders, so that their
+// Class records of the layout, generator, list view and out-parameter classes (and the two name space
+// classes, which add nothing to INamespace): their names, bases and type holders, so that their
 // handles are typed and convert to their bases. Their members join as their wrappers are written.
 
 #include "Classes.h"
@@ -29,80 +29,6 @@ const char* LUAObjectNamespace_base_names[] = {"ondrel::ObjectNamespace *", null
 swig_lua_class LUAObjectNamespace_class = {
     "LUAObjectNamespace",     &TypeSlot<ondrel::LUAObjectNamespace>, nullptr, nullptr, kNoMethods, kNoAttributes,
     LUAObjectNamespace_bases, LUAObjectNamespace_base_names,         nullptr};
-
-// GLESText
-swig_lua_class* GLESText_bases[] = {nullptr, nullptr};
-const char* GLESText_base_names[] = {"ondrel::Node *", nullptr};
-swig_lua_class GLESText_class = {"GLESText",
-                                 &TypeSlot<ondrel::GLESText>,
-                                 nullptr,
-                                 tarnwell::swig::detail::DeleterOf<ondrel::GLESText>(),
-                                 kNoMethods,
-                                 kNoAttributes,
-                                 GLESText_bases,
-                                 GLESText_base_names,
-                                 &ondrel::GLESText::s_pvSwigType};
-
-// Mouse
-swig_lua_class* Mouse_bases[] = {nullptr};
-const char* Mouse_base_names[] = {nullptr};
-swig_lua_class Mouse_class = {"Mouse",
-                              &TypeSlot<ondrel::Mouse>,
-                              nullptr,
-                              tarnwell::swig::detail::DeleterOf<ondrel::Mouse>(),
-                              kNoMethods,
-                              kNoAttributes,
-                              Mouse_bases,
-                              Mouse_base_names,
-                              &ondrel::Mouse::s_pvSwigType};
-
-// Selection
-swig_lua_class* Selection_bases[] = {nullptr};
-const char* Selection_base_names[] = {nullptr};
-swig_lua_class Selection_class = {"Selection",
-                                  &TypeSlot<ondrel::Selection>,
-                                  nullptr,
-                                  tarnwell::swig::detail::DeleterOf<ondrel::Selection>(),
-                                  kNoMethods,
-                                  kNoAttributes,
-                                  Selection_bases,
-                                  Selection_base_names,
-                                  &ondrel::Selection::s_pvSwigType};
-
-// Language
-swig_lua_class* Language_bases[] = {nullptr};
-const char* Language_base_names[] = {nullptr};
-swig_lua_class Language_class = {"Language",     &TypeSlot<ondrel::Language>,
-                                 nullptr,        tarnwell::swig::detail::DeleterOf<ondrel::Language>(),
-                                 kNoMethods,     kNoAttributes,
-                                 Language_bases, Language_base_names,
-                                 nullptr};
-
-// shared_ptrLanguage
-swig_lua_class* shared_ptrLanguage_bases[] = {nullptr};
-const char* shared_ptrLanguage_base_names[] = {nullptr};
-swig_lua_class shared_ptrLanguage_class = {"shared_ptrLanguage",
-                                           &TypeSlot<boost::shared_ptr<ondrel::Language>>,
-                                           nullptr,
-                                           tarnwell::swig::detail::DeleterOf<boost::shared_ptr<ondrel::Language>>(),
-                                           kNoMethods,
-                                           kNoAttributes,
-                                           shared_ptrLanguage_bases,
-                                           shared_ptrLanguage_base_names,
-                                           nullptr};
-
-// Locale
-swig_lua_class* Locale_bases[] = {nullptr};
-const char* Locale_base_names[] = {nullptr};
-swig_lua_class Locale_class = {"Locale",
-                               &TypeSlot<ondrel::Locale>,
-                               nullptr,
-                               tarnwell::swig::detail::DeleterOf<ondrel::Locale>(),
-                               kNoMethods,
-                               kNoAttributes,
-                               Locale_bases,
-                               Locale_base_names,
-                               &ondrel::Locale::s_pvSwigType};
 
 // ILayout
 swig_lua_class* ILayout_bases[] = {nullptr};

@@ -37,11 +37,12 @@ protected:
             lua_setglobal(opened, "Module");
             moduleSawTrace_ = Eval(opened, "return type(trace)") == "function";
         };
-        globals.root = Object(g_root);
-        globals.locale = Object(g_locale);
-        globals.mouse = Object(g_mouse);
-        globals.keyboard = Object(g_keyboard);
-        globals.selection = Object(g_selection);
+        // The objects' script types come from the module, so they are made only after it opened.
+        globals.objects = [this] {
+            objectsAfterModule_ = moduleOpens_ == 1;
+            return ondrel::ClipStateObjects{Object(g_root), Object(g_locale), Object(g_mouse), Object(g_keyboard),
+                                            Object(g_selection)};
+        };
         EXPECT_TRUE(ondrel::OpenClipState(state_.get(), globals));
     }
 
@@ -50,6 +51,7 @@ protected:
     tarnwell::LuaStatePtr state_{tarnwell::NewLuaState()};
     int moduleOpens_ = 0;
     bool moduleSawTrace_ = false;
+    bool objectsAfterModule_ = false;
 };
 
 TEST_F(ClipState, HasExactlyTheListedLibrariesAndGlobals) {
@@ -72,6 +74,7 @@ TEST_F(ClipState, HasExactlyTheListedLibrariesAndGlobals) {
     }
     EXPECT_EQ(moduleOpens_, 1);
     EXPECT_TRUE(moduleSawTrace_) << "the module opens after the diagnostics";
+    EXPECT_TRUE(objectsAfterModule_) << "the globals are made after the module opened";
 
     const std::pair<const char*, int*> objects[] = {{"_root", &g_root},         {"Locale", &g_locale},
                                                     {"Mouse", &g_mouse},        {"Keyboard", &g_keyboard},

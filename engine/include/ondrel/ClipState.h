@@ -16,6 +16,15 @@ struct lua_State;
 
 namespace ondrel {
 
+// The engine objects that a new clip state sees as globals.
+struct ClipStateObjects {
+    tarnwell::SwigScriptObject root;
+    tarnwell::SwigScriptObject locale;
+    tarnwell::SwigScriptObject mouse;
+    tarnwell::SwigScriptObject keyboard;
+    tarnwell::SwigScriptObject selection;
+};
+
 // What a new clip state receives besides the standard libraries.
 struct ClipStateGlobals {
     // Device paths of the movie document and of the running program; they give the package path.
@@ -23,12 +32,10 @@ struct ClipStateGlobals {
     Bstrlib::BString programPath;
     // Opens the engine's script module in the state; empty: no module.
     std::function<void(lua_State*)> openModule;
-    // The values of the globals of the same names (an empty object leaves the global nil).
-    tarnwell::SwigScriptObject root;
-    tarnwell::SwigScriptObject locale;
-    tarnwell::SwigScriptObject mouse;
-    tarnwell::SwigScriptObject keyboard;
-    tarnwell::SwigScriptObject selection;
+    // Makes the values of the globals _root, Locale, Mouse, Keyboard and Selection (an empty object leaves
+    // the global nil); empty: all nil. Called after the module opened: the objects' script types are known
+    // only from the module's first opening in the process on.
+    std::function<ClipStateObjects()> objects;
 };
 
 // Sets up a fresh state: libraries, package path and file-layer module search, diagnostics, the engine's

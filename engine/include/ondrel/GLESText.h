@@ -65,6 +65,8 @@ public:
     void SetVerticalAlignment(int alignment) { verticalAlignment_.Set(alignment); }
     SizePair GetSize() const { return size_.Get(); }
     void SetSize(const SizePair& size) { size_.Set(size); }
+    // The size property itself, which scripts read and assign as a member.
+    SizeProperty& GetSizeProperty() { return size_; }
 
     // The GL texture holding the last render (0 = none) and its sides.
     std::uint32_t GetTextureName() const { return texture_; }

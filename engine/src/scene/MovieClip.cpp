@@ -100,17 +100,26 @@ bool MovieClip::OpenState(ObjectContext& context) {
     lua_State* state = state_.get();
     Movie* movie = context.movie;
     ClipStateGlobals globals;
-    globals.root = CreateScriptObject();
+    // The script types are read when the globals are set: the first state of the process learns them only
+    // from its own opening of the module.
+    globals.objects = [this, movie] {
+        ClipStateObjects objects;
+        objects.root = CreateScriptObject();
+        if (movie != nullptr) {
+            objects.locale = {static_cast<swig_type_info*>(Locale::s_pvSwigType), movie->GetLocale(), false};
+            objects.mouse = {static_cast<swig_type_info*>(Mouse::s_pvSwigType), movie->GetMouse(), false};
+            objects.keyboard = {static_cast<swig_type_info*>(Keyboard::s_pvSwigType), movie->GetKeyboard(), false};
+            objects.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), movie->GetSelection(),
+                                 false};
+        }
+        return objects;
+    };
     if (movie != nullptr) {
         globals.moviePath = movie->GetPath();
         globals.programPath = ProgramPath();
         if (Platform* platform = movie->GetPlatform()) {
             globals.openModule = [platform](lua_State* opened) { platform->OpenScriptModule(opened); };
         }
-        globals.locale = {static_cast<swig_type_info*>(Locale::s_pvSwigType), movie->GetLocale(), false};
-        globals.mouse = {static_cast<swig_type_info*>(Mouse::s_pvSwigType), movie->GetMouse(), false};
-        globals.keyboard = {static_cast<swig_type_info*>(Keyboard::s_pvSwigType), movie->GetKeyboard(), false};
-        globals.selection = {static_cast<swig_type_info*>(Selection::s_pvSwigType), movie->GetSelection(), false};
     }
     if (!OpenClipState(state, globals)) {
         // The clip is not attached: the error goes to the trace (running out of memory is passed on as

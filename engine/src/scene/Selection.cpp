@@ -7,16 +7,20 @@ namespace ondrel {
 void* Selection::s_pvSwigType = nullptr;
 void* FocusChangeCancel::s_pvSwigType = nullptr;
 
+SceneGraphObject* Selection::GetFocus() const {
+    return focusedLife_ != nullptr && focusedLife_->IsAlive() ? focused_ : nullptr;
+}
+
 bool Selection::Focus(SceneGraphObject* target, FocusMovedDirection::Value direction) {
     if (target != nullptr) {
-        if (target == focused_ || target->HasFocus()) {
+        if (target == GetFocus() || target->HasFocus()) {
             return true;
         }
         if (!target->AcceptsFocus()) {
             return false;
         }
     }
-    SceneGraphObject* previous = focused_;
+    SceneGraphObject* previous = GetFocus();
     if (previous != nullptr || target != nullptr) {
         FocusChangeCancel cancel;
         onFocusChange_.Invoke(previous != nullptr ? previous->GetScriptObject() : tarnwell::SwigScriptObject(),
@@ -24,8 +28,13 @@ bool Selection::Focus(SceneGraphObject* target, FocusMovedDirection::Value direc
         if (cancel.cancel) {
             return false;
         }
+        // A listener may have destroyed the old holder, or moved the focus itself.
+        if (GetFocus() != previous) {
+            previous = nullptr;
+        }
     }
     focused_ = target;
+    focusedLife_.reset(target != nullptr ? target->AcquireLifeToken() : nullptr);
     if (previous != nullptr && previous->HasFocus()) {
         previous->NotifyFocusLost();
     }

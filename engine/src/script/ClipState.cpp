@@ -43,11 +43,12 @@ void SetUp(lua_State* state, const ClipStateGlobals& globals) {
         globals.openModule(state);
     }
 
-    globals.root.SetGlobal(state, "_root");
-    globals.locale.SetGlobal(state, "Locale");
-    globals.mouse.SetGlobal(state, "Mouse");
-    globals.keyboard.SetGlobal(state, "Keyboard");
-    globals.selection.SetGlobal(state, "Selection");
+    const ClipStateObjects objects = globals.objects ? globals.objects() : ClipStateObjects();
+    objects.root.SetGlobal(state, "_root");
+    objects.locale.SetGlobal(state, "Locale");
+    objects.mouse.SetGlobal(state, "Mouse");
+    objects.keyboard.SetGlobal(state, "Keyboard");
+    objects.selection.SetGlobal(state, "Selection");
     SetText(state, "_ondrel_environment", "player");
     SetText(state, "_config_os", "windowsmobile");
 }
