@@ -5,7 +5,6 @@
 namespace ondrel {
 
 void* Selection::s_pvSwigType = nullptr;
-void* FocusChangeCancel::s_pvSwigType = nullptr;
 
 bool Selection::Focus(SceneGraphObject* target, FocusMovedDirection::Value direction) {
     if (target != nullptr) {
@@ -18,10 +17,15 @@ bool Selection::Focus(SceneGraphObject* target, FocusMovedDirection::Value direc
     }
     SceneGraphObject* previous = focused_;
     if (previous != nullptr || target != nullptr) {
-        FocusChangeCancel cancel;
-        onFocusChange_.Invoke(previous != nullptr ? previous->GetScriptObject() : tarnwell::SwigScriptObject(),
-                              target != nullptr ? target->GetScriptObject() : tarnwell::SwigScriptObject(), &cancel);
-        if (cancel.cancel) {
+        bool cancel = false;
+        {
+            const tarnwell::FiringLifetime firing;
+            CancelFlag flag(cancel, firing);
+            onFocusChange_.Invoke(previous != nullptr ? previous->GetScriptObject() : tarnwell::SwigScriptObject(),
+                                  target != nullptr ? target->GetScriptObject() : tarnwell::SwigScriptObject(),
+                                  &flag);
+        }
+        if (cancel) {
             return false;
         }
     }
