@@ -119,11 +119,11 @@ return {
             node = nil
             property = nil
             collectgarbage() collectgarbage()
-            handled.value = true
         end)
-        -- A borrowed handle (list entries are), so that only the handler held the node.
+        -- A borrowed handle (list entries are), so that only the handler held the node. Unclaimed, the key
+        -- goes on to the node's own key handling after the handler.
         local borrowed = new_object_list(node)[0]
-        expect.eq(key_down(borrowed, 65), true)
+        expect.eq(key_down(borrowed, 65), false)
         delete_waiting_assets()
         expect.raises(gone, function() return borrowed.Tag end)
     end},
