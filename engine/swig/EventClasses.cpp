@@ -3,6 +3,7 @@
 
 #include "Classes.h"
 #include "NativeTypes.h"
+#include "OutParamSlot.h"
 
 #include "tarnwell/swig/Wrap.h"
 
@@ -28,23 +29,13 @@ const swig_lua_attribute ILuaEvent_attributes[] = {{nullptr, nullptr, nullptr}};
 swig_lua_class* ILuaEvent_bases[] = {nullptr};
 const char* ILuaEvent_base_names[] = {nullptr};
 
-// The slot of argument 1. Reading or writing it raises a script error once the firing it was made for has
-// returned.
-tarnwell::out_param<bool>& SelfSlot(lua_State* L) {
-    void* object = nullptr;
-    if (SWIG_Lua_ConvertSelfPtr(L, 1, &object, TypeSlot<tarnwell::out_param<bool>>) != 0 || object == nullptr) {
-        RaiseArgumentError(L, 1);
-    }
-    return *static_cast<tarnwell::out_param<bool>*>(object);
-}
-
 int OutParamGet(lua_State* L) {
-    tarnwell::lua::PushBool(L, SelfSlot(L).Get(L));
+    tarnwell::lua::PushBool(L, OutParamSelf<bool>(L).Get(L));
     return 1;
 }
 
 int OutParamSet(lua_State* L) {
-    SelfSlot(L).Set(L, tarnwell::lua::ToBool(L, 2));
+    OutParamSelf<bool>(L).Set(L, tarnwell::lua::ToBool(L, 2));
     return 0;
 }
 

@@ -37,8 +37,8 @@ const char* Keyboard_base_names[] = {nullptr};
 
 }  // namespace
 
-swig_lua_class Key_class = {"Key",     &TypeSlot<Key>, Constructor<Key>, Destructor<Key>, Key_methods,
-                            Key_attributes, Key_bases, Key_base_names,   nullptr};
+swig_lua_class Key_class = {"Key",          &TypeSlot<Key>, Constructor<Key>, Destructor<Key>, Key_methods,
+                            Key_attributes, Key_bases,      Key_base_names,   &Key::s_pvSwigType};
 
 // The movie's keyboard is a global that scripts never own; a script-made one is the script's.
 swig_lua_class Keyboard_class = {"Keyboard",

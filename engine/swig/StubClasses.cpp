@@ -1,5 +1,5 @@
-// Class records of the layout, generator, list view and out-parameter classes (and the two name space
-// classes, which add nothing to INamespace): their names, bases and type holders, so that their
+// Class records of the layout, generator and list view classes (and the two name space classes, which add
+// nothing to INamespace): their names, bases and type holders, so that their
 // handles are typed and convert to their bases. Their members join as their wrappers are written.
 
 #include "Classes.h"
@@ -264,83 +264,5 @@ const char* SequentialListView_base_names[] = {
 swig_lua_class SequentialListView_class = {
     "SequentialListView",     &TypeSlot<ondrel::SequentialListView>, nullptr, nullptr, kNoMethods, kNoAttributes,
     SequentialListView_bases, SequentialListView_base_names,         nullptr};
-
-// out_paramfloat
-swig_lua_class* out_paramfloat_bases[] = {nullptr};
-const char* out_paramfloat_base_names[] = {nullptr};
-swig_lua_class out_paramfloat_class = {"out_paramfloat",
-                                       &TypeSlot<tarnwell::out_param<float>>,
-                                       nullptr,
-                                       nullptr,
-                                       kNoMethods,
-                                       kNoAttributes,
-                                       out_paramfloat_bases,
-                                       out_paramfloat_base_names,
-                                       nullptr};
-
-// out_paramIListItemp
-swig_lua_class* out_paramIListItemp_bases[] = {nullptr};
-const char* out_paramIListItemp_base_names[] = {nullptr};
-swig_lua_class out_paramIListItemp_class = {"out_paramIListItemp",
-                                            &TypeSlot<tarnwell::out_param<ondrel::IListItem*>>,
-                                            nullptr,
-                                            nullptr,
-                                            kNoMethods,
-                                            kNoAttributes,
-                                            out_paramIListItemp_bases,
-                                            out_paramIListItemp_base_names,
-                                            nullptr};
-
-// out_paramNodep
-swig_lua_class* out_paramNodep_bases[] = {nullptr};
-const char* out_paramNodep_base_names[] = {nullptr};
-swig_lua_class out_paramNodep_class = {"out_paramNodep",
-                                       &TypeSlot<tarnwell::out_param<ondrel::Node*>>,
-                                       nullptr,
-                                       nullptr,
-                                       kNoMethods,
-                                       kNoAttributes,
-                                       out_paramNodep_bases,
-                                       out_paramNodep_base_names,
-                                       nullptr};
-
-// out_paramRectFProperty
-swig_lua_class* out_paramRectFProperty_bases[] = {nullptr};
-const char* out_paramRectFProperty_base_names[] = {nullptr};
-swig_lua_class out_paramRectFProperty_class = {"out_paramRectFProperty",
-                                               &TypeSlot<tarnwell::out_param<ondrel::RectFProperty>>,
-                                               nullptr,
-                                               nullptr,
-                                               kNoMethods,
-                                               kNoAttributes,
-                                               out_paramRectFProperty_bases,
-                                               out_paramRectFProperty_base_names,
-                                               nullptr};
-
-// out_paramVector3F
-swig_lua_class* out_paramVector3F_bases[] = {nullptr};
-const char* out_paramVector3F_base_names[] = {nullptr};
-swig_lua_class out_paramVector3F_class = {"out_paramVector3F",
-                                          &TypeSlot<tarnwell::out_param<ondrel::Vector3F>>,
-                                          nullptr,
-                                          nullptr,
-                                          kNoMethods,
-                                          kNoAttributes,
-                                          out_paramVector3F_bases,
-                                          out_paramVector3F_base_names,
-                                          nullptr};
-
-// out_paramVector3
-swig_lua_class* out_paramVector3_bases[] = {nullptr};
-const char* out_paramVector3_base_names[] = {nullptr};
-swig_lua_class out_paramVector3_class = {"out_paramVector3",
-                                         &TypeSlot<tarnwell::out_param<ondrel::Vector3>>,
-                                         nullptr,
-                                         nullptr,
-                                         kNoMethods,
-                                         kNoAttributes,
-                                         out_paramVector3_bases,
-                                         out_paramVector3_base_names,
-                                         nullptr};
 
 }  // namespace ondrel::script

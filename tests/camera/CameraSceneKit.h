@@ -76,7 +76,7 @@ public:
     }
 
 private:
-    void Pressed(tarnwell::SwigScriptObject /*node*/, bool* /*handled*/) { ++presses; }
+    void Pressed(tarnwell::SwigScriptObject /*node*/, HandledFlag* /*handled*/) { ++presses; }
 
     ondrel::RectF bounds_;
     GLfixed r_ = 0x10000;

@@ -50,9 +50,9 @@ struct ScriptHost {
 
 // Counts the presses a node claims.
 struct PressCounter {
-    void Pressed(tarnwell::SwigScriptObject, bool* handled) {
+    void Pressed(tarnwell::SwigScriptObject, ondrel::Node::HandledFlag* handled) {
         ++presses;
-        *handled = true;
+        handled->Set(nullptr, true);
     }
     int presses = 0;
 };

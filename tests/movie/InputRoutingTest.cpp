@@ -79,16 +79,19 @@ protected:
         MovieTest::TearDown();
     }
 
-    void MouseDown(ondrel::MouseButton::Value button) { Mouse("mouse down", button); }
-    void MouseUp(ondrel::MouseButton::Value button) { Mouse("mouse up", button); }
-    void MouseMove(ondrel::MouseButton::Value button) { Mouse("mouse move", button); }
-    void Mouse(const std::string& what, ondrel::MouseButton::Value button) {
-        log_.push_back(what + " " + std::to_string(button) + " " + std::to_string(movie().GetMouseX()) + "," +
-                       std::to_string(movie().GetMouseY()));
+    // The event's point, which the movie's pointer position has already taken.
+    void MouseDown(ondrel::MouseButton::Value button, ondrel::Point point) { Mouse("mouse down", button, point); }
+    void MouseUp(ondrel::MouseButton::Value button, ondrel::Point point) { Mouse("mouse up", button, point); }
+    void MouseMove(ondrel::MouseButton::Value button, ondrel::Point point) { Mouse("mouse move", button, point); }
+    void Mouse(const std::string& what, ondrel::MouseButton::Value button, ondrel::Point point) {
+        EXPECT_EQ(point.x, movie().GetMouseX());
+        EXPECT_EQ(point.y, movie().GetMouseY());
+        log_.push_back(what + " " + std::to_string(button) + " " + std::to_string(point.x) + "," +
+                       std::to_string(point.y));
     }
-    void KeyDown(ondrel::Key* key) { Key("keyboard down", key); }
-    void KeyUp(ondrel::Key* key) { Key("keyboard up", key); }
-    void Key(const std::string& what, ondrel::Key* key) {
+    void KeyDown(tarnwell::firing_ref<ondrel::Key> key) { Key("keyboard down", key); }
+    void KeyUp(tarnwell::firing_ref<ondrel::Key> key) { Key("keyboard up", key); }
+    void Key(const std::string& what, const tarnwell::firing_ref<ondrel::Key>& key) {
         log_.push_back(what + " " + std::to_string(key->code) + " char " +
                        std::to_string(key->text.length() == 1 ? int{key->text.data()[0]} : -1));
     }
@@ -170,9 +173,9 @@ TEST_F(InputRouting, KeysGoToTheKeyboardThenTheFocusedObjectOnly) {
 }
 
 struct PressRecorder {
-    void Pressed(tarnwell::SwigScriptObject, bool* handled) {
+    void Pressed(tarnwell::SwigScriptObject, ondrel::Node::HandledFlag* handled) {
         ++presses;
-        *handled = true;
+        handled->Set(nullptr, true);
     }
     int presses = 0;
 };

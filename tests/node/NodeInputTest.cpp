@@ -48,18 +48,19 @@ private:
     void Move(tarnwell::SwigScriptObject /*node*/) { log.push_back("move"); }
     void RollOver(tarnwell::SwigScriptObject /*node*/) { log.push_back("roll over"); }
     void RollOut(tarnwell::SwigScriptObject /*node*/) { log.push_back("roll out"); }
-    void Press(tarnwell::SwigScriptObject /*node*/, bool* handled) { Claimed("press", handled); }
-    void Release(tarnwell::SwigScriptObject /*node*/, bool* handled) { Claimed("release", handled); }
-    void ReleaseOutside(tarnwell::SwigScriptObject /*node*/, bool* handled) { Claimed("release outside", handled); }
-    void KeyDown(tarnwell::SwigScriptObject /*node*/, Key* key, bool* handled) {
+    using Flag = ondrel::Node::HandledFlag;
+    void Press(tarnwell::SwigScriptObject /*node*/, Flag* handled) { Claimed("press", handled); }
+    void Release(tarnwell::SwigScriptObject /*node*/, Flag* handled) { Claimed("release", handled); }
+    void ReleaseOutside(tarnwell::SwigScriptObject /*node*/, Flag* handled) { Claimed("release outside", handled); }
+    void KeyDown(tarnwell::SwigScriptObject /*node*/, tarnwell::firing_ref<Key> key, Flag* handled) {
         Claimed("key down " + std::to_string(key->code), handled);
     }
-    void KeyUp(tarnwell::SwigScriptObject /*node*/, Key* key, bool* handled) {
+    void KeyUp(tarnwell::SwigScriptObject /*node*/, tarnwell::firing_ref<Key> key, Flag* handled) {
         Claimed("key up " + std::to_string(key->code), handled);
     }
-    void Claimed(const std::string& what, bool* handled) {
+    void Claimed(const std::string& what, Flag* handled) {
         log.push_back(what);
-        *handled = claim;
+        handled->Set(nullptr, claim);
     }
 };
 

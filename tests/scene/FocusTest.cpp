@@ -27,9 +27,9 @@ private:
     void OnIn(tarnwell::SwigScriptObject /*object*/) { log.push_back("in"); }
     void OnOut(tarnwell::SwigScriptObject /*object*/) { log.push_back("out"); }
     void OnChange(tarnwell::SwigScriptObject /*from*/, tarnwell::SwigScriptObject /*to*/,
-                  ondrel::FocusChangeCancel* flag) {
+                  ondrel::Selection::CancelFlag* flag) {
         log.push_back("change");
-        flag->cancel = cancel;
+        flag->Set(nullptr, cancel);
     }
 };
 

@@ -59,8 +59,8 @@ ScriptClass g_classes[] = {
     {MakeType("Keyboard"), &ondrel::Keyboard::s_pvSwigType, nullptr},
     {MakeType("Selection"), &ondrel::Selection::s_pvSwigType, nullptr},
     {MakeType("Locale"), &ondrel::Locale::s_pvSwigType, nullptr},
-    {MakeType("HandledFlag"), &ondrel::Node::s_pvHandledFlagType, nullptr},
-    {MakeType("Key"), &ondrel::Node::s_pvKeyType, nullptr},
+    {MakeType("HandledFlag"), &ondrel::OutParamScriptType<bool>::s_pvSwigType, nullptr},
+    {MakeType("Key"), &ondrel::Key::s_pvSwigType, nullptr},
 };
 
 swig_lua_userdata* Proxy(lua_State* state, int index) {
@@ -136,12 +136,12 @@ int Listen(lua_State* state) {
 }
 
 int Handle(lua_State* state) {
-    *Arg<bool>(state, 1, ondrel::Node::s_pvHandledFlagType) = true;
+    Arg<tarnwell::out_param<bool>>(state, 1, ondrel::OutParamScriptType<bool>::s_pvSwigType)->Set(state, true);
     return 0;
 }
 
 int KeyCode(lua_State* state) {
-    lua_pushinteger(state, static_cast<lua_Integer>(Arg<ondrel::Key>(state, 1, ondrel::Node::s_pvKeyType)->code));
+    lua_pushinteger(state, static_cast<lua_Integer>(Arg<ondrel::Key>(state, 1, ondrel::Key::s_pvSwigType)->code));
     return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "ModuleState.h"
 
+#include "FiringHelpers.h"
+
 #include "kit/FakeClock.h"
 
 #include "ondrel/PropertyKinds.h"
@@ -106,12 +108,14 @@ ModuleState::ModuleState() : state_(tarnwell::NewLuaState()) {
     lua_register(L(), "finish_slots", FinishSlots);
     lua_register(L(), "update_property", UpdateProperty);
     lua_register(L(), "slot_value", SlotValue);
+    RegisterFiringHelpers(L());
     const std::string load = "package.loaded.expect = dofile([[" + CasePath("expect.lua") + "]])";
     EXPECT_EQ(Run(load, "expect"), "");
 }
 
 ModuleState::~ModuleState() {
     state_.reset();
+    ReleaseFiringHelpers();
     delete Current();
     Current() = nullptr;
 }

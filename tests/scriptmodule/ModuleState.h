@@ -7,6 +7,7 @@
 //   new_bool_slot(value)     an out_param_bool over a flag whose firing is still running; finish_slots() ends it
 //                            and slot_value() reads the flag
 //   update_property(p)       one update step of a script-made animatable property
+// and the firing helpers of FiringHelpers.h.
 
 #include "tarnwell/lua/LuaState.h"
 

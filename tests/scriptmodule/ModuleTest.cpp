@@ -5,8 +5,12 @@
 
 #include "ondrel/Color.h"
 #include "ondrel/Image.h"
+#include "ondrel/Mouse.h"
+#include "ondrel/Movie.h"
+#include "ondrel/Node.h"
 #include "ondrel/PropertyKinds.h"
 #include "ondrel/ScriptModule.h"
+#include "ondrel/Selection.h"
 #include "ondrel/Vector3.h"
 #include "ondrel/lists/ComponentListItem.h"
 #include "ondrel/lists/VectorNotify.h"
@@ -16,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 namespace scriptmodule {
 namespace {
@@ -230,6 +235,63 @@ TEST(Module, PropertyChangeValuesReachScriptsTyped) {
         collectgarbage()
     )lua"),
               "");
+}
+
+// Runs `chunk`, which sets the global function `listener`, and connects that function to `event`.
+void ConnectListener(ModuleState& state, tarnwell::detail::ILuaEvent& event, const char* chunk) {
+    ASSERT_EQ(state.Run(chunk), "");
+    lua_getglobal(state.L(), "listener");
+    event.connect(tarnwell::LuaObjectRef(state.L(), -1));
+    lua_pop(state.L(), 1);
+}
+
+TEST(Module, MouseScriptListenersGetTheButtonAloneAndNativeOnesThePoint) {
+    ModuleState state;
+    ondrel::Mouse mouse;
+    ConnectListener(state, mouse.onDown, "function listener(...) seen = select('#', ...) .. ':' .. tostring((...)) end");
+    struct NativeListener {
+        void Heard(ondrel::MouseButton::Value button, ondrel::Point point) {
+            heard = std::to_string(button) + "@" + std::to_string(point.x) + "," + std::to_string(point.y);
+        }
+        std::string heard;
+    } native;
+    mouse.onDown.Connect(&native, &NativeListener::Heard);
+    mouse.onDown.Invoke(ondrel::MouseButton::Left, ondrel::Point{3, 4});
+    EXPECT_EQ(state.Run("assert(seen == '1:1', seen)"), "");
+    EXPECT_EQ(native.heard, "1@3,4");
+    mouse.onDown.Disconnect(&native, &NativeListener::Heard);
+}
+
+TEST(Module, FocusChangeListenersGetACancelFlagForTheFiringOnly) {
+    ModuleState state;
+    ondrel::Selection selection;
+    ondrel::Node node;
+    node.SetFocusable(true);
+    ConnectListener(state, selection.GetOnFocusChange(), R"lua(
+        function listener(old, new, cancel)
+            seen = swig_type(cancel)
+            cancel.value = refuse
+            kept = cancel
+        end)lua");
+    ASSERT_EQ(state.Run("refuse = true"), "");
+    EXPECT_FALSE(selection.Focus(&node));
+    EXPECT_EQ(selection.GetFocus(), nullptr);
+    EXPECT_EQ(state.Run("assert(seen == 'out_param< bool > *', tostring(seen))"), "");
+    EXPECT_EQ(state.Run("local _ = kept.value"), "out_param used after its event returned");
+    ASSERT_EQ(state.Run("refuse = false"), "");
+    EXPECT_TRUE(selection.Focus(&node));
+    EXPECT_EQ(selection.GetFocus(), &node);
+    EXPECT_FALSE(selection.Focus(nullptr));
+}
+
+TEST(Module, AMovieHandleRaisesOnceTheMovieIsGone) {
+    ModuleState state;
+    auto movie = std::make_unique<ondrel::Movie>();
+    SwigPushNewObject_ondrel(state.L(), movie.get(), static_cast<swig_type_info*>(ondrel::Movie::s_pvSwigType), 0);
+    lua_setglobal(state.L(), "movie");
+    EXPECT_EQ(state.Run("movie:UpdateReset()"), "");
+    movie.reset();
+    EXPECT_EQ(state.Run("movie:UpdateReset()"), "Invalid argument 1 (the object no longer exists)");
 }
 
 }  // namespace

@@ -26,6 +26,8 @@ TEST(SurfaceListing, MatchesTheKeptListing) {
     ASSERT_EQ(state.Run("advance_clock, new_object_list, new_bool_slot, finish_slots, slot_value, update_property ="
                         " nil"),
               "");
+    ASSERT_EQ(state.Run("new_slot, slot_target, end_firing, key_down, delete_waiting_assets = nil"),
+              "");
     const std::string listing = SurfaceListing(state.L());
     const std::string kept = ReadFile(std::string(PARVEL_TEST_DATA) + "/surface.txt");
     if (listing != kept) {

@@ -66,6 +66,12 @@ local makers = fixture or {
     ICollectionLuaObject = function() local c = VectorNotifyLuaObject() c:push_back({}) return c end,
     vector_SwigScriptObject = function() return new_object_list(Vector3()) end,
     out_param_bool = function() return new_bool_slot(false) end,
+    out_paramfloat = function() return new_slot("float") end,
+    out_paramVector3 = function() return new_slot("Vector3") end,
+    out_paramVector3F = function() return new_slot("Vector3F") end,
+    out_paramRectFProperty = function() return new_slot("RectFProperty") end,
+    out_paramNodep = function() return new_slot("Nodep") end,
+    out_paramIListItemp = function() return new_slot("IListItemp") end,
     SPTextureResource = function() return Image():GetTexture() end,
 }
 local function make(class)

@@ -21,8 +21,8 @@ protected:
         keyboard->onKeyUp.Connect(this, &SwipeInputTest::KeyUp);
     }
 
-    void KeyDown(ondrel::Key* key) { keys.push_back("down " + std::to_string(key->code)); }
-    void KeyUp(ondrel::Key* key) { keys.push_back("up " + std::to_string(key->code)); }
+    void KeyDown(tarnwell::firing_ref<ondrel::Key> key) { keys.push_back("down " + std::to_string(key->code)); }
+    void KeyUp(tarnwell::firing_ref<ondrel::Key> key) { keys.push_back("up " + std::to_string(key->code)); }
 
     // A pointer down at (200, 200) and up at (200 + dx, 200 + dy) through the recogniser.
     bool Swipe(std::int32_t dx, std::int32_t dy) {

@@ -69,7 +69,10 @@ TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandL
     EXPECT_EQ(closer->Wait(), 0);
     // The close request ends the shell by itself. Its exit code is not checked: taking the application down
     // after a navigation trips a use-after-free in the page component's clean-up, outside the start-up.
-    EXPECT_NE(first->Wait(), -1);
+    const int exitCode = first->Wait();
+    std::string output;
+    for (const std::string& line : first->Lines()) output += line + "\n";
+    EXPECT_NE(exitCode, -1) << output;
 }
 
 }  // namespace

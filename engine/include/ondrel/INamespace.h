@@ -5,6 +5,7 @@
 #include "Bstrlib/BString.h"
 #include "ondrel/Export.h"
 #include "tarnwell/ScriptObject.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -15,7 +16,9 @@ namespace ondrel {
 
 class Asset;
 
-class ONDREL_API INamespace {
+// Scripts see a name space without holding it: once it is destroyed (with the last clip that shares it), every
+// handle of it raises a script error.
+class ONDREL_API INamespace : public tarnwell::ScriptVisible {
 public:
     INamespace() = default;
     INamespace(const INamespace&) = delete;

@@ -2,6 +2,7 @@
 // The input value types that the movie builds from window messages and hands to the scene.
 
 #include "Bstrlib/BString.h"
+#include "ondrel/Export.h"
 
 #include <cstdint>
 
@@ -52,11 +53,14 @@ struct Point {
     std::int32_t y = 0;
 };
 
-struct Key {
+struct ONDREL_API Key {
     std::uint32_t code = 0;
     // The low 16 bits of the code as one character.
     Bstrlib::BString text;
     bool repeat = false;
+
+    // Script type of Key, stored by the engine's script module; until then key events give listeners nil.
+    static void* s_pvSwigType;
 };
 
 }  // namespace ondrel

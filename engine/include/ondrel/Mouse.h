@@ -3,6 +3,7 @@
 
 #include "ondrel/Export.h"
 #include "ondrel/Input.h"
+#include "tarnwell/ScriptArgument.h"
 #include "tarnwell/event.h"
 
 #include <cstdint>
@@ -11,7 +12,9 @@ namespace ondrel {
 
 class ONDREL_API Mouse {
 public:
-    using ButtonEvent = tarnwell::event<MouseButton::Value>;
+    // Native listeners get the button and the point; script handlers get the button alone and read the
+    // position from the object.
+    using ButtonEvent = tarnwell::event<MouseButton::Value, Point>;
 
     ButtonEvent onDown;
     ButtonEvent onUp;
@@ -24,3 +27,14 @@ public:
 };
 
 }  // namespace ondrel
+
+namespace tarnwell {
+
+// The point of a pointer event reaches native listeners only.
+template <>
+struct ScriptArgument<ondrel::Point> {
+    static constexpr int kValues = 0;
+    static void Push(LuaStateContext& /*context*/, const ondrel::Point& /*point*/) {}
+};
+
+}  // namespace tarnwell

@@ -20,6 +20,7 @@
 #include "tarnwell/ScriptArgument.h"
 #include "tarnwell/event.h"
 #include "tarnwell/fixed.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -43,7 +44,8 @@ class RenderContext;
 class Scene;
 class Stage;
 
-class ONDREL_API Movie {
+// Scripts see the movie without owning it: once it is destroyed, every handle of it raises a script error.
+class ONDREL_API Movie : public tarnwell::ScriptVisible {
 public:
     // Design size 480 by 640, no platform or scenes; starts the frame clock and records the UI thread when
     // none is recorded yet.

@@ -11,6 +11,7 @@
 #include "ondrel/Export.h"
 #include "ondrel/Input.h"
 #include "ondrel/Matrix4.h"
+#include "ondrel/OutParamArgument.h"
 #include "ondrel/PropertyKinds.h"
 #include "ondrel/RectF.h"
 #include "ondrel/SceneGraphObject.h"
@@ -18,6 +19,8 @@
 #include "tarnwell/ScriptArgument.h"
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/event.h"
+#include "tarnwell/firing_ref.h"
+#include "tarnwell/out_param.h"
 #include "tarnwell/fixed.h"
 
 #include <vector>
@@ -31,9 +34,11 @@ struct InheritedState;
 
 class ONDREL_API Node : public SceneGraphObject {
 public:
-    // Listeners set the flag to claim the input.
-    using PointerEvent = tarnwell::event<tarnwell::SwigScriptObject, bool*>;
-    using KeyEvent = tarnwell::event<tarnwell::SwigScriptObject, Key*, bool*>;
+    // Listeners set the handled flag to claim the input. The flag and the key are lent for the firing: a
+    // script that keeps one gets a script error when it uses it later.
+    using HandledFlag = tarnwell::out_param<bool>;
+    using PointerEvent = tarnwell::event<tarnwell::SwigScriptObject, HandledFlag*>;
+    using KeyEvent = tarnwell::event<tarnwell::SwigScriptObject, tarnwell::firing_ref<Key>, HandledFlag*>;
 
     Node();
     // Unloads a loaded node, leaves the movie's input lists, display list and focus, and deletes the children.
@@ -118,10 +123,6 @@ public:
     std::vector<tarnwell::SwigScriptObject> GetLuaNodes();
 
     static void* s_pvSwigType;
-    // Script types of what the node events pass besides the node: the handled flag (a boolean result slot,
-    // "out_param_bool") and the key. Stored by the engine's script module; until then listeners get nil.
-    static void* s_pvHandledFlagType;
-    static void* s_pvKeyType;
 
 protected:
     void OnLoad() override;
@@ -199,22 +200,3 @@ private:
 };
 
 }  // namespace ondrel
-
-namespace tarnwell {
-
-template <>
-struct ScriptArgument<bool*> {
-    static void Push(LuaStateContext& context, bool* flag) {
-        SwigScriptObject{static_cast<swig_type_info*>(ondrel::Node::s_pvHandledFlagType), flag, false}.Push(
-            context.GetState());
-    }
-};
-
-template <>
-struct ScriptArgument<ondrel::Key*> {
-    static void Push(LuaStateContext& context, ondrel::Key* key) {
-        SwigScriptObject{static_cast<swig_type_info*>(ondrel::Node::s_pvKeyType), key, false}.Push(context.GetState());
-    }
-};
-
-}  // namespace tarnwell

@@ -6,8 +6,10 @@
 
 #include "ondrel/Export.h"
 #include "ondrel/Input.h"
+#include "ondrel/OutParamArgument.h"
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/event.h"
+#include "tarnwell/out_param.h"
 #include "tarnwell/swig/ScriptVisible.h"
 
 #include <memory>
@@ -16,16 +18,11 @@ namespace ondrel {
 
 class SceneGraphObject;
 
-// The cancel flag of a focus change; listeners set `cancel` to keep the old holder.
-struct ONDREL_API FocusChangeCancel {
-    bool cancel = false;
-    // Script type of the flag, stored by the engine's script module; null until it opens.
-    static void* s_pvSwigType;
-};
-
 class ONDREL_API Selection {
 public:
-    using FocusChangeEvent = tarnwell::event<tarnwell::SwigScriptObject, tarnwell::SwigScriptObject, FocusChangeCancel*>;
+    // Listeners set the cancel flag to keep the old holder; the flag is lent for the firing ("out_param_bool").
+    using CancelFlag = tarnwell::out_param<bool>;
+    using FocusChangeEvent = tarnwell::event<tarnwell::SwigScriptObject, tarnwell::SwigScriptObject, CancelFlag*>;
 
     Selection() = default;
     Selection(const Selection&) = delete;

@@ -39,9 +39,4 @@ template class SequentialLibraryGenerator<tarnwell::LuaObjectRef>;
 template class LUASequentialGenerator<int>;
 template class LUASequentialGenerator<tarnwell::LuaObjectRef>;
 
-template struct OutParamScriptType<bool>;
-template struct OutParamScriptType<float>;
-template struct OutParamScriptType<Vector3F>;
-template struct OutParamScriptType<IListItem*>;
-
 }  // namespace ondrel

@@ -10,6 +10,7 @@
 #include "ondrel/Node.h"
 #include "ondrel/ObjectContext.h"
 #include "ondrel/Platform.h"
+#include "ondrel/ReleasedAssets.h"
 #include "ondrel/ResourceCache.h"
 #include "ondrel/Scene.h"
 #include "ondrel/Stage.h"
@@ -61,6 +62,7 @@ Movie::Movie() {
 }
 
 Movie::~Movie() {
+    DeleteWaitingAssets();
     platform_.reset();
     for (Scene* scene : scenes_) {
         delete scene;
@@ -162,6 +164,8 @@ bool Movie::LoadDocument(const char16_t* path, const char16_t* localeCode, bool 
 }
 
 bool Movie::UpdateAndRender(Stage* stage, RenderContext* context) {
+    // Assets that scripts let go while their own events fired are deleted before anything else runs.
+    DeleteWaitingAssets();
     if (!renderEnabled_) {
         reset_ = false;
         DropWholeIntervals();

@@ -52,7 +52,7 @@ bool Movie::ProcessMouseEvent(MouseEvent::Value event, int x, int y) {
     case MouseEvent::Move:
         mouse_.x = x;
         mouse_.y = y;
-        mouse_.onMove.Invoke(MouseButton::None);
+        mouse_.onMove.Invoke(MouseButton::None, point);
         // Walked by index: a listener destroyed by a script while this runs leaves the list without
         // invalidating the walk.
         for (std::size_t i = 0; i < mouseListeners_.size(); ++i) {
@@ -62,12 +62,12 @@ bool Movie::ProcessMouseEvent(MouseEvent::Value event, int x, int y) {
     case MouseEvent::Down:
         mouse_.x = x;
         mouse_.y = y;
-        mouse_.onDown.Invoke(MouseButton::Left);
+        mouse_.onDown.Invoke(MouseButton::Left, point);
         break;
     case MouseEvent::Up:
         mouse_.x = x;
         mouse_.y = y;
-        mouse_.onUp.Invoke(MouseButton::Left);
+        mouse_.onUp.Invoke(MouseButton::Left, point);
         buttonEvent = MouseButtonEvent::Up;
         break;
     default:
@@ -83,10 +83,13 @@ bool Movie::ProcessMouseEvent(MouseEvent::Value event, int x, int y) {
 
 bool Movie::ProcessKeyEvent(KeyboardEvent::Value event, std::uint32_t code, bool repeat) {
     Key key = MakeKey(code, repeat);
-    if (event == KeyboardEvent::Down) {
-        keyboard_.onKeyDown.Invoke(&key);
-    } else if (event == KeyboardEvent::Up) {
-        keyboard_.onKeyUp.Invoke(&key);
+    {
+        const tarnwell::FiringLifetime firing;
+        if (event == KeyboardEvent::Down) {
+            keyboard_.onKeyDown.Invoke(tarnwell::firing_ref<Key>(key, firing));
+        } else if (event == KeyboardEvent::Up) {
+            keyboard_.onKeyUp.Invoke(tarnwell::firing_ref<Key>(key, firing));
+        }
     }
     SceneGraphObject* focused = selection_.GetFocus();
     return focused != nullptr && focused->ProcessKey(event, key);
@@ -97,7 +100,7 @@ bool Movie::ProcessSwipeCompleteEvent(std::uint32_t direction, int x, int y) {
     const Point point{x, y};
     mouse_.x = x;
     mouse_.y = y;
-    mouse_.onUp.Invoke(MouseButton::Left);
+    mouse_.onUp.Invoke(MouseButton::Left, point);
     bool handled = false;
     for (std::size_t i = 0; i < swipeListeners_.size(); ++i) {
         handled = swipeListeners_[i]->ProcessSwipeComplete(key, point) || handled;

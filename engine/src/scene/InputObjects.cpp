@@ -1,4 +1,4 @@
-// Script types of the movie's input objects, stored by the engine's script module when it opens.
+// Script types of the movie's input objects and of keys, stored by the engine's script module when it opens.
 
 #include "ondrel/Keyboard.h"
 #include "ondrel/Mouse.h"
@@ -7,5 +7,6 @@ namespace ondrel {
 
 void* Mouse::s_pvSwigType = nullptr;
 void* Keyboard::s_pvSwigType = nullptr;
+void* Key::s_pvSwigType = nullptr;
 
 }  // namespace ondrel

@@ -45,8 +45,6 @@ tarnwell::fixed PercentToFraction(tarnwell::fixed percent) {
 }  // namespace
 
 void* Node::s_pvSwigType = nullptr;
-void* Node::s_pvHandledFlagType = nullptr;
-void* Node::s_pvKeyType = nullptr;
 
 Node::Node()
     : scale_(Vector3(kOne, kOne, kOne)), opacity_(tarnwell::fixed::FromInt(100)), renderOpacity_(tarnwell::fixed::FromInt(100)) {

@@ -33,17 +33,19 @@ bool Node::IsHit(const Point& point) {
 
 bool Node::ProcessMouseButton(MouseButtonEvent::Value event, MouseButton::Value /*button*/, const Point& point) {
     bool handled = false;
+    const tarnwell::FiringLifetime firing;
+    HandledFlag flag(handled, firing);
     if (event == MouseButtonEvent::Down) {
         onMouseDown_.Invoke(GetScriptObject());
         if (IsHit(point)) {
             pressed_ = true;
-            onPress_.Invoke(GetScriptObject(), &handled);
+            onPress_.Invoke(GetScriptObject(), &flag);
         }
     } else if (event == MouseButtonEvent::Up) {
         onMouseUp_.Invoke(GetScriptObject());
         if ((!onRelease_.IsEmpty() || !onReleaseOutside_.IsEmpty()) && pressed_) {
             PointerEvent& release = IsHit(point) ? onRelease_ : onReleaseOutside_;
-            release.Invoke(GetScriptObject(), &handled);
+            release.Invoke(GetScriptObject(), &flag);
         }
         pressed_ = false;
     }
@@ -66,7 +68,9 @@ bool Node::ProcessSwipeComplete(Key& /*key*/, const Point& /*point*/) {
     bool handled = false;
     onMouseUp_.Invoke(GetScriptObject());
     if (!onReleaseOutside_.IsEmpty() && pressed_) {
-        onReleaseOutside_.Invoke(GetScriptObject(), &handled);
+        const tarnwell::FiringLifetime firing;
+        HandledFlag flag(handled, firing);
+        onReleaseOutside_.Invoke(GetScriptObject(), &flag);
     }
     pressed_ = false;
     return handled;
@@ -74,10 +78,14 @@ bool Node::ProcessSwipeComplete(Key& /*key*/, const Point& /*point*/) {
 
 bool Node::ProcessKey(KeyboardEvent::Value event, Key& key) {
     bool handled = false;
-    if (event == KeyboardEvent::Down) {
-        onKeyDown_.Invoke(GetScriptObject(), &key, &handled);
-    } else if (event == KeyboardEvent::Up) {
-        onKeyUp_.Invoke(GetScriptObject(), &key, &handled);
+    {
+        const tarnwell::FiringLifetime firing;
+        HandledFlag flag(handled, firing);
+        if (event == KeyboardEvent::Down) {
+            onKeyDown_.Invoke(GetScriptObject(), tarnwell::firing_ref<Key>(key, firing), &flag);
+        } else if (event == KeyboardEvent::Up) {
+            onKeyUp_.Invoke(GetScriptObject(), tarnwell::firing_ref<Key>(key, firing), &flag);
+        }
     }
     if (handled || ProcessKeyPreFocus(event, key)) {
         return true;

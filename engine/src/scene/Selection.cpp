@@ -5,7 +5,6 @@
 namespace ondrel {
 
 void* Selection::s_pvSwigType = nullptr;
-void* FocusChangeCancel::s_pvSwigType = nullptr;
 
 SceneGraphObject* Selection::GetFocus() const {
     return focusedLife_ != nullptr && focusedLife_->IsAlive() ? focused_ : nullptr;
@@ -22,10 +21,15 @@ bool Selection::Focus(SceneGraphObject* target, FocusMovedDirection::Value direc
     }
     SceneGraphObject* previous = GetFocus();
     if (previous != nullptr || target != nullptr) {
-        FocusChangeCancel cancel;
-        onFocusChange_.Invoke(previous != nullptr ? previous->GetScriptObject() : tarnwell::SwigScriptObject(),
-                              target != nullptr ? target->GetScriptObject() : tarnwell::SwigScriptObject(), &cancel);
-        if (cancel.cancel) {
+        bool cancel = false;
+        {
+            const tarnwell::FiringLifetime firing;
+            CancelFlag flag(cancel, firing);
+            onFocusChange_.Invoke(previous != nullptr ? previous->GetScriptObject() : tarnwell::SwigScriptObject(),
+                                  target != nullptr ? target->GetScriptObject() : tarnwell::SwigScriptObject(),
+                                  &flag);
+        }
+        if (cancel) {
             return false;
         }
         // A listener may have destroyed the old holder, or moved the focus itself.

@@ -110,6 +110,14 @@ struct ScriptArgument<T, std::enable_if_t<std::is_class_v<T> && detail::HasScrip
     }
 };
 
+// How many values ScriptArgument<T>::Push pushes: one, unless the specialisation declares
+// `static constexpr int kValues` (0 for a value that only native listeners get).
+template <class T, class = void>
+struct ScriptArgumentValues : std::integral_constant<int, 1> {};
+template <class T>
+struct ScriptArgumentValues<T, std::void_t<decltype(ScriptArgument<T>::kValues)>>
+    : std::integral_constant<int, ScriptArgument<T>::kValues> {};
+
 template <class R, class Enable = void>
 struct ScriptResult {
     static_assert(detail::kNoScriptForm<R>, "no native form for this result type: specialise tarnwell::ScriptResult");

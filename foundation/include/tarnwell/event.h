@@ -6,6 +6,7 @@
 // UI thread only; firing is re-entrant, and a listener may even destroy the event's owner.
 
 #include "tarnwell/event_detail.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <memory>
 #include <type_traits>
@@ -67,19 +68,13 @@ public:
 }  // namespace detail
 
 // The lifetime of one firing: its owner makes one just before it fires and lets it go when the listeners
-// have returned. Result holders handed to the listeners (out_param) keep its token, so a holder that a
-// listener keeps knows that its firing is over.
-class FiringLifetime {
+// have returned. Result holders (out_param) and values lent to the listeners keep its life token, so a holder
+// or a script handle that a listener keeps knows that its firing is over.
+class FiringLifetime : public ScriptVisible {
 public:
     FiringLifetime() = default;
     FiringLifetime(const FiringLifetime&) = delete;
     FiringLifetime& operator=(const FiringLifetime&) = delete;
-
-    // Expires when this lifetime ends.
-    std::weak_ptr<const void> Token() const { return alive_; }
-
-private:
-    std::shared_ptr<const void> alive_ = std::make_shared<char>('\0');
 };
 
 template <class... Args>

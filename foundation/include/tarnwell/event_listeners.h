@@ -121,7 +121,7 @@ public:
             return R();
         }
         context->Push(function_);
-        int argumentCount = static_cast<int>(sizeof...(Args));
+        int argumentCount = (0 + ... + ScriptArgumentValues<std::remove_cv_t<std::remove_reference_t<Args>>>::value);
         if (context_.IsSet()) {
             context->Push(context_);
             ++argumentCount;

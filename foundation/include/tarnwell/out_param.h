@@ -7,22 +7,24 @@
 #include "tarnwell/event.h"
 #include "tarnwell/lua/ScriptError.h"
 
-#include <memory>
-
 namespace tarnwell {
 
 template <class T>
 class out_param {
 public:
     // Writes to `target` for as long as `firing` lives.
-    out_param(T& target, const FiringLifetime& firing) : target_(&target), token_(firing.Token()) {}
+    out_param(T& target, const FiringLifetime& firing) : target_(&target), life_(firing) {}
 
-    bool IsValid() const { return !token_.expired(); }
+    bool IsValid() const { return life_.IsAlive(); }
+    // The firing's life, for script handles of the slot's value that must not outlive it.
+    const ScriptLifeRef& Life() const { return life_; }
 
     // The value so far; raises a script error on `state` once the firing is over.
-    T Get(lua_State* state) const {
+    T Get(lua_State* state) const { return *Target(state); }
+    // The engine's value itself, for handles that change it in place; raises once the firing is over.
+    T* Target(lua_State* state) const {
         Require(state);
-        return *target_;
+        return target_;
     }
     // Sets the result; raises a script error on `state` once the firing is over.
     void Set(lua_State* state, const T& value) {
@@ -38,7 +40,7 @@ private:
     }
 
     T* target_;
-    std::weak_ptr<const void> token_;
+    ScriptLifeRef life_;
 };
 
 }  // namespace tarnwell

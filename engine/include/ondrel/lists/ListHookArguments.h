@@ -1,67 +1,13 @@
 #pragma once
 // How the arguments of the lists' hooks reach script listeners.
 //
-// A result holder (tarnwell::out_param<T>) goes as a proxy of the script type that the script module stored for
-// its kind in OutParamScriptType<T> ("out_param_bool", "out_paramfloat", "out_paramVector3F",
-// "out_paramIListItemp"). The proxy owns a copy of the holder, so a script that keeps it past the firing holds
-// a holder that knows its firing is over and raises a script error, never one that points into a finished
-// native frame. Until the kind's type is stored, listeners get nil.
+// A result holder (tarnwell::out_param<T>) goes as ondrel/OutParamArgument.h says: a proxy of its kind's script
+// type that raises a script error when a script uses it after the firing.
 //
-// A Vector3F goes as nil until the class publishes its script type (s_pvSwigType); from then on it goes as a
-// proxy of the listener's copy, as every class with a script type does.
+// A Vector3F value goes as a script-owned copy (ondrel/PropertyValueScript.h): a script may keep it, and it never
+// points into the firing's frame.
 
-#include "ondrel/Export.h"
+#include "ondrel/OutParamArgument.h"
+#include "ondrel/PropertyValueScript.h"
 #include "ondrel/Vector3F.h"
 #include "ondrel/lists/IListItem.h"
-#include "tarnwell/ScriptArgument.h"
-#include "tarnwell/out_param.h"
-#include "tarnwell/swig/Runtime.h"
-
-#include <lua.hpp>
-
-#include <memory>
-#include <type_traits>
-
-namespace ondrel {
-
-template <class T>
-struct ONDREL_API OutParamScriptType {
-    // Stored by the script module that binds out_param<T>; null until then.
-    static void* s_pvSwigType;
-};
-
-template <class T>
-void* OutParamScriptType<T>::s_pvSwigType = nullptr;
-
-extern template struct ONDREL_API OutParamScriptType<bool>;
-extern template struct ONDREL_API OutParamScriptType<float>;
-extern template struct ONDREL_API OutParamScriptType<Vector3F>;
-extern template struct ONDREL_API OutParamScriptType<IListItem*>;
-
-}  // namespace ondrel
-
-namespace tarnwell {
-
-template <class T>
-struct ScriptArgument<out_param<T>*> {
-    static void Push(LuaStateContext& context, const out_param<T>* holder) {
-        auto* type = static_cast<swig_type_info*>(ondrel::OutParamScriptType<T>::s_pvSwigType);
-        if (holder == nullptr || type == nullptr) {
-            lua_pushnil(context.GetState());
-            return;
-        }
-        auto copy = std::make_unique<out_param<T>>(*holder);
-        SWIG_Lua_NewPointerObj(context.GetState(), copy.get(), type, 1, &Release, copy.get());
-        copy.release();
-    }
-
-private:
-    static void Release(void* holder) { delete static_cast<out_param<T>*>(holder); }
-};
-
-template <class T>
-struct ScriptArgument<T, std::enable_if_t<std::is_same_v<T, ondrel::Vector3F> && !detail::HasScriptType<T>::value>> {
-    static void Push(LuaStateContext& context, const T& /*value*/) { lua_pushnil(context.GetState()); }
-};
-
-}  // namespace tarnwell

@@ -153,7 +153,12 @@ swig_lua_userdata* SWIG_Lua_NewPointerObj(lua_State* L, void* ptr, swig_type_inf
                                           swig_release_func release = nullptr, void* releaseArg = nullptr);
 // Pushes a non-owned proxy whose parent is the userdata at stack index 1 (kept alive while the new
 // proxy lives). Raises "SWIG_Lua_NewDepPointerObj: invalid object at index 1" when index 1 holds none.
+// A part of an object lives no longer than the object: without a life token of its own the new proxy
+// shares its parent's.
 swig_lua_userdata* SWIG_Lua_NewDepPointerObj(lua_State* L, void* ptr, swig_type_info* type);
+// Ties the proxy to `life`, whose reference passes to the proxy (a token it held before is released):
+// once the token is revoked, every use of the proxy fails as for a destroyed object.
+void SWIG_Lua_SetLife(swig_lua_userdata* proxy, tarnwell::ScriptLifeToken* life);
 // Pushes a packed copy of `size` bytes with the type.
 void SWIG_Lua_NewPackedObj(lua_State* L, const void* bytes, std::size_t size, swig_type_info* type);
 

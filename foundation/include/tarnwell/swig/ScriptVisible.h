@@ -6,6 +6,7 @@
 // The object may die on any thread; proxies are used on the UI thread.
 
 #include <atomic>
+#include <utility>
 
 namespace tarnwell {
 
@@ -47,6 +48,29 @@ protected:
 
 private:
     mutable ScriptLifeToken* token_ = nullptr;
+};
+
+// A counted hold on an object's life token, for holders that must tell later whether the object still lives
+// (and hand the token on to the script proxies they push). Copies share the token.
+class ScriptLifeRef {
+public:
+    explicit ScriptLifeRef(const ScriptVisible& object) : token_(object.AcquireLifeToken()) {}
+    ScriptLifeRef(const ScriptLifeRef& other) : token_(other.token_) { token_->AddReference(); }
+    ScriptLifeRef& operator=(ScriptLifeRef other) noexcept {
+        std::swap(token_, other.token_);
+        return *this;
+    }
+    ~ScriptLifeRef() { token_->Release(); }
+
+    bool IsAlive() const { return token_->IsAlive(); }
+    // The token with one more reference, for a proxy that takes it (SWIG_Lua_SetLife).
+    ScriptLifeToken* Acquire() const {
+        token_->AddReference();
+        return token_;
+    }
+
+private:
+    ScriptLifeToken* token_;
 };
 
 }  // namespace tarnwell

@@ -99,8 +99,20 @@ swig_lua_userdata* SWIG_Lua_NewDepPointerObj(lua_State* L, void* ptr, swig_type_
         lua_pushvalue(L, 1);
         proxy->parentRef = luaL_ref(L, LUA_REGISTRYINDEX);
         proxy->parent = lua_touserdata(L, 1);
+        const swig_lua_userdata* parent = SWIG_Lua_ToProxy(L, 1);
+        if (proxy->life == nullptr && parent != nullptr && parent->life != nullptr) {
+            parent->life->AddReference();
+            proxy->life = parent->life;
+        }
     }
     return proxy;
+}
+
+void SWIG_Lua_SetLife(swig_lua_userdata* proxy, tarnwell::ScriptLifeToken* life) {
+    if (proxy->life != nullptr) {
+        proxy->life->Release();
+    }
+    proxy->life = life;
 }
 
 // The source is named `ptr` because the failed check reports its expression text, "ptr".
