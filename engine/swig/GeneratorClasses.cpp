@@ -213,9 +213,10 @@ const char* kLibrarystringBaseNames[] = {"ondrel::ItemGeneratorBase< string > *"
 using Sequential = ISequentialItemGenerator;
 
 void SetStartIndex(Sequential& generator, CollectionIndex index) { generator.SetStartIndex(index.value); }
+// -1 beyond the run.
 std::int64_t RealizedIndexToCollectionIndex(Sequential& generator, CollectionIndex index) {
     const std::uint32_t collectionIndex = generator.RealizedIndexToCollectionIndex(index.value);
-    return collectionIndex == static_cast<std::uint32_t>(-1) ? -1 : collectionIndex;
+    return collectionIndex == static_cast<std::uint32_t>(-1) ? -1 : static_cast<std::int64_t>(collectionIndex);
 }
 IListItem* GetRealizedItem(Sequential& generator, CollectionIndex index) { return generator.GetItem(index.value); }
 bool IsRealizedItemAHeader(Sequential& generator, CollectionIndex index) {
