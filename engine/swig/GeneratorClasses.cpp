@@ -3,8 +3,9 @@
 // scripts make: LibraryGenerator, SequentialLibraryGenerator and LUASequentialGenerator.
 //
 // A script-made generator belongs to its handle until a list view takes it (SetGenerator); the view deletes it
-// when it is replaced, and the handle then raises. Items and headers belong to their generator: every item
-// handle given out here is borrowed. A collection handle holds one counted reference of the collection.
+// when it is replaced, and the handle then raises. Items and headers belong to their generator: item handles
+// given out here are borrowed, except those of CreateComponentFromLibrary, which delete their item when
+// collected while no generator has claimed it. A collection handle holds one counted reference.
 
 #include "Classes.h"
 #include "CollectionIndex.h"
@@ -325,8 +326,29 @@ using SequentialLibraryLuaObject = SequentialLibrary<LuaObjectRef, kSetHeaderCom
 // ---- LUASequentialGenerator ---------------------------------------------------------------------------
 
 using ScriptGenerator = LUASequentialGenerator<int>;
+
+// An item that no handler handed over to a generator (and that nothing else took) goes with its handle.
+void ReleaseUnclaimed(void* object) {
+    auto* item = static_cast<ComponentListItem*>(object);
+    if (lists::Claim(item) && item->GetParent() == nullptr) {
+        delete item;
+    }
+}
+
+// The new item, nil before the generator has a view. Its handle deletes it when collected unless a generator
+// claimed it by then.
+int CreateComponentFromLibraryBody(lua_State* L) {
+    ScriptGenerator& generator = tarnwell::swig::detail::ConvertSelf<ScriptGenerator>(L);
+    Movie* movie = tarnwell::swig::detail::ConvertObject<Movie>(L, 2, 0);
+    const BString libraryName = ScriptValue<BString>::Get(L, 3);
+    const int id = ScriptValue<int>::Get(L, 4);
+    ComponentListItem* item = generator.CreateComponentFromLibrary(movie, libraryName, id);
+    SWIG_Lua_NewPointerObj(L, item, TypeSlot<ComponentListItem>, 1, &ReleaseUnclaimed, item);
+    return 1;
+}
+
 const swig_lua_method LUASequentialGeneratorint_methods[] = {
-    {"CreateComponentFromLibrary", Method<&ScriptGenerator::CreateComponentFromLibrary>}, {nullptr, nullptr}};
+    {"CreateComponentFromLibrary", tarnwell::lua::Guarded<&CreateComponentFromLibraryBody>}, {nullptr, nullptr}};
 swig_lua_class* LUASequentialGeneratorint_bases[] = {nullptr, nullptr};
 const char* LUASequentialGeneratorint_base_names[] = {"ondrel::SequentialItemGeneratorBase< int > *", nullptr};
 

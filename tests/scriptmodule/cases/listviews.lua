@@ -234,4 +234,34 @@ return {
             expect.eq(selector:GetVisible(), not takeOver, takeOver and "the script shows it" or "the layout shows it")
         end
     end},
+    {"ItemsFromTheLibraryBelongToTheirHandleUntilTaken", function()
+        local g = LUASequentialGeneratorint(ints(3))
+        expect.eq(g:CreateComponentFromLibrary(movie, "home", 3), nil, "no view yet")
+        sequence:SetGenerator(g)
+        sequence:SetLayout(rows())
+        sequence.Duration = 7
+        local item = g:CreateComponentFromLibrary(movie, "home", 3)
+        expect.eq(swig_type(item), "ondrel::ComponentListItem *")
+        expect.eq(item.Duration, 7, "the view's Duration")
+        -- Attached by the script, the item belongs to the tree: collecting its handle leaves it to the group,
+        -- which deletes it with itself (a second deletion would show under the sanitizers).
+        local holder = Group()
+        holder:Attach(item)
+        item = nil
+        collectgarbage()
+        holder = nil
+        collectgarbage()
+        -- An item nobody took goes with its handle (the sanitizers see a leak otherwise).
+        g:CreateComponentFromLibrary(movie, "home", 3)
+        collectgarbage()
+    end},
+    {"AViewCannotBeItsOwnLayoutsSelectionNode", function()
+        local layout = TileLayout()
+        list:SetGenerator(LibraryGeneratorint(ints(3), movie, "home", 3))
+        list:SetLayout(layout)
+        layout.SelectionNode = list
+        expect.eq(layout.SelectionNode, nil)
+        expect.eq(layout:IsInitialized(), true, "the view stays where it is, its layout bound")
+        step(1)
+    end},
 }
