@@ -264,4 +264,43 @@ return {
         expect.eq(layout:IsInitialized(), true, "the view stays where it is, its layout bound")
         step(1)
     end},
+    {"ChangesFromInsideAGeneratorsOwnEventsWait", function()
+        -- A sequential generator given a new collection from its own ItemCreated.
+        local g = SequentialLibraryGeneratorint(ints(9), movie, "home", 3)
+        local replaced = false
+        g.ItemCreated:connect(function(data, item)
+            if not replaced then
+                replaced = true
+                g.Collection = ints(2)
+            end
+        end)
+        sequence:SetLayout(rows())
+        sequence:SetGenerator(g)
+        step(3)
+        expect.eq(g:GetCount(), 2)
+        local counts = {}
+        for i = 1, 5 do step(1) counts[#counts + 1] = g:GetRealizedItemCount() end
+        expect.eq(table.concat(counts, ","), "2,2,2,2,2")
+
+        -- An item generator reset, and then replaced by its view, from its own ItemCreated.
+        local first = LibraryGeneratorint(ints(9), movie, "home", 3)
+        local second = LibraryGeneratorint(ints(4), movie, "home", 3)
+        local layout = TileLayout()
+        layout:SetItemSize(240, 60, 0)
+        local done = false
+        first.ItemCreated:connect(function(data, item)
+            if not done then
+                done = true
+                first:Reset()
+                first:SetCollectionSwig(ints(1))
+                list:SetGenerator(second)
+            end
+        end)
+        list:SetLayout(layout)
+        list:SetGenerator(first)
+        step(3)
+        expect.eq(swig_equals(list:GetGenerator(), second), true)
+        expect.raises("Invalid argument 1 (the object no longer exists)", first.GetCount, first)
+        expect.eq(second:GetItem(3) ~= nil, true, "the new generator's items are made")
+    end},
 }
