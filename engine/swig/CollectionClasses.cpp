@@ -6,35 +6,12 @@
 // handle alive and holds the item's own cell, so it stays valid however the collection changes.
 
 #include "Classes.h"
+#include "CollectionIndex.h"
 #include "NativeTypes.h"
 
 #include "tarnwell/swig/Wrap.h"
 
-#include <cstdint>
-#include <limits>
 #include <memory>
-
-namespace ondrel::script {
-
-// A position argument: a negative or too large number is out of range for every collection.
-struct CollectionIndex {
-    std::uint32_t value;
-};
-
-}  // namespace ondrel::script
-
-namespace tarnwell::swig {
-
-template <>
-struct ScriptValue<ondrel::script::CollectionIndex> {
-    static ondrel::script::CollectionIndex Get(lua_State* L, int index) {
-        const long long number = lua::ToInteger<long long>(L, index);
-        const bool fits = number >= 0 && number < std::numeric_limits<std::uint32_t>::max();
-        return {fits ? static_cast<std::uint32_t>(number) : std::numeric_limits<std::uint32_t>::max()};
-    }
-};
-
-}  // namespace tarnwell::swig
 
 namespace ondrel::script {
 namespace {

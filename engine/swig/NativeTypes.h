@@ -46,9 +46,14 @@
 #include "ondrel/lists/IListItem.h"
 #include "ondrel/lists/ISequentialItemGenerator.h"
 #include "ondrel/lists/ItemGeneratorBase.h"
+#include "ondrel/lists/LUASequentialGenerator.h"
 #include "ondrel/lists/LibraryGenerator.h"
+#include "ondrel/lists/ListView.h"
+#include "ondrel/lists/PathLayout.h"
 #include "ondrel/lists/SequentialItemGeneratorBase.h"
 #include "ondrel/lists/SequentialLayout.h"
+#include "ondrel/lists/SequentialLibraryGenerator.h"
+#include "ondrel/lists/TileLayout.h"
 #include "ondrel/lists/VectorNotify.h"
 #include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/ScriptObject.h"
@@ -68,19 +73,8 @@ using SPTextureResource = boost::shared_ptr<TextureResource>;
 
 // Enumerations that scripts know only by their constants.
 struct Alignment;
-struct ScrollBehavior;
 
 class ObjectNamespace;
 class LUAObjectNamespace;
-class TileLayout;
-class PathLayout;
-template <class T>
-class SequentialLibraryGenerator;
-template <class T>
-class LUASequentialGenerator;
-template <class Generator, class Layout>
-class ListViewBase;
-class ListView;
-class SequentialListView;
 
 }  // namespace ondrel

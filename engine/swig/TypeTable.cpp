@@ -90,7 +90,7 @@ swig_type_info type_p_ondrel__KeyboardEvent = MakeType<void>("_p_ondrel__Keyboar
 swig_type_info type_p_ondrel__LUAObjectNamespace =
     MakeType<void>("_p_ondrel__LUAObjectNamespace", "ondrel::LUAObjectNamespace *");
 swig_type_info type_p_ondrel__LUASequentialGeneratorTint_t =
-    MakeType<void>("_p_ondrel__LUASequentialGeneratorTint_t", "ondrel::LUASequentialGenerator< int > *");
+    MakeType<ondrel::LUASequentialGenerator<int>>("_p_ondrel__LUASequentialGeneratorTint_t", "ondrel::LUASequentialGenerator< int > *");
 swig_type_info type_p_ondrel__Language = MakeType<ondrel::Language>("_p_ondrel__Language", "ondrel::Language *");
 swig_type_info type_p_ondrel__Library = MakeType<ondrel::Library>("_p_ondrel__Library", "ondrel::Library *");
 swig_type_info type_p_ondrel__LibraryGeneratorTint_t =
@@ -100,12 +100,14 @@ swig_type_info type_p_ondrel__LibraryGeneratorTstring_t = MakeType<ondrel::Libra
 swig_type_info type_p_ondrel__ListAlignment = MakeType<void>("_p_ondrel__ListAlignment", "ondrel::ListAlignment *");
 swig_type_info type_p_ondrel__ListAlignmentOptions =
     MakeType<void>("_p_ondrel__ListAlignmentOptions", "ondrel::ListAlignmentOptions *");
-swig_type_info type_p_ondrel__ListView = MakeType<void>("_p_ondrel__ListView", "ondrel::ListView *");
+swig_type_info type_p_ondrel__ListView = MakeType<ondrel::ListView>("_p_ondrel__ListView", "ondrel::ListView *");
 swig_type_info type_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t =
-    MakeType<void>("_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t",
+    MakeType<ondrel::ListViewBase<ondrel::IItemGenerator, ondrel::IListLayout>>(
+        "_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t",
                    "ondrel::ListViewBase< ondrel::IItemGenerator,ondrel::IListLayout > *");
 swig_type_info type_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t =
-    MakeType<void>("_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t",
+    MakeType<ondrel::ListViewBase<ondrel::ISequentialItemGenerator, ondrel::ISequentialListLayout>>(
+        "_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t",
                    "ondrel::ListViewBase< ondrel::ISequentialItemGenerator,ondrel::ISequentialListLayout > *");
 swig_type_info type_p_ondrel__Locale = MakeType<ondrel::Locale>("_p_ondrel__Locale", "ondrel::Locale *");
 swig_type_info type_p_ondrel__Mouse = MakeType<ondrel::Mouse>("_p_ondrel__Mouse", "ondrel::Mouse *");
@@ -117,7 +119,7 @@ swig_type_info type_p_ondrel__MovieClip = MakeType<ondrel::MovieClip>("_p_ondrel
 swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
 swig_type_info type_p_ondrel__ObjectNamespace =
     MakeType<void>("_p_ondrel__ObjectNamespace", "ondrel::ObjectNamespace *");
-swig_type_info type_p_ondrel__PathLayout = MakeType<void>("_p_ondrel__PathLayout", "ondrel::PathLayout *");
+swig_type_info type_p_ondrel__PathLayout = MakeType<ondrel::PathLayout>("_p_ondrel__PathLayout", "ondrel::PathLayout *");
 swig_type_info type_p_ondrel__RectF = MakeType<ondrel::RectF>("_p_ondrel__RectF", "ondrel::RectF *");
 swig_type_info type_p_ondrel__RectFProperty =
     MakeType<ondrel::RectFProperty>("_p_ondrel__RectFProperty", "ondrel::RectFProperty *");
@@ -136,16 +138,16 @@ swig_type_info type_p_ondrel__SequentialItemGeneratorBaseTint_t = MakeType<ondre
     "_p_ondrel__SequentialItemGeneratorBaseTint_t", "ondrel::SequentialItemGeneratorBase< int > *");
 swig_type_info type_p_ondrel__SequentialLayout =
     MakeType<ondrel::SequentialLayout>("_p_ondrel__SequentialLayout", "ondrel::SequentialLayout *");
-swig_type_info type_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t = MakeType<void>(
+swig_type_info type_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t = MakeType<ondrel::SequentialLibraryGenerator<tarnwell::LuaObjectRef>>(
     "_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t", "ondrel::SequentialLibraryGenerator< LuaObjectRef > *");
 swig_type_info type_p_ondrel__SequentialLibraryGeneratorTint_t =
-    MakeType<void>("_p_ondrel__SequentialLibraryGeneratorTint_t", "ondrel::SequentialLibraryGenerator< int > *");
+    MakeType<ondrel::SequentialLibraryGenerator<int>>("_p_ondrel__SequentialLibraryGeneratorTint_t", "ondrel::SequentialLibraryGenerator< int > *");
 swig_type_info type_p_ondrel__SequentialListView =
-    MakeType<void>("_p_ondrel__SequentialListView", "ondrel::SequentialListView *");
+    MakeType<ondrel::SequentialListView>("_p_ondrel__SequentialListView", "ondrel::SequentialListView *");
 swig_type_info type_p_ondrel__SizeProperty =
     MakeType<ondrel::SizeProperty>("_p_ondrel__SizeProperty", "ondrel::SizeProperty *");
 swig_type_info type_p_ondrel__Sound = MakeType<ondrel::Sound>("_p_ondrel__Sound", "ondrel::Sound *");
-swig_type_info type_p_ondrel__TileLayout = MakeType<void>("_p_ondrel__TileLayout", "ondrel::TileLayout *");
+swig_type_info type_p_ondrel__TileLayout = MakeType<ondrel::TileLayout>("_p_ondrel__TileLayout", "ondrel::TileLayout *");
 swig_type_info type_p_ondrel__Vector2 = MakeType<ondrel::Vector2>("_p_ondrel__Vector2", "ondrel::Vector2 *");
 swig_type_info type_p_ondrel__Vector2Property =
     MakeType<ondrel::Vector2Property>("_p_ondrel__Vector2Property", "ondrel::Vector2Property *");
@@ -239,6 +241,12 @@ swig_cast_info casts_p_ondrel__Asset[] = {
     CastFrom<ondrel::IListItem, ondrel::Asset>(type_p_ondrel__IListItem),
     CastFrom<ondrel::ComponentListItem, ondrel::Asset>(type_p_ondrel__ComponentListItem),
     CastFrom<ondrel::GLESText, ondrel::Asset>(type_p_ondrel__GLESText),
+    CastFrom<ondrel::ListViewBase<ondrel::IItemGenerator, ondrel::IListLayout>, ondrel::Asset>(
+        type_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t),
+    CastFrom<ondrel::ListViewBase<ondrel::ISequentialItemGenerator, ondrel::ISequentialListLayout>, ondrel::Asset>(
+        type_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t),
+    CastFrom<ondrel::ListView, ondrel::Asset>(type_p_ondrel__ListView),
+    CastFrom<ondrel::SequentialListView, ondrel::Asset>(type_p_ondrel__SequentialListView),
     CastEnd()};
 swig_cast_info casts_p_ondrel__Behavior[] = {CastFrom(type_p_ondrel__Behavior), CastEnd()};
 swig_cast_info casts_p_ondrel__Color[] = {CastFrom(type_p_ondrel__Color), CastEnd()};
@@ -275,6 +283,10 @@ swig_cast_info casts_p_ondrel__ICollectionNotify[] = {
         type_p_ondrel__SequentialItemGeneratorBaseTint_t),
     CastFrom<ondrel::SequentialItemGeneratorBase<tarnwell::LuaObjectRef>, ondrel::ICollectionNotify>(
         type_p_ondrel__SequentialItemGeneratorBaseTLuaObjectRef_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<int>, ondrel::ICollectionNotify>(type_p_ondrel__SequentialLibraryGeneratorTint_t),
+    CastFrom<ondrel::LUASequentialGenerator<int>, ondrel::ICollectionNotify>(type_p_ondrel__LUASequentialGeneratorTint_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<tarnwell::LuaObjectRef>, ondrel::ICollectionNotify>(
+        type_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t),
     CastFrom<ondrel::ICollection<int>, ondrel::ICollectionNotify>(type_p_ICollectionTint_t),
     CastFrom<ondrel::ICollection<Bstrlib::BString>, ondrel::ICollectionNotify>(type_p_ICollectionTstring_t),
     CastFrom<ondrel::ICollection<tarnwell::LuaObjectRef>, ondrel::ICollectionNotify>(type_p_ICollectionTLuaObjectRef_t),
@@ -296,6 +308,10 @@ swig_cast_info casts_p_ondrel__IGenerator[] = {
         type_p_ondrel__SequentialItemGeneratorBaseTint_t),
     CastFrom<ondrel::SequentialItemGeneratorBase<tarnwell::LuaObjectRef>, ondrel::IGenerator>(
         type_p_ondrel__SequentialItemGeneratorBaseTLuaObjectRef_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<int>, ondrel::IGenerator>(type_p_ondrel__SequentialLibraryGeneratorTint_t),
+    CastFrom<ondrel::LUASequentialGenerator<int>, ondrel::IGenerator>(type_p_ondrel__LUASequentialGeneratorTint_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<tarnwell::LuaObjectRef>, ondrel::IGenerator>(
+        type_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t),
     CastEnd()};
 swig_cast_info casts_p_ondrel__IItemGenerator[] = {
     CastFrom(type_p_ondrel__IItemGenerator),
@@ -306,11 +322,21 @@ swig_cast_info casts_p_ondrel__IItemGenerator[] = {
     CastFrom<ondrel::LibraryGenerator<Bstrlib::BString>, ondrel::IItemGenerator>(
         type_p_ondrel__LibraryGeneratorTstring_t),
     CastEnd()};
-swig_cast_info casts_p_ondrel__IItemHost[] = {CastFrom(type_p_ondrel__IItemHost), CastEnd()};
+swig_cast_info casts_p_ondrel__IItemHost[] = {
+    CastFrom(type_p_ondrel__IItemHost),
+    CastFrom<ondrel::ListViewBase<ondrel::IItemGenerator, ondrel::IListLayout>, ondrel::IItemHost>(
+        type_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t),
+    CastFrom<ondrel::ListViewBase<ondrel::ISequentialItemGenerator, ondrel::ISequentialListLayout>, ondrel::IItemHost>(
+        type_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t),
+    CastFrom<ondrel::ListView, ondrel::IItemHost>(type_p_ondrel__ListView),
+    CastFrom<ondrel::SequentialListView, ondrel::IItemHost>(type_p_ondrel__SequentialListView),
+    CastEnd()};
 swig_cast_info casts_p_ondrel__ILayout[] = {
     CastFrom(type_p_ondrel__ILayout), CastFrom<ondrel::IListLayout, ondrel::ILayout>(type_p_ondrel__IListLayout),
     CastFrom<ondrel::ISequentialListLayout, ondrel::ILayout>(type_p_ondrel__ISequentialListLayout),
-    CastFrom<ondrel::SequentialLayout, ondrel::ILayout>(type_p_ondrel__SequentialLayout), CastEnd()};
+    CastFrom<ondrel::SequentialLayout, ondrel::ILayout>(type_p_ondrel__SequentialLayout),
+    CastFrom<ondrel::TileLayout, ondrel::ILayout>(type_p_ondrel__TileLayout),
+    CastFrom<ondrel::PathLayout, ondrel::ILayout>(type_p_ondrel__PathLayout), CastEnd()};
 swig_cast_info casts_p_ondrel__ILibraryGenerator[] = {
     CastFrom(type_p_ondrel__ILibraryGenerator),
     CastFrom<ondrel::LibraryGenerator<int>, ondrel::ILibraryGenerator>(type_p_ondrel__LibraryGeneratorTint_t),
@@ -320,7 +346,9 @@ swig_cast_info casts_p_ondrel__ILibraryGenerator[] = {
 swig_cast_info casts_p_ondrel__IListItem[] = {
     CastFrom(type_p_ondrel__IListItem),
     CastFrom<ondrel::ComponentListItem, ondrel::IListItem>(type_p_ondrel__ComponentListItem), CastEnd()};
-swig_cast_info casts_p_ondrel__IListLayout[] = {CastFrom(type_p_ondrel__IListLayout), CastEnd()};
+swig_cast_info casts_p_ondrel__IListLayout[] = {
+    CastFrom(type_p_ondrel__IListLayout), CastFrom<ondrel::TileLayout, ondrel::IListLayout>(type_p_ondrel__TileLayout),
+    CastFrom<ondrel::PathLayout, ondrel::IListLayout>(type_p_ondrel__PathLayout), CastEnd()};
 swig_cast_info casts_p_ondrel__INamespace[] = {CastFrom(type_p_ondrel__INamespace), CastEnd()};
 swig_cast_info casts_p_ondrel__ISequentialItemGenerator[] = {
     CastFrom(type_p_ondrel__ISequentialItemGenerator),
@@ -328,6 +356,10 @@ swig_cast_info casts_p_ondrel__ISequentialItemGenerator[] = {
         type_p_ondrel__SequentialItemGeneratorBaseTint_t),
     CastFrom<ondrel::SequentialItemGeneratorBase<tarnwell::LuaObjectRef>, ondrel::ISequentialItemGenerator>(
         type_p_ondrel__SequentialItemGeneratorBaseTLuaObjectRef_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<int>, ondrel::ISequentialItemGenerator>(type_p_ondrel__SequentialLibraryGeneratorTint_t),
+    CastFrom<ondrel::LUASequentialGenerator<int>, ondrel::ISequentialItemGenerator>(type_p_ondrel__LUASequentialGeneratorTint_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<tarnwell::LuaObjectRef>, ondrel::ISequentialItemGenerator>(
+        type_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t),
     CastEnd()};
 swig_cast_info casts_p_ondrel__ISequentialListLayout[] = {
     CastFrom(type_p_ondrel__ISequentialListLayout),
@@ -359,9 +391,11 @@ swig_cast_info casts_p_ondrel__ListAlignment[] = {CastFrom(type_p_ondrel__ListAl
 swig_cast_info casts_p_ondrel__ListAlignmentOptions[] = {CastFrom(type_p_ondrel__ListAlignmentOptions), CastEnd()};
 swig_cast_info casts_p_ondrel__ListView[] = {CastFrom(type_p_ondrel__ListView), CastEnd()};
 swig_cast_info casts_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t[] = {
-    CastFrom(type_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t), CastEnd()};
+    CastFrom(type_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t),
+    CastFrom<ondrel::ListView, ondrel::ListViewBase<ondrel::IItemGenerator, ondrel::IListLayout>>(type_p_ondrel__ListView), CastEnd()};
 swig_cast_info casts_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t[] = {
-    CastFrom(type_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t), CastEnd()};
+    CastFrom(type_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t),
+    CastFrom<ondrel::SequentialListView, ondrel::ListViewBase<ondrel::ISequentialItemGenerator, ondrel::ISequentialListLayout>>(type_p_ondrel__SequentialListView), CastEnd()};
 swig_cast_info casts_p_ondrel__Locale[] = {CastFrom(type_p_ondrel__Locale), CastEnd()};
 swig_cast_info casts_p_ondrel__Mouse[] = {CastFrom(type_p_ondrel__Mouse), CastEnd()};
 swig_cast_info casts_p_ondrel__MouseButton[] = {CastFrom(type_p_ondrel__MouseButton), CastEnd()};
@@ -381,6 +415,12 @@ swig_cast_info casts_p_ondrel__Node[] = {
     CastFrom<ondrel::IListItem, ondrel::Node>(type_p_ondrel__IListItem),
     CastFrom<ondrel::ComponentListItem, ondrel::Node>(type_p_ondrel__ComponentListItem),
     CastFrom<ondrel::GLESText, ondrel::Node>(type_p_ondrel__GLESText),
+    CastFrom<ondrel::ListViewBase<ondrel::IItemGenerator, ondrel::IListLayout>, ondrel::Node>(
+        type_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t),
+    CastFrom<ondrel::ListViewBase<ondrel::ISequentialItemGenerator, ondrel::ISequentialListLayout>, ondrel::Node>(
+        type_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t),
+    CastFrom<ondrel::ListView, ondrel::Node>(type_p_ondrel__ListView),
+    CastFrom<ondrel::SequentialListView, ondrel::Node>(type_p_ondrel__SequentialListView),
     CastEnd()};
 swig_cast_info casts_p_ondrel__ObjectNamespace[] = {CastFrom(type_p_ondrel__ObjectNamespace), CastEnd()};
 swig_cast_info casts_p_ondrel__PathLayout[] = {CastFrom(type_p_ondrel__PathLayout), CastEnd()};
@@ -403,13 +443,25 @@ swig_cast_info casts_p_ondrel__SceneGraphObject[] = {
     CastFrom<ondrel::IListItem, ondrel::SceneGraphObject>(type_p_ondrel__IListItem),
     CastFrom<ondrel::ComponentListItem, ondrel::SceneGraphObject>(type_p_ondrel__ComponentListItem),
     CastFrom<ondrel::GLESText, ondrel::SceneGraphObject>(type_p_ondrel__GLESText),
+    CastFrom<ondrel::ListViewBase<ondrel::IItemGenerator, ondrel::IListLayout>, ondrel::SceneGraphObject>(
+        type_p_ondrel__ListViewBaseTondrel__IItemGenerator_ondrel__IListLayout_t),
+    CastFrom<ondrel::ListViewBase<ondrel::ISequentialItemGenerator, ondrel::ISequentialListLayout>, ondrel::SceneGraphObject>(
+        type_p_ondrel__ListViewBaseTondrel__ISequentialItemGenerator_ondrel__ISequentialListLayout_t),
+    CastFrom<ondrel::ListView, ondrel::SceneGraphObject>(type_p_ondrel__ListView),
+    CastFrom<ondrel::SequentialListView, ondrel::SceneGraphObject>(type_p_ondrel__SequentialListView),
     CastEnd()};
 swig_cast_info casts_p_ondrel__ScrollBehavior[] = {CastFrom(type_p_ondrel__ScrollBehavior), CastEnd()};
 swig_cast_info casts_p_ondrel__Selection[] = {CastFrom(type_p_ondrel__Selection), CastEnd()};
 swig_cast_info casts_p_ondrel__SequentialItemGeneratorBaseTLuaObjectRef_t[] = {
-    CastFrom(type_p_ondrel__SequentialItemGeneratorBaseTLuaObjectRef_t), CastEnd()};
+    CastFrom(type_p_ondrel__SequentialItemGeneratorBaseTLuaObjectRef_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<tarnwell::LuaObjectRef>, ondrel::SequentialItemGeneratorBase<tarnwell::LuaObjectRef>>(
+        type_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t),
+    CastEnd()};
 swig_cast_info casts_p_ondrel__SequentialItemGeneratorBaseTint_t[] = {
-    CastFrom(type_p_ondrel__SequentialItemGeneratorBaseTint_t), CastEnd()};
+    CastFrom(type_p_ondrel__SequentialItemGeneratorBaseTint_t),
+    CastFrom<ondrel::SequentialLibraryGenerator<int>, ondrel::SequentialItemGeneratorBase<int>>(type_p_ondrel__SequentialLibraryGeneratorTint_t),
+    CastFrom<ondrel::LUASequentialGenerator<int>, ondrel::SequentialItemGeneratorBase<int>>(type_p_ondrel__LUASequentialGeneratorTint_t),
+    CastEnd()};
 swig_cast_info casts_p_ondrel__SequentialLayout[] = {CastFrom(type_p_ondrel__SequentialLayout), CastEnd()};
 swig_cast_info casts_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t[] = {
     CastFrom(type_p_ondrel__SequentialLibraryGeneratorTLuaObjectRef_t), CastEnd()};
@@ -418,7 +470,9 @@ swig_cast_info casts_p_ondrel__SequentialLibraryGeneratorTint_t[] = {
 swig_cast_info casts_p_ondrel__SequentialListView[] = {CastFrom(type_p_ondrel__SequentialListView), CastEnd()};
 swig_cast_info casts_p_ondrel__SizeProperty[] = {CastFrom(type_p_ondrel__SizeProperty), CastEnd()};
 swig_cast_info casts_p_ondrel__Sound[] = {CastFrom(type_p_ondrel__Sound), CastEnd()};
-swig_cast_info casts_p_ondrel__TileLayout[] = {CastFrom(type_p_ondrel__TileLayout), CastEnd()};
+swig_cast_info casts_p_ondrel__TileLayout[] = {
+    CastFrom(type_p_ondrel__TileLayout), CastFrom<ondrel::PathLayout, ondrel::TileLayout>(type_p_ondrel__PathLayout),
+    CastEnd()};
 swig_cast_info casts_p_ondrel__Vector2[] = {CastFrom(type_p_ondrel__Vector2), CastEnd()};
 swig_cast_info casts_p_ondrel__Vector2Property[] = {CastFrom(type_p_ondrel__Vector2Property), CastEnd()};
 swig_cast_info casts_p_ondrel__Vector3[] = {CastFrom(type_p_ondrel__Vector3), CastEnd()};

@@ -28,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Module, CaseFiles,
                          ::testing::Values("opening.lua", "constants.lua", "values.lua", "properties.lua",
                                            "image.lua", "events.lua", "addresses.lua", "timer.lua",
                                            "object_list.lua", "collections.lua", "scenegraph.lua",
-                                           "key.lua", "text.lua", "input.lua", "language.lua", "out_params.lua"),
+                                           "key.lua", "text.lua", "input.lua", "language.lua", "out_params.lua",
+                                           "layouts.lua", "generators.lua"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

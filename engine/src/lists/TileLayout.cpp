@@ -531,6 +531,14 @@ void TileLayout::SetSelectionNode(Node* node) {
         return;
     }
     Node* hostObject = host_->GetHostObject();
+    // The view itself or a node that holds it cannot stand inside the view: moving it there would detach the
+    // view (unbinding this layout) and make a cycle.
+    for (Asset* holder = hostObject; holder != nullptr; holder = holder->GetParent()) {
+        if (!lists::Check(holder != node, u"pNode does not contain the host", kSource, 540)) {
+            selectionNode_ = nullptr;
+            return;
+        }
+    }
     if (node->GetParent() != hostObject) {
         if (Asset* parent = node->GetParent()) {
             parent->Detach(node);

@@ -11,6 +11,7 @@
 #include "ondrel/Export.h"
 #include "ondrel/lists/ICollectionNotify.h"
 #include "ondrel/lists/IListItem.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <cstdint>
 
@@ -24,7 +25,9 @@ class Movie;
 class Node;
 class Platform;
 
-class ONDREL_API IGenerator : public ICollectionNotify {
+// ScriptVisible: a view deletes the generators it replaces while scripts may still hold handles of them; such
+// a handle raises a script error instead of reaching the deleted generator.
+class ONDREL_API IGenerator : public ICollectionNotify, public tarnwell::ScriptVisible {
 public:
     ~IGenerator() override;
 

@@ -12,6 +12,7 @@
 #include "ondrel/Input.h"
 #include "ondrel/Vector3F.h"
 #include "tarnwell/ScriptObject.h"
+#include "tarnwell/swig/ScriptVisible.h"
 
 #include <cstdint>
 
@@ -41,7 +42,9 @@ struct ListAlignmentOptions {
     enum Value : std::int32_t { Snap = 0, Animate = 1 };
 };
 
-class ONDREL_API ILayout {
+// ScriptVisible: a view deletes the layouts it replaces while scripts may still hold handles of them; such a
+// handle raises a script error instead of reaching the deleted layout.
+class ONDREL_API ILayout : public tarnwell::ScriptVisible {
 public:
     ILayout() = default;
     ILayout(const ILayout&) = delete;

@@ -320,7 +320,7 @@ public:
     }
 
     // --- the collection and groups
-    // Replaces the collection (null: an empty list) and resets.
+    // Replaces the collection (null: an empty list), resets and tells the layout, which starts over.
     void SetCollection(ICollection<T>* collection) {
         CollectionPtr<T> held(collection);
         if (reentrancy_.Defer([this, held] { SetCollection(held.get()); })) {
@@ -330,6 +330,9 @@ public:
         collection_ = std::move(held);
         Subscribe();
         ResetNow();
+        // Outside the reset's handling, so that what the layout does about it (a reset of its own) runs now
+        // instead of emptying the list again after the layout has refilled it.
+        CollectionReset.Invoke();
     }
     ICollection<T>* GetCollection() { return collection_.get(); }
     void SetNativeGroupFunction(NativeGroupFunction function) { nativeGroupFunction_ = std::move(function); }
