@@ -3,6 +3,7 @@
 // window procedure join this entry as they are built; until then it plays the configured root package.
 
 #include "CitiesDatabase.h"
+#include "ContactsService.h"
 #include "ForecastCache.h"
 #include "Parvel/Application.h"
 
@@ -107,8 +108,14 @@ int main() {
         platform::ConnectXDisplay();
         Parvel::ApplicationHooks hooks;
         hooks.endProcess = &ReportFailedIntegrityCheck;
-        hooks.warmServices = &OpenCitiesDatabase;
-        hooks.releaseServices = &Parvel::Services::CitiesDatabase::Close;
+        hooks.warmServices = [] {
+            Parvel::services::contacts::WarmUpContacts();
+            OpenCitiesDatabase();
+        };
+        hooks.releaseServices = [] {
+            Parvel::services::contacts::ReleaseContacts();
+            Parvel::Services::CitiesDatabase::Close();
+        };
         g_application = std::make_unique<Parvel::Application>(std::move(hooks));
 
         platform::WNDCLASS windowClass{};
