@@ -9,6 +9,7 @@
 #include "PoomContact.h"
 #include "PoomDatabase.h"
 #include "PoomQueryResult.h"
+#include "PoomSortBy.h"
 #include "PoomWhereCondition.h"
 #include "platform/ContactStore.h"
 #include "platform/MailCompose.h"
