@@ -286,10 +286,11 @@ private:
     const std::vector<CEOID>& Members(const StoreState& state) {
         if (generation_ == state.generation) return members_;
         members_.clear();
-        for (const auto& [oid, record] : state.contacts) {
+        for (const auto& entry : state.contacts) {
+            const contact_store::PropertyMap& values = entry.second.values;
             const bool matches = std::all_of(restrictions_.begin(), restrictions_.end(),
-                                             [&](const auto& restriction) { return restriction->Matches(record.values); });
-            if (matches) members_.push_back(oid);
+                                             [&values](const auto& restriction) { return restriction->Matches(values); });
+            if (matches) members_.push_back(entry.first);
         }
         if (sortId_ != 0) {
             const auto before = [&](CEOID a, CEOID b) {
