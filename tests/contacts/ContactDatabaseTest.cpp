@@ -130,6 +130,14 @@ TEST_F(ContactDatabaseTest, LooksUpContactsByIdTextNumberAndChooser) {
     EXPECT_EQ(offered.front(), kMobile);
     EXPECT_EQ(offered[3], kSms);
     EXPECT_EQ(picked->GetDefaultContactMethodID(), contacts::SMS);
+
+    store::ClearJournal();
+    EXPECT_EQ(picked->ShowDetails(), platform::S_OK);
+    store::InjectFailure(store::Call::Edit, pim::E_FAIL);
+    EXPECT_EQ(picked->EditDetails(), pim::E_FAIL);
+    EXPECT_EQ(store::Journal(), (std::vector<std::string>{"Display " + std::to_string(ann), "Edit " + std::to_string(ann)}));
+    EXPECT_EQ(Utf8(picked->GetIDForLua()), std::to_string(ann));
+    EXPECT_EQ(Utf8(contacts::PoomContact(nullptr).GetIDForLua()), "-1");
 }
 
 TEST_F(ContactDatabaseTest, DeleteAndInsertReportTheStoresAnswers) {
@@ -159,6 +167,7 @@ TEST_F(ContactDatabaseTest, DeleteAndInsertReportTheStoresAnswers) {
         EXPECT_EQ(Database().Insert(contact.get()), test.expected);
         EXPECT_EQ(contact->HasItem(), test.expected == DatabaseOperationResult::Success);
     }
+    EXPECT_TRUE(Logged("3 Contacts - Setting props failed with hr = 0x80004005\n"));
 
     store::InjectFailure(store::Call::CreateItem, pim::E_OUTOFMEMORY);
     try {
