@@ -132,8 +132,9 @@ HRESULT PoomContact::WriteChangedProperties(const pim::ItemPtr& target) {
             // Streams are written at once; the value set on the item keeps only the id.
             const HRESULT result = WriteStreamProperty(item, storeId, *bytes);
             if (result < 0) return result;
-            values.push_back(pim::PropValue::NotFound(storeId));
-            values.back().flags = 0;
+            pim::PropValue streamValue;
+            streamValue.id = storeId;
+            values.push_back(std::move(streamValue));
             continue;
         }
         std::optional<pim::PropValue> value = ToStoreValue(property->GetValue(), storeId);

@@ -19,8 +19,7 @@ void CheckField(const Bstrlib::BString& field) {
     }
 }
 
-}  // namespace
-
+// The restriction text of an operator; Like and unknown values compare as "=".
 const char16_t* OperatorText(Operator op) {
     switch (op) {
         case Operator::DoesNotEqual: return u"<>";
@@ -31,6 +30,8 @@ const char16_t* OperatorText(Operator op) {
         default: return u"=";
     }
 }
+
+}  // namespace
 
 void PoomWhereCondition::SetCondition(const Bstrlib::BString& field, Operator op, bool value) {
     CheckField(field);

@@ -27,7 +27,4 @@ private:
     Bstrlib::BString m_Restriction;
 };
 
-// The restriction text of an operator; Like and unknown values compare as "=".
-const char16_t* OperatorText(database::Operator op);
-
 }  // namespace Parvel::services::contacts

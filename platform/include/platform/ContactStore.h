@@ -43,6 +43,9 @@ constexpr std::uint16_t TypeOf(CEPROPID id) { return static_cast<std::uint16_t>(
 // The flags word of a returned value: the item has no such property.
 constexpr std::uint16_t kPropertyNotFound = 0x100;
 
+// Every item answers its object id for this property.
+constexpr CEPROPID kOidProperty = 0x10000066;
+
 constexpr int kContactsFolder = 10;
 constexpr int kContactItem = 2;
 // The folder property that chooses which changes the logon window hears of.

@@ -183,7 +183,7 @@ private:
         if (record != nullptr) {
             if (const auto found = record->values.find(id); found != record->values.end()) return found->second;
         }
-        if (id == 0x10000066 && oid_ != 0) return PropValue::Number(id, oid_);
+        if (id == kOidProperty && oid_ != 0) return PropValue::Number(id, oid_);
         return PropValue::NotFound(id);
     }
 

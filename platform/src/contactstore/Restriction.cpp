@@ -24,7 +24,9 @@ int DaysInMonth(int year, int month) {
 int CompareWithoutCase(std::u16string_view text, std::u16string_view lower) {
     const std::size_t common = std::min(text.size(), lower.size());
     for (std::size_t i = 0; i < common; ++i) {
-        const char16_t unit = ToLower(text[i]);
+        // ASCII, most of every name, is lowered in place; only other units need the case table.
+        const char16_t unit = text[i] < 0x80 ? (text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 0x20) : text[i])
+                                             : ToLower(text[i]);
         if (unit != lower[i]) return unit < lower[i] ? -1 : 1;
     }
     return text.size() < lower.size() ? -1 : (text.size() > lower.size() ? 1 : 0);
@@ -255,7 +257,12 @@ bool Restriction::Compare(const Node& node, const PropValue& value) const {
     int order = 0;
     switch (node.literal) {
         case Literal::Text: {
-            order = CompareWithoutCase(value.text.has_value() ? std::u16string_view(*value.text) : u"", node.text);
+            const std::u16string_view text = value.text.has_value() ? std::u16string_view(*value.text) : u"";
+            // Case mapping keeps lengths, so texts of other lengths are unequal without comparing their units.
+            if ((node.op == Op::Equal || node.op == Op::NotEqual) && text.size() != node.text.size()) {
+                return node.op == Op::NotEqual;
+            }
+            order = CompareWithoutCase(text, node.text);
             break;
         }
         case Literal::Date: order = Order(DayNumberOfFileTime(value.fileTime), node.number); break;

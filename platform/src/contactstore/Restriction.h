@@ -4,8 +4,9 @@
 #include "platform/ContactStore.h"
 
 #include <cstdint>
+#include <boost/container/flat_map.hpp>
+
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,7 +16,9 @@ namespace platform::contact_store {
 
 using pim::CEPROPID;
 using pim::PropValue;
-using PropertyMap = std::map<CEPROPID, PropValue>;
+// A contact's values, kept contiguous and sorted by id: evaluating a restriction over many contacts reads them
+// in one place each.
+using PropertyMap = boost::container::flat_map<CEPROPID, PropValue>;
 
 std::u16string LowerCase(std::u16string_view text);
 

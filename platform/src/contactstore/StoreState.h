@@ -36,7 +36,9 @@ public:
 
     // Guards every field below.
     std::mutex mutex;
-    std::map<CEOID, ContactRecord> contacts;  // in object-id order, the store's own order
+    // In object-id order, the store's own order; contiguous, because views evaluate their restrictions over all of
+    // it, and new ids only ever come last.
+    boost::container::flat_map<CEOID, ContactRecord> contacts;
     CEOID nextOid = 1;
     std::map<std::u16string, CEPROPID> names;  // named properties by lower-case name
     std::uint32_t nextNamedNumber = pim::kFirstNamedProperty;
