@@ -24,7 +24,8 @@ pim::Items& AllContacts() {
     if (items == nullptr) {
         const pim::CEPROPID favorite = store::DefineNamedProperty(u"OrvoFavorite", pim::kTypeBool);
         const pim::CEPROPID method = store::DefineNamedProperty(u"OrvoFavoriteNumber", pim::kTypeUnsigned);
-        store::AddContact(store::ContactSpec().Text(0x0080001F, u"Ann").Bool(favorite, true).Number(method, 0x0096001F));
+        store::AddContact(
+            store::ContactSpec().Text(0x0080001F, u"Ann").Bool(favorite, true).Number(method, 0x0096001F));
         store::AddContact(store::ContactSpec().Text(0x0080001F, u"b\"o\"b").Date(0x00F00040, 1999, 12, 31));
         store::AddContact(store::ContactSpec().NullText(0x0080001F).Text(0x0096001F, u"555"));
         store::AddContact(store::ContactSpec());

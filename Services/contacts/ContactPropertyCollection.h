@@ -14,9 +14,7 @@ namespace Parvel::services::contacts {
 
 class ContactPropertyCollection : public ondrel::ICollection<ContactProperty> {
 public:
-    static boost::intrusive_ptr<ContactPropertyCollection> CreateInstance() {
-        return new ContactPropertyCollection;
-    }
+    static boost::intrusive_ptr<ContactPropertyCollection> CreateInstance() { return new ContactPropertyCollection; }
 
     std::uint32_t GetCount() override { return static_cast<std::uint32_t>(m_Properties.size()); }
     ContactProperty* GetItem(std::uint32_t index) override {

@@ -3,7 +3,8 @@
 namespace Parvel::services::contacts {
 
 ContactPropertyTable& GetContactPropertyTable() {
-#define PARVEL_CONTACT_PROPERTY_ENTRY(kind, id, name, storeId, accessor) ContactPropertyEntry{storeId, Bstrlib::BString(name)},
+#define PARVEL_CONTACT_PROPERTY_ENTRY(kind, id, name, storeId, accessor) \
+    ContactPropertyEntry{storeId, Bstrlib::BString(name)},
     static ContactPropertyTable table{{PARVEL_CONTACT_PROPERTIES(PARVEL_CONTACT_PROPERTY_ENTRY)}};
 #undef PARVEL_CONTACT_PROPERTY_ENTRY
     return table;

@@ -10,8 +10,8 @@ void WarmUpContacts() {
     try {
         PoomDatabase::Instance()->GetFavorite();
     } catch (const Exception& failure) {
-        LogContacts(3, Bstrlib::BString(u"The contacts store could not be started: ") + failure.GetMessage() +
-                           u" in " + failure.GetFunction() + u"\n");
+        LogContacts(3, Bstrlib::BString(u"The contacts store could not be started: ") + failure.GetMessage() + u" in " +
+                           failure.GetFunction() + u"\n");
     }
 }
 

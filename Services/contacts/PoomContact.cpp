@@ -168,7 +168,9 @@ Bstrlib::BString PoomContact::GetIDForLua() {
     return text;
 }
 
-HRESULT PoomContact::ShowDetails() { return m_Item != nullptr ? m_Item->Display(MainWindow()) : platform::E_INVALIDARG; }
+HRESULT PoomContact::ShowDetails() {
+    return m_Item != nullptr ? m_Item->Display(MainWindow()) : platform::E_INVALIDARG;
+}
 HRESULT PoomContact::EditDetails() { return m_Item != nullptr ? m_Item->Edit(MainWindow()) : platform::E_INVALIDARG; }
 
 HRESULT PoomContact::Delete() {
@@ -213,6 +215,7 @@ ICollection<Parvel::services::contacts::PoomContact>::GetItemHandle(std::uint32_
     using Parvel::services::contacts::PoomContact;
     PoomContact* contact = GetItem(index);
     if (contact == nullptr) return nullptr;
-    return std::shared_ptr<PoomContact>(contact, [reference = boost::intrusive_ptr<PoomContact>(contact)](PoomContact*) {});
+    return std::shared_ptr<PoomContact>(contact,
+                                        [reference = boost::intrusive_ptr<PoomContact>(contact)](PoomContact*) {});
 }
 }  // namespace ondrel

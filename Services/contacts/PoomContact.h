@@ -28,11 +28,11 @@ enum class GetPropertyResult { Success = 0, Failure = 1 };
 enum class SetPropertyResult { Success = 0, WriteFailed = 2, NullProperty = 3 };
 
 #define PARVEL_CONTACT_ACCESSORS_Other(accessor)
-#define PARVEL_CONTACT_ACCESSORS_Text(accessor)       \
+#define PARVEL_CONTACT_ACCESSORS_Text(accessor)           \
     tarnwell::optional<Bstrlib::BString> Get##accessor(); \
     void Set##accessor(const Bstrlib::BString& value);
 #define PARVEL_CONTACT_ACCESSORS_TextReadOnly(accessor) tarnwell::optional<Bstrlib::BString> Get##accessor();
-#define PARVEL_CONTACT_ACCESSORS_Date(accessor)             \
+#define PARVEL_CONTACT_ACCESSORS_Date(accessor)                 \
     tarnwell::optional<boost::gregorian::date> Get##accessor(); \
     void Set##accessor(const boost::gregorian::date& value);
 #define PARVEL_CONTACT_ACCESSORS(kind, id, name, storeId, accessor) PARVEL_CONTACT_ACCESSORS_##kind(accessor)

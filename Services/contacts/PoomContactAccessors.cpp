@@ -38,13 +38,13 @@ void PoomContact::SetDate(ContactPropertyID id, const boost::gregorian::date& va
 }
 
 #define PARVEL_CONTACT_DEFINE_Other(id, accessor)
-#define PARVEL_CONTACT_DEFINE_Text(id, accessor)                                                     \
-    tarnwell::optional<Bstrlib::BString> PoomContact::Get##accessor() { return GetText(id); }         \
+#define PARVEL_CONTACT_DEFINE_Text(id, accessor)                                              \
+    tarnwell::optional<Bstrlib::BString> PoomContact::Get##accessor() { return GetText(id); } \
     void PoomContact::Set##accessor(const Bstrlib::BString& value) { SetText(id, value); }
 #define PARVEL_CONTACT_DEFINE_TextReadOnly(id, accessor) \
     tarnwell::optional<Bstrlib::BString> PoomContact::Get##accessor() { return GetText(id); }
-#define PARVEL_CONTACT_DEFINE_Date(id, accessor)                                                          \
-    tarnwell::optional<boost::gregorian::date> PoomContact::Get##accessor() { return GetDate(id); }        \
+#define PARVEL_CONTACT_DEFINE_Date(id, accessor)                                                    \
+    tarnwell::optional<boost::gregorian::date> PoomContact::Get##accessor() { return GetDate(id); } \
     void PoomContact::Set##accessor(const boost::gregorian::date& value) { SetDate(id, value); }
 #define PARVEL_CONTACT_DEFINE(kind, id, name, storeId, accessor) PARVEL_CONTACT_DEFINE_##kind(id, accessor)
 

@@ -16,15 +16,26 @@ namespace {
 
 // The method properties, in the order a contact without a stored preference offers them.
 constexpr std::array<ContactPropertyID, 14> kMethodCandidates = {
-    MobileTelephoneNumber, HomeTelephoneNumber, BusinessTelephoneNumber, HomeTelephoneNumber2,
-    BusinessTelephoneNumber2, CompanyTelephoneNumber, AssistantTelephoneNumber, PagerNumber,
-    CarTelephoneNumber, RadioTelephoneNumber, SMS, EmailAddress1, EmailAddress2, EmailAddress3,
+    MobileTelephoneNumber,
+    HomeTelephoneNumber,
+    BusinessTelephoneNumber,
+    HomeTelephoneNumber2,
+    BusinessTelephoneNumber2,
+    CompanyTelephoneNumber,
+    AssistantTelephoneNumber,
+    PagerNumber,
+    CarTelephoneNumber,
+    RadioTelephoneNumber,
+    SMS,
+    EmailAddress1,
+    EmailAddress2,
+    EmailAddress3,
 };
 
 constexpr std::array<ContactPropertyID, 10> kPhoneProperties = {
-    BusinessTelephoneNumber, MobileTelephoneNumber, HomeTelephoneNumber, PagerNumber, CarTelephoneNumber,
-    CompanyTelephoneNumber, BusinessTelephoneNumber2, HomeTelephoneNumber2, RadioTelephoneNumber,
-    AssistantTelephoneNumber,
+    BusinessTelephoneNumber, MobileTelephoneNumber,    HomeTelephoneNumber,      PagerNumber,
+    CarTelephoneNumber,      CompanyTelephoneNumber,   BusinessTelephoneNumber2, HomeTelephoneNumber2,
+    RadioTelephoneNumber,    AssistantTelephoneNumber,
 };
 
 constexpr std::array<ContactPropertyID, 4> kMessageProperties = {EmailAddress1, EmailAddress2, EmailAddress3, SMS};

@@ -31,9 +31,20 @@ void ThrowIfFailed(HRESULT result, const char* function, std::int32_t line) {
 
 // The method properties the chooser offers, in its order.
 constexpr std::array<ContactPropertyID, 14> kChooserMethods = {
-    MobileTelephoneNumber, HomeTelephoneNumber, BusinessTelephoneNumber, SMS, EmailAddress1, EmailAddress2,
-    EmailAddress3, HomeTelephoneNumber2, BusinessTelephoneNumber2, PagerNumber, AssistantTelephoneNumber,
-    CarTelephoneNumber, CompanyTelephoneNumber, RadioTelephoneNumber,
+    MobileTelephoneNumber,
+    HomeTelephoneNumber,
+    BusinessTelephoneNumber,
+    SMS,
+    EmailAddress1,
+    EmailAddress2,
+    EmailAddress3,
+    HomeTelephoneNumber2,
+    BusinessTelephoneNumber2,
+    PagerNumber,
+    AssistantTelephoneNumber,
+    CarTelephoneNumber,
+    CompanyTelephoneNumber,
+    RadioTelephoneNumber,
 };
 
 }  // namespace
@@ -92,7 +103,8 @@ void PoomDatabase::InitializePoom() {
     ThrowIfFailed(pim::CreateApplication(&m_Application), kInitializePoom, __LINE__);
     ThrowIfFailed(m_Application->Logon(m_Window->Handle()), kInitializePoom, __LINE__);
     ThrowIfFailed(m_Application->GetDefaultFolder(pim::kContactsFolder, &m_Folder), kInitializePoom, __LINE__);
-    const pim::PropValue notifications = pim::PropValue::Number(pim::kFolderNotifications, pim::kNotifyLocal | pim::kNotifyRemote);
+    const pim::PropValue notifications =
+        pim::PropValue::Number(pim::kFolderNotifications, pim::kNotifyLocal | pim::kNotifyRemote);
     ThrowIfFailed(m_Folder->SetProps({notifications}), kInitializePoom, __LINE__);
     CreateNamedProperty(OrvoFavorite, pim::kTypeBool, true);
     CreateNamedProperty(DefaultContactMethodID, pim::kTypeUnsigned, false);
@@ -112,7 +124,8 @@ void PoomDatabase::CreateNamedProperty(ContactPropertyID id, std::uint16_t type,
     LogContacts(0, line);
 }
 
-database::QueryResultPtr<PoomContact> PoomDatabase::Select(database::IWhereCondition* where, database::ISortBy* sortBy) {
+database::QueryResultPtr<PoomContact> PoomDatabase::Select(database::IWhereCondition* where,
+                                                           database::ISortBy* sortBy) {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     const platform::DWORD start = platform::GetTickCount();
     pim::ItemsPtr items;
@@ -153,7 +166,7 @@ DatabaseOperationResult PoomDatabase::Update(PoomContact* contact) {
     const std::lock_guard<std::recursive_mutex> lock(m_Lock);
     if (contact == nullptr) return DatabaseOperationResult::Unknown;
     return contact->WriteChangedProperties(nullptr) >= 0 ? DatabaseOperationResult::Success
-                                                          : DatabaseOperationResult::Unknown;
+                                                         : DatabaseOperationResult::Unknown;
 }
 
 DatabaseOperationResult PoomDatabase::Delete(PoomContact* contact) {
@@ -221,8 +234,8 @@ platform::LRESULT PoomDatabase::NotificationProcedure(platform::HWND window, pla
     return platform::DefWindowProc(window, message, wParam, lParam);
 }
 
-platform::LRESULT PoomDatabase::OnStoreMessage(platform::HWND window, platform::UINT message,
-                                               platform::WPARAM wParam, platform::LPARAM lParam) {
+platform::LRESULT PoomDatabase::OnStoreMessage(platform::HWND window, platform::UINT message, platform::WPARAM wParam,
+                                               platform::LPARAM lParam) {
     const bool isChange = message == pim::kItemCreatedLocal || message == pim::kItemCreatedRemote ||
                           message == pim::kItemDeletedLocal || message == pim::kItemDeletedRemote ||
                           message == pim::kItemChangedLocal || message == pim::kItemChangedRemote;

@@ -50,7 +50,8 @@ PoomContact* PoomQueryResult::GetItem(std::uint32_t index) {
     if (index >= m_Cache.size()) return nullptr;
     PoomContactPtr& entry = m_Cache[index];
     if (entry == nullptr) {
-        if (m_Items == nullptr) throw Exception(Bstrlib::BString(u"Item collection not initialized."), kGetItem, __LINE__);
+        if (m_Items == nullptr)
+            throw Exception(Bstrlib::BString(u"Item collection not initialized."), kGetItem, __LINE__);
         platform::pim::ItemPtr item;
         const platform::HRESULT result = m_Items->Item(static_cast<int>(index) + 1, &item);
         if (result < 0) throw Exception(result, kGetItem, __LINE__);

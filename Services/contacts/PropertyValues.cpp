@@ -54,7 +54,9 @@ std::optional<pim::PropValue> ToStoreValue(const PropertyValue& value, std::uint
     struct Visitor : boost::static_visitor<std::optional<pim::PropValue>> {
         std::uint32_t id;
         std::optional<pim::PropValue> operator()(const Empty&) const { return std::nullopt; }
-        std::optional<pim::PropValue> operator()(std::uint32_t number) const { return pim::PropValue::Number(id, number); }
+        std::optional<pim::PropValue> operator()(std::uint32_t number) const {
+            return pim::PropValue::Number(id, number);
+        }
         std::optional<pim::PropValue> operator()(std::int32_t number) const {
             return pim::PropValue::Number(id, static_cast<std::uint32_t>(number));
         }

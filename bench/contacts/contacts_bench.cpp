@@ -72,8 +72,8 @@ void BM_BareSqliteScan(benchmark::State& state) {
                  nullptr, nullptr, nullptr);
     sqlite3_exec(handle, "BEGIN", nullptr, nullptr, nullptr);
     sqlite3_stmt* insert = nullptr;
-    sqlite3_prepare_v2(handle, "INSERT INTO contacts VALUES (?1, ?2, 'First', 'Last', ?3, 'someone@example.org')",
-                       -1, &insert, nullptr);
+    sqlite3_prepare_v2(handle, "INSERT INTO contacts VALUES (?1, ?2, 'First', 'Last', ?3, 'someone@example.org')", -1,
+                       &insert, nullptr);
     for (int i = 0; i < state.range(0); ++i) {
         const std::u16string name = Name(i);
         sqlite3_bind_int(insert, 1, i + 1);

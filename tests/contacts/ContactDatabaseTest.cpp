@@ -66,8 +66,9 @@ TEST_F(ContactDatabaseTest, StoreChangesByUsAndByOthersBecomeEvents) {
     store::DeleteContact(other);
     Pump();
     const std::string o = std::to_string(other);
-    EXPECT_EQ(recorder.events, (std::vector<std::string>{"created " + o, "changed " + o, "created " + localOid,
-                                                         "changed " + localOid, "deleted " + localOid, "deleted " + o}));
+    EXPECT_EQ(recorder.events,
+              (std::vector<std::string>{"created " + o, "changed " + o, "created " + localOid, "changed " + localOid,
+                                        "deleted " + localOid, "deleted " + o}));
 }
 
 TEST_F(ContactDatabaseTest, OnlyChangeMessagesOfTheContactsFolderAreLookedAt) {
@@ -119,7 +120,8 @@ TEST_F(ContactDatabaseTest, LooksUpContactsByIdTextNumberAndChooser) {
     EXPECT_EQ(Database().PickContact(false), nullptr) << "the chooser is cancelled by default";
     std::vector<pim::CEPROPID> offered;
     store::SetChooser([&](pim::CHOOSECONTACT& request) {
-        offered.assign(request.rgpropidRequiredProperties, request.rgpropidRequiredProperties + request.cRequiredProperties);
+        offered.assign(request.rgpropidRequiredProperties,
+                       request.rgpropidRequiredProperties + request.cRequiredProperties);
         request.oidContactID = ann;
         request.propidSelected = kSms;
         return platform::S_OK;
@@ -135,7 +137,8 @@ TEST_F(ContactDatabaseTest, LooksUpContactsByIdTextNumberAndChooser) {
     EXPECT_EQ(picked->ShowDetails(), platform::S_OK);
     store::InjectFailure(store::Call::Edit, pim::E_FAIL);
     EXPECT_EQ(picked->EditDetails(), pim::E_FAIL);
-    EXPECT_EQ(store::Journal(), (std::vector<std::string>{"Display " + std::to_string(ann), "Edit " + std::to_string(ann)}));
+    EXPECT_EQ(store::Journal(),
+              (std::vector<std::string>{"Display " + std::to_string(ann), "Edit " + std::to_string(ann)}));
     EXPECT_EQ(Utf8(picked->GetIDForLua()), std::to_string(ann));
     EXPECT_EQ(Utf8(contacts::PoomContact(nullptr).GetIDForLua()), "-1");
 }
@@ -254,8 +257,9 @@ TEST_F(ContactDatabaseTest, AStoreThatCannotStartLeavesNoDatabaseAndTheShellGoes
     store::InjectFailure(store::Call::FolderSetProps, pim::E_UNEXPECTED);
     contacts::WarmUpContacts();
     EXPECT_EQ(contacts::PoomDatabase::Find(), nullptr);
-    EXPECT_TRUE(Logged("3 Contacts - The contacts store could not be started: 0x8000ffff in "
-                       "Parvel::services::contacts::PoomDatabase::InitializePoom\n"));
+    EXPECT_TRUE(
+        Logged("3 Contacts - The contacts store could not be started: 0x8000ffff in "
+               "Parvel::services::contacts::PoomDatabase::InitializePoom\n"));
 
     // The next start succeeds, and selects the favourites once.
     contacts::WarmUpContacts();

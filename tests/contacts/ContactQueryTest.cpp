@@ -5,9 +5,9 @@
 namespace contacts_test {
 namespace {
 
+using boost::gregorian::date;
 using Parvel::database::BooleanOperator;
 using Parvel::database::Operator;
-using boost::gregorian::date;
 
 // Counts the resets of a result and the count it had when each arrived.
 class ResetCounter {
@@ -32,8 +32,10 @@ TEST(ContactWhereConditionTest, RendersEachOperatorAndValueKind) {
         const char* text;
     };
     const Case operators[] = {
-        {Operator::Equals, "="}, {Operator::DoesNotEqual, "<>"}, {Operator::Like, "="}, {Operator::LT, "<"},
-        {Operator::GT, ">"}, {Operator::LTE, "<="}, {Operator::GTE, ">="}, {static_cast<Operator>(42), "="},
+        {Operator::Equals, "="}, {Operator::DoesNotEqual, "<>"},
+        {Operator::Like, "="},   {Operator::LT, "<"},
+        {Operator::GT, ">"},     {Operator::LTE, "<="},
+        {Operator::GTE, ">="},   {static_cast<Operator>(42), "="},
     };
     for (const Case& test : operators) {
         SCOPED_TRACE(test.text);
@@ -102,7 +104,8 @@ TEST_F(ContactQueryTest, AQuotedValueMatchesOnlyLiterally) {
 
 TEST_F(ContactQueryTest, ReportsAtMostFifteenContactsAndCountsStorePositionsFromOne) {
     std::vector<store::ContactSpec> forty(40);
-    for (std::size_t i = 0; i < forty.size(); ++i) forty[i].Text(kFileAs, platform::Utf8ToUtf16("C" + std::to_string(i)));
+    for (std::size_t i = 0; i < forty.size(); ++i)
+        forty[i].Text(kFileAs, platform::Utf8ToUtf16("C" + std::to_string(i)));
     store::AddContactsQuietly(forty);
     const auto result = boost::static_pointer_cast<contacts::PoomQueryResult>(Database().Select(nullptr, nullptr));
     EXPECT_EQ(result->GetCount(), 15u);

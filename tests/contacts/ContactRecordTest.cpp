@@ -32,12 +32,18 @@ TEST_F(ContactRecordTest, ThePropertyTableHasSeventyEntriesWithTheStoresIdsAndNa
         std::uint32_t storeId;
     };
     const Row rows[] = {
-        {contacts::ID, "OID", 0x10000066}, {contacts::Title, "Prefix", 0x0081001F},
-        {contacts::FirstName, "FirstName", 0x0082001F}, {contacts::MiddleName, "MiddleName", 0x0083001F},
-        {contacts::LastName, "LastName", 0x0084001F}, {contacts::NickName, "Nickname", 0x0086001F},
-        {contacts::Suffix, "Suffix", 0x0085001F}, {contacts::Picture, "Picture", 0x00FF0064},
-        {contacts::CompanyName, "CompanyName", 0x008A001F}, {contacts::Department, "Department", 0x008B001F},
-        {contacts::JobTitle, "JobTitle", 0x008C001F}, {contacts::FileAs, "FileAs", 0x0080001F},
+        {contacts::ID, "OID", 0x10000066},
+        {contacts::Title, "Prefix", 0x0081001F},
+        {contacts::FirstName, "FirstName", 0x0082001F},
+        {contacts::MiddleName, "MiddleName", 0x0083001F},
+        {contacts::LastName, "LastName", 0x0084001F},
+        {contacts::NickName, "Nickname", 0x0086001F},
+        {contacts::Suffix, "Suffix", 0x0085001F},
+        {contacts::Picture, "Picture", 0x00FF0064},
+        {contacts::CompanyName, "CompanyName", 0x008A001F},
+        {contacts::Department, "Department", 0x008B001F},
+        {contacts::JobTitle, "JobTitle", 0x008C001F},
+        {contacts::FileAs, "FileAs", 0x0080001F},
         {contacts::BusinessTelephoneNumber, "BusinessTelephoneNumber", 0x0097001F},
         {contacts::BusinessFaxNumber, "BusinessFaxNumber", 0x009B001F},
         {contacts::BusinessAddress, "BusinessAddress", 0x10C0001F},
@@ -46,9 +52,11 @@ TEST_F(ContactRecordTest, ThePropertyTableHasSeventyEntriesWithTheStoresIdsAndNa
         {contacts::BusinessAddressState, "BusinessAddressState", 0x00C3001F},
         {contacts::BusinessAddressPostalCode, "BusinessAddressPostalCode", 0x00C4001F},
         {contacts::BusinessAddressCountry, "BusinessAddressCountry", 0x00C5001F},
-        {contacts::IMAddress1, "IM1Address", 0x0093001F}, {contacts::EmailAddress1, "Email1Address", 0x0090001F},
+        {contacts::IMAddress1, "IM1Address", 0x0093001F},
+        {contacts::EmailAddress1, "Email1Address", 0x0090001F},
         {contacts::MobileTelephoneNumber, "MobileTelephoneNumber", 0x0096001F},
-        {contacts::Ringtone, "RingTone", 0x00A8001F}, {contacts::WebPage, "WebPage", 0x00A7001F},
+        {contacts::Ringtone, "RingTone", 0x00A8001F},
+        {contacts::WebPage, "WebPage", 0x00A7001F},
         {contacts::OfficeLocation, "OfficeLocation", 0x008E001F},
         {contacts::HomeTelephoneNumber, "HomeTelephoneNumber", 0x0099001F},
         {contacts::HomeAddress, "HomeAddress", 0x10D0001F},
@@ -57,7 +65,8 @@ TEST_F(ContactRecordTest, ThePropertyTableHasSeventyEntriesWithTheStoresIdsAndNa
         {contacts::HomeAddressState, "HomeAddressState", 0x00D3001F},
         {contacts::HomeAddressPostalCode, "HomeAddressPostalCode", 0x00D4001F},
         {contacts::HomeAddressCountry, "HomeAddressCountry", 0x00D5001F},
-        {contacts::Categories, "Categories", 0x101D001F}, {contacts::OtherAddress, "OtherAddress", 0x10E0001F},
+        {contacts::Categories, "Categories", 0x101D001F},
+        {contacts::OtherAddress, "OtherAddress", 0x10E0001F},
         {contacts::OtherAddressStreet, "OtherAddressStreet", 0x00E1001F},
         {contacts::OtherAddressCity, "OtherAddressCity", 0x00E2001F},
         {contacts::OtherAddressState, "OtherAddressState", 0x00E3001F},
@@ -70,21 +79,29 @@ TEST_F(ContactRecordTest, ThePropertyTableHasSeventyEntriesWithTheStoresIdsAndNa
         {contacts::BusinessTelephoneNumber2, "Business2TelephoneNumber", 0x0098001F},
         {contacts::HomeTelephoneNumber2, "Home2TelephoneNumber", 0x009A001F},
         {contacts::RadioTelephoneNumber, "RadioTelephoneNumber", 0x009F001F},
-        {contacts::IMAddress2, "IM2Address", 0x0094001F}, {contacts::IMAddress3, "IM3Address", 0x0095001F},
+        {contacts::IMAddress2, "IM2Address", 0x0094001F},
+        {contacts::IMAddress3, "IM3Address", 0x0095001F},
         {contacts::EmailAddress2, "Email2Address", 0x0091001F},
         {contacts::EmailAddress3, "Email3Address", 0x0092001F},
         {contacts::AssistantName, "AssistantName", 0x008F001F},
         {contacts::AssistantTelephoneNumber, "AssistantTelephoneNumber", 0x00A1001F},
-        {contacts::Manager, "Manager", 0x008D001F}, {contacts::GovernmentID, "GovernmentId", 0x00AA001F},
-        {contacts::AccountName, "AccountName", 0x00AB001F}, {contacts::CustomerID, "CustomerId", 0x00A9001F},
-        {contacts::Birthday, "Birthday", 0x00F00040}, {contacts::Anniversary, "Anniversary", 0x00F10040},
-        {contacts::Spouse, "Spouse", 0x00A5001F}, {contacts::Children, "Children", 0x00A6001F},
+        {contacts::Manager, "Manager", 0x008D001F},
+        {contacts::GovernmentID, "GovernmentId", 0x00AA001F},
+        {contacts::AccountName, "AccountName", 0x00AB001F},
+        {contacts::CustomerID, "CustomerId", 0x00A9001F},
+        {contacts::Birthday, "Birthday", 0x00F00040},
+        {contacts::Anniversary, "Anniversary", 0x00F10040},
+        {contacts::Spouse, "Spouse", 0x00A5001F},
+        {contacts::Children, "Children", 0x00A6001F},
         {contacts::YomiFirstName, "YomiFirstName", 0x0087001F},
         {contacts::YomiLastName, "YomiLastName", 0x0088001F},
-        {contacts::YomiCompany, "YomiCompanyName", 0x0089001F}, {contacts::YomiFileAs, "YomiFileAs", 0x0101001F},
-        {contacts::SMS, "Sms", 0x10A2001F}, {contacts::MMS, "Mms", 0x10A3001F},
+        {contacts::YomiCompany, "YomiCompanyName", 0x0089001F},
+        {contacts::YomiFileAs, "YomiFileAs", 0x0101001F},
+        {contacts::SMS, "Sms", 0x10A2001F},
+        {contacts::MMS, "Mms", 0x10A3001F},
         {contacts::DisplayName, "DisplayName", 0x10A4001F},
-        {contacts::DefaultContactMethodID, "OrvoFavoriteNumber", 0}, {contacts::OrvoFavorite, "OrvoFavorite", 0},
+        {contacts::DefaultContactMethodID, "OrvoFavoriteNumber", 0},
+        {contacts::OrvoFavorite, "OrvoFavorite", 0},
     };
     ASSERT_EQ(std::size(rows), 70u);
     contacts::GetContactPropertyTable()[contacts::DefaultContactMethodID].storeId = 0;
@@ -111,13 +128,14 @@ TEST_F(ContactRecordTest, ThePropertyTableHasSeventyEntriesWithTheStoresIdsAndNa
 TEST_F(ContactRecordTest, EachValueKindRoundTripsThroughTheStore) {
     Database();
     const std::vector<std::uint8_t> picture{1, 2, 3, 0, 4};
-    const contacts::PoomContactPtr contact = Contact(store::ContactSpec()
-                                                         .Text(kFirstName, u"Ann")
-                                                         .NullText(kLastName)
-                                                         .Date(kBirthday, 1975, 3, 9)
-                                                         .Number(contacts::StoreIdOf(contacts::DefaultContactMethodID), kSms)
-                                                         .Bool(FavoriteId(), true)
-                                                         .Stream(kPicture, picture));
+    const contacts::PoomContactPtr contact =
+        Contact(store::ContactSpec()
+                    .Text(kFirstName, u"Ann")
+                    .NullText(kLastName)
+                    .Date(kBirthday, 1975, 3, 9)
+                    .Number(contacts::StoreIdOf(contacts::DefaultContactMethodID), kSms)
+                    .Bool(FavoriteId(), true)
+                    .Stream(kPicture, picture));
     ContactProperty first(contacts::FirstName), last(contacts::LastName), birthday(contacts::Birthday),
         method(contacts::DefaultContactMethodID), favorite(contacts::OrvoFavorite), photo(contacts::Picture),
         oid(contacts::ID), missing(contacts::Spouse);
@@ -193,10 +211,13 @@ TEST_F(ContactRecordTest, TheDefaultContactMethodFallsBackToTheFirstMethodWithAV
     };
     const Case cases[] = {
         {"stored SMS", store::ContactSpec().Number(methodId, kSms).Text(kMobile, u"1"), contacts::SMS},
-        {"stored WebPage is not a method", store::ContactSpec().Number(methodId, kWebPage).Text(kHome, u"2").Text(kEmail1, u"a@b"),
+        {"stored WebPage is not a method",
+         store::ContactSpec().Number(methodId, kWebPage).Text(kHome, u"2").Text(kEmail1, u"a@b"),
          contacts::HomeTelephoneNumber},
-        {"stored id unknown", store::ContactSpec().Number(methodId, 0x12345678).Text(kEmail1, u"a@b"), contacts::EmailAddress1},
-        {"nothing stored, nothing to use", store::ContactSpec().Text(kFirstName, u"Ann"), contacts::MobileTelephoneNumber},
+        {"stored id unknown", store::ContactSpec().Number(methodId, 0x12345678).Text(kEmail1, u"a@b"),
+         contacts::EmailAddress1},
+        {"nothing stored, nothing to use", store::ContactSpec().Text(kFirstName, u"Ann"),
+         contacts::MobileTelephoneNumber},
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.what);
@@ -249,7 +270,8 @@ TEST_F(ContactRecordTest, ConnectViaCallsOrComposes) {
         const auto calls = platform::phone_simulation::Calls();
         const auto composed = platform::mail_compose_simulation::Calls();
         EXPECT_EQ(calls, test.call.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{test.call});
-        EXPECT_EQ(composed, test.compose.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{test.compose});
+        EXPECT_EQ(composed,
+                  test.compose.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{test.compose});
     }
 }
 

@@ -61,8 +61,10 @@ protected:
 TEST_F(ContactStoreTest, RestrictionsParseAndSelect) {
     const pim::CEPROPID favorite = store::DefineNamedProperty(u"OrvoFavorite", pim::kTypeBool);
     const pim::CEPROPID count = store::DefineNamedProperty(u"Count", pim::kTypeUnsigned);
-    store::AddContact(store::ContactSpec().Text(kFileAs, u"Ann").Bool(favorite, true).Number(count, 3).Date(kBirthday, 1999, 12, 31));
-    store::AddContact(store::ContactSpec().Text(kFileAs, u"bob \"the\" builder").Number(count, 10).Date(kBirthday, 2000, 1, 1));
+    store::AddContact(
+        store::ContactSpec().Text(kFileAs, u"Ann").Bool(favorite, true).Number(count, 3).Date(kBirthday, 1999, 12, 31));
+    store::AddContact(
+        store::ContactSpec().Text(kFileAs, u"bob \"the\" builder").Number(count, 10).Date(kBirthday, 2000, 1, 1));
     store::AddContact(store::ContactSpec().NullText(kFileAs).Bool(favorite, false));
 
     struct Case {

@@ -80,11 +80,16 @@ protected:
             results.push_back(std::move(live));
         };
         const auto isAnn = [](const MirrorContact& c) { return c.fileAs == u"Ann" || c.fileAs == u"ann"; };
-        add("everyone", [](const MirrorContact&) { return true; }, Database().Select(nullptr, nullptr));
-        add("favourites", [](const MirrorContact& c) { return c.favorite; }, Database().GetFavorite());
+        add(
+            "everyone", [](const MirrorContact&) { return true; }, Database().Select(nullptr, nullptr));
+        add(
+            "favourites", [](const MirrorContact& c) { return c.favorite; }, Database().GetFavorite());
         add("anns", isAnn, Database().Select(anns.get(), nullptr));
-        add("not bob", [](const MirrorContact& c) { return c.fileAs != u"Bob"; }, Database().Select(notBob.get(), nullptr));
-        add("ann or cid", [isAnn](const MirrorContact& c) { return isAnn(c) || c.fileAs == u"Cid \"C\""; },
+        add(
+            "not bob", [](const MirrorContact& c) { return c.fileAs != u"Bob"; },
+            Database().Select(notBob.get(), nullptr));
+        add(
+            "ann or cid", [isAnn](const MirrorContact& c) { return isAnn(c) || c.fileAs == u"Cid \"C\""; },
             Database().Select(annOrCid.get(), nullptr));
 
         std::vector<contacts::PoomContactPtr> held;
@@ -137,7 +142,8 @@ protected:
                         LiveResult& live = *results[pick(results.size())];
                         const std::uint32_t count = live.result->GetCount();
                         if (count > 0) held.push_back(live.result->GetItem(static_cast<std::uint32_t>(pick(count))));
-                        if (!held.empty() && pick(2) == 0) held.erase(held.begin() + static_cast<std::ptrdiff_t>(pick(held.size())));
+                        if (!held.empty() && pick(2) == 0)
+                            held.erase(held.begin() + static_cast<std::ptrdiff_t>(pick(held.size())));
                         break;
                     }
                 }

@@ -75,8 +75,8 @@ struct PropValue {
     CEPROPID id = 0;
     std::uint16_t flags = 0;
     std::optional<std::u16string> text;  // a text property; no value is a null text
-    std::uint64_t fileTime = 0;  // 100-ns units since 1 January 1601
-    std::uint32_t number = 0;  // unsigned, boolean (non-zero is true) and object id
+    std::uint64_t fileTime = 0;          // 100-ns units since 1 January 1601
+    std::uint32_t number = 0;            // unsigned, boolean (non-zero is true) and object id
 
     static PropValue Text(CEPROPID id, std::u16string value);
     static PropValue NullText(CEPROPID id);
@@ -167,8 +167,8 @@ HRESULT CreateApplication(std::unique_ptr<Application>* application);
 
 // The store library's phone-number look-up: the first contact (in object-id order) with a phone property whose
 // digits equal the number's digits. E_FAIL when none does or the number has no digits.
-HRESULT FindMatchingContact(Application* application, std::u16string_view number, std::uint32_t flags,
-                            ItemPtr* item, CEPROPID* matchedProperty);
+HRESULT FindMatchingContact(Application* application, std::u16string_view number, std::uint32_t flags, ItemPtr* item,
+                            CEPROPID* matchedProperty);
 
 // The contact chooser's request; the caller fills the first fields, the chooser the last four.
 struct CHOOSECONTACT {
@@ -200,9 +200,27 @@ using pim::PropValue;
 
 // The calls that can be made to fail, one queue of failures each.
 enum class Call {
-    CreateApplication, Logon, GetDefaultFolder, FolderSetProps, CreateItem, GetItemFromOid, GetIDsFromNames,
-    GetItems, Restrict, Sort, GetCount, Item, GetProps, SetProps, OpenProperty, Save, Delete, Display, Edit,
-    FindMatchingContact, ChooseContact,
+    CreateApplication,
+    Logon,
+    GetDefaultFolder,
+    FolderSetProps,
+    CreateItem,
+    GetItemFromOid,
+    GetIDsFromNames,
+    GetItems,
+    Restrict,
+    Sort,
+    GetCount,
+    Item,
+    GetProps,
+    SetProps,
+    OpenProperty,
+    Save,
+    Delete,
+    Display,
+    Edit,
+    FindMatchingContact,
+    ChooseContact,
 };
 
 // What a fixture contact holds: property values and streams.

@@ -288,8 +288,9 @@ private:
         members_.clear();
         for (const auto& entry : state.contacts) {
             const contact_store::PropertyMap& values = entry.second.values;
-            const bool matches = std::all_of(restrictions_.begin(), restrictions_.end(),
-                                             [&values](const auto& restriction) { return restriction->Matches(values); });
+            const bool matches =
+                std::all_of(restrictions_.begin(), restrictions_.end(),
+                            [&values](const auto& restriction) { return restriction->Matches(values); });
             if (matches) members_.push_back(entry.first);
         }
         if (sortId_ != 0) {
@@ -350,8 +351,9 @@ public:
         StoreState& state = StoreState::Instance();
         const Lock lock(state.mutex);
         auto& logons = state.logons;
-        logons.erase(std::remove_if(logons.begin(), logons.end(), [this](const auto& logon) { return logon.first == this; }),
-                     logons.end());
+        logons.erase(
+            std::remove_if(logons.begin(), logons.end(), [this](const auto& logon) { return logon.first == this; }),
+            logons.end());
         return S_OK;
     }
 
@@ -424,8 +426,8 @@ HRESULT CreateApplication(std::unique_ptr<Application>* application) {
     return S_OK;
 }
 
-HRESULT FindMatchingContact(Application* application, std::u16string_view number, std::uint32_t flags,
-                            ItemPtr* item, CEPROPID* matchedProperty) {
+HRESULT FindMatchingContact(Application* application, std::u16string_view number, std::uint32_t flags, ItemPtr* item,
+                            CEPROPID* matchedProperty) {
     StoreState& state = StoreState::Instance();
     const Lock lock(state.mutex);
     const std::string line = "FindMatchingContact " + Utf16ToUtf8(number) + " " + Decimal(flags);
@@ -451,8 +453,7 @@ HRESULT ChooseContact(CHOOSECONTACT* request) {
     std::function<HRESULT(CHOOSECONTACT&)> chooser;
     {
         const Lock lock(state.mutex);
-        const std::string line =
-            "ChooseContact " + Decimal(request != nullptr ? request->cRequiredProperties : 0);
+        const std::string line = "ChooseContact " + Decimal(request != nullptr ? request->cRequiredProperties : 0);
         if (auto failure = state.Enter(Call::ChooseContact, line)) return *failure;
         chooser = state.chooser;
     }

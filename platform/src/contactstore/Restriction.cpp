@@ -25,8 +25,9 @@ int CompareWithoutCase(std::u16string_view text, std::u16string_view lower) {
     const std::size_t common = std::min(text.size(), lower.size());
     for (std::size_t i = 0; i < common; ++i) {
         // ASCII, most of every name, is lowered in place; only other units need the case table.
-        const char16_t unit = text[i] < 0x80 ? (text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 0x20) : text[i])
-                                             : ToLower(text[i]);
+        const char16_t unit =
+            text[i] < 0x80 ? (text[i] >= u'A' && text[i] <= u'Z' ? static_cast<char16_t>(text[i] + 0x20) : text[i])
+                           : ToLower(text[i]);
         if (unit != lower[i]) return unit < lower[i] ? -1 : 1;
     }
     return text.size() < lower.size() ? -1 : (text.size() > lower.size() ? 1 : 0);
@@ -119,10 +120,14 @@ private:
     }
 
     bool ParseOperator(Op* op) {
-        if (Accept(u'=')) *op = Op::Equal;
-        else if (Accept(u'<')) *op = Accept(u'>') ? Op::NotEqual : (Accept(u'=') ? Op::LessEqual : Op::Less);
-        else if (Accept(u'>')) *op = Accept(u'=') ? Op::GreaterEqual : Op::Greater;
-        else return false;
+        if (Accept(u'='))
+            *op = Op::Equal;
+        else if (Accept(u'<'))
+            *op = Accept(u'>') ? Op::NotEqual : (Accept(u'=') ? Op::LessEqual : Op::Less);
+        else if (Accept(u'>'))
+            *op = Accept(u'=') ? Op::GreaterEqual : Op::Greater;
+        else
+            return false;
         return true;
     }
 

@@ -49,7 +49,7 @@ private:
         CEPROPID property = 0;
         Op op = Op::Equal;
         Literal literal = Literal::Text;
-        std::u16string text;  // lower case
+        std::u16string text;      // lower case
         std::int64_t number = 0;  // integers, booleans (0/1) and dates (day numbers)
     };
 

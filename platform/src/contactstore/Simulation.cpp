@@ -58,8 +58,9 @@ ContactSpec& ContactSpec::Property(PropValue value) {
 ContactSpec& ContactSpec::Without(CEPROPID id) {
     values.erase(std::remove_if(values.begin(), values.end(), [id](const PropValue& value) { return value.id == id; }),
                  values.end());
-    streams.erase(std::remove_if(streams.begin(), streams.end(), [id](const auto& stream) { return stream.first == id; }),
-                  streams.end());
+    streams.erase(
+        std::remove_if(streams.begin(), streams.end(), [id](const auto& stream) { return stream.first == id; }),
+        streams.end());
     removed.push_back(id);
     return *this;
 }
