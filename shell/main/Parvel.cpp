@@ -2,6 +2,7 @@
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
 #include "CitiesDatabase.h"
+#include "ContactsService.h"
 #include "ForecastCache.h"
 #include "Parvel/Application.h"
 #include "Parvel/WinMain.h"
@@ -75,8 +76,14 @@ int main(int argc, char** argv) {
         platform::ConnectXDisplay();
         Parvel::ApplicationHooks hooks;
         hooks.endProcess = &ReportFailedIntegrityCheck;
-        hooks.warmServices = &OpenCitiesDatabase;
-        hooks.releaseServices = &Parvel::Services::CitiesDatabase::Close;
+        hooks.warmServices = [] {
+            Parvel::services::contacts::WarmUpContacts();
+            OpenCitiesDatabase();
+        };
+        hooks.releaseServices = [] {
+            Parvel::services::contacts::ReleaseContacts();
+            Parvel::Services::CitiesDatabase::Close();
+        };
         Parvel::Application::SetInstanceHooks(std::move(hooks));
         const std::u16string commandLine = CommandLine(argc, argv);
         return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);

@@ -1,0 +1,464 @@
+// The store's objects: each holds identifiers (and, for an item, the values set since its last Save) and looks
+// records up under the store's lock.
+
+#include "PropertyNames.h"
+#include "StoreState.h"
+#include "platform/Text.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform::pim {
+
+namespace {
+
+using contact_store::Bytes;
+using contact_store::ChangePost;
+using contact_store::ContactRecord;
+using contact_store::Hex;
+using contact_store::StoreState;
+using contact_store_simulation::Call;
+using Lock = std::unique_lock<std::mutex>;
+
+std::string Decimal(std::int64_t value) { return std::to_string(value); }
+
+class ItemObject;
+
+class StreamObject final : public PropertyStream {
+public:
+    // Reading: a copy of the bytes. Writing: starts empty; Commit hands the bytes to `commit`.
+    StreamObject(Bytes bytes, std::function<HRESULT(const Bytes&)> commit)
+        : bytes_(std::move(bytes)), commit_(std::move(commit)) {}
+
+    HRESULT Read(void* buffer, DWORD count, DWORD* read) override {
+        const std::size_t available = position_ < bytes_.size() ? bytes_.size() - position_ : 0;
+        const std::size_t taken = std::min<std::size_t>(count, available);
+        if (taken > 0) std::memcpy(buffer, bytes_.data() + position_, taken);
+        position_ += taken;
+        if (read != nullptr) *read = static_cast<DWORD>(taken);
+        return S_OK;
+    }
+    HRESULT Write(const void* buffer, DWORD count, DWORD* written) override {
+        if (!commit_) return E_ACCESSDENIED;
+        if (position_ + count > bytes_.size()) bytes_.resize(position_ + count);
+        if (count > 0) std::memcpy(bytes_.data() + position_, buffer, count);
+        position_ += count;
+        if (written != nullptr) *written = count;
+        return S_OK;
+    }
+    HRESULT Seek(std::int64_t offset, SeekOrigin origin, std::uint64_t* position) override {
+        const std::int64_t base = origin == SeekOrigin::Begin     ? 0
+                                  : origin == SeekOrigin::Current ? static_cast<std::int64_t>(position_)
+                                                                  : static_cast<std::int64_t>(bytes_.size());
+        if (base + offset < 0) return E_INVALIDARG;
+        position_ = static_cast<std::size_t>(base + offset);
+        if (position != nullptr) *position = position_;
+        return S_OK;
+    }
+    HRESULT Commit() override { return commit_ ? commit_(bytes_) : S_OK; }
+
+private:
+    static constexpr HRESULT E_ACCESSDENIED = static_cast<HRESULT>(0x80070005u);
+
+    Bytes bytes_;
+    std::size_t position_ = 0;
+    std::function<HRESULT(const Bytes&)> commit_;
+};
+
+class ItemObject final : public Item, public std::enable_shared_from_this<ItemObject> {
+public:
+    explicit ItemObject(CEOID oid) : oid_(oid) {}
+
+    HRESULT GetOid(CEOID* oid) override {
+        const Lock lock(StoreState::Instance().mutex);
+        *oid = oid_;
+        return S_OK;
+    }
+
+    HRESULT GetProps(const std::vector<CEPROPID>& ids, std::vector<PropValue>* values) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::GetProps, "GetProps " + Decimal(oid_) + " " + Decimal(ids.size())))
+            return *failure;
+        const ContactRecord* record = Record(state);
+        if (oid_ != 0 && record == nullptr) return E_INVALIDARG;
+        values->clear();
+        for (const CEPROPID id : ids) {
+            values->push_back(Value(record, id));
+        }
+        return S_OK;
+    }
+
+    HRESULT SetProps(const std::vector<PropValue>& values) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        std::string line = "SetProps " + Decimal(oid_);
+        for (const PropValue& value : values) line += " " + Hex(value.id);
+        if (auto failure = state.Enter(Call::SetProps, std::move(line))) return *failure;
+        if (oid_ != 0 && Record(state) == nullptr) return E_INVALIDARG;
+        for (const PropValue& value : values) {
+            if (value.id == 0) return E_INVALIDARG;
+        }
+        for (const PropValue& value : values) {
+            if (TypeOf(value.id) != kTypeStream) pending_[value.id] = value;
+        }
+        return S_OK;
+    }
+
+    HRESULT OpenProperty(CEPROPID id, bool forWriting, std::unique_ptr<PropertyStream>* stream) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        const std::string line = "OpenProperty " + Decimal(oid_) + " " + Hex(id) + (forWriting ? " write" : " read");
+        if (auto failure = state.Enter(Call::OpenProperty, line)) return *failure;
+        ContactRecord* record = Record(state);
+        if ((oid_ != 0 && record == nullptr) || TypeOf(id) != kTypeStream) return E_INVALIDARG;
+        if (forWriting) {
+            std::weak_ptr<ItemObject> self = weak_from_this();
+            *stream = std::make_unique<StreamObject>(Bytes(), [self, id](const Bytes& bytes) {
+                const std::shared_ptr<ItemObject> item = self.lock();
+                return item != nullptr ? item->CommitStream(id, bytes) : E_INVALIDARG;
+            });
+            return S_OK;
+        }
+        if (const auto pending = pendingStreams_.find(id); pending != pendingStreams_.end()) {
+            *stream = std::make_unique<StreamObject>(pending->second, nullptr);
+            return S_OK;
+        }
+        if (record == nullptr) return kStreamNotFound;
+        const auto found = record->streams.find(id);
+        if (found == record->streams.end()) return kStreamNotFound;
+        *stream = std::make_unique<StreamObject>(found->second, nullptr);
+        return S_OK;
+    }
+
+    HRESULT Save() override {
+        StoreState& state = StoreState::Instance();
+        std::vector<ChangePost> posts;
+        {
+            const Lock lock(state.mutex);
+            if (auto failure = state.Enter(Call::Save, "Save " + Decimal(oid_))) return *failure;
+            UINT message = kItemChangedLocal;
+            if (oid_ == 0) {
+                oid_ = state.nextOid++;
+                state.contacts[oid_];
+                message = kItemCreatedLocal;
+            }
+            ContactRecord* record = Record(state);
+            if (record == nullptr) return E_INVALIDARG;
+            for (auto& [id, value] : pending_) record->values[id] = std::move(value);
+            for (auto& [id, bytes] : pendingStreams_) record->streams[id] = std::move(bytes);
+            pending_.clear();
+            pendingStreams_.clear();
+            posts = state.Changed(message, false, oid_);
+        }
+        contact_store::Post(posts);
+        return S_OK;
+    }
+
+    HRESULT Delete() override {
+        StoreState& state = StoreState::Instance();
+        std::vector<ChangePost> posts;
+        {
+            const Lock lock(state.mutex);
+            if (auto failure = state.Enter(Call::Delete, "Delete " + Decimal(oid_))) return *failure;
+            if (oid_ == 0 || state.contacts.erase(oid_) == 0) return E_INVALIDARG;
+            posts = state.Changed(kItemDeletedLocal, false, oid_);
+        }
+        contact_store::Post(posts);
+        return S_OK;
+    }
+
+    HRESULT Display(HWND) override { return Screen(Call::Display, "Display "); }
+    HRESULT Edit(HWND) override { return Screen(Call::Edit, "Edit "); }
+
+private:
+    ContactRecord* Record(StoreState& state) const {
+        const auto found = state.contacts.find(oid_);
+        return found != state.contacts.end() ? &found->second : nullptr;
+    }
+
+    PropValue Value(const ContactRecord* record, CEPROPID id) const {
+        if (TypeOf(id) == kTypeStream) return PropValue::NotFound(id);
+        if (const auto pending = pending_.find(id); pending != pending_.end()) return pending->second;
+        if (record != nullptr) {
+            if (const auto found = record->values.find(id); found != record->values.end()) return found->second;
+        }
+        if (id == kOidProperty && oid_ != 0) return PropValue::Number(id, oid_);
+        return PropValue::NotFound(id);
+    }
+
+    HRESULT CommitStream(CEPROPID id, const Bytes& bytes) {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (oid_ == 0) {
+            pendingStreams_[id] = bytes;
+            return S_OK;
+        }
+        ContactRecord* record = Record(state);
+        if (record == nullptr) return E_INVALIDARG;
+        record->streams[id] = bytes;
+        ++state.generation;
+        return S_OK;
+    }
+
+    HRESULT Screen(Call call, const std::string& name) {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(call, name + Decimal(oid_))) return *failure;
+        return Record(state) != nullptr ? S_OK : E_INVALIDARG;
+    }
+
+    CEOID oid_;
+    std::map<CEPROPID, PropValue> pending_;
+    std::map<CEPROPID, Bytes> pendingStreams_;
+};
+
+// Orders two contacts by one property: missing values first, texts without case.
+bool SortsBefore(const ContactRecord& a, const ContactRecord& b, CEPROPID id) {
+    const auto valueA = a.values.find(id);
+    const auto valueB = b.values.find(id);
+    const bool hasA = valueA != a.values.end() && (valueA->second.flags & kPropertyNotFound) == 0;
+    const bool hasB = valueB != b.values.end() && (valueB->second.flags & kPropertyNotFound) == 0;
+    if (!hasA || !hasB) return !hasA && hasB;
+    const PropValue& x = valueA->second;
+    const PropValue& y = valueB->second;
+    switch (TypeOf(id)) {
+        case kTypeText:
+            return contact_store::LowerCase(x.text.value_or(u"")) < contact_store::LowerCase(y.text.value_or(u""));
+        case kTypeFileTime: return x.fileTime < y.fileTime;
+        default: return x.number < y.number;
+    }
+}
+
+class ItemsObject final : public Items {
+public:
+    ItemsObject() = default;
+    ItemsObject(std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions, CEPROPID sortId,
+                bool descending)
+        : restrictions_(std::move(restrictions)), sortId_(sortId), descending_(descending) {}
+
+    HRESULT Restrict(std::u16string_view restriction, ItemsPtr* restricted) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::Restrict, "Restrict " + Utf16ToUtf8(restriction))) return *failure;
+        std::optional<contact_store::Restriction> parsed = contact_store::Restriction::Parse(
+            restriction, [&state](std::u16string_view name) { return state.LookUpName(name); });
+        if (!parsed.has_value()) return E_INVALIDARG;
+        std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions = restrictions_;
+        restrictions.push_back(std::make_shared<const contact_store::Restriction>(std::move(*parsed)));
+        *restricted = std::make_shared<ItemsObject>(std::move(restrictions), sortId_, descending_);
+        return S_OK;
+    }
+
+    HRESULT Sort(std::u16string_view property, bool descending) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        const std::string line = "Sort " + Utf16ToUtf8(property) + (descending ? " 1" : " 0");
+        if (auto failure = state.Enter(Call::Sort, line)) return *failure;
+        const CEPROPID id = state.LookUpName(property);
+        if (id == 0 || TypeOf(id) == kTypeStream) return E_INVALIDARG;
+        sortId_ = id;
+        descending_ = descending;
+        generation_.reset();
+        return S_OK;
+    }
+
+    HRESULT GetCount(int* count) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::GetCount, "GetCount")) return *failure;
+        *count = static_cast<int>(Members(state).size());
+        return S_OK;
+    }
+
+    HRESULT Item(int position, ItemPtr* item) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::Item, "Item " + Decimal(position))) return *failure;
+        const std::vector<CEOID>& members = Members(state);
+        if (position < 1 || static_cast<std::size_t>(position) > members.size()) return E_INVALIDARG;
+        *item = std::make_shared<ItemObject>(members[static_cast<std::size_t>(position) - 1]);
+        return S_OK;
+    }
+
+private:
+    // Under the lock: the object ids of this view, evaluated again whenever the store changed.
+    const std::vector<CEOID>& Members(const StoreState& state) {
+        if (generation_ == state.generation) return members_;
+        members_.clear();
+        for (const auto& entry : state.contacts) {
+            const contact_store::PropertyMap& values = entry.second.values;
+            const bool matches =
+                std::all_of(restrictions_.begin(), restrictions_.end(),
+                            [&values](const auto& restriction) { return restriction->Matches(values); });
+            if (matches) members_.push_back(entry.first);
+        }
+        if (sortId_ != 0) {
+            const auto before = [&](CEOID a, CEOID b) {
+                const ContactRecord& x = state.contacts.at(a);
+                const ContactRecord& y = state.contacts.at(b);
+                return descending_ ? SortsBefore(y, x, sortId_) : SortsBefore(x, y, sortId_);
+            };
+            std::stable_sort(members_.begin(), members_.end(), before);
+        }
+        generation_ = state.generation;
+        return members_;
+    }
+
+    std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions_;
+    CEPROPID sortId_ = 0;
+    bool descending_ = false;
+    std::optional<std::uint64_t> generation_;
+    std::vector<CEOID> members_;
+};
+
+class FolderObject final : public Folder {
+public:
+    HRESULT GetItems(ItemsPtr* items) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::GetItems, "GetItems")) return *failure;
+        *items = std::make_shared<ItemsObject>();
+        return S_OK;
+    }
+
+    HRESULT SetProps(const std::vector<PropValue>& values) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        std::string line = "FolderSetProps";
+        for (const PropValue& value : values) line += " " + Hex(value.id) + "=" + Decimal(value.number);
+        if (auto failure = state.Enter(Call::FolderSetProps, std::move(line))) return *failure;
+        for (const PropValue& value : values) {
+            if (value.id == kFolderNotifications) state.notifications = value.number;
+        }
+        return S_OK;
+    }
+};
+
+class ApplicationObject final : public Application {
+public:
+    ~ApplicationObject() override { Logoff(); }
+
+    HRESULT Logon(HWND window) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::Logon, "Logon")) return *failure;
+        state.logons.emplace_back(this, window);
+        return S_OK;
+    }
+
+    HRESULT Logoff() override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        auto& logons = state.logons;
+        logons.erase(
+            std::remove_if(logons.begin(), logons.end(), [this](const auto& logon) { return logon.first == this; }),
+            logons.end());
+        return S_OK;
+    }
+
+    HRESULT GetDefaultFolder(int folder, std::unique_ptr<Folder>* result) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::GetDefaultFolder, "GetDefaultFolder " + Decimal(folder))) return *failure;
+        if (folder != kContactsFolder) return E_INVALIDARG;
+        *result = std::make_unique<FolderObject>();
+        return S_OK;
+    }
+
+    HRESULT CreateItem(int kind, ItemPtr* item) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::CreateItem, "CreateItem " + Decimal(kind))) return *failure;
+        if (kind != kContactItem) return E_INVALIDARG;
+        *item = std::make_shared<ItemObject>(0);
+        return S_OK;
+    }
+
+    HRESULT GetItemFromOid(CEOID oid, ItemPtr* item) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        if (auto failure = state.Enter(Call::GetItemFromOid, "GetItemFromOid " + Decimal(oid))) return *failure;
+        if (state.contacts.count(oid) == 0) return E_INVALIDARG;
+        *item = std::make_shared<ItemObject>(oid);
+        return S_OK;
+    }
+
+    HRESULT GetIDsFromNames(const std::vector<std::u16string>& names, std::uint32_t flags,
+                            std::vector<CEPROPID>* ids) override {
+        StoreState& state = StoreState::Instance();
+        const Lock lock(state.mutex);
+        std::string line = "GetIDsFromNames";
+        for (const std::u16string& name : names) line += " " + Utf16ToUtf8(name);
+        if (auto failure = state.Enter(Call::GetIDsFromNames, line + " " + Hex(flags))) return *failure;
+        ids->clear();
+        HRESULT result = S_OK;
+        for (const std::u16string& name : names) {
+            const auto found = state.names.find(contact_store::LowerCase(name));
+            if (found != state.names.end()) {
+                ids->push_back(found->second);
+            } else if ((flags & kCreateName) != 0 && !name.empty()) {
+                ids->push_back(state.DefineName(name, static_cast<std::uint16_t>(flags & 0xFFFFu)));
+            } else {
+                ids->push_back(0);
+                result = E_FAIL;
+            }
+        }
+        return result;
+    }
+};
+
+std::u16string Digits(std::u16string_view text) {
+    std::u16string digits;
+    for (const char16_t unit : text) {
+        if (IsDigit(unit)) digits.push_back(unit);
+    }
+    return digits;
+}
+
+}  // namespace
+
+HRESULT CreateApplication(std::unique_ptr<Application>* application) {
+    StoreState& state = StoreState::Instance();
+    const Lock lock(state.mutex);
+    if (auto failure = state.Enter(Call::CreateApplication, "CreateApplication")) return *failure;
+    *application = std::make_unique<ApplicationObject>();
+    return S_OK;
+}
+
+HRESULT FindMatchingContact(Application* application, std::u16string_view number, std::uint32_t flags, ItemPtr* item,
+                            CEPROPID* matchedProperty) {
+    StoreState& state = StoreState::Instance();
+    const Lock lock(state.mutex);
+    const std::string line = "FindMatchingContact " + Utf16ToUtf8(number) + " " + Decimal(flags);
+    if (auto failure = state.Enter(Call::FindMatchingContact, line)) return *failure;
+    if (application == nullptr || item == nullptr) return E_INVALIDARG;
+    const std::u16string wanted = Digits(number);
+    if (wanted.empty() || (flags & kMatchPhoneNumbers) == 0) return E_FAIL;
+    for (const auto& [oid, record] : state.contacts) {
+        for (const CEPROPID id : contact_store::PhoneNumberProperties()) {
+            const auto found = record.values.find(id);
+            if (found == record.values.end() || !found->second.text.has_value()) continue;
+            if (Digits(*found->second.text) != wanted) continue;
+            *item = std::make_shared<ItemObject>(oid);
+            if (matchedProperty != nullptr) *matchedProperty = id;
+            return S_OK;
+        }
+    }
+    return E_FAIL;
+}
+
+HRESULT ChooseContact(CHOOSECONTACT* request) {
+    StoreState& state = StoreState::Instance();
+    std::function<HRESULT(CHOOSECONTACT&)> chooser;
+    {
+        const Lock lock(state.mutex);
+        const std::string line = "ChooseContact " + Decimal(request != nullptr ? request->cRequiredProperties : 0);
+        if (auto failure = state.Enter(Call::ChooseContact, line)) return *failure;
+        chooser = state.chooser;
+    }
+    if (request == nullptr || request->cbSize != sizeof(CHOOSECONTACT)) return E_INVALIDARG;
+    return chooser ? chooser(*request) : kCancelled;
+}
+
+}  // namespace platform::pim

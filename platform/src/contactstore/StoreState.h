@@ -1,0 +1,69 @@
+#pragma once
+// The process's contacts store: every record behind the store objects and the simulation API, one lock.
+
+#include "../machine/FailureInjection.h"
+#include "Restriction.h"
+#include "platform/ContactStore.h"
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::contact_store {
+
+using contact_store_simulation::Call;
+using pim::CEOID;
+using Bytes = std::vector<std::uint8_t>;
+
+struct ContactRecord {
+    PropertyMap values;
+    std::map<CEPROPID, Bytes> streams;
+};
+
+// A change message waiting to be posted once the lock is released.
+struct ChangePost {
+    HWND window;
+    UINT message;
+    CEOID oid;
+};
+
+class StoreState {
+public:
+    static StoreState& Instance();
+
+    // Guards every field below.
+    std::mutex mutex;
+    // In object-id order, the store's own order; contiguous, because views evaluate their restrictions over all of
+    // it, and new ids only ever come last.
+    boost::container::flat_map<CEOID, ContactRecord> contacts;
+    CEOID nextOid = 1;
+    std::map<std::u16string, CEPROPID> names;  // named properties by lower-case name
+    std::uint32_t nextNamedNumber = pim::kFirstNamedProperty;
+    std::vector<std::pair<const void*, HWND>> logons;  // (application object, window)
+    std::uint32_t notifications = 0;
+    std::uint64_t generation = 0;  // changes with every change of a contact
+    std::vector<std::string> journal;
+    devices::FailureInjection failures;
+    std::function<HRESULT(pim::CHOOSECONTACT&)> chooser;
+
+    // Under the lock: the failure injected for this call, if any; journals the call either way.
+    std::optional<HRESULT> Enter(Call call, std::string line);
+    // Under the lock: the id of a built-in or named property, 0 when the store knows no such name.
+    CEPROPID LookUpName(std::u16string_view name) const;
+    // Under the lock: the named property's id, made with that type when missing.
+    CEPROPID DefineName(std::u16string_view name, std::uint16_t type);
+    // Under the lock: a contact changed; the posts its message needs (local: made through the store's objects).
+    std::vector<ChangePost> Changed(UINT localMessage, bool remote, CEOID oid);
+    // Under the lock: forgets everything.
+    void Clear();
+};
+
+// Without the lock: posts the change messages (wParam the object id, lParam the contacts folder).
+void Post(const std::vector<ChangePost>& posts);
+
+std::string Hex(std::uint32_t value);
+
+}  // namespace platform::contact_store
