@@ -43,7 +43,7 @@ struct EdbOpenTable {
     // A clear deletes and a fill writes one record a call: the statements and the property ids the insert was
     // made for stay with the handle until it closes instead of going back to the volume's cache each call.
     edb::CachedStatement erase;
-    std::vector<std::vector<unsigned char>> insertTexts;  // the encoded texts the insert reads, one per value
+    std::vector<std::vector<char16_t>> insertTexts;    // the encoded texts the insert reads, one per value
     edb::CachedStatement insert;
     std::vector<CEPROPID> insertIds;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -240,17 +242,20 @@ void BindText(sqlite3_stmt* statement, int index, std::u16string_view text) {
     sqlite3_bind_blob64(statement, index, bytes, text.size() * 2, sqlite3_free);
 }
 
-void BindTextInto(sqlite3_stmt* statement, int index, std::u16string_view text, std::vector<unsigned char>& bytes) {
+void BindTextInto(sqlite3_stmt* statement, int index, std::u16string_view text, std::vector<char16_t>& units) {
     if (text.empty()) {
         sqlite3_bind_zeroblob(statement, index, 0);
         return;
     }
-    bytes.resize(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<unsigned char>(text[i] >> 8);
-        bytes[2 * i + 1] = static_cast<unsigned char>(text[i] & 0xFF);
-    }
-    sqlite3_bind_blob64(statement, index, bytes.data(), bytes.size(), SQLITE_STATIC);
+    // Each unit's slot holds its big-endian byte pair; on a little-endian host the copy is one rotation.
+    units.resize(text.size());
+    std::transform(text.begin(), text.end(), units.begin(), [](char16_t unit) {
+        const unsigned char pair[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit & 0xFF)};
+        char16_t slot;
+        std::memcpy(&slot, pair, sizeof slot);
+        return slot;
+    });
+    sqlite3_bind_blob64(statement, index, units.data(), units.size() * sizeof(char16_t), SQLITE_STATIC);
 }
 
 std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column) {
