@@ -7,11 +7,16 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Parvel::Services::Weather {
 
@@ -23,46 +28,90 @@ using Node = rapidxml::xml_node<char>;
 // The body comes from the network; the records are four levels deep.
 constexpr std::size_t kMaxNesting = 64;
 
-Node* Child(const Node* parent, const char* name) { return parent->first_node(name, 0, false); }
+// Names are given with their sizes, so that a look-up does not measure them again.
+Node* Child(const Node* parent, std::string_view name) { return parent->first_node(name.data(), name.size(), false); }
 
-rapidxml::xml_attribute<char>* Attribute(const Node* node, const char* name) {
-    return node->first_attribute(name, 0, false);
+rapidxml::xml_attribute<char>* Attribute(const Node* node, std::string_view name) {
+    return node->first_attribute(name.data(), name.size(), false);
 }
 
 // Leading blanks, a sign, then decimal digits up to the first other character; 0 without digits. Values
-// beyond 32 bits are clamped instead of wrapping.
+// beyond 32 bits are clamped instead of wrapping. This is strtol's reading in the C locale, without its
+// locale look-ups: a forecast carries about a hundred numbers.
 std::int32_t Number(const char* text) {
-    const long value = std::strtol(text, nullptr, 10);
-    if (value > std::numeric_limits<std::int32_t>::max()) return std::numeric_limits<std::int32_t>::max();
-    if (value < std::numeric_limits<std::int32_t>::min()) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(value);
+    const char* p = text;
+    while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    constexpr std::int64_t kBeyond = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+    std::int64_t magnitude = 0;
+    for (; *p >= '0' && *p <= '9'; ++p) magnitude = std::min(magnitude * 10 + (*p - '0'), kBeyond);
+    if (negative) return static_cast<std::int32_t>(-magnitude);
+    return static_cast<std::int32_t>(std::min(magnitude, kBeyond - 1));
 }
 
-BString Text(const Node* node) { return Bstrlib::__UTF8ToBString(node->value(), node->value_size()); }
+// The texts are short and nearly always ASCII: those are widened on the stack straight into the string,
+// the rest go through the full UTF-8 decoder.
+BString Text(const char* text, std::size_t size) {
+    constexpr std::size_t kShort = 64;
+    if (size <= kShort) {
+        char16_t units[kShort];
+        for (std::size_t i = 0; i < size; ++i) {
+            const auto byte = static_cast<unsigned char>(text[i]);
+            if (byte >= 0x80) return Bstrlib::__UTF8ToBString(text, size);
+            units[i] = byte;
+        }
+        return size == 0 ? BString() : BString(units, static_cast<std::int32_t>(size));
+    }
+    return Bstrlib::__UTF8ToBString(text, size);
+}
+
+BString Text(const Node* node) { return Text(node->value(), node->value_size()); }
 
 BString Text(const rapidxml::xml_attribute<char>* attribute) {
-    return Bstrlib::__UTF8ToBString(attribute->value(), attribute->value_size());
+    return Text(attribute->value(), attribute->value_size());
 }
 
 class ForecastReader {
 public:
-    explicit ForecastReader(Log::IScopedLog& log) : m_Log(log) {}
+    explicit ForecastReader(Log::IScopedLog& log) : m_Log(log) { m_Texts.reserve(kSharedTexts); }
+
+    // Whether some sink takes lines of that level. A day logs about a dozen lines and asking the channel
+    // takes its manager's lock, so the answer for each level the reader uses is asked once per document.
+    bool Enabled(Log::Level level) {
+        if (level < 0 || level >= kCachedLevels) return m_Log.IsEnabled(level);
+        std::optional<bool>& enabled = m_Enabled[static_cast<std::size_t>(level)];
+        if (!enabled) enabled = m_Log.IsEnabled(level);
+        return *enabled;
+    }
 
     void Line(Log::Level level, const BString& text) {
-        if (m_Log.IsEnabled(level)) m_Log.Stream(level)->GetStream() << text;
+        if (Enabled(level)) m_Log.Stream(level)->GetStream() << text;
     }
 
     // Formats only lines that some sink takes: a large body logs several lines per day.
     template <class... Args>
     void Line(Log::Level level, const char16_t* format, const Args&... args) {
-        if (!m_Log.IsEnabled(level)) return;
+        if (!Enabled(level)) return;
         BString text;
         text.format(format, args...);
         Line(level, text);
     }
 
     void Line(Log::Level level, const char16_t* text) {
-        if (m_Log.IsEnabled(level)) m_Log.Stream(level)->GetStream() << text;
+        if (Enabled(level)) m_Log.Stream(level)->GetStream() << text;
+    }
+
+    // The text of an element, made once per document: the day and night parts of a day share its date, and a
+    // forecast repeats a few condition texts. Copies share the string's record.
+    BString SharedText(const Node* node) {
+        const std::string_view bytes(node->value(), node->value_size());
+        for (const auto& [known, text] : m_Texts) {
+            if (known == bytes) return text;
+        }
+        BString text = Text(node);
+        if (m_Texts.size() < kSharedTexts) m_Texts.emplace_back(bytes, text);
+        return text;
     }
 
     // Reads "c" and "f" of a temperature element, logging each that is missing.
@@ -73,7 +122,7 @@ public:
                    u"No fahrenheit attribute -- this may be normal. If so, change this code.");
     }
 
-    void ReadNumber(const Node* node, const char* name, std::int32_t& value, const char16_t* missing) {
+    void ReadNumber(const Node* node, std::string_view name, std::int32_t& value, const char16_t* missing) {
         if (const auto* attribute = Attribute(node, name)) {
             value = Number(attribute->value());
         } else {
@@ -81,9 +130,8 @@ public:
         }
     }
 
-    // The icon number and the text of a "condition"; false (logged) when the element or its icon is missing.
-    bool ReadCondition(const Node* parent, std::int32_t& condition, BString& conditionString) {
-        const Node* node = Child(parent, "condition");
+    // The icon number and the text of a "condition" element; false (logged) when it or its icon is missing.
+    bool ReadCondition(const Node* node, std::int32_t& condition, BString& conditionString) {
         if (node == nullptr) {
             Line(3, u"Could not find condition node.");
             return false;
@@ -94,7 +142,7 @@ public:
             return false;
         }
         condition = Number(icon->value());
-        conditionString = Text(node);
+        conditionString = SharedText(node);
         Line(0, u"Parsed condition %i - %s", condition, conditionString);
         return true;
     }
@@ -107,7 +155,7 @@ public:
         } else {
             Line(0, u"No temp node present.");
         }
-        if (!ReadCondition(current, conditions.condition, conditions.conditionString)) {
+        if (!ReadCondition(Child(current, "condition"), conditions.condition, conditions.conditionString)) {
             throw rapidxml::parse_error("Could not find condition node.", nullptr);
         }
         Line(0, u"Done parsing current conditions, adding forecast point to forecast.");
@@ -118,53 +166,68 @@ public:
 
 private:
     void ReadName(const Node* name, ForecastPoint& point);
-    bool ReadWindDirection(const Node* day, ForecastPoint& point);
+    bool ReadWindDirection(const Node* winddir, ForecastPoint& point);
+
+    static constexpr Log::Level kCachedLevels = 4;
+    // A long document with ever new texts costs at most this many comparisons a text.
+    static constexpr std::size_t kSharedTexts = 16;
 
     Log::IScopedLog& m_Log;
+    std::array<std::optional<bool>, kCachedLevels> m_Enabled;
+    // The texts made so far, by the bytes they were made of (in the parsed body, which outlives the reader).
+    std::vector<std::pair<std::string_view, BString>> m_Texts;
 };
 
+// What a point's dayOfWeek says: nothing for the day and night parts, a weekday, or "Unknown".
+enum class Weekday { None, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday, Unknown };
+
+// The texts are made once and shared by every point (a copy shares the record).
+const BString& DayOfWeek(Weekday day) {
+    static const std::array<BString, 9> kTexts = {
+        BString(u""),         BString(u"Monday"), BString(u"Tuesday"),  BString(u"Wednesday"), BString(u"Thursday"),
+        BString(u"Friday"),   BString(u"Saturday"), BString(u"Sunday"), BString(u"Unknown")};
+    return kTexts[static_cast<std::size_t>(day)];
+}
+
 struct DayName {
-    const char* name;
+    std::string_view name;
     std::int32_t type;
-    const char16_t* dayOfWeek;
+    Weekday dayOfWeek;
 };
 
 constexpr DayName kDayNames[] = {
-    {"Today", Day, u""},
-    {"Tonight", Night, u""},
-    {"Tomorrow", Day, u""},
-    {"Tomorrow Night", Night, u""},
-    {"Mon", TwentyFourHour, u"Monday"},
-    {"Tue", TwentyFourHour, u"Tuesday"},
-    {"Wed", TwentyFourHour, u"Wednesday"},
-    {"Thu", TwentyFourHour, u"Thursday"},
-    {"Fri", TwentyFourHour, u"Friday"},
-    {"Sat", TwentyFourHour, u"Saturday"},
-    {"Sun", TwentyFourHour, u"Sunday"},
+    {"Today", Day, Weekday::None},
+    {"Tonight", Night, Weekday::None},
+    {"Tomorrow", Day, Weekday::None},
+    {"Tomorrow Night", Night, Weekday::None},
+    {"Mon", TwentyFourHour, Weekday::Monday},
+    {"Tue", TwentyFourHour, Weekday::Tuesday},
+    {"Wed", TwentyFourHour, Weekday::Wednesday},
+    {"Thu", TwentyFourHour, Weekday::Thursday},
+    {"Fri", TwentyFourHour, Weekday::Friday},
+    {"Sat", TwentyFourHour, Weekday::Saturday},
+    {"Sun", TwentyFourHour, Weekday::Sunday},
 };
 
-constexpr const char* kDirections[] = {"N",   "E",   "S",   "W",   "NE",  "SE",  "SW",  "NW",
-                                       "NNE", "ENE", "ESE", "SSE", "SSW", "WSW", "WNW", "NNW"};
+constexpr std::string_view kDirections[] = {"N",   "E",   "S",   "W",   "NE",  "SE",  "SW",  "NW",
+                                            "NNE", "ENE", "ESE", "SSE", "SSW", "WSW", "WNW", "NNW"};
 
-bool SameCaseless(const char* text, std::size_t size, const char* expected) {
-    return std::strlen(expected) == size && strncasecmp(text, expected, size) == 0;
+// Without regard to the case of ASCII letters, as the element names are matched.
+bool SameCaseless(const char* text, std::size_t size, std::string_view expected) {
+    return rapidxml::internal::compare(text, size, expected.data(), expected.size(), false);
 }
 
 void ForecastReader::ReadName(const Node* name, ForecastPoint& point) {
-    point.type = TwentyFourHour;
-    point.dayOfWeek = BString(u"Unknown");
-    for (const DayName& known : kDayNames) {
-        if (SameCaseless(name->value(), name->value_size(), known.name)) {
-            point.type = known.type;
-            point.dayOfWeek = BString(known.dayOfWeek);
-            break;
-        }
-    }
+    const DayName* found = std::find_if(std::begin(kDayNames), std::end(kDayNames), [&](const DayName& known) {
+        return SameCaseless(name->value(), name->value_size(), known.name);
+    });
+    const bool known = found != std::end(kDayNames);
+    point.type = known ? found->type : TwentyFourHour;
+    point.dayOfWeek = DayOfWeek(known ? found->dayOfWeek : Weekday::Unknown);
     Line(0, u"Parsed name node: %i", point.type);
 }
 
-bool ForecastReader::ReadWindDirection(const Node* day, ForecastPoint& point) {
-    const Node* winddir = Child(day, "winddir");
+bool ForecastReader::ReadWindDirection(const Node* winddir, ForecastPoint& point) {
     if (winddir == nullptr) {
         Line(3, u"Could not find winddir node.");
         return false;
@@ -182,9 +245,8 @@ bool ForecastReader::ReadWindDirection(const Node* day, ForecastPoint& point) {
             break;
         }
     }
-    const BString text = Text(direction);
-    if (!known) Line(3, u"Unknown wind direction: %s", text);
-    Line(0, u"Parsed wind direction: %s - %i", text, point.windDirection);
+    if (!known && Enabled(3)) Line(3, u"Unknown wind direction: %s", Text(direction));
+    if (Enabled(0)) Line(0, u"Parsed wind direction: %s - %i", Text(direction), point.windDirection);
     return true;
 }
 
@@ -195,7 +257,7 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
         Line(3, u"Could not find date node.");
         return false;
     }
-    point.date = Text(date);
+    point.date = SharedText(date);
     Line(0, u"Parsed date: %s", point.date);
 
     const Node* name = Child(day, "name");
@@ -205,7 +267,7 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
     }
     ReadName(name, point);
 
-    if (!ReadCondition(day, point.condition, point.conditionString)) return false;
+    if (!ReadCondition(Child(day, "condition"), point.condition, point.conditionString)) return false;
 
     if (const Node* low = Child(day, "low")) {
         ReadTemperatures(low, point.lowC, point.lowF);
@@ -220,7 +282,7 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
         Line(0, u"No high node present.");
     }
 
-    if (!ReadWindDirection(day, point)) return false;
+    if (!ReadWindDirection(Child(day, "winddir"), point)) return false;
 
     const Node* windspd = Child(day, "windspd");
     if (windspd == nullptr) {
@@ -241,6 +303,10 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
     return true;
 }
 
+constexpr std::string_view kDay = "day";
+
+const Node* NextDay(const Node* day) { return day->next_sibling(kDay.data(), kDay.size(), false); }
+
 }  // namespace
 
 ForecastInfoPtr AccuWeatherDownloadThread::ParseForecast(char* text, Log::IScopedLog& log) {
@@ -251,7 +317,8 @@ ForecastInfoPtr AccuWeatherDownloadThread::ParseForecast(char* text, Log::IScope
         throw rapidxml::parse_error("Document nested too deeply.", text);
     }
     rapidxml::xml_document<char> document;
-    document.parse<0>(text);
+    // Only element values are read, so the parser makes no separate nodes for text and CDATA.
+    document.parse<rapidxml::parse_no_data_nodes>(text);
 
     const Node* weather = Child(&document, "weather");
     if (weather == nullptr) throw rapidxml::parse_error("Could not find weather node.", nullptr);
@@ -260,10 +327,12 @@ ForecastInfoPtr AccuWeatherDownloadThread::ParseForecast(char* text, Log::IScope
 
     const Node* forecast = Child(weather, "forecast");
     if (forecast == nullptr) throw rapidxml::parse_error("Could not find forecast node.", nullptr);
-    for (const Node* day = forecast->first_node("day", 0, false); day != nullptr;
-         day = day->next_sibling("day", 0, false)) {
+    std::size_t days = 0;
+    for (const Node* day = Child(forecast, kDay); day != nullptr; day = NextDay(day)) ++days;
+    info->forecast.reserve(days);
+    for (const Node* day = Child(forecast, kDay); day != nullptr; day = NextDay(day)) {
         ForecastPoint point;
-        if (reader.ReadDay(day, point)) info->forecast.push_back(point);
+        if (reader.ReadDay(day, point)) info->forecast.push_back(std::move(point));
     }
     return info;
 }

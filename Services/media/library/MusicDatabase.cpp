@@ -99,11 +99,13 @@ bool MusicDatabase::Select(std::int32_t view, const MusicWhereConditions* condit
     ready();
     if (tables_.query(query) != Services::Media::kSuccess) return false;
     m_CurMusicList.clear();
-    m_PlayOrder.clear();
+    m_CurMusicList.reserve(query.recordCount);
+    SharedTexts texts;
     for (std::uint32_t i = 0; i < query.recordCount; ++i) {
-        m_CurMusicList.push_back(SongOfRecord(query.records[i]));
-        m_PlayOrder.push_back(static_cast<std::int32_t>(i));
+        m_CurMusicList.push_back(SongOfRecord(query.records[i], texts));
     }
+    m_PlayOrder.resize(query.recordCount);
+    std::iota(m_PlayOrder.begin(), m_PlayOrder.end(), 0);
     return true;
 }
 
@@ -113,7 +115,9 @@ QueryResultPtr<MusicInfo> MusicDatabase::GetList(std::int32_t view, const MusicW
     ready();
     if (tables_.query(query) != Services::Media::kSuccess) return MakeMusicQueryResult<MusicInfo>();
     std::vector<std::shared_ptr<MusicInfo>> songs;
-    for (std::uint32_t i = 0; i < query.recordCount; ++i) songs.push_back(SongOfRecord(query.records[i]));
+    songs.reserve(query.recordCount);
+    SharedTexts texts;
+    for (std::uint32_t i = 0; i < query.recordCount; ++i) songs.push_back(SongOfRecord(query.records[i], texts));
     return MakeMusicQueryResult(std::move(songs));
 }
 

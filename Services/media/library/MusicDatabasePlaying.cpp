@@ -43,9 +43,10 @@ bool MusicDatabase::SelectPlayingList() {
     m_CurMusicList.clear();
     m_PlayOrder.clear();
     m_NowPlayingCount = query.recordCount;
+    SharedTexts texts;
     for (std::uint32_t i = 0; i < query.recordCount; ++i) {
         std::int32_t playOrder = 0;
-        m_CurMusicList.push_back(NowPlayingSongOfRecord(query.records[i], &playOrder));
+        m_CurMusicList.push_back(NowPlayingSongOfRecord(query.records[i], &playOrder, texts));
         m_PlayOrder.push_back(playOrder);
     }
     return true;

@@ -30,12 +30,12 @@ const Services::Media::TableSpec& Playlists() {
     return spec;
 }
 
-BString SongText(const void* record, std::uint32_t field) {
-    return BString(RecordText(record, Songs().fieldOffset(kSongMask, field)));
+const char16_t* SongText(const void* record, std::uint32_t field) {
+    return RecordText(record, Songs().fieldOffset(kSongMask, field));
 }
 
-BString NowPlayingText(const void* record, std::uint32_t field) {
-    return BString(RecordText(record, NowPlaying().fieldOffset(kNowPlayingReadMask, field)));
+const char16_t* NowPlayingText(const void* record, std::uint32_t field) {
+    return RecordText(record, NowPlaying().fieldOffset(kNowPlayingReadMask, field));
 }
 
 // Now-playing fields by external id.
@@ -48,26 +48,36 @@ const char16_t* TextOf(const BString& text) { return text.data() != nullptr ? te
 
 }  // namespace
 
-std::shared_ptr<MusicInfo> SongOfRecord(const void* record) {
+BString SharedTexts::operator()(const char16_t* text) {
+    if (text == nullptr) return BString(text);  // reported as any null text is, and left out of the table
+    const auto found = texts_.find(std::u16string_view(text));
+    if (found != texts_.end()) return found->second;
+    BString shared(text);
+    const std::u16string_view units = Bstrlib::View(shared);
+    return texts_.emplace(units, std::move(shared)).first->second;
+}
+
+// Titles and file paths differ from song to song: sharing would only add a look-up to each.
+std::shared_ptr<MusicInfo> SongOfRecord(const void* record, SharedTexts& texts) {
     auto song = std::make_shared<MusicInfo>();
-    song->ArtPath = SongText(record, SongField::AlbumArt);
-    song->Artist = SongText(record, SongField::Artist);
-    song->Title = SongText(record, SongField::Title);
-    song->Album = SongText(record, SongField::Album);
-    song->Genre = SongText(record, SongField::Genre);
-    song->Composer = SongText(record, SongField::Composer);
-    song->FilePath = SongText(record, SongField::Path);
+    song->ArtPath = texts(SongText(record, SongField::AlbumArt));
+    song->Artist = texts(SongText(record, SongField::Artist));
+    song->Title = BString(SongText(record, SongField::Title));
+    song->Album = texts(SongText(record, SongField::Album));
+    song->Genre = texts(SongText(record, SongField::Genre));
+    song->Composer = texts(SongText(record, SongField::Composer));
+    song->FilePath = BString(SongText(record, SongField::Path));
     song->State = RecordInteger(record, Songs().fieldOffset(kSongMask, SongField::State));
     return song;
 }
 
-std::shared_ptr<MusicInfo> NowPlayingSongOfRecord(const void* record, std::int32_t* playOrder) {
+std::shared_ptr<MusicInfo> NowPlayingSongOfRecord(const void* record, std::int32_t* playOrder, SharedTexts& texts) {
     auto song = std::make_shared<MusicInfo>();
-    song->ArtPath = NowPlayingText(record, NowPlayingField::ArtPath);
-    song->Artist = NowPlayingText(record, NowPlayingField::Artist);
-    song->Title = NowPlayingText(record, NowPlayingField::Title);
-    song->Album = NowPlayingText(record, NowPlayingField::Album);
-    song->FilePath = NowPlayingText(record, NowPlayingField::Path);
+    song->ArtPath = texts(NowPlayingText(record, NowPlayingField::ArtPath));
+    song->Artist = texts(NowPlayingText(record, NowPlayingField::Artist));
+    song->Title = BString(NowPlayingText(record, NowPlayingField::Title));
+    song->Album = texts(NowPlayingText(record, NowPlayingField::Album));
+    song->FilePath = BString(NowPlayingText(record, NowPlayingField::Path));
     *playOrder = RecordInteger(record, NowPlaying().fieldOffset(kNowPlayingReadMask, NowPlayingField::PlayOrder));
     return song;
 }

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Parvel::database {
@@ -19,10 +21,23 @@ inline constexpr std::uint32_t kNowPlayingReadMask = 252;
 // The playlist fields: name, kind, id, path (view 3).
 inline constexpr std::uint32_t kPlaylistMask = 30;
 
-// A song of a record of kSongMask.
-std::shared_ptr<MusicInfo> SongOfRecord(const void* record);
-// A song of a now-playing record of kNowPlayingReadMask, and its play-order value.
-std::shared_ptr<MusicInfo> NowPlayingSongOfRecord(const void* record, std::int32_t* playOrder);
+// One string per distinct text among the records of one read. A library repeats its artists, albums, genres,
+// composers and art paths over many songs; a copy of a string shares its record, so the songs of a read share
+// those texts instead of each allocating and later freeing its own, which is most of what reading costs.
+class SharedTexts {
+public:
+    // The string of the zero-terminated text, made at its first occurrence.
+    BString operator()(const char16_t* text);
+
+private:
+    // Keyed by each string's own units, which stay put while the string lives here unchanged.
+    std::unordered_map<std::u16string_view, BString> texts_;
+};
+
+// A song of a record of kSongMask; its repeated texts come from texts.
+std::shared_ptr<MusicInfo> SongOfRecord(const void* record, SharedTexts& texts);
+// A song of a now-playing record of kNowPlayingReadMask, and its play-order value; as SongOfRecord.
+std::shared_ptr<MusicInfo> NowPlayingSongOfRecord(const void* record, std::int32_t* playOrder, SharedTexts& texts);
 // A playlist of a record of kPlaylistMask, and its id.
 std::shared_ptr<PlaylistInfo> PlaylistOfRecord(const void* record, std::int32_t* id);
 // The first field of a record, as the group views give a name.

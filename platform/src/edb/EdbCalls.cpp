@@ -28,7 +28,10 @@ struct EdbOpenTable {
     edb::TableSchema schema;
     std::optional<SORTORDERSPECEX> sortOrder;
     std::string columns;  // "oid, p.., p.." in declaration order
+    std::string allRecords;  // the SELECT of every record in the sort order
     edb::CachedStatement walk;
+    bool walkIsAll = false;          // walk is the allRecords statement
+    edb::CachedStatement idleAll;    // the allRecords statement between walks, reset
     bool positioned = false;   // walk stands on a record
     CEOID current = 0;         // its object id
     bool walkIsEqual = false;  // walk holds only the records equal to a seek's values
@@ -37,6 +40,12 @@ struct EdbOpenTable {
     std::vector<CEPROPID> readIds;
     std::vector<int> readColumns;
     std::vector<edb::ReadColumn> readValues;
+    // A clear deletes and a fill writes one record a call: the statements and the property ids the insert was
+    // made for stay with the handle until it closes instead of going back to the volume's cache each call.
+    edb::CachedStatement erase;
+    std::vector<std::vector<char16_t>> insertTexts;    // the encoded texts the insert reads, one per value
+    edb::CachedStatement insert;
+    std::vector<CEPROPID> insertIds;
 };
 
 namespace {
@@ -86,8 +95,8 @@ void StartWriting(EdbOpenTable& table) {
 }
 
 CEOID SeekBeginning(EdbOpenTable& table) {
-    table.walk = table.volume->take("SELECT " + table.columns + " FROM " + edb::RecordTableName(table.schema.oid) +
-                                    " ORDER BY " + edb::OrderClause(table.sortOrder ? &*table.sortOrder : nullptr));
+    table.walk = table.idleAll ? std::move(table.idleAll) : table.volume->take(table.allRecords);
+    table.walkIsAll = true;
     table.walkIsEqual = false;
     table.positioned = false;
     if (!table.walk) return 0;
@@ -119,6 +128,7 @@ CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
     }
     table.walk = table.volume->take("SELECT " + table.columns + " FROM " + edb::RecordTableName(table.schema.oid) +
                                     where + " ORDER BY " + edb::OrderClause(order));
+    table.walkIsAll = false;
     table.walkIsEqual = true;
     table.positioned = false;
     if (!table.walk) return 0;
@@ -128,9 +138,15 @@ CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
     return Step(table);
 }
 
-// Ends the walk: the next seek starts afresh.
+// Ends the walk: the next seek starts afresh. A clear seeks to the beginning once a record, so the statement of
+// every record stays with the handle, reset, for the next walk.
 void EndWalk(EdbOpenTable& table) {
+    if (table.walkIsAll && table.walk) {
+        sqlite3_reset(table.walk.get());
+        table.idleAll = std::move(table.walk);
+    }
     table.walk.reset();
+    table.walkIsAll = false;
     table.walkIsEqual = false;
     table.positioned = false;
 }
@@ -207,6 +223,8 @@ CEHANDLE CeOpenDatabaseInSession(void* /*session*/, const CEGUID* volume, CEOID*
         }
         table->columns = "oid";
         for (CEPROPID id : schema->properties) table->columns += ", " + edb::ColumnName(id);
+        table->allRecords = "SELECT " + table->columns + " FROM " + edb::RecordTableName(schema->oid) + " ORDER BY " +
+                            edb::OrderClause(table->sortOrder ? &*table->sortOrder : nullptr);
         if (oid) *oid = schema->oid;
         table->volume = std::move(file);
         table->schema = std::move(*schema);
@@ -321,20 +339,36 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
         // Records are only added here; the audio program rewrites its own tables.
         if (oid != 0 || (count && !values)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
         StartWriting(*table);
-        std::string columns = "oid";
-        std::string parameters = "NULL";
-        for (WORD i = 0; i < count; ++i) {
-            if (!table->schema.columnOf(values[i].propid)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
-            columns += ", " + edb::ColumnName(values[i].propid);
-            parameters += ", ?" + std::to_string(i + 1);
+        const bool sameIds = table->insert && table->insertIds.size() == count &&
+                             std::equal(table->insertIds.begin(), table->insertIds.end(), values,
+                                        [](CEPROPID id, const CEPROPVAL& value) { return id == value.propid; });
+        if (!sameIds) {
+            std::string columns = "oid";
+            std::string parameters = "NULL";
+            for (WORD i = 0; i < count; ++i) {
+                if (!table->schema.columnOf(values[i].propid)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+                columns += ", " + edb::ColumnName(values[i].propid);
+                parameters += ", ?" + std::to_string(i + 1);
+            }
+            table->insertIds.clear();
+            table->insert = table->volume->take("INSERT INTO " + edb::RecordTableName(table->schema.oid) + "(" +
+                                                columns + ") VALUES(" + parameters + ")");
+            if (!table->insert) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the same property twice
+            for (WORD i = 0; i < count; ++i) table->insertIds.push_back(values[i].propid);
         }
-        const edb::CachedStatement insert = table->volume->take("INSERT INTO " + edb::RecordTableName(table->schema.oid) +
-                                                                "(" + columns + ") VALUES(" + parameters + ")");
-        if (!insert) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the same property twice
+        // Every parameter is bound again for each record.
+        sqlite3_stmt* insert = table->insert.get();
+        table->insertTexts.resize(count);
         for (WORD i = 0; i < count; ++i) {
-            if (!BindValue(insert.get(), i + 1, values[i])) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            if (TypeOfProperty(values[i].propid) == CEVT_LPWSTR) {
+                const char16_t* text = values[i].val.lpwstr;
+                edb::BindTextInto(insert, i + 1, text ? std::u16string_view(text) : u"", table->insertTexts[i]);
+            } else if (!BindValue(insert, i + 1, values[i])) {
+                return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            }
         }
-        const int result = sqlite3_step(insert.get());
+        const int result = sqlite3_step(insert);
+        sqlite3_reset(insert);
         if (result == SQLITE_CONSTRAINT) return Fail<CEOID>(ERROR_ALREADY_EXISTS);
         if (result != SQLITE_DONE) return Fail<CEOID>(ERROR_GEN_FAILURE);
         return static_cast<CEOID>(sqlite3_last_insert_rowid(table->volume->connection()));
@@ -346,11 +380,16 @@ BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
         EndWalk(*table);  // the walk loses its place; the next seek starts afresh
         StartWriting(*table);
-        const edb::CachedStatement erase =
-            table->volume->take("DELETE FROM " + edb::RecordTableName(table->schema.oid) + " WHERE oid = ?1");
-        if (!erase) return 0;
-        sqlite3_bind_int64(erase.get(), 1, oid);
-        if (sqlite3_step(erase.get()) != SQLITE_DONE) return Fail<BOOL>(ERROR_GEN_FAILURE);
+        if (!table->erase) {
+            table->erase =
+                table->volume->take("DELETE FROM " + edb::RecordTableName(table->schema.oid) + " WHERE oid = ?1");
+            if (!table->erase) return 0;
+        }
+        sqlite3_stmt* erase = table->erase.get();
+        sqlite3_bind_int64(erase, 1, oid);
+        const int result = sqlite3_step(erase);
+        sqlite3_reset(erase);
+        if (result != SQLITE_DONE) return Fail<BOOL>(ERROR_GEN_FAILURE);
         if (sqlite3_changes(table->volume->connection()) == 0) return Fail<BOOL>(ERROR_INVALID_PARAMETER);
         return 1;
     });

@@ -101,6 +101,9 @@ private:
 
 // Texts are stored as big-endian UTF-16 blobs, so that SQLite's byte order is the code-unit order.
 void BindText(sqlite3_stmt* statement, int index, std::u16string_view text);
+// As BindText, encoding into units, which the statement reads until it is next bound or reset: a statement run
+// once a record reuses the same blocks instead of allocating and copying each text.
+void BindTextInto(sqlite3_stmt* statement, int index, std::u16string_view text, std::vector<char16_t>& units);
 std::u16string ColumnText(sqlite3_stmt* statement, int column);
 std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column);
 void CopyColumnText(sqlite3_stmt* statement, int column, char16_t* out);

@@ -2,6 +2,9 @@
 
 #include "platform/Errors.h"
 
+#include <algorithm>
+#include <cstring>
+#include <new>
 #include <string>
 
 namespace platform::edb {
@@ -229,12 +232,30 @@ void BindText(sqlite3_stmt* statement, int index, std::u16string_view text) {
         sqlite3_bind_zeroblob(statement, index, 0);  // a null pointer would bind SQL NULL (absent)
         return;
     }
-    std::string bytes(text.size() * 2, '\0');
+    // Encoded straight into SQLite's own block, which the statement then owns: no copy of a copy.
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(text.size() * 2));
+    if (bytes == nullptr) throw std::bad_alloc();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<char>(text[i] >> 8);
-        bytes[2 * i + 1] = static_cast<char>(text[i] & 0xFF);
+        bytes[2 * i] = static_cast<unsigned char>(text[i] >> 8);
+        bytes[2 * i + 1] = static_cast<unsigned char>(text[i] & 0xFF);
     }
-    sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob64(statement, index, bytes, text.size() * 2, sqlite3_free);
+}
+
+void BindTextInto(sqlite3_stmt* statement, int index, std::u16string_view text, std::vector<char16_t>& units) {
+    if (text.empty()) {
+        sqlite3_bind_zeroblob(statement, index, 0);
+        return;
+    }
+    // Each unit's slot holds its big-endian byte pair; on a little-endian host the copy is one rotation.
+    units.resize(text.size());
+    std::transform(text.begin(), text.end(), units.begin(), [](char16_t unit) {
+        const unsigned char pair[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit & 0xFF)};
+        char16_t slot;
+        std::memcpy(&slot, pair, sizeof slot);
+        return slot;
+    });
+    sqlite3_bind_blob64(statement, index, units.data(), units.size() * sizeof(char16_t), SQLITE_STATIC);
 }
 
 std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column) {

@@ -20,6 +20,16 @@ const char* SkipWhitespace(const char* p) {
 
 bool StartsWith(const char* p, const char* prefix) { return std::strncmp(p, prefix, std::strlen(prefix)) == 0; }
 
+// The next c, or null when the text ends first. Element texts and attribute values are short, and a plain scan
+// of a few characters costs a fraction of what setting up the library's wide search does.
+const char* Find(const char* p, char c) {
+    while (*p != c) {
+        if (*p == '\0') return nullptr;
+        ++p;
+    }
+    return p;
+}
+
 // Just past the next terminator, or null when the text ends first.
 const char* SkipPast(const char* p, const char* terminator) {
     const char* found = std::strstr(p, terminator);
@@ -68,7 +78,7 @@ TagEnd SkipStartTag(const char*& p) {
         p = SkipWhitespace(p + 1);
         const char quote = *p;
         if (quote != '\'' && quote != '"') return TagEnd::Error;
-        p = std::strchr(p + 1, quote);  // character references never produce the raw quote
+        p = Find(p + 1, quote);  // character references never produce the raw quote
         if (p == nullptr) return TagEnd::Error;
         p = SkipWhitespace(p + 1);
     }
@@ -94,7 +104,7 @@ bool NestingWithin(const char* text, std::size_t maxDepth) {
         if (*p == '\0') return true;
         if (*p != '<') {
             if (depth == 0) return true;  // rapidxml stops: text outside the root element
-            p = std::strchr(p, '<');  // element text; at the end of the text the walk is over
+            p = Find(p, '<');  // element text; at the end of the text the walk is over
             continue;
         }
         if (depth > 0 && p[1] == '/') {  // closing tag; its name is not checked
