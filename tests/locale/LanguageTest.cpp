@@ -134,7 +134,7 @@ TEST_F(LanguageTest, RefusedFilesLeaveTheTableEmpty) {
         {"nested too deep", Xliff(deep)},
     };
 
-    const auto check = [this](const char* name, const char16_t* path) {
+    const auto check = [](const char* name, const char16_t* path) {
         Language table;
         table.Set(u"stale", u"from before");
         EXPECT_FALSE(table.Load(path)) << name;

@@ -86,7 +86,7 @@ using Kinds = testing::Types<ondrel::FixedProperty, ondrel::IntProperty, ondrel:
                              ondrel::BoolProperty, ondrel::StringProperty, ondrel::ColorProperty,
                              ondrel::Vector2Property, ondrel::SizeProperty, ondrel::Vector3Property,
                              ondrel::RectFProperty, ondrel::MaskRectProperty, ondrel::FilepathProperty>;
-TYPED_TEST_SUITE(PropertySet, Kinds);
+TYPED_TEST_SUITE(PropertySet, Kinds, );
 
 TYPED_TEST(PropertySet, FiresOncePerRealChangeWithTheNewValue) {
     using S = Samples<TypeParam>;

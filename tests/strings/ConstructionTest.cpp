@@ -129,7 +129,8 @@ TEST(BStringAssignment, SelfAssignmentChangesNothing) {
     const BString& alias = text;
     text = alias;
     EXPECT_EQ(Utf8(text), "same");
-    text = std::move(text);
+    BString& self = text;
+    text = std::move(self);
     EXPECT_EQ(Utf8(text), "same");
 }
 

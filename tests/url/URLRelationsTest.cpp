@@ -103,8 +103,8 @@ TEST(URLRelations, MakeRelativeThrowsWhenNeitherLiesBelowTheOther) {
     const std::string message = "URL::MakeRelative was passed two urls that could not be made relative";
     const std::pair<const char16_t*, const char16_t*> unrelated[] = {
         {u"\\a\\x.txt", u"\\a\\y.txt"}, {u"\\a\\x.txt", u"\\a\\x.txt"}, {u"\\a\\b\\c", u"\\a\\d\\e"}};
-    for (const auto& [first, second] : unrelated) {
-        EXPECT_EQ(ErrorOf([&] { URL::MakeRelative(URL(first), URL(second)); }), message);
+    for (const auto& pair : unrelated) {
+        EXPECT_EQ(ErrorOf([&] { URL::MakeRelative(URL(pair.first), URL(pair.second)); }), message);
     }
 }
 
