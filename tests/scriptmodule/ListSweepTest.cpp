@@ -4,6 +4,7 @@
 // sanitizers watch memory).
 
 #include "ListsMovie.h"
+#include "SweepMembers.h"
 
 #include "tarnwell/swig/Runtime.h"
 
@@ -21,38 +22,6 @@ bool IsListClass(const std::string& name) {
         }
     }
     return false;
-}
-
-// Pushes members = { {class, member, function}, ... } for the list classes of the ring.
-void PushListMembers(lua_State* L) {
-    lua_newtable(L);
-    int count = 0;
-    const auto add = [&](const char* clss, const std::string& member, lua_CFunction function) {
-        lua_createtable(L, 3, 0);
-        lua_pushstring(L, clss);
-        lua_rawseti(L, -2, 1);
-        lua_pushstring(L, member.c_str());
-        lua_rawseti(L, -2, 2);
-        lua_pushcfunction(L, function);
-        lua_rawseti(L, -2, 3);
-        lua_rawseti(L, -2, ++count);
-    };
-    swig_module_info* ring = SWIG_Lua_GetModule(L);
-    for (std::size_t i = 0; i < ring->size; ++i) {
-        const swig_lua_class* clss = ring->types[i]->clientdata;
-        if (clss == nullptr || clss->type == nullptr || *clss->type != ring->types[i] || !IsListClass(clss->name)) {
-            continue;
-        }
-        for (const swig_lua_method* m = clss->methods; m != nullptr && m->name != nullptr; ++m) {
-            add(clss->name, m->name, m->method);
-        }
-        for (const swig_lua_attribute* a = clss->attributes; a != nullptr && a->name != nullptr; ++a) {
-            add(clss->name, std::string("get ") + a->name, a->getmethod);
-            if (a->setmethod != nullptr && a->setmethod != SWIG_Lua_set_immutable) {
-                add(clss->name, std::string("set ") + a->name, a->setmethod);
-            }
-        }
-    }
 }
 
 const char* const kSweep = R"lua(
@@ -149,7 +118,7 @@ class ListSweep : public ListsMovie {};
 
 TEST_F(ListSweep, EveryListMemberTakesAwkwardArgumentsInsideAndOutsideViews) {
     ASSERT_EQ(luaL_loadbuffer(L(), kSweep, std::char_traits<char>::length(kSweep), "sweep"), 0);
-    PushListMembers(L());
+    PushMembers(L(), IsListClass);
     const bool ok = lua_pcall(L(), 1, 0, 0) == 0;
     EXPECT_TRUE(ok) << (lua_tostring(L(), -1) != nullptr ? lua_tostring(L(), -1) : "non-text error");
     Step(3);

@@ -7,6 +7,7 @@
 
 #include "ModuleState.h"
 #include "MovieHarness.h"
+#include "SweepMembers.h"
 
 #include "tarnwell/swig/Runtime.h"
 
@@ -14,42 +15,6 @@
 
 namespace scriptmodule {
 namespace {
-
-// Pushes members = { {class, member, function}, ... } for every class record of the ring.
-void PushMembers(lua_State* L) {
-    lua_newtable(L);
-    int count = 0;
-    const auto add = [&](const char* clss, const std::string& member, lua_CFunction function) {
-        lua_createtable(L, 3, 0);
-        lua_pushstring(L, clss);
-        lua_rawseti(L, -2, 1);
-        lua_pushstring(L, member.c_str());
-        lua_rawseti(L, -2, 2);
-        lua_pushcfunction(L, function);
-        lua_rawseti(L, -2, 3);
-        lua_rawseti(L, -2, ++count);
-    };
-    swig_module_info* ring = SWIG_Lua_GetModule(L);
-    swig_module_info* module = ring;
-    do {
-        for (std::size_t i = 0; i < module->size; ++i) {
-            const swig_lua_class* clss = module->types[i]->clientdata;
-            if (clss == nullptr || clss->type == nullptr || *clss->type != module->types[i]) {
-                continue;
-            }
-            for (const swig_lua_method* m = clss->methods; m != nullptr && m->name != nullptr; ++m) {
-                add(clss->name, m->name, m->method);
-            }
-            for (const swig_lua_attribute* a = clss->attributes; a != nullptr && a->name != nullptr; ++a) {
-                add(clss->name, std::string("get ") + a->name, a->getmethod);
-                if (a->setmethod != nullptr && a->setmethod != SWIG_Lua_set_immutable) {
-                    add(clss->name, std::string("set ") + a->name, a->setmethod);
-                }
-            }
-        }
-        module = module->next;
-    } while (module != nullptr && module != ring);
-}
 
 // The sweep script: arguments `members` and, for the movie sweep, `fixture`: makers of the movie's objects
 // by class; only those classes are swept then.
@@ -167,7 +132,7 @@ std::string Sweep(lua_State* L, int fixtureIndex) {
     if (luaL_loadbuffer(L, kSweep, std::char_traits<char>::length(kSweep), "sweep") != 0) {
         return lua_tostring(L, -1);
     }
-    PushMembers(L);
+    PushMembers(L, [](const std::string&) { return true; });
     if (fixtureIndex != 0) {
         lua_pushvalue(L, fixtureIndex);
     }
