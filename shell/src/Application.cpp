@@ -36,7 +36,14 @@ void* Application::s_pvSwigType = nullptr;
 namespace {
 
 Application* g_application = nullptr;
-std::unique_ptr<Application> g_ownedApplication;
+
+// The holder of the instance that Instance() makes. It comes into being with the first such instance, so the
+// process's exit destroys that application before the statics that existed by then (the log channels, names
+// and caches its teardown still uses); a holder at namespace scope would outlive them.
+std::unique_ptr<Application>& OwnedApplication() {
+    static std::unique_ptr<Application> owned;
+    return owned;
+}
 
 constexpr const char16_t* kSettingsKey = u"Software\\Orvo\\Parvel";
 constexpr int kDisplayEscapeOn = 100025;
@@ -73,14 +80,14 @@ tarnwell::URL AbsoluteToProgram(tarnwell::URL url) {
 
 Application& Application::Instance() {
     if (g_application == nullptr) {
-        g_ownedApplication = std::make_unique<Application>(InstanceHooks());
+        OwnedApplication() = std::make_unique<Application>(InstanceHooks());
     }
     return *g_application;
 }
 
 void Application::SetInstanceHooks(ApplicationHooks hooks) { InstanceHooks() = std::move(hooks); }
 
-void Application::DestroyInstance() { g_ownedApplication.reset(); }
+void Application::DestroyInstance() { OwnedApplication().reset(); }
 
 Application* Application::Find() { return g_application; }
 

@@ -67,12 +67,11 @@ TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandL
 
     const std::unique_ptr<ShellProcess> closer = Start({"--close"});
     EXPECT_EQ(closer->Wait(), 0);
-    // The close request ends the shell by itself. Its exit code is not checked: taking the application down
-    // after a navigation trips a use-after-free in the page component's clean-up, outside the start-up.
+    // The close request ends the shell by itself; the application goes with the process's exit.
     const int exitCode = first->Wait();
     std::string output;
     for (const std::string& line : first->Lines()) output += line + "\n";
-    EXPECT_NE(exitCode, -1) << output;
+    EXPECT_EQ(exitCode, 0) << output;
 }
 
 }  // namespace
