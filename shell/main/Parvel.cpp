@@ -4,6 +4,7 @@
 #include "CitiesDatabase.h"
 #include "ForecastCache.h"
 #include "Parvel/Application.h"
+#include "Parvel/CrashDump.h"
 #include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
@@ -66,23 +67,20 @@ std::u16string CommandLine(int argc, char** argv) {
 
 }  // namespace
 
+// Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
+// shows where it was thrown.
 int main(int argc, char** argv) {
-    try {
-        // The device's settings (the package key, the language override, the stored page visibility) live in
-        // hive files at the device root.
-        platform::SetRegistryFolder(platform::GetDeviceRoot());
-        Parvel::Services::Weather::ForecastCache::CreateFolder();
-        platform::ConnectXDisplay();
-        Parvel::ApplicationHooks hooks;
-        hooks.endProcess = &ReportFailedIntegrityCheck;
-        hooks.warmServices = &OpenCitiesDatabase;
-        hooks.releaseServices = &Parvel::Services::CitiesDatabase::Close;
-        Parvel::Application::SetInstanceHooks(std::move(hooks));
-        const std::u16string commandLine = CommandLine(argc, argv);
-        return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
-    } catch (const std::exception& failure) {
-        platform::OutputDebugString(u"Parvel: " + platform::Utf8ToUtf16(failure.what()) + u"\n");
-        Parvel::Application::DestroyInstance();
-        return 1;
-    }
+    Parvel::InstallTopLevelFailureHandlers();
+    // The device's settings (the package key, the language override, the stored page visibility) live in hive
+    // files at the device root.
+    platform::SetRegistryFolder(platform::GetDeviceRoot());
+    Parvel::Services::Weather::ForecastCache::CreateFolder();
+    platform::ConnectXDisplay();
+    Parvel::ApplicationHooks hooks;
+    hooks.endProcess = &ReportFailedIntegrityCheck;
+    hooks.warmServices = &OpenCitiesDatabase;
+    hooks.releaseServices = &Parvel::Services::CitiesDatabase::Close;
+    Parvel::Application::SetInstanceHooks(std::move(hooks));
+    const std::u16string commandLine = CommandLine(argc, argv);
+    return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
 }

@@ -117,6 +117,8 @@ Application::Application(ApplicationHooks hooks)
     glidex_.OnRight.Connect(this, &Application::OnSwipeRightKey);
     glidex_.OnLeft.Connect(this, &Application::OnSwipeLeftKey);
     glidex_.OnSwipeComplete.Connect(this, &Application::OnSwipeComplete);
+    navigator_.OnButtonDown.Connect(this, &Application::OnNavigatorKeyDown);
+    navigator_.OnButtonUp.Connect(this, &Application::OnNavigatorKeyUp);
     *renderContext_.GetSurfaceRect() = {0, 0, kViewportWidth, kViewportHeight};
     // Last: a constructor that throws must not leave the service a log of this dead application.
     Services::Shell::SetLog(GetLog(BString(u"Shell")));
@@ -456,6 +458,22 @@ void Application::OnSwipeLeftKey(bool& handled) { OnSwipeKey(ondrel::KeyCode::Sw
 
 void Application::OnSwipeComplete(std::uint32_t code, std::int32_t x, std::int32_t y) {
     if (inputEnabled_ && rootMovie_ != nullptr) rootMovie_->ProcessSwipeCompleteEvent(code, x, y);
+}
+
+bool Application::OnWMButton(platform::WPARAM wParam, platform::LPARAM lParam) {
+    return navigator_.OnWMButton(wParam, lParam);
+}
+
+void Application::OnNavigatorKeyDown(std::uint32_t key, bool& handled) {
+    if (handled) return;
+    applicationLog_->Stream(0)->GetStream() << u"keydown " << key;
+    handled = inputEnabled_ && ProcessKey(kKeyDown, key, false);
+}
+
+void Application::OnNavigatorKeyUp(std::uint32_t key, bool& handled) {
+    if (handled) return;
+    applicationLog_->Stream(0)->GetStream() << u"keyup " << key;
+    handled = inputEnabled_ && ProcessKey(kKeyUp, key, false);
 }
 
 tarnwell::SwigScriptObject Application::GetScriptObject() {
