@@ -117,4 +117,8 @@ int ShellProcess::Wait() {
     return -1;
 }
 
+void ShellProcess::Signal(int signal) const {
+    if (pid_ > 0) ::kill(pid_, signal);
+}
+
 }  // namespace shellprocess

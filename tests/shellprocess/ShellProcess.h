@@ -28,6 +28,8 @@ public:
     // Reads the rest of the output and collects the process: its exit code, -1 when it did not exit by itself
     // within the guard (it is killed then) or ended by a signal.
     int Wait();
+    // Sends the running shell a signal, as a fault inside it would raise.
+    void Signal(int signal) const;
 
 private:
     std::optional<std::string> NextLine();

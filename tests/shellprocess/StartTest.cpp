@@ -7,8 +7,11 @@
 
 #include "kit/TempDeviceRoot.h"
 
+#include "Parvel/CrashDump.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -72,6 +75,22 @@ TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandL
     std::string output;
     for (const std::string& line : first->Lines()) output += line + "\n";
     EXPECT_EQ(exitCode, 0) << output;
+}
+
+TEST_F(ShellStartTest, AFaultInTheRunningShellWritesADumpWhenDumpsAreOn) {
+    MakeHostFile("HKEY_CURRENT_USER.reg", "[HKEY_CURRENT_USER\\Software\\Orvo\\Parvel]\n"
+                                          "\"EnableCrashDumps\"=dword:00000001\n");
+    const std::unique_ptr<ShellProcess> shell = Start({});
+    ASSERT_TRUE(shell->WaitForLine("Navigating to").has_value());
+    shell->Signal(SIGSEGV);
+    EXPECT_EQ(shell->Wait(), Parvel::kTopLevelFailureExitCode);
+    std::vector<std::string> dumps;
+    for (const auto& entry : std::filesystem::directory_iterator(root() / "OrvoLog")) {
+        dumps.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].rfind("Parvel_", 0), 0u) << dumps[0];
+    EXPECT_EQ(std::filesystem::path(dumps[0]).extension(), ".dmp");
 }
 
 }  // namespace
