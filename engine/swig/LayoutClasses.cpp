@@ -15,7 +15,6 @@ namespace {
 
 using namespace tarnwell::swig;
 
-const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
 const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
 
 // ---- ILayout ------------------------------------------------------------------------------------------

@@ -5,10 +5,12 @@
 #include "ContactsService.h"
 #include "ForecastCache.h"
 #include "Parvel/Application.h"
+#include "Parvel/CrashDump.h"
 #include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
+#include "platform/Launch.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -36,24 +38,10 @@ void OpenCitiesDatabase() {
     }
 }
 
-// One argument as the platform's programs read it back: quoted when it holds white space or a quote, with
-// the backslashes before a quote doubled and the quote escaped.
+// One argument as the platform's programs read it back: plain words stay as they are, the rest are quoted.
 std::u16string Quoted(const std::u16string& argument) {
     if (!argument.empty() && argument.find_first_of(u" \t\"") == std::u16string::npos) return argument;
-    std::u16string quoted = u"\"";
-    std::size_t backslashes = 0;
-    for (const char16_t unit : argument) {
-        if (unit == u'\\') {
-            ++backslashes;
-            continue;
-        }
-        quoted.append(unit == u'"' ? backslashes * 2 + 1 : backslashes, u'\\');
-        backslashes = 0;
-        quoted.push_back(unit);
-    }
-    quoted.append(backslashes * 2, u'\\');
-    quoted.push_back(u'"');
-    return quoted;
+    return platform::QuoteArgument(argument);
 }
 
 std::u16string CommandLine(int argc, char** argv) {
@@ -67,29 +55,26 @@ std::u16string CommandLine(int argc, char** argv) {
 
 }  // namespace
 
+// Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
+// shows where it was thrown.
 int main(int argc, char** argv) {
-    try {
-        // The device's settings (the package key, the language override, the stored page visibility) live in
-        // hive files at the device root.
-        platform::SetRegistryFolder(platform::GetDeviceRoot());
-        Parvel::Services::Weather::ForecastCache::CreateFolder();
-        platform::ConnectXDisplay();
-        Parvel::ApplicationHooks hooks;
-        hooks.endProcess = &ReportFailedIntegrityCheck;
-        hooks.warmServices = [] {
-            Parvel::services::contacts::WarmUpContacts();
-            OpenCitiesDatabase();
-        };
-        hooks.releaseServices = [] {
-            Parvel::services::contacts::ReleaseContacts();
-            Parvel::Services::CitiesDatabase::Close();
-        };
-        Parvel::Application::SetInstanceHooks(std::move(hooks));
-        const std::u16string commandLine = CommandLine(argc, argv);
-        return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
-    } catch (const std::exception& failure) {
-        platform::OutputDebugString(u"Parvel: " + platform::Utf8ToUtf16(failure.what()) + u"\n");
-        Parvel::Application::DestroyInstance();
-        return 1;
-    }
+    Parvel::InstallTopLevelFailureHandlers();
+    // The device's settings (the package key, the language override, the stored page visibility) live in hive
+    // files at the device root.
+    platform::SetRegistryFolder(platform::GetDeviceRoot());
+    Parvel::Services::Weather::ForecastCache::CreateFolder();
+    platform::ConnectXDisplay();
+    Parvel::ApplicationHooks hooks;
+    hooks.endProcess = &ReportFailedIntegrityCheck;
+    hooks.warmServices = [] {
+        Parvel::services::contacts::WarmUpContacts();
+        OpenCitiesDatabase();
+    };
+    hooks.releaseServices = [] {
+        Parvel::services::contacts::ReleaseContacts();
+        Parvel::Services::CitiesDatabase::Close();
+    };
+    Parvel::Application::SetInstanceHooks(std::move(hooks));
+    const std::u16string commandLine = CommandLine(argc, argv);
+    return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
 }

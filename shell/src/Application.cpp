@@ -36,7 +36,14 @@ void* Application::s_pvSwigType = nullptr;
 namespace {
 
 Application* g_application = nullptr;
-std::unique_ptr<Application> g_ownedApplication;
+
+// The holder of the instance that Instance() makes. It comes into being with the first such instance, so the
+// process's exit destroys that application before the statics that existed by then (the log channels, names
+// and caches its teardown still uses); a holder at namespace scope would outlive them.
+std::unique_ptr<Application>& OwnedApplication() {
+    static std::unique_ptr<Application> owned;
+    return owned;
+}
 
 constexpr const char16_t* kSettingsKey = u"Software\\Orvo\\Parvel";
 constexpr int kDisplayEscapeOn = 100025;
@@ -73,14 +80,14 @@ tarnwell::URL AbsoluteToProgram(tarnwell::URL url) {
 
 Application& Application::Instance() {
     if (g_application == nullptr) {
-        g_ownedApplication = std::make_unique<Application>(InstanceHooks());
+        OwnedApplication() = std::make_unique<Application>(InstanceHooks());
     }
     return *g_application;
 }
 
 void Application::SetInstanceHooks(ApplicationHooks hooks) { InstanceHooks() = std::move(hooks); }
 
-void Application::DestroyInstance() { g_ownedApplication.reset(); }
+void Application::DestroyInstance() { OwnedApplication().reset(); }
 
 Application* Application::Find() { return g_application; }
 
@@ -110,6 +117,8 @@ Application::Application(ApplicationHooks hooks)
     glidex_.OnRight.Connect(this, &Application::OnSwipeRightKey);
     glidex_.OnLeft.Connect(this, &Application::OnSwipeLeftKey);
     glidex_.OnSwipeComplete.Connect(this, &Application::OnSwipeComplete);
+    navigator_.OnButtonDown.Connect(this, &Application::OnNavigatorKeyDown);
+    navigator_.OnButtonUp.Connect(this, &Application::OnNavigatorKeyUp);
     *renderContext_.GetSurfaceRect() = {0, 0, kViewportWidth, kViewportHeight};
     // Last: a constructor that throws must not leave the service a log of this dead application.
     Services::Shell::SetLog(GetLog(BString(u"Shell")));
@@ -449,6 +458,22 @@ void Application::OnSwipeLeftKey(bool& handled) { OnSwipeKey(ondrel::KeyCode::Sw
 
 void Application::OnSwipeComplete(std::uint32_t code, std::int32_t x, std::int32_t y) {
     if (inputEnabled_ && rootMovie_ != nullptr) rootMovie_->ProcessSwipeCompleteEvent(code, x, y);
+}
+
+bool Application::OnWMButton(platform::WPARAM wParam, platform::LPARAM lParam) {
+    return navigator_.OnWMButton(wParam, lParam);
+}
+
+void Application::OnNavigatorKeyDown(std::uint32_t key, bool& handled) {
+    if (handled) return;
+    applicationLog_->Stream(0)->GetStream() << u"keydown " << key;
+    handled = inputEnabled_ && ProcessKey(kKeyDown, key, false);
+}
+
+void Application::OnNavigatorKeyUp(std::uint32_t key, bool& handled) {
+    if (handled) return;
+    applicationLog_->Stream(0)->GetStream() << u"keyup " << key;
+    handled = inputEnabled_ && ProcessKey(kKeyUp, key, false);
 }
 
 tarnwell::SwigScriptObject Application::GetScriptObject() {

@@ -110,6 +110,7 @@ void Request::LoadPage() {
     }
     address_.GetParametersForSWIG().AppendParameters(reference->GetPath().GetParametersForSWIG());
     component_ = std::make_unique<ondrel::Component>();
+    pageReference_ = reference;
     page_->Attach(*reference, *component_, dock_, true, this);
     navigation_.SetTitle(page_->GetTitle());
     component_->SetOpacity(tarnwell::fixed());
@@ -184,9 +185,9 @@ void Request::Cleanup() {
     } else {
         dock_.GetOnUpdate().Disconnect(this, &Request::OnNavigateInComplete);
         dock_.GetOnUpdate().Disconnect(this, &Request::OnNavigateOutComplete);
-        if (ComponentReference* reference = page_->FindComponentReference(kPageReference)) {
-            reference->Detach(*component_, dock_, this);
-        }
+        // Detached through the reference it was attached with: the clean-up also runs at the process's exit,
+        // when no name can be looked up any more.
+        pageReference_->Detach(*component_, dock_, this);
         component_.reset();
         Log(BString(u"Finished cleaning up a request"));
     }

@@ -14,6 +14,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace shellapp {
 namespace {
@@ -277,6 +278,33 @@ TEST_F(NavigationTest, AThirdQuickNavigationCleansUpTheFirst) {
     EXPECT_EQ(RequestChainLength(), 1u);
     EXPECT_EQ(DockChildren(), 1u);
     EXPECT_EQ(CurrentPageName(), "Parvel://Home\\Weather.page");
+}
+
+// The close option ends the shell without destroying its window, so the application goes with the process's
+// exit-time destruction, after the program's own statics. Every request still detaches the page it showed
+// before its component goes (the movie would otherwise free it a second time).
+TEST_F(NavigationTest, AnApplicationDestroyedAtExitDetachesEveryPage) {
+    WriteRootMovie(u"\\Movies\\root.odv");
+    WritePagePackage(u"\\Movies\\weather.odv");
+    testkit::WriteConfiguration(NavigationConfiguration(externalScript));
+    application->GetLog(BString(u"test"))->RemoveSink(&log);
+    application.reset();
+    EXPECT_EXIT(
+        {
+            Parvel::Application& shell = Parvel::Application::Instance();
+            shell.SetHWND(window.hwnd());
+            shell.Launch();
+            for (const char16_t* address : {u"Parvel://First.page", u"Parvel://Home"}) {
+                shell.GetNavigation()->Navigate(tarnwell::URL(address));
+                for (int frame = 0; frame < 4; ++frame) {
+                    clock.AdvanceMilliseconds(16);
+                    shell.UpdateAndRender(true);
+                }
+            }
+            testkit::KeepGlDriverLoaded();
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(NavigationTest, TheRequestAddressTakesTheReferenceParametersItLacks) {

@@ -4,10 +4,14 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 extern char** environ;
@@ -25,6 +29,13 @@ std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
         if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("PARVEL_", 0) == 0) continue;
+        // The shell terminates its EGL display on the way out, and Mesa then unloads its driver module, whose
+        // own allocations the leak checker would report as ours. The in-process tests keep the driver loaded
+        // and check for leaks; here the memory errors and the exit code count.
+        if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
+            entries.push_back(text + ":detect_leaks=0");
+            continue;
+        }
         entries.push_back(text);
     }
     entries.push_back("PARVEL_DEVICE_ROOT=" + deviceRoot.string());
@@ -108,6 +119,42 @@ int ShellProcess::Wait() {
         ::usleep(10000);
     }
     return -1;
+}
+
+namespace {
+
+// The main thread's user and system time in clock ticks, or -1 when it cannot be read.
+long long MainThreadTicks(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const std::size_t end = text.rfind(')');
+    if (end == std::string::npos) return -1;
+    std::istringstream fields(text.substr(end + 2));
+    std::string field;
+    long long utime = 0;
+    long long stime = 0;
+    // After the name: state is field 3; utime and stime are fields 14 and 15.
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 14) utime = std::stoll(field);
+        if (index == 15) stime = std::stoll(field);
+    }
+    return utime + stime;
+}
+
+}  // namespace
+
+void ShellProcess::SignalWhenIdle(int signal) const {
+    if (pid_ <= 0) return;
+    constexpr int kQuietSamples = 5;
+    long long last = MainThreadTicks(pid_);
+    int quiet = 0;
+    for (int waited = 0; waited < kGuardMilliseconds && quiet < kQuietSamples; waited += 100) {
+        ::usleep(100000);
+        const long long now = MainThreadTicks(pid_);
+        quiet = now == last ? quiet + 1 : 0;
+        last = now;
+    }
+    ::syscall(SYS_tgkill, pid_, pid_, signal);
 }
 
 }  // namespace shellprocess

@@ -28,6 +28,10 @@ public:
     // Reads the rest of the output and collects the process: its exit code, -1 when it did not exit by itself
     // within the guard (it is killed then) or ended by a signal.
     int Wait();
+    // Raises a signal on the shell's main thread once that thread has gone idle (its CPU time stands still for a
+    // while), as a fault in the shell's own code would. A signal that lands while the thread is inside the
+    // allocator or holds a lock can deadlock the dump writer, which a real fault in the shell's code does not do.
+    void SignalWhenIdle(int signal) const;
 
 private:
     std::optional<std::string> NextLine();

@@ -7,8 +7,11 @@
 
 #include "kit/TempDeviceRoot.h"
 
+#include "Parvel/CrashDump.h"
+
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -67,12 +70,27 @@ TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandL
 
     const std::unique_ptr<ShellProcess> closer = Start({"--close"});
     EXPECT_EQ(closer->Wait(), 0);
-    // The close request ends the shell by itself. Its exit code is not checked: taking the application down
-    // after a navigation trips a use-after-free in the page component's clean-up, outside the start-up.
+    // The close request ends the shell by itself; the application goes with the process's exit.
     const int exitCode = first->Wait();
     std::string output;
     for (const std::string& line : first->Lines()) output += line + "\n";
-    EXPECT_NE(exitCode, -1) << output;
+    EXPECT_EQ(exitCode, 0) << output;
+}
+
+TEST_F(ShellStartTest, AFaultInTheRunningShellWritesADumpWhenDumpsAreOn) {
+    MakeHostFile("HKEY_CURRENT_USER.reg", "[HKEY_CURRENT_USER\\Software\\Orvo\\Parvel]\n"
+                                          "\"EnableCrashDumps\"=dword:00000001\n");
+    const std::unique_ptr<ShellProcess> shell = Start({});
+    ASSERT_TRUE(shell->WaitForLine("Navigating to").has_value());
+    shell->SignalWhenIdle(SIGSEGV);
+    EXPECT_EQ(shell->Wait(), Parvel::kTopLevelFailureExitCode);
+    std::vector<std::string> dumps;
+    for (const auto& entry : std::filesystem::directory_iterator(root() / "OrvoLog")) {
+        dumps.push_back(entry.path().filename().string());
+    }
+    ASSERT_EQ(dumps.size(), 1u);
+    EXPECT_EQ(dumps[0].rfind("Parvel_", 0), 0u) << dumps[0];
+    EXPECT_EQ(std::filesystem::path(dumps[0]).extension(), ".dmp");
 }
 
 }  // namespace

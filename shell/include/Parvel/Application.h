@@ -137,6 +137,13 @@ public:
     void OnSwipeKey(std::uint32_t code, bool& handled);
     // A swipe the recogniser completed goes to the root movie (while input is enabled).
     void OnSwipeComplete(std::uint32_t code, std::int32_t x, std::int32_t y);
+    // The wheel's button (message 1232): fires the navigator's button-down (wParam 1) or button-up (2) event
+    // with the key lParam; true when a listener handled it.
+    bool OnWMButton(platform::WPARAM wParam, platform::LPARAM lParam);
+    // The navigator's button events: unless already handled, the key goes down or up to the root movie (while
+    // input is enabled); handled when the movie consumed it.
+    void OnNavigatorKeyDown(std::uint32_t key, bool& handled);
+    void OnNavigatorKeyUp(std::uint32_t key, bool& handled);
 
     // Soft keys (0 left, 1 right).
     void SetSoftkey(int index, const Softkey& softkey);

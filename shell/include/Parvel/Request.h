@@ -21,6 +21,7 @@ class Node;
 
 namespace Parvel {
 
+class ComponentReference;
 class Navigation;
 class Page;
 class PageGroup;
@@ -94,6 +95,8 @@ private:
     NavigateDirection direction_ = NavigateDirection_None;
     std::unique_ptr<Request> previous_;
     std::unique_ptr<ondrel::Component> component_;
+    // The page's reference the component was attached through; set together with the component.
+    ComponentReference* pageReference_ = nullptr;
     tarnwell::URL externalScript_;
     // Fired when this request has navigated out; the next request's page loading waits on it.
     tarnwell::event<> navigatedOut_;

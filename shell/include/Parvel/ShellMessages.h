@@ -20,6 +20,12 @@ constexpr platform::UINT WM_COMMANDLINE_CHANGED = 102036;
 // The home key, as the platform posts it to the registered window class, and its follow-up.
 constexpr platform::UINT WM_HOME_KEY = 102037;
 constexpr platform::UINT WM_HOME_FOLLOW_UP = 102038;
+// The maker's navigation driver: wheel turns, slides and the wheel's button.
+constexpr platform::UINT WM_NAVIGATOR_WHEEL = platform::WM_USER + 200;      // 1224
+constexpr platform::UINT WM_NAVIGATOR_WHEEL_END = platform::WM_USER + 201;  // 1225
+constexpr platform::UINT WM_NAVIGATOR_SLIDE = platform::WM_USER + 206;      // 1230
+constexpr platform::UINT WM_NAVIGATOR_SLIDE_END = platform::WM_USER + 207;  // 1231
+constexpr platform::UINT WM_NAVIGATOR_BUTTON = platform::WM_USER + 208;     // 1232
 // Asks the platform task bar to show itself again.
 constexpr platform::UINT WM_TASKBAR_SHOW = platform::WM_USER + 131;  // 1155
 

@@ -24,7 +24,6 @@ struct ShellState {
     platform::HWND window = nullptr;
     platform::HANDLE powerQueue = nullptr;
     platform::HANDLE powerNotification = nullptr;
-    bool crashDumpsOn = false;
 
     // The window. Destroyed is set by WM_DESTROY and by an accepted close request; from then on input,
     // rendering and most messages get the default handling.

@@ -1,6 +1,7 @@
 #include "Parvel/WinMain.h"
 
 #include "Parvel/Application.h"
+#include "Parvel/CrashDump.h"
 #include "Parvel/ShellState.h"
 #include "Parvel/WndProc.h"
 
@@ -49,6 +50,7 @@ void SetUpWindow(Application& application, platform::HWND window) {
     ShellState& shell = GetShellState();
     application.SetHWND(window);
     application.UpdateViewport();
+    application.GetNavigator().SetHWND(window);
     shell.window = window;
     RegisterHomeButton(kWindowClass);
     // Read before any command line ran: a "--setting DisableNavigator=true" on the first start comes too
@@ -62,8 +64,8 @@ void SetUpWindow(Application& application, platform::HWND window) {
     if (application.GetStore()->GetIntValue(Services::Lifetime_Permanent, Bstrlib::BString(u"DisableLogging")) == 0) {
         application.EnableLogging(true);
     }
-    shell.crashDumpsOn =
-        application.GetStore()->GetIntValue(Services::Lifetime_Permanent, Bstrlib::BString(u"EnableCrashDumps")) != 0;
+    EnableCrashDumps(
+        application.GetStore()->GetIntValue(Services::Lifetime_Permanent, Bstrlib::BString(u"EnableCrashDumps")) != 0);
 }
 
 }  // namespace

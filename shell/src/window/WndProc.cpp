@@ -4,6 +4,7 @@
 
 #include "Parvel/Application.h"
 #include "Parvel/CommandLine.h"
+#include "Parvel/SendKeyToSystem.h"
 #include "Parvel/ShellMessages.h"
 #include "Parvel/ShellState.h"
 
@@ -100,14 +101,31 @@ void AppNotify(platform::HWND window, platform::WPARAM wParam, platform::LPARAM 
     }
 }
 
+// The swipe recogniser sees the pointer first: a swipe it takes never reaches the movie.
 Outcome Pointer(Application& application, platform::HWND window, platform::UINT message, platform::LPARAM lParam) {
     if (message == platform::WM_LBUTTONDOWN) platform::SetCapture(window);
     if (message == platform::WM_LBUTTONUP) platform::ReleaseCapture();
+    const std::int32_t x = platform::GET_X_LPARAM(lParam);
+    const std::int32_t y = platform::GET_Y_LPARAM(lParam);
+    if (application.GetGlidex().ProcessMouseMessage(message, x, y)) return Handled();
     ondrel::Movie* movie = application.GetRootMovie();
     if (!application.IsInputProcessingAllowed() || movie == nullptr) return kDefault;
-    const bool consumed = movie->ProcessMouseEvent(static_cast<ondrel::MouseEvent::Value>(message),
-                                                   platform::GET_X_LPARAM(lParam), platform::GET_Y_LPARAM(lParam));
+    const bool consumed = movie->ProcessMouseEvent(static_cast<ondrel::MouseEvent::Value>(message), x, y);
     return consumed ? Handled() : kDefault;
+}
+
+// The wheel's button: the left Windows key brings the dialer forward while it is starting; otherwise the
+// navigator's listeners get it, and talk and end keys nobody took go on to the system.
+void WheelButton(Application& application, platform::WPARAM wParam, platform::LPARAM lParam) {
+    constexpr platform::LPARAM kLeftWindowsKey = 91;
+    constexpr platform::LPARAM kTalkKey = 114;
+    constexpr platform::LPARAM kEndKey = 115;
+    constexpr platform::WPARAM kPressed = 1;
+    if (lParam == kLeftWindowsKey && BringDialerToFront()) return;
+    if (application.OnWMButton(wParam, lParam) || (lParam != kTalkKey && lParam != kEndKey)) return;
+    MainLog(application)->Stream(0)->GetStream()
+        << (lParam == kTalkKey ? u"Sending talk key to windows mobile." : u"Sending end key to windows mobile.");
+    SendKeyToSystem(static_cast<std::uint16_t>(lParam), wParam == kPressed ? 1 : 0);
 }
 
 Outcome HotKey(Application& application, platform::LPARAM lParam) {
@@ -144,8 +162,7 @@ Outcome Size(Application& application, platform::HWND window, platform::WPARAM w
 void CopyData(platform::LPARAM lParam) {
     const auto* record = reinterpret_cast<const platform::COPYDATASTRUCT*>(lParam);
     if (record == nullptr) return;
-    const auto count = static_cast<std::int32_t>(record->cbData / sizeof(char16_t));
-    RunCommandLine(Bstrlib::BString(static_cast<const char16_t*>(record->lpData), count));
+    RunCommandLine(SplitCommandText(static_cast<const char16_t*>(record->lpData), record->cbData / sizeof(char16_t)));
 }
 
 // Runs the command line another component wrote into the watched value, then deletes the value: the same
@@ -219,6 +236,21 @@ std::optional<Outcome> LiveShellMessage(Application& application, platform::HWND
             return Handled();
         case WM_HOME_FOLLOW_UP:
             if (!BringDialerToFront()) window::BringShellForward(window);
+            return Handled();
+        case WM_NAVIGATOR_WHEEL:
+            application.GetNavigator().OnWMWheel(wParam, lParam);
+            return Handled();
+        case WM_NAVIGATOR_WHEEL_END:
+            application.GetNavigator().OnWMWheelEnd(wParam, lParam);
+            return Handled();
+        case WM_NAVIGATOR_SLIDE:
+            application.GetNavigator().OnWMSlide(wParam, lParam);
+            return Handled();
+        case WM_NAVIGATOR_SLIDE_END:
+            application.GetNavigator().OnWMSlideEnd();
+            return Handled();
+        case WM_NAVIGATOR_BUTTON:
+            WheelButton(application, wParam, lParam);
             return Handled();
         case 1233:
             return Handled();
