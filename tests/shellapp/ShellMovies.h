@@ -19,6 +19,7 @@ using tarnwell::fixed;
 struct RootMovie {
     bool gizmoDock = true;
     bool binary = false;
+    bool playing = true;  // a playing scene loops and asks for frames for ever; a stopped one lets the shell idle
 };
 
 inline void WriteRootMovie(const std::u16string& path, RootMovie shape = {}) {
@@ -28,6 +29,7 @@ inline void WriteRootMovie(const std::u16string& path, RootMovie shape = {}) {
     movie.Child(u"LibraryManager").Child(u"Library");
     testkit::DocumentNode& scene = movie.Child(u"Scene");
     scene.Property(u"Instance Name").String(u"Value", u"root");
+    if (!shape.playing) scene.Property(u"Initial Play State").Int(u"Value", 0);
     testkit::DocumentNode& children = scene.Child(u"Children");
     for (const char16_t* dock : {u"GizmoDock", u"ModalDock"}) {
         if (!shape.gizmoDock && std::u16string(dock) == u"GizmoDock") continue;
@@ -42,7 +44,8 @@ inline void WriteRootMovie(const std::u16string& path, RootMovie shape = {}) {
     ASSERT_TRUE(shape.binary ? builder.WriteBinary(path) : builder.WriteXml(path));
 }
 
-inline void WritePagePackage(const std::u16string& path) {
+// A page package whose component clip "PageClip" holds a group "content"; `playing` as for the root movie.
+inline void WritePagePackage(const std::u16string& path, bool playing = true) {
     testkit::DocumentBuilder builder;
     testkit::DocumentNode& movie = builder.Node(u"Movie");
     movie.Property(u"Platform").String(u"Value", u"GLESPlatform");
@@ -51,6 +54,7 @@ inline void WritePagePackage(const std::u16string& path) {
     character.Property(u"LibraryID").Int(u"Value", 1);
     character.Property(u"Name").String(u"Value", u"PageClip");
     testkit::DocumentNode& clip = character.Child(u"Object").String(u"Type", u"ComponentClip");
+    if (!playing) clip.Property(u"Initial Play State").Int(u"Value", 0);
     clip.Child(u"Children").Child(u"Object").String(u"Type", u"Group").Property(u"Instance Name").String(u"Value",
                                                                                                           u"content");
     ASSERT_TRUE(builder.WriteXml(path));

@@ -35,9 +35,12 @@ protected:
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
         runtimeBase_ = pattern;
         MakeHostFolder("Movies");
-        shellapp::WriteRootMovie(u"\\Movies\\root.odv");
-        shellapp::WritePagePackage(u"\\Movies\\home.odv");
-        shellapp::WritePagePackage(u"\\Movies\\weather.odv");
+        // Nothing moves once a page is shown, so the shell goes idle between commands.
+        shellapp::RootMovie still;
+        still.playing = false;
+        shellapp::WriteRootMovie(u"\\Movies\\root.odv", still);
+        shellapp::WritePagePackage(u"\\Movies\\home.odv", false);
+        shellapp::WritePagePackage(u"\\Movies\\weather.odv", false);
         testkit::WriteConfiguration(kConfiguration);
     }
     void TearDown() override {
