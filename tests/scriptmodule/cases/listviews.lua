@@ -255,6 +255,29 @@ return {
         g:CreateComponentFromLibrary(movie, "home", 3)
         collectgarbage()
     end},
+    {"AHostedSelectionNodeIsNoLongerTheScripts", function()
+        local g, layout = LibraryGeneratorint(ints(5), movie, "home", 3), TileLayout()
+        layout:SetItemSize(240, 60, 0)
+        -- On a layout without a view the node stays its handle's: collecting the handle deletes it (the
+        -- sanitizers see a leak otherwise).
+        TileLayout().SelectionNode = Node()
+        collectgarbage()
+        list:SetGenerator(g)
+        list:SetLayout(layout)
+        local selector = Node()
+        selector.Tag = "selector"
+        layout:SetSelectionNode(selector)
+        -- Taken out of the view while the layout still shows it, the node outlives its owned handle.
+        list:Detach(selector)
+        selector = nil
+        collectgarbage()
+        g:SelectIndex(2)
+        step(1)
+        expect.eq(layout.SelectionNode.Tag, "selector")
+        expect.eq(layout.SelectionNode:GetVisible(), true)
+        -- Hosted again, the view deletes it with itself.
+        layout.SelectionNode = layout.SelectionNode
+    end},
     {"AViewCannotBeItsOwnLayoutsSelectionNode", function()
         local layout = TileLayout()
         list:SetGenerator(LibraryGeneratorint(ints(3), movie, "home", 3))
