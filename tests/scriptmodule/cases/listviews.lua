@@ -151,6 +151,59 @@ return {
         expect.eq(g:GetDataByRealizedIndex(0), 10)
         expect.eq(g:GetDataByRealizedIndex(99), nil)
     end},
+    {"AReplyingCreateNodeHandlerIsAskedOncePerVisibleEntry", function()
+        local g = LUASequentialGeneratorint(ints(8))
+        local asked, created = {}, {}
+        g.ExtendInternalCreateNode:connect(function(data, node, handled)
+            asked[#asked + 1] = data
+            local item = g:CreateComponentFromLibrary(movie, "home", 3)
+            item.Tag = "item " .. data
+            node.value = item
+            handled.value = true
+        end)
+        g.ItemCreated:connect(function(data, item) created[#created + 1] = data .. "=" .. item.Tag end)
+        sequence:SetGenerator(g)
+        sequence:SetLayout(rows())
+        step(3)
+        collectgarbage()
+        step(1)
+        -- 320 / 60: six entries meet the viewport, each asked once; the collected handles left the items to
+        -- the generator, which deletes them with itself.
+        expect.eq(table.concat(asked, ","), "10,20,30,40,50,60")
+        expect.eq(table.concat(created, ","),
+                  "10=item 10,20=item 20,30=item 30,40=item 40,50=item 50,60=item 60")
+        expect.eq(g:GetItem(5).Tag, "item 60")
+    end},
+    {"AnItemRepliedWithoutTheHandledFlagStaysWithItsHandle", function()
+        -- Made by the generator or by the constructor, an item stored without the handled flag is not taken:
+        -- its handle deletes it when collected, and an item the generator took is deleted once, by the
+        -- generator (the sanitizers see a leak or a second deletion otherwise).
+        for _, make in ipairs({"library", "constructor"}) do
+            local g = LUASequentialGeneratorint(ints(3))
+            local kept = {}
+            g.ExtendInternalCreateNode:connect(function(data, node, handled)
+                local item = make == "library" and g:CreateComponentFromLibrary(movie, "home", 3) or ComponentListItem()
+                node.value = item
+                if data == 20 then
+                    kept[#kept + 1] = item
+                else
+                    handled.value = true
+                end
+            end)
+            sequence:SetGenerator(g)
+            sequence:SetLayout(rows())
+            step(2)
+            collectgarbage()
+            step(1)
+            expect.eq(g:GetItem(0) ~= nil, true, make)
+            expect.eq(g:GetItem(1), nil, make .. ": the unhandled entry has no item")
+            expect.eq(kept[1]:GetParent(), nil, make .. ": the unhandled item stands nowhere")
+            kept = nil
+            collectgarbage()
+            sequence:SetGenerator(nil)
+            collectgarbage()
+        end
+    end},
     {"SizeHooksSeeTheEffectiveSizes", function()
         local g = LUASequentialGeneratorint(ints(2))
         local seen = {}
