@@ -204,6 +204,37 @@ return {
             collectgarbage()
         end
     end},
+    {"PathLayoutRepliesPlaceTheItems", function()
+        -- Each path hook replies through its holder; only replies with the handled flag count (the scale's
+        -- does not: the items keep the default scale).
+        local g, layout = LibraryGeneratorint(ints(3), movie, "home", 3), PathLayout()
+        layout:SetItemSize(240, 60, 0)
+        layout.UsePositionPath, layout.UseOpacityPath, layout.UseScalePath = true, true, true
+        layout.PositionSmoothFactor, layout.OpacitySmoothFactor, layout.ScaleSmoothFactor = 0, 0, 0
+        local asked = {}
+        layout.ExtendGetPositionAtPoint:connect(function(index, position, point, value, handled)
+            asked[index] = true
+            value.value = Vector3F(index * 10, 5, 0)
+            handled.value = true
+        end)
+        layout.ExtendGetOpacityAtPoint:connect(function(index, position, point, value, handled)
+            value.value = 50
+            handled:set(true)
+        end)
+        layout.ExtendGetScaleAtPoint:connect(function(index, position, point, value, handled)
+            value.value = Vector3F(2, 2, 1)
+        end)
+        list:SetGenerator(g)
+        list:SetLayout(layout)
+        step(2)
+        for index = 0, 2 do
+            local item = g:GetItem(index)
+            expect.eq(asked[index], true, "asked for item " .. index)
+            expect.eq(vector(item.Position.value), string.format("%d,5,0", index * 10), "item " .. index)
+            expect.eq(item.Opacity.value, 50, "item " .. index)
+            expect.eq(vector(item.Scale.value), "1,1,1", "item " .. index)
+        end
+    end},
     {"SizeHooksSeeTheEffectiveSizes", function()
         local g = LUASequentialGeneratorint(ints(2))
         local seen = {}
