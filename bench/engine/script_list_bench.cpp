@@ -149,7 +149,9 @@ private:
 };
 
 // A spread-out entry far from the window, for the n-th jump.
-std::int32_t JumpTarget(std::int64_t n, std::int64_t size) { return static_cast<std::int32_t>((n * 7919) % (size - 10)); }
+std::int32_t JumpTarget(std::int64_t n, std::int64_t size) {
+    return static_cast<std::int32_t>((n * 7919) % (size - 10));
+}
 
 void BM_Realize(benchmark::State& state) {
     const std::int64_t size = state.range(0);

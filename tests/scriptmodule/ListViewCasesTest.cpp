@@ -80,7 +80,8 @@ TEST_F(ItemSizeReplies, AReplyOf40By60IsEveryItemsSizeAndWithoutOneTheViewportFi
         ondrel::LUASequentialGenerator<int>* generator = Generator();
         ASSERT_NE(generator, nullptr);
         ASSERT_EQ(generator->GetRealizedItemCount(), 3u);
-        const ondrel::Vector3F expected = reply ? ondrel::Vector3F(40.0f, 60.0f, 0.0f) : ondrel::Vector3F(240.0f, 60.0f, 0.0f);
+        const ondrel::Vector3F expected =
+            reply ? ondrel::Vector3F(40.0f, 60.0f, 0.0f) : ondrel::Vector3F(240.0f, 60.0f, 0.0f);
         for (std::uint32_t i = 0; i < 3; ++i) {
             // The entry keeps the size it was given: the arguments here are not asked for again.
             const ondrel::Vector3F size =
