@@ -6,8 +6,7 @@
 // BM_Realize jumps to a spread-out entry each iteration and runs frames until the list rests: the new window
 // (six entries) is made by the script and the old one goes. Reported: time per realized entry.
 // BM_Fling jumps (not timed), applies a momentum of 40 units a frame and runs frames until the list rests.
-// Reported: time per frame (pass), entries made per frame and time per entry made. Neither must grow with
-// the list.
+// Reported: time per frame (pass) and entries made per frame. Neither benchmark must grow with the list.
 
 #include "kit/DocumentBuilder.h"
 #include "kit/MovieHost.h"
@@ -191,8 +190,6 @@ void BM_Fling(benchmark::State& state) {
     state.counters["per_frame"] =
         benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["made_per_frame"] = static_cast<double>(made) / static_cast<double>(frames > 0 ? frames : 1);
-    state.counters["per_entry"] =
-        benchmark::Counter(static_cast<double>(made), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_Fling)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
