@@ -11,6 +11,7 @@
 #include "CollectionIndex.h"
 #include "ListMembers.h"
 #include "NativeTypes.h"
+#include "UnclaimedItemHandle.h"
 
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/lua/ExceptionGuard.h"
@@ -327,14 +328,6 @@ using SequentialLibraryLuaObject = SequentialLibrary<LuaObjectRef, kSetHeaderCom
 
 using ScriptGenerator = LUASequentialGenerator<int>;
 
-// An item that no handler handed over to a generator (and that nothing else took) goes with its handle.
-void ReleaseUnclaimed(void* object) {
-    auto* item = static_cast<ComponentListItem*>(object);
-    if (lists::Claim(item) && item->GetParent() == nullptr) {
-        delete item;
-    }
-}
-
 // The new item, nil before the generator has a view. Its handle deletes it when collected unless a generator
 // claimed it by then.
 int CreateComponentFromLibraryBody(lua_State* L) {
@@ -343,7 +336,8 @@ int CreateComponentFromLibraryBody(lua_State* L) {
     const BString libraryName = ScriptValue<BString>::Get(L, 3);
     const int id = ScriptValue<int>::Get(L, 4);
     ComponentListItem* item = generator.CreateComponentFromLibrary(movie, libraryName, id);
-    SWIG_Lua_NewPointerObj(L, item, TypeSlot<ComponentListItem>, 1, &ReleaseUnclaimed, item);
+    SWIG_Lua_NewPointerObj(L, item, TypeSlot<ComponentListItem>, 1, &ReleaseUnclaimedItem,
+                           static_cast<IListItem*>(item));
     return 1;
 }
 

@@ -115,6 +115,21 @@ const char* SequentialLayout_base_names[] = {"ondrel::ISequentialListLayout *", 
 
 // ---- TileLayout ---------------------------------------------------------------------------------------
 
+// The view hosts the selection node of a bound layout and deletes it with itself: once hosted, the node is
+// no longer the script's, so a collected owned handle leaves it alone. An unbound layout only stores the node
+// (nothing would delete it), and a refused node stays where it is: both keep their handle's ownership.
+int SetSelectionNodeBody(lua_State* L) {
+    TileLayout& layout = tarnwell::swig::detail::ConvertSelf<TileLayout>(L);
+    Node* node = tarnwell::swig::detail::ConvertObject<Node>(L, 2, 0);
+    layout.SetSelectionNode(node);
+    if (node != nullptr && layout.GetSelectionNode() == node && layout.IsInitialized()) {
+        void* disowned = nullptr;
+        SWIG_Lua_ConvertPtr(L, 2, &disowned, TypeSlot<Node>, SWIG_POINTER_DISOWN);
+    }
+    return 0;
+}
+constexpr lua_CFunction kTileSetSelectionNode = tarnwell::lua::Guarded<&SetSelectionNodeBody>;
+
 constexpr char kTileItemSize[] = "TileLayout_SetItemSize";
 constexpr lua_CFunction kTileGetItemSize = Function<&VectorCopy<&TileLayout::GetItemSize>::Of>;
 
@@ -123,7 +138,7 @@ const swig_lua_method TileLayout_methods[] = {
     {"SetItemSize", Overloaded<kTileItemSize, Form<4, Function<&VectorFromNumbers<&TileLayout::SetItemSize>::Call>>,
                                Form<2, Method<&TileLayout::SetItemSize>>>},
     {"GetSelectionNode", Method<&TileLayout::GetSelectionNode>},
-    {"SetSelectionNode", Method<&TileLayout::SetSelectionNode>},
+    {"SetSelectionNode", kTileSetSelectionNode},
     {"GetRenderSelectionFirst", Method<&TileLayout::GetRenderSelectionFirst>},
     {"SetRenderSelectionFirst", Method<&TileLayout::SetRenderSelectionFirst>},
     {"GetScrollBehavior", Method<&TileLayout::GetScrollBehavior>},
@@ -145,7 +160,7 @@ const swig_lua_method TileLayout_methods[] = {
     {nullptr, nullptr}};
 const swig_lua_attribute TileLayout_attributes[] = {
     {"ItemSize", kTileGetItemSize, Method<&TileLayout::SetItemSize>},
-    {"SelectionNode", Method<&TileLayout::GetSelectionNode>, Method<&TileLayout::SetSelectionNode>},
+    {"SelectionNode", Method<&TileLayout::GetSelectionNode>, kTileSetSelectionNode},
     {"RenderSelectionFirst", Method<&TileLayout::GetRenderSelectionFirst>,
      Method<&TileLayout::SetRenderSelectionFirst>},
     {"ScrollBehavior", Method<&TileLayout::GetScrollBehavior>, Method<&TileLayout::SetScrollBehavior>},

@@ -6,6 +6,7 @@
 #include "Classes.h"
 #include "NativeTypes.h"
 #include "OutParamSlot.h"
+#include "UnclaimedItemHandle.h"
 
 #include "tarnwell/lua/ExceptionGuard.h"
 #include "tarnwell/swig/Wrap.h"
@@ -64,17 +65,26 @@ int PointerGet(lua_State* L) {
 }
 
 // Stores argument 2 (a T, or nil for null) into the slot. Anything else raises the strict conversion
-// message naming `function`. With `kTakes` the engine takes a script-owned object: collecting the script's
-// handle no longer deletes what the engine holds.
-template <class T, const char* Function, bool kTakes>
+// message naming `function`.
+template <class T, const char* Function>
 int PointerSet(lua_State* L) {
     tarnwell::out_param<T*>& slot = OutParamSelf<T*>(L);
     T** target = slot.Target(L);
     void* object = nullptr;
-    if (SWIG_Lua_ConvertPtr(L, 2, &object, TypeSlot<T>, kTakes ? SWIG_POINTER_DISOWN : 0) != 0) {
+    if (SWIG_Lua_ConvertPtr(L, 2, &object, TypeSlot<T>) != 0) {
         SWIG_Lua_MustGetPtr(L, 2, TypeSlot<T>, 2, Function);
     }
     *target = static_cast<T*>(object);
+    return 0;
+}
+
+// The item slot of a generator's node hook. A generator takes the item only from a reply with the handled
+// flag, so a script-owned item stays its handle's until then: collected, the handle deletes an item that no
+// generator took (no leak), and leaves one a generator took to the generator (no second deletion).
+constexpr char kItemSet[] = "out_paramIListItemp_set";
+int ItemSet(lua_State* L) {
+    PointerSet<IListItem, kItemSet>(L);
+    KeepUntilClaimed(SWIG_Lua_ToProxy(L, 2), *OutParamSelf<IListItem*>(L).Target(L));
     return 0;
 }
 
@@ -86,10 +96,9 @@ struct Members {
 };
 
 constexpr char kNodeSet[] = "out_paramNodep_set";
-constexpr char kItemSet[] = "out_paramIListItemp_set";
 
-using NodepMembers = Members<&PointerGet<Node>, &PointerSet<Node, kNodeSet, false>>;
-using IListItempMembers = Members<&PointerGet<IListItem>, &PointerSet<IListItem, kItemSet, true>>;
+using NodepMembers = Members<&PointerGet<Node>, &PointerSet<Node, kNodeSet>>;
+using IListItempMembers = Members<&PointerGet<IListItem>, &ItemSet>;
 using Vector3Members = Members<&ValueGet<Vector3>, &ValueSet<Vector3>>;
 using Vector3FMembers = Members<&ValueGet<Vector3F>, &ValueSet<Vector3F>>;
 using RectFPropertyMembers = Members<&ValueGet<RectFProperty>, &RectFPropertySet>;

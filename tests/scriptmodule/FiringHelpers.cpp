@@ -8,6 +8,7 @@
 #include "ondrel/Vector3.h"
 #include "ondrel/Vector3F.h"
 #include "ondrel/lists/IListItem.h"
+#include "ondrel/lists/UnclaimedItems.h"
 #include "tarnwell/lua/LuaStateContext.h"
 #include "tarnwell/swig/Runtime.h"
 
@@ -21,13 +22,13 @@ namespace {
 
 using tarnwell::out_param;
 
-// The values the slots write, and the firing they were made for. The item last given is deleted with them, as
-// the engine deletes the items that handlers give it.
+// The values the slots write, and the firing they were made for. At the end of a firing the item given last is
+// taken as a generator takes a handled reply (claimed, when it was the script's to give), and the taken item
+// is deleted with the targets.
 struct Targets {
     Targets() = default;
     Targets(const Targets&) = delete;
     Targets& operator=(const Targets&) = delete;
-    ~Targets() { delete item; }
 
     float number = 0;
     ondrel::Vector3 vector;
@@ -35,6 +36,7 @@ struct Targets {
     ondrel::RectFProperty rectangle;
     ondrel::Node* node = nullptr;
     ondrel::IListItem* item = nullptr;
+    std::unique_ptr<ondrel::IListItem> taken;
     std::optional<tarnwell::FiringLifetime> firing{std::in_place};
 };
 
@@ -107,7 +109,11 @@ int SlotTarget(lua_State* L) {
 }
 
 int EndFiring(lua_State*) {
-    Current()->firing.reset();
+    Targets& targets = *Current();
+    targets.firing.reset();
+    if (targets.item != targets.taken.get() && ondrel::lists::Claim(targets.item)) {
+        targets.taken.reset(targets.item);
+    }
     return 0;
 }
 

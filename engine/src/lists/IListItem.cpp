@@ -1,12 +1,16 @@
 #include "ondrel/lists/IListItem.h"
 
+#include "ondrel/lists/UnclaimedItems.h"
+
 namespace ondrel {
 
 void* IListItem::s_pvSwigType = nullptr;
 
 IListItem::IListItem(const IListItem& other) : Node(), OnSelected(other.OnSelected), OnDeselected(other.OnDeselected) {}
 
-IListItem::~IListItem() = default;
+// An unclaimed item that goes another way (a tree that held it) leaves no entry behind whose address a new
+// item could take.
+IListItem::~IListItem() { lists::Claim(this); }
 
 bool IListItem::IsFiringOwnEvent() {
     return OnSelected.IsFiring() || OnDeselected.IsFiring() || GetOnPress().IsFiring() ||

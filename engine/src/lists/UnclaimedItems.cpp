@@ -1,5 +1,8 @@
 #include "ondrel/lists/UnclaimedItems.h"
 
+#include "ondrel/ReleasedAssets.h"
+#include "ondrel/lists/IListItem.h"
+
 #include <unordered_set>
 
 namespace ondrel::lists {
@@ -19,5 +22,11 @@ void MarkUnclaimed(const IListItem* item) {
 }
 
 bool Claim(const IListItem* item) { return item != nullptr && Unclaimed().erase(item) != 0; }
+
+void ReleaseUnclaimed(IListItem* item) {
+    if (Claim(item) && item->GetParent() == nullptr) {
+        DeleteReleasedAsset(item);
+    }
+}
 
 }  // namespace ondrel::lists

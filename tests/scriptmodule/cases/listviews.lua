@@ -151,6 +151,90 @@ return {
         expect.eq(g:GetDataByRealizedIndex(0), 10)
         expect.eq(g:GetDataByRealizedIndex(99), nil)
     end},
+    {"AReplyingCreateNodeHandlerIsAskedOncePerVisibleEntry", function()
+        local g = LUASequentialGeneratorint(ints(8))
+        local asked, created = {}, {}
+        g.ExtendInternalCreateNode:connect(function(data, node, handled)
+            asked[#asked + 1] = data
+            local item = g:CreateComponentFromLibrary(movie, "home", 3)
+            item.Tag = "item " .. data
+            node.value = item
+            handled.value = true
+        end)
+        g.ItemCreated:connect(function(data, item) created[#created + 1] = data .. "=" .. item.Tag end)
+        sequence:SetGenerator(g)
+        sequence:SetLayout(rows())
+        step(3)
+        collectgarbage()
+        step(1)
+        -- 320 / 60: six entries meet the viewport, each asked once; the collected handles left the items to
+        -- the generator, which deletes them with itself.
+        expect.eq(table.concat(asked, ","), "10,20,30,40,50,60")
+        expect.eq(table.concat(created, ","),
+                  "10=item 10,20=item 20,30=item 30,40=item 40,50=item 50,60=item 60")
+        expect.eq(g:GetItem(5).Tag, "item 60")
+    end},
+    {"AnItemRepliedWithoutTheHandledFlagStaysWithItsHandle", function()
+        -- Made by the generator or by the constructor, an item stored without the handled flag is not taken:
+        -- its handle deletes it when collected, and an item the generator took is deleted once, by the
+        -- generator (the sanitizers see a leak or a second deletion otherwise).
+        for _, make in ipairs({"library", "constructor"}) do
+            local g = LUASequentialGeneratorint(ints(3))
+            local kept = {}
+            g.ExtendInternalCreateNode:connect(function(data, node, handled)
+                local item = make == "library" and g:CreateComponentFromLibrary(movie, "home", 3) or ComponentListItem()
+                node.value = item
+                if data == 20 then
+                    kept[#kept + 1] = item
+                else
+                    handled.value = true
+                end
+            end)
+            sequence:SetGenerator(g)
+            sequence:SetLayout(rows())
+            step(2)
+            collectgarbage()
+            step(1)
+            expect.eq(g:GetItem(0) ~= nil, true, make)
+            expect.eq(g:GetItem(1), nil, make .. ": the unhandled entry has no item")
+            expect.eq(kept[1]:GetParent(), nil, make .. ": the unhandled item stands nowhere")
+            kept = nil
+            collectgarbage()
+            sequence:SetGenerator(nil)
+            collectgarbage()
+        end
+    end},
+    {"PathLayoutRepliesPlaceTheItems", function()
+        -- Each path hook replies through its holder; only replies with the handled flag count (the scale's
+        -- does not: the items keep the default scale).
+        local g, layout = LibraryGeneratorint(ints(3), movie, "home", 3), PathLayout()
+        layout:SetItemSize(240, 60, 0)
+        layout.UsePositionPath, layout.UseOpacityPath, layout.UseScalePath = true, true, true
+        layout.PositionSmoothFactor, layout.OpacitySmoothFactor, layout.ScaleSmoothFactor = 0, 0, 0
+        local asked = {}
+        layout.ExtendGetPositionAtPoint:connect(function(index, position, point, value, handled)
+            asked[index] = true
+            value.value = Vector3F(index * 10, 5, 0)
+            handled.value = true
+        end)
+        layout.ExtendGetOpacityAtPoint:connect(function(index, position, point, value, handled)
+            value.value = 50
+            handled:set(true)
+        end)
+        layout.ExtendGetScaleAtPoint:connect(function(index, position, point, value, handled)
+            value.value = Vector3F(2, 2, 1)
+        end)
+        list:SetGenerator(g)
+        list:SetLayout(layout)
+        step(2)
+        for index = 0, 2 do
+            local item = g:GetItem(index)
+            expect.eq(asked[index], true, "asked for item " .. index)
+            expect.eq(vector(item.Position.value), string.format("%d,5,0", index * 10), "item " .. index)
+            expect.eq(item.Opacity.value, 50, "item " .. index)
+            expect.eq(vector(item.Scale.value), "1,1,1", "item " .. index)
+        end
+    end},
     {"SizeHooksSeeTheEffectiveSizes", function()
         local g = LUASequentialGeneratorint(ints(2))
         local seen = {}
@@ -254,6 +338,29 @@ return {
         -- An item nobody took goes with its handle (the sanitizers see a leak otherwise).
         g:CreateComponentFromLibrary(movie, "home", 3)
         collectgarbage()
+    end},
+    {"AHostedSelectionNodeIsNoLongerTheScripts", function()
+        local g, layout = LibraryGeneratorint(ints(5), movie, "home", 3), TileLayout()
+        layout:SetItemSize(240, 60, 0)
+        -- On a layout without a view the node stays its handle's: collecting the handle deletes it (the
+        -- sanitizers see a leak otherwise).
+        TileLayout().SelectionNode = Node()
+        collectgarbage()
+        list:SetGenerator(g)
+        list:SetLayout(layout)
+        local selector = Node()
+        selector.Tag = "selector"
+        layout:SetSelectionNode(selector)
+        -- Taken out of the view while the layout still shows it, the node outlives its owned handle.
+        list:Detach(selector)
+        selector = nil
+        collectgarbage()
+        g:SelectIndex(2)
+        step(1)
+        expect.eq(layout.SelectionNode.Tag, "selector")
+        expect.eq(layout.SelectionNode:GetVisible(), true)
+        -- Hosted again, the view deletes it with itself.
+        layout.SelectionNode = layout.SelectionNode
     end},
     {"AViewCannotBeItsOwnLayoutsSelectionNode", function()
         local layout = TileLayout()

@@ -82,14 +82,29 @@ return {
         expect.raises("Error in out_paramIListItemp_set, expected a ondrel::IListItem * at argument number 2\n",
                       slot.set, slot, Node())
     end},
-    {"AnItemGivenToTheEngineIsNoLongerTheScripts", function()
+    {"AnItemTheEngineTookIsNoLongerTheScripts", function()
         local slot = new_slot("IListItemp")
         local made = ComponentListItem()
         made.Tag = "given"
         slot.value = made
+        end_firing()
         made = nil
         collectgarbage() collectgarbage()
         expect.eq(slot_target("IListItemp").Tag, "given")
+    end},
+    {"AnItemTheEngineDidNotTakeStaysTheScripts", function()
+        -- Stored and then replaced, the first item is not taken: it lives on with its handle, which deletes it
+        -- when collected (the sanitizers see a leak or a second deletion otherwise).
+        local slot = new_slot("IListItemp")
+        local kept, dropped = ComponentListItem(), ComponentListItem()
+        slot.value = kept
+        slot.value = dropped
+        slot.value = nil
+        end_firing()
+        kept.Tag = "still mine"
+        expect.eq(kept.Tag, "still mine")
+        kept, dropped = nil, nil
+        collectgarbage() collectgarbage()
     end},
     {"KeyHandlersGetTheKeyAndTheHandledFlag", function()
         local node = Node()

@@ -1,8 +1,9 @@
 #pragma once
 // LUASequentialGenerator<T>: the sequential generator whose items and headers scripts make: its handlers of
 // ExtendInternalCreateNode and ExtendInternalCreateHeader make each node with CreateComponentFromLibrary and
-// hand it over through the hook's result holder; from then on the generator owns it. Until then the item is
-// unclaimed (UnclaimedItems.h): a script handle of it deletes it when collected.
+// hand it over through the hook's result holder with the handled flag; from then on the generator owns it
+// (SequentialItemGeneratorBase claims it). Until then the item is unclaimed (UnclaimedItems.h): a script handle
+// of it deletes it when collected.
 //
 // Header-only; the engine instantiates int and LuaObjectRef.
 
@@ -44,19 +45,6 @@ public:
 
     // Script type of this instantiation, stored by the script module that binds it.
     static void* s_pvSwigType;
-
-protected:
-    // The hooks' nodes become the generator's.
-    IListItem* CreateItem(const T& data) override { return Claimed(SequentialItemGeneratorBase<T>::CreateItem(data)); }
-    IListItem* CreateHeader(const T& data) override {
-        return Claimed(SequentialItemGeneratorBase<T>::CreateHeader(data));
-    }
-
-private:
-    static IListItem* Claimed(IListItem* item) {
-        lists::Claim(item);
-        return item;
-    }
 };
 
 template <class T>

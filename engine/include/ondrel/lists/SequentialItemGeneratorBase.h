@@ -31,6 +31,7 @@
 #include "ondrel/lists/ListAssert.h"
 #include "ondrel/lists/ListHookArguments.h"
 #include "ondrel/lists/SequentialRun.h"
+#include "ondrel/lists/UnclaimedItems.h"
 #include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/event.h"
 #include "tarnwell/out_param.h"
@@ -543,7 +544,10 @@ private:
         }
         HookReply<IListItem*> reply(nullptr);
         Fire(hook, data, reply.Value(), reply.Handled());
-        return reply.Answer();
+        // The handled node is the generator's now: a script handle that owned it no longer deletes it.
+        IListItem* node = reply.Answer();
+        lists::Claim(node);
+        return node;
     }
     Vector3F AskSize(SizeHook& hook, const Vector3F& fallback, const Vector3F& viewport, const Vector3F& itemSize,
                      const Vector3F& headerSize, std::uint32_t realizedIndex) {
