@@ -37,9 +37,23 @@ platform::HWND MainWindow() {
     return application != nullptr ? application->GetHWND() : nullptr;
 }
 
-void StartMailService(const BString& service, const char16_t* rest) {
+// "-service <service>", the start of every mail program command line.
+BString MailCommandLine(const BString& service) {
     BString commandLine(u"-service ");
     commandLine += Quoted(service);
+    return commandLine;
+}
+
+// The composer's command line up to its recipient.
+BString ComposeCommandLine(const BString& service, const BString& to) {
+    BString commandLine = MailCommandLine(service);
+    commandLine += u" -to ";
+    commandLine += Quoted(to);
+    return commandLine;
+}
+
+void StartMailService(const BString& service, const char16_t* rest) {
+    BString commandLine = MailCommandLine(service);
     commandLine += rest;
     Start(u"tmail.exe", commandLine.data(), kNewConsole);
 }
@@ -142,21 +156,14 @@ void Shell::ComposeMessage(const BString& service, const BString& to) {
     LogTimed(BString(u" Opening Compose Message."));
     FreeMemoryForLaunch();
     OnNavigateTo.Invoke(ShellLocation_Messaging);
-    BString commandLine(u"-service ");
-    commandLine += Quoted(service);
-    commandLine += u" -to ";
-    commandLine += Quoted(to);
-    Start(u"tmail.exe", commandLine.data(), kNewConsole);
+    Start(u"tmail.exe", ComposeCommandLine(service, to).data(), kNewConsole);
 }
 
 void Shell::ComposeMessage(const BString& service, const BString& to, const BString& subject, const BString& text) {
     LogTimed(BString(u" Opening Compose Message."));
     FreeMemoryForLaunch();
     OnNavigateTo.Invoke(ShellLocation_Messaging);
-    BString commandLine(u"-service ");
-    commandLine += Quoted(service);
-    commandLine += u" -to ";
-    commandLine += Quoted(to);
+    BString commandLine = ComposeCommandLine(service, to);
     commandLine += u" -subject ";
     commandLine += Quoted(subject);
     commandLine += u" -text ";
