@@ -38,7 +38,7 @@ rapidxml::xml_attribute<char>* Attribute(const Node* node, std::string_view name
 // Leading blanks, a sign, then decimal digits up to the first other character; 0 without digits. Values
 // beyond 32 bits are clamped instead of wrapping. This is strtol's reading in the C locale, without its
 // locale look-ups: a forecast carries about a hundred numbers.
-std::int32_t Number(const char* text) {
+std::int32_t GeneralNumber(const char* text) {
     const char* p = text;
     while (*p == ' ' || (*p >= '\t' && *p <= '\r')) ++p;
     const bool negative = *p == '-';
@@ -48,6 +48,19 @@ std::int32_t Number(const char* text) {
     for (; *p >= '0' && *p <= '9'; ++p) magnitude = std::min(magnitude * 10 + (*p - '0'), kBeyond);
     if (negative) return static_cast<std::int32_t>(-magnitude);
     return static_cast<std::int32_t>(std::min(magnitude, kBeyond - 1));
+}
+
+// GeneralNumber's reading; nearly every value is a few plain digits, which cannot overflow and are read here
+// without the general reading's checks.
+std::int32_t Number(const char* text) {
+    constexpr int kSafeDigits = 9;
+    std::int32_t value = 0;
+    for (int digits = 0; digits < kSafeDigits; ++digits) {
+        const unsigned digit = static_cast<unsigned char>(text[digits]) - unsigned{'0'};
+        if (digit > 9) return digits == 0 ? GeneralNumber(text) : value;
+        value = value * 10 + static_cast<std::int32_t>(digit);
+    }
+    return GeneralNumber(text);
 }
 
 // The texts are short and nearly always ASCII: those are widened on the stack straight into the string,
@@ -71,6 +84,25 @@ BString Text(const Node* node) { return Text(node->value(), node->value_size());
 BString Text(const rapidxml::xml_attribute<char>* attribute) {
     return Text(attribute->value(), attribute->value_size());
 }
+
+// The elements of a "day" that a point is read from: the first child of each name, found in one walk over
+// the children (a day has about ten, and looking each name up apart walks them again for every name).
+struct DayElements {
+    const Node* date = nullptr;
+    const Node* name = nullptr;
+    const Node* condition = nullptr;
+    const Node* low = nullptr;
+    const Node* high = nullptr;
+    const Node* winddir = nullptr;
+    const Node* windspd = nullptr;
+    const Node* uvi = nullptr;
+
+    explicit DayElements(const Node* day);
+
+private:
+    // The slot an element of that name fills, or null for a name the reader does not use.
+    const Node** SlotFor(const Node* element);
+};
 
 class ForecastReader {
 public:
@@ -162,7 +194,7 @@ public:
     }
 
     // One point of a "day"; false (logged) when the day lacks something it needs.
-    bool ReadDay(const Node* day, ForecastPoint& point);
+    bool ReadDay(const DayElements& day, ForecastPoint& point);
 
 private:
     void ReadName(const Node* name, ForecastPoint& point);
@@ -217,6 +249,26 @@ bool SameCaseless(const char* text, std::size_t size, std::string_view expected)
     return rapidxml::internal::compare(text, size, expected.data(), expected.size(), false);
 }
 
+DayElements::DayElements(const Node* day) {
+    for (const Node* element = day->first_node(); element != nullptr; element = element->next_sibling()) {
+        const Node** slot = SlotFor(element);
+        if (slot != nullptr && *slot == nullptr) *slot = element;
+    }
+}
+
+const Node** DayElements::SlotFor(const Node* element) {
+    const char* text = element->name();
+    const std::size_t size = element->name_size();
+    const auto is = [&](std::string_view name) { return SameCaseless(text, size, name); };
+    switch (size) {
+    case 3: return is("low") ? &low : is("uvi") ? &uvi : nullptr;
+    case 4: return is("date") ? &date : is("name") ? &name : is("high") ? &high : nullptr;
+    case 7: return is("winddir") ? &winddir : is("windspd") ? &windspd : nullptr;
+    case 9: return is("condition") ? &condition : nullptr;
+    default: return nullptr;
+    }
+}
+
 void ForecastReader::ReadName(const Node* name, ForecastPoint& point) {
     const DayName* found = std::find_if(std::begin(kDayNames), std::end(kDayNames), [&](const DayName& known) {
         return SameCaseless(name->value(), name->value_size(), known.name);
@@ -250,9 +302,9 @@ bool ForecastReader::ReadWindDirection(const Node* winddir, ForecastPoint& point
     return true;
 }
 
-bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
+bool ForecastReader::ReadDay(const DayElements& day, ForecastPoint& point) {
     Line(0, u"Parsing new day.");
-    const Node* date = Child(day, "date");
+    const Node* date = day.date;
     if (date == nullptr) {
         Line(3, u"Could not find date node.");
         return false;
@@ -260,31 +312,31 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
     point.date = SharedText(date);
     Line(0, u"Parsed date: %s", point.date);
 
-    const Node* name = Child(day, "name");
+    const Node* name = day.name;
     if (name == nullptr) {
         Line(3, u"Could not find name node.");
         return false;
     }
     ReadName(name, point);
 
-    if (!ReadCondition(Child(day, "condition"), point.condition, point.conditionString)) return false;
+    if (!ReadCondition(day.condition, point.condition, point.conditionString)) return false;
 
-    if (const Node* low = Child(day, "low")) {
+    if (const Node* low = day.low) {
         ReadTemperatures(low, point.lowC, point.lowF);
         Line(0, u"Parsed low node - %iC / %iF", point.lowC, point.lowF);
     } else {
         Line(0, u"No low node present.");
     }
-    if (const Node* high = Child(day, "high")) {
+    if (const Node* high = day.high) {
         ReadTemperatures(high, point.highC, point.highF);
         Line(0, u"Parsed high node - %iC / %iF", point.highC, point.highF);
     } else {
         Line(0, u"No high node present.");
     }
 
-    if (!ReadWindDirection(Child(day, "winddir"), point)) return false;
+    if (!ReadWindDirection(day.winddir, point)) return false;
 
-    const Node* windspd = Child(day, "windspd");
+    const Node* windspd = day.windspd;
     if (windspd == nullptr) {
         Line(0, u"Could not find windspd node.");
         return false;
@@ -293,7 +345,7 @@ bool ForecastReader::ReadDay(const Node* day, ForecastPoint& point) {
     ReadNumber(windspd, "mph", point.windSpeedMPH, u"No mph attribute -- this may be normal. If so, change this code.");
     Line(0, u"Parsed wind speed: %iKPH / %iMPH", point.windSpeedKPH, point.windSpeedMPH);
 
-    if (const Node* uvi = Child(day, "uvi")) {
+    if (const Node* uvi = day.uvi) {
         point.UVIndex = Number(uvi->value());
         Line(0, u"Parsed UV Index: %i", point.UVIndex);
     } else {
@@ -332,7 +384,7 @@ ForecastInfoPtr AccuWeatherDownloadThread::ParseForecast(char* text, Log::IScope
     info->forecast.reserve(days);
     for (const Node* day = Child(forecast, kDay); day != nullptr; day = NextDay(day)) {
         ForecastPoint point;
-        if (reader.ReadDay(day, point)) info->forecast.push_back(std::move(point));
+        if (reader.ReadDay(DayElements(day), point)) info->forecast.push_back(std::move(point));
     }
     return info;
 }

@@ -111,6 +111,12 @@ TEST(ForecastDocument, DocumentsBecomeRecordsAndWarnings) {
         {"capitals", "<WEATHER><Forecast><DAY><DATE>d</DATE><NAME>WED</NAME><CONDITION ICON=\"9\">Haze</CONDITION>"
                      "<WINDDIR DIRECTION=\"nne\"/><WINDSPD KPH=\"5\" MPH=\"3\"/></DAY></Forecast></WEATHER>",
          "0||0/0", {"d|3|Wednesday|9|Haze|0/0|0/0|8|5/3|0"}, {}},
+        {"repeated elements: the first of each name counts, in any case",
+         "<weather><forecast><day><Date>d</Date><date>e</date><name>Sun</name><NAME>Mon</NAME><uvi>7</uvi>"
+         "<condition icon=\"4\">Fog</condition><Condition icon=\"5\">Rain</Condition><low c=\"1\" f=\"2\"/>"
+         "<LOW c=\"3\" f=\"4\"/><winddir direction=\"S\"/><winddir direction=\"N\"/><windspd kph=\"6\" mph=\"4\"/>"
+         "<UVI>9</UVI></day></forecast></weather>",
+         "0||0/0", {"d|3|Sunday|4|Fog|1/2|0/0|2|6/4|7"}, {}},
         {"byte-order mark", "\xEF\xBB\xBF" + Weather(Day("d", "Sun", 1, "Sunny")), "0||0/0",
          {"d|3|Sunday|1|Sunny|10/50|20/68|4|12/7|5"}, {}},
         {"accents", Weather(Day("mi\xC3\xA9 5", "Mi\xC3\xA9rcoles", 3, "\xC3\x89" "claircies &amp; averses")),
