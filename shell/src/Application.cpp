@@ -4,6 +4,7 @@
 #include "Parvel/PackageIntegrity.h"
 #include "Parvel/PageGroup.h"
 #include "Parvel/Services/Shell.h"
+#include "Parvel/ShellScriptModule.h"
 
 #include "UserLanguage.h"
 
@@ -208,6 +209,7 @@ bool Application::LoadMovie(tarnwell::URL url, std::uint32_t flags, boost::intru
     const bool libraryOnly = (flags & kLoadLibraryOnly) != 0;
     const auto newMovie = [&] {
         movie = new ondrel::Movie();
+        movie->OnLuaStateCreated.Connect(&InstallShellScriptModules);
         movie->OnLuaStateCreated.Connect(this, &Application::OpenCoreModule);
         ScriptObjectInterface* scriptFace = this;
         movie->OnLuaStateCreated.Connect(scriptFace, &ScriptObjectInterface::SetAsGlobal);

@@ -19,7 +19,8 @@ struct ApplicationHooks {
 
     // Made once in the application's constructor; the application keeps what it returns.
     std::function<WatcherPtr()> createMachineStatusWatcher;
-    // Opens the core script module into each new script state of a movie the application loads.
+    // Runs for each new script state of a movie the application loads, beside the core script module's own
+    // installation (InstallShellScriptModules), for what needs the machine status watcher.
     std::function<void(lua_State*, const WatcherPtr&)> openCoreModule;
     // Run at the end of a launch (opening the databases once) and at destruction (releasing them).
     std::function<void()> warmServices;

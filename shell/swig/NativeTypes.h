@@ -1,0 +1,95 @@
+#pragma once
+// The native types behind the core module's types. Types that nothing builds yet are declared here only:
+// their records exist (handles of them are typed and can be held and passed back) but they take no casts
+// until the native class is built.
+
+#include "DatabaseTypes.h"
+#include "ISortBy.h"
+#include "IWhereCondition.h"
+#include "NumberUtilities.h"
+#include "Time.h"
+
+#include "Log/ScopedLog.h"
+#include "Parvel/Application.h"
+#include "Parvel/Dialog.h"
+#include "Parvel/DialogItem.h"
+#include "Parvel/DialogItemCollection.h"
+#include "Parvel/DialogManager.h"
+#include "Parvel/DialogRequest.h"
+#include "Parvel/Glidex.h"
+#include "Parvel/Navigation.h"
+#include "Parvel/Navigator.h"
+#include "Parvel/Page.h"
+#include "Parvel/PageGroup.h"
+#include "Parvel/Request.h"
+#include "Parvel/Services/Shell.h"
+#include "Parvel/Services/ShellLocation.h"
+#include "Parvel/Softkey.h"
+#include "Parvel/WheelEvent.h"
+#include "Registry/BinarySerializable.h"
+#include "Store/Store.h"
+#include "ondrel/Component.h"
+#include "ondrel/Group.h"
+#include "ondrel/Movie.h"
+#include "ondrel/Node.h"
+#include "ondrel/SceneGraphObject.h"
+#include "ondrel/lists/ICollection.h"
+#include "ondrel/lists/ICollectionNotify.h"
+#include "ondrel/lists/IGenerator.h"
+#include "ondrel/lists/IListItem.h"
+#include "ondrel/lists/ISequentialItemGenerator.h"
+#include "ondrel/lists/ItemGeneratorBase.h"
+#include "ondrel/lists/LibraryGenerator.h"
+#include "tarnwell/LuaObjectRef.h"
+#include "tarnwell/URL.h"
+#include "tarnwell/XmlDocument.h"
+#include "tarnwell/event_detail.h"
+#include "tarnwell/out_param.h"
+#include "tarnwell/timer.h"
+
+#include <boost/date_time/gregorian/gregorian_types.hpp>
+#include <boost/shared_ptr.hpp>
+
+#include <cstdint>
+#include <optional>
+
+namespace Parvel {
+
+// The kinds of on-screen input panel scripts may ask for.
+struct InputPanel {
+    enum Value { Keyboard = 0 };
+};
+
+// The display's orientation as Application.GetOrientation answers it.
+struct ScreenOrientation {
+    enum Value { Portrait = 0, Landscape = 1 };
+};
+
+// Built with the generator template of the services' lists.
+template <class T>
+class SimpleCollection;
+template <class T>
+class SimplePtrCollection;
+
+namespace Services::HTTP {
+class HttpFileDownloader;
+
+// How a file download ended.
+struct FileDownloadStatus {
+    enum Value { Success = 0, Failed = 1, NotModified = 2 };
+};
+}  // namespace Services::HTTP
+
+namespace script {
+
+// A script function handed back to scripts as an opaque handle: the value of a soft key's `connect`.
+struct LuaFunction {
+    tarnwell::LuaObjectRef function;
+};
+
+// Optional values as scripts hold them.
+using OptionalString = std::optional<Bstrlib::BString>;
+using OptionalBool = std::optional<bool>;
+
+}  // namespace script
+}  // namespace Parvel
