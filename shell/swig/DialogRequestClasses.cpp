@@ -2,7 +2,7 @@
 // inside its request); once the request has been cleaned up, every handle of either fails.
 //
 // Exit and the manager's CancelCurrentRequests end a request at most once: the first exit type stays in its result, and
-// the manager hears of each exit once.
+// the manager hears of each exit once. Show shows a request at most once.
 
 #include "Classes.h"
 #include "Conventions.h"
@@ -12,9 +12,14 @@
 namespace Parvel::script {
 namespace {
 
+// A request is shown once: showing it again would replace its component while the dock still holds the first.
+void Show(DialogRequest& request) {
+    if (request.GetComponent() == nullptr) request.Show();
+}
+
 const swig_lua_method DialogRequest_methods[] = {{"GetURL", Method<&DialogRequest::GetURL>},
                                                  {"GetResult", Method<&DialogRequest::GetResult>},
-                                                 {"Show", Method<&DialogRequest::Show>},
+                                                 {"Show", Function<&Show>},
                                                  {"Exit", Method<&DialogRequest::Exit>},
                                                  {"GetType", Method<&DialogRequest::GetType>},
                                                  {"GetDialog", Method<&DialogRequest::GetDialog>},

@@ -143,6 +143,24 @@ TEST_F(DialogRequestScriptTest, ScriptsRunTheHandOversWithTheRequestsTheyAreGive
     EXPECT_TRUE(application->IsInputProcessingAllowed());
 }
 
+TEST_F(DialogRequestScriptTest, ARequestShowsOnceHoweverOftenItIsAsked) {
+    ASSERT_EQ(Run("shows = 0\n"
+                  "request = dialogs:GetDialog(URL('Confirm.dialog'))\n"
+                  "request.OnShow:connect(function() shows = shows + 1 end)\n"
+                  "request:Show()\n"
+                  "request:Show()"),
+              "");
+    Settle();
+    ASSERT_EQ(Run("request:Show()"), "");
+    Settle();
+    EXPECT_EQ(Eval("shows"), "1");
+    EXPECT_EQ(dialogs->GetDialogDock().GetChildren()->size(), 1u);
+    ASSERT_EQ(Run("request:Exit(DialogExitType_OK)"), "");
+    Settle();
+    EXPECT_EQ(dialogs->GetDialogDock().GetChildren()->size(), 0u);
+    EXPECT_TRUE(application->IsInputProcessingAllowed());
+}
+
 TEST_F(DialogRequestScriptTest, TheDialogsScriptEndsItAndEveryHandleFailsOnceItIsCleanedUp) {
     ASSERT_EQ(Run("request = dialogs:GetDialog(URL('Confirm.dialog'))\n"
                   "request.OnExit:connect(function(request)\n"
