@@ -8,6 +8,7 @@
 #include "ScriptErrorText.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace Parvel::script {
 namespace {
@@ -19,6 +20,8 @@ using database::IWhereCondition;
 using database::Operator;
 using database::SortDirection;
 using database::WithScriptErrorText;
+using tarnwell::swig::IsBoolean;
+using tarnwell::swig::IsObject;
 
 // One form of SetCondition; Value is how the fourth argument is taken.
 template <class Value>
@@ -41,15 +44,15 @@ struct IsNotNumber {
 };
 
 constexpr char kSetCondition[] = "IWhereCondition_SetCondition";
-constexpr auto kSetCondition4 = Overloaded<
-    kSetCondition,
-    Form<4, Function<&SetConditionAs<const boost::gregorian::date&>>, tarnwell::swig::IsObject<4, boost::gregorian::date>>,
-    Form<4, Function<&SetConditionAs<bool>>, tarnwell::swig::IsBoolean<4>>,
-    Form<4, Function<&SetConditionAs<BString>>, IsNotNumber<4>>,
-    Form<4, Function<&SetConditionAs<std::int32_t>>>>;
-
 const swig_lua_method IWhereCondition_methods[] = {
-    {"SetCondition", kSetCondition4}, {"Join", Function<&Join>}, {nullptr, nullptr}};
+    {"SetCondition",
+     Overloaded<kSetCondition,
+                Form<4, Function<&SetConditionAs<const boost::gregorian::date&>>, IsObject<4, boost::gregorian::date>>,
+                Form<4, Function<&SetConditionAs<bool>>, IsBoolean<4>>,
+                Form<4, Function<&SetConditionAs<BString>>, IsNotNumber<4>>,
+                Form<4, Function<&SetConditionAs<std::int32_t>>>>},
+    {"Join", Function<&Join>},
+    {nullptr, nullptr}};
 
 const swig_lua_method ISortBy_methods[] = {{"SORTBY", Function<&SortBy>}, {nullptr, nullptr}};
 
