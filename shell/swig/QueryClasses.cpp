@@ -60,11 +60,17 @@ const swig_lua_method ISortBy_methods[] = {{"SORTBY", Function<&SortBy>}, {nullp
 
 // Conditions and sort orders belong to the services that made them (or to the script through the service's
 // own class): the interface classes release nothing.
-swig_lua_class IWhereCondition_class = {"IWhereCondition", &TypeSlot<IWhereCondition>, nullptr, nullptr,
-                                        IWhereCondition_methods, kNoAttributes, kNoBases, kNoBaseNames,
+swig_lua_class IWhereCondition_class = {"IWhereCondition",
+                                        &TypeSlot<IWhereCondition>,
+                                        nullptr,
+                                        nullptr,
+                                        IWhereCondition_methods,
+                                        kNoAttributes,
+                                        kNoBases,
+                                        kNoBaseNames,
                                         nullptr};
-swig_lua_class ISortBy_class = {"ISortBy",     &TypeSlot<ISortBy>, nullptr,      nullptr, ISortBy_methods,
-                                kNoAttributes, kNoBases,           kNoBaseNames, nullptr};
+swig_lua_class ISortBy_class = {"ISortBy", &TypeSlot<ISortBy>, nullptr,      nullptr, ISortBy_methods,
+                                kNoAttributes, kNoBases, kNoBaseNames, nullptr};
 
 swig_lua_class Operator_class = MemberlessClass("Operator", &TypeSlot<Operator>);
 swig_lua_class BooleanOperator_class = MemberlessClass("BooleanOperator", &TypeSlot<BooleanOperator>);

@@ -58,12 +58,24 @@ int XmlDocument_ToLuaTable(lua_State* L) {
 swig_lua_class XmlDocument_class = MemberlessClass("XmlDocument", &TypeSlot<XmlDocument>);
 
 // Nodes are values: every node a script holds is its own copy, sharing the document.
-swig_lua_class XmlNode_class = {"XmlNode",         &TypeSlot<XmlNode>, nullptr,     Destructor<XmlNode>,
-                                XmlNode_methods,   XmlNode_attributes, kNoBases,    kNoBaseNames,
+swig_lua_class XmlNode_class = {"XmlNode",
+                                &TypeSlot<XmlNode>,
+                                nullptr,
+                                Destructor<XmlNode>,
+                                XmlNode_methods,
+                                XmlNode_attributes,
+                                kNoBases,
+                                kNoBaseNames,
                                 nullptr};
 
-swig_lua_class optionalstring_class = {"optionalstring",       &TypeSlot<OptionalString>, nullptr,
-                                       Destructor<OptionalString>, optionalstring_methods, kNoAttributes,
-                                       kNoBases,               kNoBaseNames,             nullptr};
+swig_lua_class optionalstring_class = {"optionalstring",
+                                       &TypeSlot<OptionalString>,
+                                       nullptr,
+                                       Destructor<OptionalString>,
+                                       optionalstring_methods,
+                                       kNoAttributes,
+                                       kNoBases,
+                                       kNoBaseNames,
+                                       nullptr};
 
 }  // namespace Parvel::script
