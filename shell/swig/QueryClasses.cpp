@@ -69,8 +69,15 @@ swig_lua_class IWhereCondition_class = {"IWhereCondition",
                                         kNoBases,
                                         kNoBaseNames,
                                         nullptr};
-swig_lua_class ISortBy_class = {"ISortBy", &TypeSlot<ISortBy>, nullptr,      nullptr, ISortBy_methods,
-                                kNoAttributes, kNoBases, kNoBaseNames, nullptr};
+swig_lua_class ISortBy_class = {"ISortBy",
+                                &TypeSlot<ISortBy>,
+                                nullptr,
+                                nullptr,
+                                ISortBy_methods,
+                                kNoAttributes,
+                                kNoBases,
+                                kNoBaseNames,
+                                nullptr};
 
 swig_lua_class Operator_class = MemberlessClass("Operator", &TypeSlot<Operator>);
 swig_lua_class BooleanOperator_class = MemberlessClass("BooleanOperator", &TypeSlot<BooleanOperator>);

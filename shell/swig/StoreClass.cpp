@@ -27,8 +27,15 @@ const swig_lua_method Store_methods[] = {{"SetStringValue", Method<&Store::SetSt
 }  // namespace
 
 // Store handles are counted (the application's GetStore): they release their reference, never the store.
-swig_lua_class Store_class = {"Store", &TypeSlot<Store>, nullptr,      nullptr, Store_methods,
-                              kNoAttributes, kNoBases, kNoBaseNames, nullptr};
+swig_lua_class Store_class = {"Store",
+                              &TypeSlot<Store>,
+                              nullptr,
+                              nullptr,
+                              Store_methods,
+                              kNoAttributes,
+                              kNoBases,
+                              kNoBaseNames,
+                              nullptr};
 
 swig_lua_class Lifetime_class = MemberlessClass("Lifetime", &TypeSlot<Lifetime>);
 
