@@ -97,6 +97,17 @@ TEST_F(TimerClassTest, ACollectedTimerStopsUnlessItsEventIsHeld) {
     EXPECT_EQ(Eval("#ticks"), "1");
 }
 
+TEST_F(TimerClassTest, AListenerMayDropItsOwnTimer) {
+    ASSERT_EQ(Run("t = timer(0.5)"
+                  "t.OnElapsed:connect(function() t = nil collectgarbage() collectgarbage() end)"
+                  "t.OnElapsed:connect(record)"),
+              "");
+    Advance(500);
+    EXPECT_EQ(Eval("#ticks"), "0") << "listeners after the one that destroyed the timer are not called";
+    Advance(1000);
+    EXPECT_EQ(Eval("#ticks"), "0");
+}
+
 TEST_F(TimerClassTest, TheConstructorTakesOneOrTwoArguments) {
     EXPECT_TRUE(FailsWith("timer()", "No matching function for overloaded 'new_timer'"));
     EXPECT_TRUE(FailsWith("timer(1, 'context', 3)", "No matching function for overloaded 'new_timer'"));
