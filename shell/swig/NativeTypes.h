@@ -44,6 +44,7 @@
 #include "tarnwell/URL.h"
 #include "tarnwell/XmlDocument.h"
 #include "tarnwell/event_detail.h"
+#include "tarnwell/optional.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/timer.h"
 
@@ -51,7 +52,6 @@
 #include <boost/shared_ptr.hpp>
 
 #include <cstdint>
-#include <optional>
 
 namespace Parvel {
 
@@ -87,9 +87,9 @@ struct LuaFunction {
     tarnwell::LuaObjectRef function;
 };
 
-// Optional values as scripts hold them.
-using OptionalString = std::optional<Bstrlib::BString>;
-using OptionalBool = std::optional<bool>;
+// Optional values as the XML nodes answer them.
+using OptionalString = tarnwell::optional<Bstrlib::BString>;
+using OptionalBool = tarnwell::optional<bool>;
 
 }  // namespace script
 }  // namespace Parvel
