@@ -37,6 +37,8 @@ DialogRequest::DialogRequest(DialogManager& manager, Dialog& definition, ondrel:
 DialogRequest::~DialogRequest() = default;
 
 void DialogRequest::Show() {
+    // Shown once: showing again would replace the component while the dock still holds the first one.
+    if (component_ != nullptr) return;
     if (!manager_.IsEnabled()) {
         if (!exiting_) Exit(DialogExitType_Cancel);
         DialogManager::Log(BString(u"Got a request to show a dialog while dialogs are disabled"));

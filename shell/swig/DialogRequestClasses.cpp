@@ -12,14 +12,9 @@
 namespace Parvel::script {
 namespace {
 
-// A request is shown once: showing it again would replace its component while the dock still holds the first.
-void Show(DialogRequest& request) {
-    if (request.GetComponent() == nullptr) request.Show();
-}
-
 const swig_lua_method DialogRequest_methods[] = {{"GetURL", Method<&DialogRequest::GetURL>},
                                                  {"GetResult", Method<&DialogRequest::GetResult>},
-                                                 {"Show", Function<&Show>},
+                                                 {"Show", Method<&DialogRequest::Show>},
                                                  {"Exit", Method<&DialogRequest::Exit>},
                                                  {"GetType", Method<&DialogRequest::GetType>},
                                                  {"GetDialog", Method<&DialogRequest::GetDialog>},

@@ -57,7 +57,8 @@ public:
     tarnwell::event<DialogRequest*> OnExit;
 
     // Attaches the dialog (its scripts then animate it in); while dialogs are disabled the request is
-    // cancelled instead. Throws the page attach's exceptions when the dialog's component cannot be made.
+    // cancelled instead; a request already shown stays as it is. Throws the page attach's exceptions when the
+    // dialog's component cannot be made.
     void Show();
     // Ends the request with the type (only the first call counts).
     void Exit(std::int32_t exitType);
