@@ -24,22 +24,21 @@ constexpr lua_CFunction kNavigateOverloads =
     Overloaded<kNavigate, Form<2, Function<&NavigatePushing>>, Form<3, Function<&NavigateWithPush>>,
                Form<4, Method<&Navigation::Navigate>>>;
 
-const swig_lua_method Navigation_methods[] = {
-    {"GetCurrentRequest", Method<&Navigation::GetCurrentRequest>},
-    {"GetTopLevelPageGroup", Method<&Navigation::GetTopLevelPageGroup>},
-    {"GetTitle", Method<&Navigation::GetTitle>},
-    {"SetTitle", Method<&Navigation::SetTitle>},
-    {"GetTabVisibility", Method<&Navigation::GetTabVisibility>},
-    {"SetTabVisibility", Method<&Navigation::SetTabVisibility>},
-    {"GetTabTrayOpacity", Method<&Navigation::GetTabTrayOpacity>},
-    {"SetTabTrayOpacity", Method<&Navigation::SetTabTrayOpacity>},
-    {"GetTitlebarVisibility", Method<&Navigation::GetTitlebarVisibility>},
-    {"SetTitlebarVisibility", Method<&Navigation::SetTitlebarVisibility>},
-    {"Navigate", kNavigateOverloads},
-    {"NavigateBack", Method<&Navigation::NavigateBack>},
-    {"PushOntoHistory", Method<&Navigation::PushOntoHistory>},
-    {"NavigateHome", Method<&Navigation::NavigateHome>},
-    {nullptr, nullptr}};
+const swig_lua_method Navigation_methods[] = {{"GetCurrentRequest", Method<&Navigation::GetCurrentRequest>},
+                                              {"GetTopLevelPageGroup", Method<&Navigation::GetTopLevelPageGroup>},
+                                              {"GetTitle", Method<&Navigation::GetTitle>},
+                                              {"SetTitle", Method<&Navigation::SetTitle>},
+                                              {"GetTabVisibility", Method<&Navigation::GetTabVisibility>},
+                                              {"SetTabVisibility", Method<&Navigation::SetTabVisibility>},
+                                              {"GetTabTrayOpacity", Method<&Navigation::GetTabTrayOpacity>},
+                                              {"SetTabTrayOpacity", Method<&Navigation::SetTabTrayOpacity>},
+                                              {"GetTitlebarVisibility", Method<&Navigation::GetTitlebarVisibility>},
+                                              {"SetTitlebarVisibility", Method<&Navigation::SetTitlebarVisibility>},
+                                              {"Navigate", kNavigateOverloads},
+                                              {"NavigateBack", Method<&Navigation::NavigateBack>},
+                                              {"PushOntoHistory", Method<&Navigation::PushOntoHistory>},
+                                              {"NavigateHome", Method<&Navigation::NavigateHome>},
+                                              {nullptr, nullptr}};
 
 const swig_lua_attribute Navigation_attributes[] = {
     {"CurrentRequest", Method<&Navigation::GetCurrentRequest>, nullptr},
@@ -59,16 +58,15 @@ const swig_lua_attribute Navigation_attributes[] = {
 
 }  // namespace
 
-int Navigation_SerializeToURLParameter(lua_State* L) {
-    return Function<&Navigation::SerializeToURLParameter>(L);
-}
+int Navigation_SerializeToURLParameter(lua_State* L) { return Function<&Navigation::SerializeToURLParameter>(L); }
 
 int Navigation_DeserializeFromURLParameter(lua_State* L) {
     return Function<&Navigation::DeserializeFromURLParameter>(L);
 }
 
 // The navigation belongs to the application: handles never release it.
-swig_lua_class Navigation_class = {"Navigation", &TypeSlot<Navigation>, nullptr,     nullptr, Navigation_methods,
-                                   Navigation_attributes, kNoBases, kNoBaseNames, &Navigation::s_pvSwigType};
+swig_lua_class Navigation_class = {"Navigation", &TypeSlot<Navigation>, nullptr,
+                                   nullptr,      Navigation_methods,    Navigation_attributes,
+                                   kNoBases,     kNoBaseNames,          &Navigation::s_pvSwigType};
 
 }  // namespace Parvel::script

@@ -29,12 +29,12 @@ const swig_lua_method Page_methods[] = {{"Attach", Function<&AttachUnder>},
                                         {"GetTitle", Method<&Page::GetTitle>},
                                         {"GetVisibility", Method<&Page::GetVisibility>},
                                         {nullptr, nullptr}};
-const swig_lua_attribute Page_attributes[] = {{"Path", Method<&Page::GetPath>, nullptr},
-                                              {"Title", Method<&Page::GetTitle>, nullptr},
-                                              {"Visibility", Method<&Page::GetVisibility>, nullptr},
-                                              {"OnVisibilityChanged", EventAttribute<&Page::OnVisibilityChanged>,
-                                               nullptr},
-                                              {nullptr, nullptr, nullptr}};
+const swig_lua_attribute Page_attributes[] = {
+    {"Path", Method<&Page::GetPath>, nullptr},
+    {"Title", Method<&Page::GetTitle>, nullptr},
+    {"Visibility", Method<&Page::GetVisibility>, nullptr},
+    {"OnVisibilityChanged", EventAttribute<&Page::OnVisibilityChanged>, nullptr},
+    {nullptr, nullptr, nullptr}};
 
 // ---- PageGroup ----------------------------------------------------------------------------------------
 
@@ -70,11 +70,13 @@ const swig_lua_method ILUAMapIteratorIntPage_methods[] = {{"First", Method<&Orde
 }  // namespace
 
 // Pages and groups belong to the configuration: handles never release them.
-swig_lua_class Page_class = {"Page",          &TypeSlot<Page>, nullptr,      nullptr, Page_methods,
-                             Page_attributes, kNoBases,        kNoBaseNames, &Page::s_pvSwigType};
+swig_lua_class Page_class = {"Page",   &TypeSlot<Page>, nullptr,
+                             nullptr,  Page_methods,    Page_attributes,
+                             kNoBases, kNoBaseNames,    &Page::s_pvSwigType};
 
-swig_lua_class PageGroup_class = {"PageGroup",          &TypeSlot<PageGroup>, nullptr,      nullptr, PageGroup_methods,
-                                  PageGroup_attributes, kNoBases,             kNoBaseNames, &PageGroup::s_pvSwigType};
+swig_lua_class PageGroup_class = {"PageGroup", &TypeSlot<PageGroup>, nullptr,
+                                  nullptr,     PageGroup_methods,    PageGroup_attributes,
+                                  kNoBases,    kNoBaseNames,         &PageGroup::s_pvSwigType};
 
 // Handles of a cursor hold counted references and release them themselves; nothing deletes a cursor directly.
 swig_lua_class ILUAMapIteratorIntPage_class = {"ILUAMapIteratorIntPage",

@@ -42,7 +42,8 @@ const swig_lua_attribute Request_attributes[] = {
 }  // namespace
 
 // Requests belong to the navigation: handles never release them.
-swig_lua_class Request_class = {"Request",          &TypeSlot<Request>, nullptr,      nullptr, Request_methods,
-                                Request_attributes, kNoBases,           kNoBaseNames, &Request::s_pvSwigType};
+swig_lua_class Request_class = {"Request", &TypeSlot<Request>, nullptr,
+                                nullptr,   Request_methods,    Request_attributes,
+                                kNoBases,  kNoBaseNames,       &Request::s_pvSwigType};
 
 }  // namespace Parvel::script

@@ -7,6 +7,7 @@
 
 #include "Parvel/Navigation.h"
 #include "tarnwell/ScriptObject.h"
+#include "tarnwell/swig/Types.h"
 
 #include <cstddef>
 #include <string>
@@ -17,7 +18,7 @@ class NavigationScriptFixture : public ShellScriptFixture {
 protected:
     void SetUp() override {
         ShellScriptFixture::SetUp();
-        Publish("navigation", Parvel::Navigation::s_pvSwigType, &navigation());
+        Publish("navigation", &navigation());
         navigation().NavigateHome();
         Settle();
     }
@@ -36,9 +37,10 @@ protected:
 
     Parvel::Navigation& navigation() { return *application->GetNavigation(); }
 
-    // Sets the global `name` of the root movie's state to a borrowed handle of the object.
-    void Publish(const char* name, void* type, void* object) {
-        tarnwell::SwigScriptObject{static_cast<swig_type_info*>(type), object, false}.SetGlobal(state, name);
+    // Sets the global `name` of the root movie's state to a borrowed handle of the object, typed as T.
+    template <class T>
+    void Publish(const char* name, T* object) {
+        tarnwell::SwigScriptObject{tarnwell::swig::TypeSlot<T>, object, false}.SetGlobal(state, name);
     }
 
     // The expression's value through tostring; an error gives "error: " and its message without the chunk

@@ -2,13 +2,30 @@
 
 #include "NavigationScriptFixture.h"
 
+#include "Registry/BinarySerializable.h"
+
 #include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
 
 namespace shellscript {
 namespace {
 
 using Bstrlib::BString;
 using NavigationScriptTest = NavigationScriptFixture;
+
+// An object that travels in addresses as the bytes it holds.
+class Bytes final : public Parvel::IBinarySerializable {
+public:
+    explicit Bytes(std::vector<std::uint8_t> bytes) : data(std::move(bytes)) {}
+    BinaryRegistryData Serialize() override { return data; }
+    bool Deserialize(const BinaryRegistryData& bytes) override {
+        data = bytes;
+        return true;
+    }
+    BinaryRegistryData data;
+};
 
 TEST_F(NavigationScriptTest, NavigateTakesTwoToFourArgumentsAndCopiesTheAddress) {
     const struct Case {
@@ -55,6 +72,25 @@ TEST_F(NavigationScriptTest, NavigateBackReturnsToTheCopyThatWasPushed) {
     EXPECT_EQ(navigation().GetCurrentAddress().ToString(), BString(u"Parvel://Left.page"));
     EXPECT_TRUE(navigation().GetHistory().empty()) << "going back pushes nothing";
     EXPECT_EQ(Outcome("navigation:NavigateBack()"), "false");
+}
+
+TEST_F(NavigationScriptTest, ObjectsTravelInAnAddressParameterAndComeBackFromIt) {
+    Bytes source({1, 2, 0, 3});
+    Bytes target({});
+    Publish<Parvel::IBinarySerializable>("source", &source);
+    Publish<Parvel::IBinarySerializable>("target", &target);
+    ASSERT_EQ(Run("address = URL('Parvel://Right.page?kept=1')\n"
+                  "Navigation_SerializeToURLParameter(address, 'state', source)"),
+              "");
+    EXPECT_EQ(Outcome("address.Parameters:GetParameter('state'):match('^store_%d+$') ~= nil"), "true");
+    EXPECT_EQ(Outcome("address.Parameters:GetParameter('kept')"), "1");
+
+    EXPECT_EQ(Outcome("Navigation_DeserializeFromURLParameter(address, 'state', target)"), "true");
+    EXPECT_EQ(target.data, source.data);
+    EXPECT_EQ(Outcome("Navigation_DeserializeFromURLParameter(address, 'other', target)"), "false");
+    EXPECT_EQ(Outcome("Navigation_SerializeToURLParameter(address, 'state', nil)"), "error: Invalid argument 3");
+    EXPECT_EQ(Outcome("Navigation_DeserializeFromURLParameter(address, 'state', address)"),
+              "error: Invalid argument 3");
 }
 
 TEST_F(NavigationScriptTest, FlagSettersFireTheirEventAlsoWhenTheValueIsUnchanged) {

@@ -40,7 +40,7 @@ TEST_F(PageScriptTest, TheCursorWalksThePagesByOrderNumberAndStartsOverAfterTheL
 
 TEST_F(PageScriptTest, TheCursorOverAGroupWithoutPagesNeverStandsOnAPage) {
     Parvel::PageGroup empty;
-    Publish("empty", Parvel::PageGroup::s_pvSwigType, &empty);
+    Publish("empty", &empty);
     EXPECT_EQ(Eval("(function(pages)\n"
                    "    return table.concat({tostring(pages:First()), tostring(pages:Next()), tostring(pages:Next()),\n"
                    "        tostring(pages:GetKey()), tostring(pages:GetValue()), pages:GetCount()}, ' ')\n"
@@ -81,7 +81,7 @@ TEST_F(PageScriptTest, TitleVisibilityAndComponentReferences) {
 
 TEST_F(PageScriptTest, AttachMakesAComponentUnderTheGroupAndDetachDestroysIt) {
     auto& dock = dynamic_cast<ondrel::Group&>(navigation().GetGizmoDock());
-    Publish("dock", ondrel::Group::s_pvSwigType, &dock);
+    Publish("dock", &dock);
     const std::size_t before = dock.GetChildren()->size();
 
     ASSERT_EQ(Run("extra = page:Attach('extra', dock)"), "");

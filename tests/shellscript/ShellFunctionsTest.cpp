@@ -25,18 +25,19 @@ protected:
     // listener is a script function connected through Shell_GetOnNavigateTo and removed again in any case:
     // the event outlives this script state.
     std::string Opened(const std::string& chunk) const {
-        return Eval("(function()\n"
-                    "    local seen = {}\n"
-                    "    local function record(location) seen[#seen + 1] = location end\n"
-                    "    local event = Shell_GetOnNavigateTo()\n"
-                    "    event:connect(record)\n"
-                    "    local ok, message = pcall(function() " +
-                    chunk +
-                    " end)\n"
-                    "    event:disconnect(record)\n"
-                    "    if not ok then return 'error: ' .. (tostring(message):gsub('^.-:%d+: ', '')) end\n"
-                    "    return table.concat(seen, ',')\n"
-                    "end)()");
+        return Eval(
+            "(function()\n"
+            "    local seen = {}\n"
+            "    local function record(location) seen[#seen + 1] = location end\n"
+            "    local event = Shell_GetOnNavigateTo()\n"
+            "    event:connect(record)\n"
+            "    local ok, message = pcall(function() " +
+            chunk +
+            " end)\n"
+            "    event:disconnect(record)\n"
+            "    if not ok then return 'error: ' .. (tostring(message):gsub('^.-:%d+: ', '')) end\n"
+            "    return table.concat(seen, ',')\n"
+            "end)()");
     }
 };
 
@@ -86,9 +87,9 @@ TEST_F(ShellFunctionsTest, IsFileExistAsksTheFileSystemOnlyForAPath) {
     });
     const std::string empty = Eval("tostring(Shell_IsFileExist('')) .. ' ' .. tostring(Shell_IsFileExist(nil))");
     const std::vector<std::u16string> lookupsForEmpty = lookups;
-    const std::string paths =
-        Eval("tostring(Shell_IsFileExist('\\\\Movies\\\\root.odv')) .. ' ' .. tostring(Shell_IsFileExist('\\\\movies'))"
-             " .. ' ' .. tostring(Shell_IsFileExist('\\\\Movies\\\\none.odv'))");
+    const std::string paths = Eval(
+        "tostring(Shell_IsFileExist('\\\\Movies\\\\root.odv')) .. ' ' .. tostring(Shell_IsFileExist('\\\\movies'))"
+        " .. ' ' .. tostring(Shell_IsFileExist('\\\\Movies\\\\none.odv'))");
     platform::SetPathRedirection({});
 
     EXPECT_EQ(empty, "false false");
