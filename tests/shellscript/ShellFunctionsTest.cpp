@@ -5,6 +5,7 @@
 
 #include "platform/DevicePath.h"
 #include "platform/Launch.h"
+#include "platform/ShellLibrary.h"
 
 #include <optional>
 #include <string>
@@ -77,6 +78,16 @@ TEST_F(ShellFunctionsTest, ComposeMessageTakesTwoOrFourTexts) {
         SCOPED_TRACE(call);
         EXPECT_TRUE(FailsWith(call, "No matching function for overloaded 'Shell_ComposeMessage'"));
     }
+}
+
+TEST_F(ShellFunctionsTest, PickPictureHandsFlagAndFolderToThePickerAndAnswersThePick) {
+    platform::shell_library_simulation::ClearCalls();
+    platform::shell_library_simulation::SetPickedPicture(u"\\My Pictures\\b.jpg");
+    EXPECT_EQ(Eval("Shell_PickPicture(true, '\\\\My Pictures')"), "\\My Pictures\\b.jpg");
+    platform::shell_library_simulation::SetPickedPicture(std::nullopt);
+    EXPECT_EQ(Eval("Shell_PickPicture(false, '')"), "");
+    EXPECT_EQ(platform::shell_library_simulation::Calls(),
+              (std::vector<std::u16string>{u"entry 2042 \"\\My Pictures\" 0x1000002", u"entry 2042 null 0x10002"}));
 }
 
 TEST_F(ShellFunctionsTest, IsFileExistAsksTheFileSystemOnlyForAPath) {
