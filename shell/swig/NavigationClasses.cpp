@@ -3,7 +3,7 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventAttribute.h"
+#include "EventField.h"
 #include "Functions.h"
 #include "NativeTypes.h"
 
@@ -47,13 +47,13 @@ const swig_lua_attribute Navigation_attributes[] = {
     {"TabVisibility", Method<&Navigation::GetTabVisibility>, Method<&Navigation::SetTabVisibility>},
     {"TabTrayOpacity", Method<&Navigation::GetTabTrayOpacity>, Method<&Navigation::SetTabTrayOpacity>},
     {"TitlebarVisibility", Method<&Navigation::GetTitlebarVisibility>, Method<&Navigation::SetTitlebarVisibility>},
-    {"OnNavigate", EventAttribute<&Navigation::OnNavigate>, nullptr},
-    {"OnNavigateHome", EventAttribute<&Navigation::OnNavigateHome>, nullptr},
-    {"OnBackgroundAnimate", EventAttribute<&Navigation::OnBackgroundAnimate>, nullptr},
-    {"OnTabVisibilityChanged", EventAttribute<&Navigation::OnTabVisibilityChanged>, nullptr},
-    {"OnTabTrayOpacityChanged", EventAttribute<&Navigation::OnTabTrayOpacityChanged>, nullptr},
-    {"OnTitleChanged", EventAttribute<&Navigation::OnTitleChanged>, nullptr},
-    {"OnTitlebarVisibilityChanged", EventAttribute<&Navigation::OnTitlebarVisibilityChanged>, nullptr},
+    EventField<&Navigation::OnNavigate>("OnNavigate"),
+    EventField<&Navigation::OnNavigateHome>("OnNavigateHome"),
+    EventField<&Navigation::OnBackgroundAnimate>("OnBackgroundAnimate"),
+    EventField<&Navigation::OnTabVisibilityChanged>("OnTabVisibilityChanged"),
+    EventField<&Navigation::OnTabTrayOpacityChanged>("OnTabTrayOpacityChanged"),
+    EventField<&Navigation::OnTitleChanged>("OnTitleChanged"),
+    EventField<&Navigation::OnTitlebarVisibilityChanged>("OnTitlebarVisibilityChanged"),
     {nullptr, nullptr, nullptr}};
 
 }  // namespace

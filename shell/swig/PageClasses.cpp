@@ -5,7 +5,7 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventAttribute.h"
+#include "EventField.h"
 #include "NativeTypes.h"
 
 namespace Parvel::script {
@@ -33,7 +33,7 @@ const swig_lua_attribute Page_attributes[] = {
     {"Path", Method<&Page::GetPath>, nullptr},
     {"Title", Method<&Page::GetTitle>, nullptr},
     {"Visibility", Method<&Page::GetVisibility>, nullptr},
-    {"OnVisibilityChanged", EventAttribute<&Page::OnVisibilityChanged>, nullptr},
+    EventField<&Page::OnVisibilityChanged>("OnVisibilityChanged"),
     {nullptr, nullptr, nullptr}};
 
 // ---- PageGroup ----------------------------------------------------------------------------------------

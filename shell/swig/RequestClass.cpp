@@ -5,7 +5,7 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventAttribute.h"
+#include "EventField.h"
 #include "NativeTypes.h"
 
 namespace Parvel::script {
@@ -35,8 +35,8 @@ const swig_lua_attribute Request_attributes[] = {
     {"URL", kURL, nullptr},
     {"PreviousRequest", Method<&Request::GetPreviousRequest>, nullptr},
     {"HasPreviousRequest", Method<&Request::GetHasPreviousRequest>, nullptr},
-    {"NavigateInFrom", EventAttribute<&Request::NavigateInFrom>, nullptr},
-    {"NavigateOutTo", EventAttribute<&Request::NavigateOutTo>, nullptr},
+    EventField<&Request::NavigateInFrom>("NavigateInFrom"),
+    EventField<&Request::NavigateOutTo>("NavigateOutTo"),
     {nullptr, nullptr, nullptr}};
 
 }  // namespace
