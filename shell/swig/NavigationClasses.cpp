@@ -1,29 +1,72 @@
-// Navigation, pages, page groups, requests and the shell-out service; the Shell_* and Navigation_* functions.
-// Stub records until they get their members.
+// Navigation: the application's navigation as scripts drive it, and the two functions that carry objects
+// through addresses (Navigation_SerializeToURLParameter, Navigation_DeserializeFromURLParameter).
 
 #include "Classes.h"
 #include "Conventions.h"
+#include "EventField.h"
 #include "Functions.h"
 #include "NativeTypes.h"
 
 namespace Parvel::script {
+namespace {
 
-int Shell_NavigateTo(lua_State*) { return 0; }
-int Shell_ComposeMessage(lua_State*) { return 0; }
-int Shell_PickPicture(lua_State*) { return 0; }
-int Shell_IsFileExist(lua_State*) { return 0; }
-int Shell_GetOnNavigateTo(lua_State*) { return 0; }
-int Navigation_SerializeToURLParameter(lua_State*) { return 0; }
-int Navigation_DeserializeFromURLParameter(lua_State*) { return 0; }
+using Bstrlib::BString;
+using tarnwell::URL;
 
-swig_lua_class Navigation_class = MemberlessClass("Navigation", &TypeSlot<Navigation>, &Navigation::s_pvSwigType);
-swig_lua_class Page_class = MemberlessClass("Page", &TypeSlot<Page>, &Page::s_pvSwigType);
-swig_lua_class PageGroup_class = MemberlessClass("PageGroup", &TypeSlot<PageGroup>, &PageGroup::s_pvSwigType);
-swig_lua_class Request_class = MemberlessClass("Request", &TypeSlot<Request>, &Request::s_pvSwigType);
-swig_lua_class ILUAMapIteratorIntPage_class =
-    MemberlessClass("ILUAMapIteratorIntPage", &TypeSlot<PageGroup::OrderedPages>);
-swig_lua_class Shell_class = MemberlessClass("Shell", &TypeSlot<Services::Shell>);
-swig_lua_class ShellLocation_class = MemberlessClass("ShellLocation", &TypeSlot<Services::ShellLocation>);
-swig_lua_class NavigateDirection_class = MemberlessClass("NavigateDirection", &TypeSlot<NavigateDirection>);
+// The shorter forms of Navigate: push defaults to true, the request's flag to false.
+bool NavigatePushing(Navigation& navigation, const URL& address) { return navigation.Navigate(address); }
+bool NavigateWithPush(Navigation& navigation, const URL& address, bool push) {
+    return navigation.Navigate(address, push);
+}
+
+constexpr char kNavigate[] = "Navigation_Navigate";
+constexpr lua_CFunction kNavigateOverloads =
+    Overloaded<kNavigate, Form<2, Function<&NavigatePushing>>, Form<3, Function<&NavigateWithPush>>,
+               Form<4, Method<&Navigation::Navigate>>>;
+
+const swig_lua_method Navigation_methods[] = {{"GetCurrentRequest", Method<&Navigation::GetCurrentRequest>},
+                                              {"GetTopLevelPageGroup", Method<&Navigation::GetTopLevelPageGroup>},
+                                              {"GetTitle", Method<&Navigation::GetTitle>},
+                                              {"SetTitle", Method<&Navigation::SetTitle>},
+                                              {"GetTabVisibility", Method<&Navigation::GetTabVisibility>},
+                                              {"SetTabVisibility", Method<&Navigation::SetTabVisibility>},
+                                              {"GetTabTrayOpacity", Method<&Navigation::GetTabTrayOpacity>},
+                                              {"SetTabTrayOpacity", Method<&Navigation::SetTabTrayOpacity>},
+                                              {"GetTitlebarVisibility", Method<&Navigation::GetTitlebarVisibility>},
+                                              {"SetTitlebarVisibility", Method<&Navigation::SetTitlebarVisibility>},
+                                              {"Navigate", kNavigateOverloads},
+                                              {"NavigateBack", Method<&Navigation::NavigateBack>},
+                                              {"PushOntoHistory", Method<&Navigation::PushOntoHistory>},
+                                              {"NavigateHome", Method<&Navigation::NavigateHome>},
+                                              {nullptr, nullptr}};
+
+const swig_lua_attribute Navigation_attributes[] = {
+    {"CurrentRequest", Method<&Navigation::GetCurrentRequest>, nullptr},
+    {"TopLevelPageGroup", Method<&Navigation::GetTopLevelPageGroup>, nullptr},
+    {"Title", Method<&Navigation::GetTitle>, Method<&Navigation::SetTitle>},
+    {"TabVisibility", Method<&Navigation::GetTabVisibility>, Method<&Navigation::SetTabVisibility>},
+    {"TabTrayOpacity", Method<&Navigation::GetTabTrayOpacity>, Method<&Navigation::SetTabTrayOpacity>},
+    {"TitlebarVisibility", Method<&Navigation::GetTitlebarVisibility>, Method<&Navigation::SetTitlebarVisibility>},
+    EventField<&Navigation::OnNavigate>("OnNavigate"),
+    EventField<&Navigation::OnNavigateHome>("OnNavigateHome"),
+    EventField<&Navigation::OnBackgroundAnimate>("OnBackgroundAnimate"),
+    EventField<&Navigation::OnTabVisibilityChanged>("OnTabVisibilityChanged"),
+    EventField<&Navigation::OnTabTrayOpacityChanged>("OnTabTrayOpacityChanged"),
+    EventField<&Navigation::OnTitleChanged>("OnTitleChanged"),
+    EventField<&Navigation::OnTitlebarVisibilityChanged>("OnTitlebarVisibilityChanged"),
+    {nullptr, nullptr, nullptr}};
+
+}  // namespace
+
+int Navigation_SerializeToURLParameter(lua_State* L) { return Function<&Navigation::SerializeToURLParameter>(L); }
+
+int Navigation_DeserializeFromURLParameter(lua_State* L) {
+    return Function<&Navigation::DeserializeFromURLParameter>(L);
+}
+
+// The navigation belongs to the application: handles never release it.
+swig_lua_class Navigation_class = {"Navigation", &TypeSlot<Navigation>, nullptr,
+                                   nullptr,      Navigation_methods,    Navigation_attributes,
+                                   kNoBases,     kNoBaseNames,          &Navigation::s_pvSwigType};
 
 }  // namespace Parvel::script

@@ -118,12 +118,15 @@ TEST(MapIteratorTest, WalksTheEntriesInKeyOrderAndStartsOver) {
     EXPECT_EQ(cursor.GetCount(), 3);
     EXPECT_TRUE(cursor.First());
     EXPECT_EQ(cursor.GetValue(), nullptr) << "before the first entry";
+    EXPECT_FALSE(cursor.IsOnEntry());
     std::string walked;
     while (cursor.Next()) {
+        EXPECT_TRUE(cursor.IsOnEntry());
         walked += std::to_string(cursor.GetKey()) + "=" + *cursor.GetValue() + " ";
     }
     EXPECT_EQ(walked, "1=one 2=two 3=three ");
     EXPECT_EQ(cursor.GetKey(), 0) << "after the last entry it stands before the first again";
+    EXPECT_FALSE(cursor.IsOnEntry());
     ASSERT_TRUE(cursor.Next());
     EXPECT_EQ(cursor.GetKey(), 1);
 
@@ -131,6 +134,7 @@ TEST(MapIteratorTest, WalksTheEntriesInKeyOrderAndStartsOver) {
     tarnwell::ILUAMapIterator<int, std::string> empty(none);
     EXPECT_FALSE(empty.First());
     EXPECT_FALSE(empty.Next());
+    EXPECT_FALSE(empty.IsOnEntry());
     EXPECT_EQ(empty.GetCount(), 0);
 }
 

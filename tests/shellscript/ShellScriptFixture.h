@@ -28,11 +28,7 @@ protected:
         application->SetHWND(window.hwnd());
         WriteRootMovie(u"\\Movies\\root.odv");
         WritePagePackage(u"\\Movies\\page.odv");
-        testkit::WriteConfiguration(
-            "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>"
-            "<Page Name=\"Top.page\" Order=\"1\" Default=\"true\" PackageName=\"top\">"
-            "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\page.odv\" Component=\"PageClip\"/>"
-            "</Page></PageGroup></Navigation></Application>");
+        testkit::WriteConfiguration(Configuration());
         ASSERT_EQ(LaunchFailure(), "");
         ondrel::Movie* movie = application->GetRootMovie();
         ASSERT_NE(movie, nullptr);
@@ -45,6 +41,15 @@ protected:
     void TearDown() override {
         testkit::KeepGlDriverLoaded();
         testkit::ShellFixture::TearDown();
+    }
+
+    // The configuration the application launches with; its pages may show "Movies\page.odv" and its clip
+    // "PageClip". By default one page, Parvel://Top.page.
+    virtual std::string Configuration() const {
+        return "<Application OndrelPath=\"Movies\\root.odv\"><Navigation><PageGroup>"
+               "<Page Name=\"Top.page\" Order=\"1\" Default=\"true\" PackageName=\"top\">"
+               "<ComponentReference Name=\"page\" OndrelPath=\"Movies\\page.odv\" Component=\"PageClip\"/>"
+               "</Page></PageGroup></Navigation></Application>";
     }
 
     // Runs the chunk in the root movie's state: "" when it succeeds, else the error message.

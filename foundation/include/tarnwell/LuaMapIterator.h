@@ -32,6 +32,9 @@ public:
         return position_ != map_->end();
     }
 
+    // Whether it stands on an entry (not before the first).
+    bool IsOnEntry() const { return position_ != map_->end(); }
+
     // The current entry's key and value; Key's and the value's empty value before the first entry.
     Key GetKey() const { return position_ != map_->end() ? position_->first : Key(); }
     Mapped GetValue() const { return position_ != map_->end() ? position_->second : Mapped(); }
