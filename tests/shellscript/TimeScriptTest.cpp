@@ -84,7 +84,10 @@ TEST_F(TimeScriptTest, TheUnsetTime) {
         eq(t:IsSameDay(Time_GetNow()), false, "IsSameDay with now")
         eq(Time_GetNow():IsSameDay(t), false, "now IsSameDay with it")
         eq(t:ToUTC().IsValid, false, "ToUTC")
-        eq(swig_type(t:GetFileTimeInt64()), "__int64 *", "FILETIME value")
+        -- The FILETIME comes as a value without class that scripts hold; collecting it releases it.
+        local filetime = t:GetFileTimeInt64()
+        eq(swig_type(filetime), "__int64 *", "FILETIME value")
+        eq(type(getmetatable(filetime).__gc), "function", "its collection handler")
     )lua"),
               "");
 }
