@@ -50,7 +50,8 @@ int GetFileTimeInt64Body(lua_State* L) {
     return 1;
 }
 
-// The position is cut to 16 bits with sign, as digit displays have always passed it.
+// The number is taken whole (64 bits); the position's integer part is cut to 16 bits with sign, so 65537 is
+// position 1.
 std::int64_t GetDigit(std::int64_t n, std::int32_t position) {
     return Services::NumberUtilities::GetDigit(n, static_cast<std::int16_t>(position));
 }

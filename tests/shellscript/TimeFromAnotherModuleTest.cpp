@@ -21,7 +21,8 @@ using tarnwell::swig::CastEnd;
 using tarnwell::swig::CastFrom;
 using tarnwell::swig::MakeType;
 
-swig_type_info serviceTimeType = MakeType<Parvel::Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
+swig_type_info serviceTimeType =
+    MakeType<Parvel::Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
 swig_cast_info serviceTimeCasts[] = {CastFrom(serviceTimeType), CastEnd()};
 // The module's own slot: it receives the record shared in the state when the module first opens.
 swig_type_info* serviceTimeSlot = nullptr;
@@ -53,6 +54,7 @@ TEST_F(TimeFromAnotherModuleTest, AnswersTheTimeMethods) {
     Parvel::InstallShellScriptModules(L);
     Parvel::PreloadScriptModule(L, "time_service", OpenServiceModule);
     EXPECT_EQ(testkit::Eval(L, "return require 'time_service'"), "time_service");
+    EXPECT_EQ(serviceTimeSlot, static_cast<swig_type_info*>(Parvel::Services::Time::s_pvSwigType));
     EXPECT_EQ(testkit::Eval(L, "return swig_type(service_time())"), "Parvel::Services::Time *");
     EXPECT_EQ(testkit::Eval(L, R"lua(
         local t = service_time()
