@@ -18,24 +18,12 @@ std::string Number(double value) {
     return text.str();
 }
 
-// Calls visit(module) for every module of the state's ring.
-template <class Visit>
-void ForEachModule(lua_State* L, Visit visit) {
-    swig_module_info* ring = SWIG_Lua_GetModule(L);
-    if (ring == nullptr) {
-        return;
-    }
-    swig_module_info* module = ring;
-    do {
-        visit(*module);
-        module = module->next;
-    } while (module != nullptr && module != ring);
-}
-
-// The type's class when the type is that class's own (not a type that only shares it).
-const swig_lua_class* OwnClass(const swig_type_info& type) {
-    const swig_lua_class* clss = type.clientdata;
-    return clss != nullptr && clss->type != nullptr && *clss->type == &type ? clss : nullptr;
+// The class that the module itself declares for its i-th type (null for a type without class of its own). The
+// module's own record of the type keeps it, unless the record is the one the modules share and another module
+// gave the type its class since.
+const swig_lua_class* DeclaredClass(const swig_module_info& module, std::size_t i) {
+    const swig_lua_class* clss = module.initial[i].type->clientdata;
+    return clss != nullptr && clss->type == module.initial[i].slot ? clss : nullptr;
 }
 
 void ListClass(std::ostringstream& out, const swig_lua_class& clss, const swig_type_info& type) {
@@ -65,68 +53,74 @@ void ListClass(std::ostringstream& out, const swig_lua_class& clss, const swig_t
 
 }  // namespace
 
-ScriptSurfaceBase ScriptSurfaceOf(lua_State* L) {
-    ScriptSurfaceBase surface;
+const swig_module_info* ModuleDeclaringClass(lua_State* L, const std::string& className) {
+    swig_module_info* ring = SWIG_Lua_GetModule(L);
+    swig_module_info* module = ring;
+    while (module != nullptr) {
+        for (std::size_t i = 0; i < module->size; ++i) {
+            if (const swig_lua_class* clss = DeclaredClass(*module, i); clss != nullptr && clss->name == className) {
+                return module;
+            }
+        }
+        module = module->next != ring ? module->next : nullptr;
+    }
+    return nullptr;
+}
+
+std::set<std::string> DeclaredClassNames(const swig_module_info& module) {
+    std::set<std::string> names;
+    for (std::size_t i = 0; i < module.size; ++i) {
+        if (const swig_lua_class* clss = DeclaredClass(module, i)) {
+            names.insert(clss->name);
+        }
+    }
+    return names;
+}
+
+std::set<std::string> GlobalNames(lua_State* L) {
+    std::set<std::string> names;
     lua_pushnil(L);
     while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
         lua_pop(L, 1);
         if (lua_type(L, -1) == LUA_TSTRING) {
-            surface.globals.insert(lua_tostring(L, -1));
+            names.insert(lua_tostring(L, -1));
         }
     }
-    ForEachModule(L, [&](const swig_module_info& module) {
-        surface.modules.insert(&module);
-        for (std::size_t i = 0; i < module.size; ++i) {
-            if (const swig_lua_class* clss = OwnClass(*module.types[i])) {
-                surface.classes.insert(clss);
-            }
-        }
-    });
-    return surface;
+    return names;
 }
 
-ScriptSurfaceBase BareScriptSurface() {
+std::set<std::string> BareGlobalNames() {
     tarnwell::LuaStatePtr bare(tarnwell::NewLuaState());
     luaL_openlibs(bare.get());
-    return ScriptSurfaceOf(bare.get());
+    return GlobalNames(bare.get());
 }
 
-std::string ScriptSurfaceListing(lua_State* L, const ScriptSurfaceBase& base, bool withTypes) {
+std::string ScriptSurfaceListing(lua_State* L, const swig_module_info& module, const std::set<std::string>& baseGlobals,
+                                 bool withTypes) {
     std::ostringstream out;
     std::set<std::string> constructors;
-    // Modules of one state share records: each class is listed once, however many modules declare it.
-    std::set<const swig_lua_class*> listed = base.classes;
-    std::set<const swig_lua_class*> added;
-    ForEachModule(L, [&](const swig_module_info& module) {
-        for (std::size_t i = 0; i < module.size; ++i) {
-            const swig_lua_class* clss = OwnClass(*module.types[i]);
-            if (clss != nullptr && listed.insert(clss).second) {
-                added.insert(clss);
-                ListClass(out, *clss, *module.types[i]);
-                if (clss->constructor != nullptr) {
-                    constructors.insert(clss->name);
-                }
+    for (std::size_t i = 0; i < module.size; ++i) {
+        if (const swig_lua_class* clss = DeclaredClass(module, i)) {
+            ListClass(out, *clss, *module.initial[i].type);
+            if (clss->constructor != nullptr) {
+                constructors.insert(clss->name);
             }
         }
-    });
-    if (withTypes) {
-        ForEachModule(L, [&](const swig_module_info& module) {
-            if (base.modules.count(&module) != 0) {
-                return;
-            }
-            for (std::size_t i = 0; i < module.size; ++i) {
-                const swig_type_info& type = *module.types[i];
-                if (added.count(type.clientdata) != 0) {
-                    continue;
-                }
-                out << "type " << type.name << " (" << type.str << ") ";
-                if (type.clientdata == nullptr) {
-                    out << "opaque\n";
-                } else {
-                    out << "class " << type.clientdata->name << "\n";
-                }
-            }
-        });
+    }
+    for (std::size_t i = 0; withTypes && i < module.size; ++i) {
+        if (DeclaredClass(module, i) != nullptr) {
+            continue;
+        }
+        // The record that the modules share carries the class that another module gave the type.
+        const swig_type_info& own = *module.initial[i].type;
+        const swig_type_info* shared = SWIG_MangledTypeQueryModule(const_cast<swig_module_info*>(&module),
+                                                                   const_cast<swig_module_info*>(&module), own.name);
+        out << "type " << own.name << " (" << own.str << ") ";
+        if (shared == nullptr || shared->clientdata == nullptr) {
+            out << "opaque\n";
+        } else {
+            out << "class " << shared->clientdata->name << "\n";
+        }
     }
 
     std::map<std::string, std::string> functions;
@@ -135,7 +129,7 @@ std::string ScriptSurfaceListing(lua_State* L, const ScriptSurfaceBase& base, bo
     while (lua_next(L, LUA_GLOBALSINDEX) != 0) {
         if (lua_type(L, -2) == LUA_TSTRING) {
             const std::string name = lua_tostring(L, -2);
-            if (base.globals.count(name) == 0 && constructors.count(name) == 0) {
+            if (baseGlobals.count(name) == 0 && constructors.count(name) == 0) {
                 if (lua_type(L, -1) == LUA_TNUMBER) {
                     constants[name] = Number(lua_tonumber(L, -1));
                 } else {

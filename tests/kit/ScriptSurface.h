@@ -1,9 +1,12 @@
 #pragma once
-// The script surface that opening modules adds to a state, as text, and its comparison with a kept listing.
-// The listing holds every class record that joined the state's type ring (script name, readable type, "new"
-// when scripts can construct it, its bases, its attributes with get/set or read-only, and its methods);
-// optionally the types of the modules that joined that carry another module's class or none;
-// then the functions and the constants that the opening added to the globals.
+// The script surface of one binding module, as text, and its comparison with a kept listing: the classes the
+// module declares (script name, readable type, "new" when scripts can construct it, its bases, its attributes
+// with get/set or read-only, and its methods); optionally the module's types that carry no class of its own
+// (with the class another module gave them, or opaque); then the functions and constants that opening the
+// module added to the globals.
+//
+// The modules opened in a process form one ring, whatever state opened them (each module record is linked
+// once), so a module is told by the classes it declares, never by the ring of one state.
 
 #include "tarnwell/swig/Runtime.h"
 
@@ -12,22 +15,21 @@
 
 namespace testkit {
 
-// What a state held before the modules to list opened.
-struct ScriptSurfaceBase {
-    std::set<std::string> globals;
-    std::set<const swig_lua_class*> classes;
-    std::set<const swig_module_info*> modules;
-};
+// The module of the state's ring that declares the class of this name; null when none does.
+const swig_module_info* ModuleDeclaringClass(lua_State* L, const std::string& className);
+// The names of the classes that the module declares.
+std::set<std::string> DeclaredClassNames(const swig_module_info& module);
 
-// The globals, class records and modules of the state now.
-ScriptSurfaceBase ScriptSurfaceOf(lua_State* L);
-// What a state with the standard libraries alone holds.
-ScriptSurfaceBase BareScriptSurface();
+// The names of the state's globals.
+std::set<std::string> GlobalNames(lua_State* L);
+// The names of the globals of a state with the standard libraries alone.
+std::set<std::string> BareGlobalNames();
 
-// The listing of what the state holds beyond `base`. With `withTypes`, the types of the modules that joined
-// whose class is not one of theirs are listed too, by mangled and readable names: with the class that an
-// earlier module gave them, or as opaque.
-std::string ScriptSurfaceListing(lua_State* L, const ScriptSurfaceBase& base, bool withTypes = false);
+// The listing of the module in the state; globals named in `baseGlobals` (those the state held before the
+// module opened) are left out. With `withTypes`, the module's types that carry no class of its own are listed
+// by mangled and readable names, with the class another module gave them, or as opaque.
+std::string ScriptSurfaceListing(lua_State* L, const swig_module_info& module, const std::set<std::string>& baseGlobals,
+                                 bool withTypes = false);
 
 // Compares the listing with the kept one at `keptPath`. On a difference the test fails naming the first
 // differing line, and the whole listing as built is written to the test temporary folder under the kept

@@ -20,7 +20,9 @@ TEST(SurfaceListing, MatchesTheKeptListing) {
               "");
     ASSERT_EQ(state.Run("new_slot, slot_target, end_firing, key_down, delete_waiting_assets = nil"),
               "");
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(state.L(), testkit::BareScriptSurface()),
+    const swig_module_info* module = testkit::ModuleDeclaringClass(state.L(), "Node");
+    ASSERT_NE(module, nullptr);
+    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(state.L(), *module, testkit::BareGlobalNames()),
                                std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 

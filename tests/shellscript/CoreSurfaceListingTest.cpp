@@ -1,7 +1,7 @@
-// The core module's script surface against the listing kept in data/core_surface.txt: the classes it brings
-// (with their members), each of its types with the class that type carries in a state that also has the
-// engine's module (its own, the engine's, or none), and the functions and constants it adds to the globals. A
-// class, member, type, function or constant that appears, disappears or changes shows as a difference.
+// The core module's script surface against the listing kept in data/core_surface.txt: the classes it declares
+// (with their members), its types that carry another module's class (the engine's) or none, and the functions
+// and constants it adds to the globals of a state that has the engine's module. A class, member, type,
+// function or constant that appears, disappears or changes shows as a difference.
 
 #include "Parvel/ShellScriptModule.h"
 
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 namespace shellscript {
@@ -21,9 +22,11 @@ TEST(CoreSurfaceListing, MatchesTheKeptListing) {
     lua_State* L = state.get();
     luaL_openlibs(L);
     luaopen_ondrel(L);
-    const testkit::ScriptSurfaceBase engine = testkit::ScriptSurfaceOf(L);
+    const std::set<std::string> engineGlobals = testkit::GlobalNames(L);
     luaopen_shell(L);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L, engine, true),
+    const swig_module_info* module = testkit::ModuleDeclaringClass(L, "Application");
+    ASSERT_NE(module, nullptr);
+    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L, *module, engineGlobals, true),
                                std::string(PARVEL_TEST_DATA) + "/core_surface.txt");
 }
 

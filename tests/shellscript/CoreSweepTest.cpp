@@ -42,9 +42,10 @@ return {
 }
 )lua";
 
-// What opening the core module adds to a state that has the engine's module.
+// What the core module brings: the classes it declares, and the functions (constructors among them) that it
+// adds to a state that has the engine's module.
 struct CoreSurface {
-    std::set<std::string> engineClasses;
+    std::set<std::string> classes;
     std::vector<std::string> functions;
 };
 
@@ -53,15 +54,15 @@ CoreSurface CoreModuleSurface() {
     lua_State* L = state.get();
     luaL_openlibs(L);
     luaopen_ondrel(L);
-    const testkit::ScriptSurfaceBase engine = testkit::ScriptSurfaceOf(L);
-    CoreSurface surface;
-    for (const swig_lua_class* clss : engine.classes) {
-        surface.engineClasses.insert(clss->name);
-    }
+    const std::set<std::string> engineGlobals = testkit::GlobalNames(L);
     luaopen_shell(L);
-    for (const std::string& name : testkit::ScriptSurfaceOf(L).globals) {
+    CoreSurface surface;
+    if (const swig_module_info* module = testkit::ModuleDeclaringClass(L, "Application")) {
+        surface.classes = testkit::DeclaredClassNames(*module);
+    }
+    for (const std::string& name : testkit::GlobalNames(L)) {
         lua_getglobal(L, name.c_str());
-        if (engine.globals.count(name) == 0 && lua_isfunction(L, -1)) {
+        if (engineGlobals.count(name) == 0 && lua_isfunction(L, -1)) {
             surface.functions.push_back(name);
         }
         lua_pop(L, 1);
@@ -73,6 +74,8 @@ using CoreSweep = ShellScriptFixture;
 
 TEST_F(CoreSweep, EveryMemberAndFunctionTakesAwkwardArguments) {
     const CoreSurface core = CoreModuleSurface();
+    ASSERT_EQ(core.classes.count("Time"), 1U);
+    ASSERT_EQ(core.classes.count("ElapsedTimer"), 0U);
     ASSERT_FALSE(core.functions.empty());
     ASSERT_EQ(luaL_loadbuffer(state, kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
     ASSERT_EQ(lua_pcall(state, 0, 1, 0), 0) << lua_tostring(state, -1);
@@ -83,7 +86,7 @@ TEST_F(CoreSweep, EveryMemberAndFunctionTakesAwkwardArguments) {
     }
     lua_setfield(state, -2, "functions");
     EXPECT_EQ(testkit::SweepMembers(state, -1,
-                                    [&](const std::string& name) { return core.engineClasses.count(name) == 0; }),
+                                    [&](const std::string& name) { return core.classes.count(name) != 0; }),
               "");
     lua_pop(state, 1);
 }
