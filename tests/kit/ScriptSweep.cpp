@@ -75,6 +75,9 @@ void PushMembers(lua_State* L, const std::function<bool(const std::string& class
         lua_rawseti(L, -2, ++count);
     };
     swig_module_info* ring = SWIG_Lua_GetModule(L);
+    if (ring == nullptr) {
+        return;
+    }
     swig_module_info* module = ring;
     do {
         for (std::size_t i = 0; i < module->size; ++i) {
