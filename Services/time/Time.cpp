@@ -43,6 +43,8 @@ Time Converted(const Time& time, platform::BOOL (*convert)(const platform::FILET
 
 }  // namespace
 
+void* Time::s_pvSwigType = nullptr;
+
 Time Time::GetLocalNow() {
     platform::SYSTEMTIME now{};
     platform::GetLocalTime(&now);

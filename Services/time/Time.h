@@ -72,6 +72,10 @@ public:
 
     const platform::SYSTEMTIME& GetSystemTime() const { return time_; }
 
+    // The script type of times, set when the shell's script module first opens; every module pushes times
+    // through it.
+    static void* s_pvSwigType;
+
 private:
     platform::SYSTEMTIME time_{};
 };

@@ -4,7 +4,8 @@
 // sanitizers watch memory).
 
 #include "ListsMovie.h"
-#include "SweepMembers.h"
+
+#include "kit/ScriptSweep.h"
 
 #include "tarnwell/swig/Runtime.h"
 
@@ -118,7 +119,7 @@ class ListSweep : public ListsMovie {};
 
 TEST_F(ListSweep, EveryListMemberTakesAwkwardArgumentsInsideAndOutsideViews) {
     ASSERT_EQ(luaL_loadbuffer(L(), kSweep, std::char_traits<char>::length(kSweep), "sweep"), 0);
-    PushMembers(L(), IsListClass);
+    testkit::PushMembers(L(), IsListClass);
     const bool ok = lua_pcall(L(), 1, 0, 0) == 0;
     EXPECT_TRUE(ok) << (lua_tostring(L(), -1) != nullptr ? lua_tostring(L(), -1) : "non-text error");
     Step(3);
