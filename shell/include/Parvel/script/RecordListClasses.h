@@ -61,7 +61,8 @@ struct RecordArgument {
             lua_pushnil(L);
             return;
         }
-        SWIG_Lua_NewPointerObj(L, new T(record), type, 1);
+        T* copy = new T(record);
+        SWIG_Lua_NewPointerObj(L, copy, type, 1, tarnwell::swig::Destructor<T>, copy);
     }
 };
 
