@@ -297,15 +297,23 @@ swig_lua_class ILibraryGenerator_class = {"ILibraryGenerator",     &TypeSlot<ILi
                                           ILibraryGenerator_bases, ILibraryGenerator_base_names, nullptr};
 
 // The generator bases have no constructor; a handle of one never releases it (the made classes do).
-swig_lua_class ItemGeneratorBaseint_class = {"ItemGeneratorBaseint",  &TypeSlot<ItemGeneratorBase<int>>,
-                                             nullptr,                 nullptr,
-                                             ItemGeneratorMembers<int>::methods, ItemGeneratorMembers<int>::attributes,
-                                             ItemBase<int>::bases,    kItemBaseNames,
+swig_lua_class ItemGeneratorBaseint_class = {"ItemGeneratorBaseint",
+                                             &TypeSlot<ItemGeneratorBase<int>>,
+                                             nullptr,
+                                             nullptr,
+                                             ItemGeneratorMembers<int>::methods,
+                                             ItemGeneratorMembers<int>::attributes,
+                                             ItemBase<int>::bases,
+                                             kItemBaseNames,
                                              nullptr};
-swig_lua_class ItemGeneratorBasestring_class = {"ItemGeneratorBasestring",    &TypeSlot<ItemGeneratorBase<BString>>,
-                                                nullptr,                      nullptr,
-                                                ItemGeneratorMembers<BString>::methods, ItemGeneratorMembers<BString>::attributes,
-                                                ItemBase<BString>::bases,     kItemBaseNames,
+swig_lua_class ItemGeneratorBasestring_class = {"ItemGeneratorBasestring",
+                                                &TypeSlot<ItemGeneratorBase<BString>>,
+                                                nullptr,
+                                                nullptr,
+                                                ItemGeneratorMembers<BString>::methods,
+                                                ItemGeneratorMembers<BString>::attributes,
+                                                ItemBase<BString>::bases,
+                                                kItemBaseNames,
                                                 nullptr};
 swig_lua_class LibraryGeneratorint_class = {"LibraryGeneratorint",
                                             &TypeSlot<LibraryGenerator<int>>,

@@ -116,12 +116,14 @@ swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeType<ondrel::ISeque
     "_p_ondrel__ISequentialItemGenerator", "ondrel::ISequentialItemGenerator *");
 swig_type_info type_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t = MakeType<ondrel::ItemGeneratorBase<DialogItem>>(
     "_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t", "ondrel::ItemGeneratorBase< Parvel::DialogItem > *");
-swig_type_info type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t = MakeType<ondrel::ItemGeneratorBase<tarnwell::XmlNode>>(
-    "_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t", "ondrel::ItemGeneratorBase< tarnwell::XmlNode > *");
+swig_type_info type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t =
+    MakeType<ondrel::ItemGeneratorBase<tarnwell::XmlNode>>("_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t",
+                                                           "ondrel::ItemGeneratorBase< tarnwell::XmlNode > *");
 swig_type_info type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t = MakeType<ondrel::LibraryGenerator<DialogItem>>(
     "_p_ondrel__LibraryGeneratorTParvel__DialogItem_t", "ondrel::LibraryGenerator< Parvel::DialogItem > *");
-swig_type_info type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t = MakeType<ondrel::LibraryGenerator<tarnwell::XmlNode>>(
-    "_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t", "ondrel::LibraryGenerator< tarnwell::XmlNode > *");
+swig_type_info type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t =
+    MakeType<ondrel::LibraryGenerator<tarnwell::XmlNode>>("_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t",
+                                                          "ondrel::LibraryGenerator< tarnwell::XmlNode > *");
 swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
 swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
 swig_type_info type_p_ondrel__SceneGraphObject =

@@ -22,7 +22,7 @@ using tarnwell::XmlNode;
 
 // A list of three XML nodes <first/>, <second/> and <third/>, handed to the script as `first`, `second` and
 // `third`; a simple dialog's item tree whose root has three children, as `dialogItems` (the root's children
-// collection, as the dialog manager hands it out); a tile layout of 240 × 60 rows as `rows()`.
+// collection, as the dialog manager hands it out).
 class ListClassesTest : public ListsMovie {
 protected:
     void SetUp() override {
@@ -38,14 +38,6 @@ protected:
             dialogRoot_.CreateChild(Bstrlib::BString(name));
         }
         Global("dialogItems", dialogRoot_.GetChildren());
-        ASSERT_EQ(Run(R"(
-            function rows()
-                local layout = TileLayout()
-                layout:SetItemSize(240, 60, 0)
-                return layout
-            end
-        )"),
-                  "");
     }
 
     void TearDown() override {

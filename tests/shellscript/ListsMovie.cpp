@@ -27,6 +27,12 @@ function eq(actual, expected, what)
         error((what or "value") .. ": " .. tostring(actual) .. " ~= " .. tostring(expected), 2)
     end
 end
+
+function rows()
+    local layout = TileLayout()
+    layout:SetItemSize(240, 60, 0)
+    return layout
+end
 )";
 
 bool WriteMovie() {

@@ -23,7 +23,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the chunk (with the helper `eq(actual, expected, what)`); "" on success, else the error text.
+    // Runs the chunk; "" on success, else the error text. Chunks may use `eq(actual, expected, what)`, which
+    // raises when the two differ, and `rows()`, a new tile layout of rows 240 × 60.
     std::string Run(const std::string& chunk);
     lua_State* L() const { return state_.get(); }
 

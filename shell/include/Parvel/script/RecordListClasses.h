@@ -49,6 +49,10 @@
 
 namespace Parvel::script {
 
+// The result policy of a service function that hands out a new collection of class C: the handle holds one
+// reference of it.
+using ondrel::script::CountedCollection;
+
 // A record that ItemCreated lends its handlers as the handler's own copy (a handle of T's class that the
 // script owns): the generator's record lives only for the firing, and a handler may keep what it gets. nil
 // while no module has declared T.
