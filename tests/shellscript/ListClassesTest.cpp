@@ -76,6 +76,25 @@ TEST_F(ListClassesTest, ADialogItemGeneratorRealisesTheItemsOfASimpleDialog) {
               "");
 }
 
+// The constructors are not overloaded: missing arguments read as null, empty text or 0, and a generator without
+// a movie or a component still runs (its items have no character).
+TEST_F(ListClassesTest, MissingConstructorArgumentsReadAsNullEmptyOrZero) {
+    EXPECT_EQ(Run(R"(
+        local bare = LibraryGeneratorDialogItem()
+        eq(bare:GetCount(), 0)
+        eq(bare.Collection, nil)
+        local g = LibraryGeneratorDialogItem(dialogItems)
+        local created = 0
+        g.ItemCreated:connect(function() created = created + 1 end)
+        list:SetGenerator(g)
+        list:SetLayout(rows())
+        step(2)
+        eq(created, 3)
+    )"),
+              "");
+    EXPECT_EQ(Run("LibraryGeneratorXmlNode(first)"), "Invalid argument 1") << "a node is no collection";
+}
+
 TEST_F(ListClassesTest, ItemCreatedHandlersGetTheirContextFirst) {
     EXPECT_EQ(Run(R"(
         local g = LibraryGeneratorXmlNode(nil, movie, "home", 3)
