@@ -6,12 +6,10 @@
 // handle alive and holds the item's own cell, so it stays valid however the collection changes.
 
 #include "Classes.h"
-#include "CollectionIndex.h"
 #include "NativeTypes.h"
 
+#include "ondrel/script/ListClassTables.h"
 #include "tarnwell/swig/Wrap.h"
-
-#include <memory>
 
 namespace ondrel::script {
 namespace {
@@ -44,49 +42,6 @@ const char* ICollectionNotify_base_names[] = {nullptr};
 // ---- ICollection<T> and VectorNotify<T> -------------------------------------------------------------
 
 template <class T>
-void DeleteItemHandle(void* handle) {
-    delete static_cast<std::shared_ptr<T>*>(handle);
-}
-
-// A handle of the item's own cell (nil out of range) that keeps argument 1 alive.
-template <class T>
-int GetItem(lua_State* L) {
-    void* object = nullptr;
-    if (SWIG_Lua_ConvertSelfPtr(L, 1, &object, TypeSlot<ICollection<T>>) != 0 || object == nullptr) {
-        RaiseArgumentError(L, 1);
-    }
-    const CollectionIndex index = ScriptValue<CollectionIndex>::Get(L, 2);
-    std::shared_ptr<T> item = static_cast<ICollection<T>*>(object)->GetItemHandle(index.value);
-    if (item == nullptr) {
-        lua_pushnil(L);
-        return 1;
-    }
-    auto holder = std::make_unique<std::shared_ptr<T>>(std::move(item));
-    swig_lua_userdata* proxy = SWIG_Lua_NewDepPointerObj(L, holder->get(), TypeSlot<T>);
-    proxy->own = 1;
-    proxy->release = &DeleteItemHandle<T>;
-    proxy->releaseArg = holder.release();
-    return 1;
-}
-
-template <class T>
-void AddReference(void* collection) {
-    intrusive_ptr_add_ref(static_cast<ICollection<T>*>(collection));
-}
-template <class T>
-void Release(void* collection) {
-    intrusive_ptr_release(static_cast<ICollection<T>*>(collection));
-}
-template <class T>
-void AddVectorReference(void* collection) {
-    AddReference<T>(static_cast<ICollection<T>*>(static_cast<VectorNotify<T>*>(collection)));
-}
-template <class T>
-void ReleaseVector(void* collection) {
-    Release<T>(static_cast<ICollection<T>*>(static_cast<VectorNotify<T>*>(collection)));
-}
-
-template <class T>
 VectorNotify<T>* NewVector() {
     return new VectorNotify<T>();
 }
@@ -109,8 +64,6 @@ void Remove(VectorNotify<T>& collection, CollectionIndex index) {
 
 template <class T>
 struct Tables {
-    static inline const swig_lua_method collectionMethods[] = {{"GetItem", tarnwell::lua::Guarded<&GetItem<T>>},
-                                                               {nullptr, nullptr}};
     static inline const swig_lua_method vectorMethods[] = {{"push_back", Function<&PushBack<T>>},
                                                            {"pop_back", Function<&PopBack<T>>},
                                                            {"insert", Function<&Insert<T>>},
@@ -120,7 +73,7 @@ struct Tables {
     static inline swig_lua_class* collectionBases[] = {nullptr, nullptr};
     static inline swig_lua_class* vectorBases[] = {nullptr, nullptr};
     static constexpr lua_CFunction kConstructor =
-        Function<&NewVector<T>, Counted<&AddVectorReference<T>, &ReleaseVector<T>>>;
+        Function<&NewVector<T>, CountedCollection<VectorNotify<T>>>;
 };
 
 const char* kCollectionBaseNames[] = {"ondrel::ICollectionNotify *", nullptr};
@@ -131,14 +84,14 @@ const char* kVectorLuaObjectBaseNames[] = {"ICollection< LuaObjectRef > *", null
 template <class T>
 constexpr swig_lua_class CollectionClass(const char* name) {
     return {name,         &TypeSlot<ICollection<T>>,         nullptr,
-            &Release<T>,  Tables<T>::collectionMethods,      Tables<T>::noAttributes,
+            &ReleaseCollection<ICollection<T>>, CollectionMembers<T>::methods, Tables<T>::noAttributes,
             Tables<T>::collectionBases, kCollectionBaseNames, nullptr};
 }
 
 template <class T>
 constexpr swig_lua_class VectorClass(const char* name, const char** baseNames) {
     return {name,              &TypeSlot<VectorNotify<T>>, Tables<T>::kConstructor,
-            &ReleaseVector<T>, Tables<T>::vectorMethods,   Tables<T>::noAttributes,
+            &ReleaseCollection<VectorNotify<T>>, Tables<T>::vectorMethods,   Tables<T>::noAttributes,
             Tables<T>::vectorBases, baseNames,             nullptr};
 }
 

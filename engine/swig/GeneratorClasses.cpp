@@ -8,11 +8,11 @@
 // collected while no generator has claimed it. A collection handle holds one counted reference.
 
 #include "Classes.h"
-#include "CollectionIndex.h"
 #include "ListMembers.h"
 #include "NativeTypes.h"
 #include "UnclaimedItemHandle.h"
 
+#include "ondrel/script/ListClassTables.h"
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/lua/ExceptionGuard.h"
 #include "tarnwell/swig/Wrap.h"
@@ -61,19 +61,6 @@ void VirtualizeItem(IItemGenerator& generator, CollectionIndex index) { generato
 IListItem* GetItem(IItemGenerator& generator, CollectionIndex index) { return generator.GetItem(index.value); }
 void SelectObject(IItemGenerator& generator, Node* node) { generator.SelectObject(node); }
 
-// ItemCreated carries the data, so it lives in the generator bases of each data type.
-ILuaEvent* ItemCreatedOf(IItemGenerator& generator) {
-    if (auto* ints = dynamic_cast<ItemGeneratorBase<int>*>(&generator)) {
-        return &ints->ItemCreated;
-    }
-    if (auto* texts = dynamic_cast<ItemGeneratorBase<BString>*>(&generator)) {
-        return &texts->ItemCreated;
-    }
-    if (auto* values = dynamic_cast<ItemGeneratorBase<LuaObjectRef>*>(&generator)) {
-        return &values->ItemCreated;
-    }
-    return nullptr;
-}
 template <auto Get>
 ILuaEvent* EventOf(IItemGenerator& generator) {
     return &(generator.*Get)();
@@ -81,7 +68,7 @@ ILuaEvent* EventOf(IItemGenerator& generator) {
 
 constexpr lua_CFunction kSelectedIndexChanged =
     Function<&EventOf<&IItemGenerator::GetSelectedIndexChanged>, Dependent>;
-constexpr lua_CFunction kItemCreated = Function<&ItemCreatedOf, Dependent>;
+constexpr lua_CFunction kItemCreated = Function<&EventOf<&IItemGenerator::GetItemCreatedEvent>, Dependent>;
 constexpr lua_CFunction kItemDestroyed = Function<&EventOf<&IItemGenerator::GetItemDestroyed>, Dependent>;
 constexpr lua_CFunction kHeadItemCreated = Function<&EventOf<&IItemGenerator::GetHeadItemCreated>, Dependent>;
 constexpr lua_CFunction kHeadItemDestroyed = Function<&EventOf<&IItemGenerator::GetHeadItemDestroyed>, Dependent>;
@@ -131,68 +118,10 @@ const swig_lua_method ILibraryGenerator_methods[] = {
 swig_lua_class* ILibraryGenerator_bases[] = {nullptr};
 const char* ILibraryGenerator_base_names[] = {nullptr};
 
-// ---- collections of the generator bases ---------------------------------------------------------------
-
-template <class T>
-ICollection<T>* RawCollection(ICollection<T>* collection) {
-    return collection;
-}
-template <class T>
-ICollection<T>* RawCollection(const CollectionPtr<T>& collection) {
-    return collection.get();
-}
-
-// The generator's collection as a handle holding one counted reference; nil without one.
-template <class Generator, class T>
-int GetCollectionBody(lua_State* L) {
-    Generator& generator = tarnwell::swig::detail::ConvertSelf<Generator>(L);
-    ICollection<T>* collection = RawCollection<T>(generator.GetCollection());
-    tarnwell::PushCountedObject(L, collection, TypeSlot<ICollection<T>>);
-    return 1;
-}
-template <class Generator, class T>
-constexpr lua_CFunction GetCollection = tarnwell::lua::Guarded<&GetCollectionBody<Generator, T>>;
-
-template <class Generator, class T>
-void SetCollection(Generator& generator, ICollection<T>* collection) {
-    generator.SetCollection(collection);
-}
-
-// The entry as a plain pointer handle into the collection, kept with the generator's handle; nil when the
-// index or the item has no entry (a wild pointer otherwise).
-template <class T>
-int PushData(lua_State* L, T* data) {
-    if (data == nullptr) {
-        lua_pushnil(L);
-    } else {
-        SWIG_Lua_NewDepPointerObj(L, data, TypeSlot<T>);
-    }
-    return 1;
-}
-template <class T>
-int GetDataBody(lua_State* L) {
-    ItemGeneratorBase<T>& generator = tarnwell::swig::detail::ConvertSelf<ItemGeneratorBase<T>>(L);
-    return PushData(L, generator.GetData(ScriptValue<CollectionIndex>::Get(L, 2).value));
-}
-template <class T>
-int GetDataForItemBody(lua_State* L) {
-    ItemGeneratorBase<T>& generator = tarnwell::swig::detail::ConvertSelf<ItemGeneratorBase<T>>(L);
-    return PushData(L, generator.GetDataForItem(tarnwell::swig::detail::ConvertObject<Node>(L, 2, 0)));
-}
+// ---- ItemGeneratorBase -------------------------------------------------------------------------------
 
 template <class T>
 struct ItemBase {
-    using Generator = ItemGeneratorBase<T>;
-    static constexpr lua_CFunction kGetCollection = GetCollection<Generator, T>;
-    static constexpr lua_CFunction kSetCollection = Function<&SetCollection<Generator, T>>;
-    static inline const swig_lua_method methods[] = {
-        {"GetData", tarnwell::lua::Guarded<&GetDataBody<T>>},
-        {"GetDataForItem", tarnwell::lua::Guarded<&GetDataForItemBody<T>>},
-        {"GetCollectionSwig", kGetCollection},
-        {"SetCollectionSwig", kSetCollection},
-        {nullptr, nullptr}};
-    static inline const swig_lua_attribute attributes[] = {{"Collection", kGetCollection, kSetCollection},
-                                                           {nullptr, nullptr, nullptr}};
     static inline swig_lua_class* bases[] = {nullptr, nullptr};
 };
 const char* kItemBaseNames[] = {"ondrel::IItemGenerator *", nullptr};
@@ -204,7 +133,7 @@ struct Library {
     static inline const swig_lua_method methods[] = {{nullptr, nullptr}};
     static inline swig_lua_class* bases[] = {nullptr, nullptr, nullptr};
     static constexpr lua_CFunction kConstructor =
-        Constructor<LibraryGenerator<T>, ICollection<T>*, Movie*, const BString&, int>;
+        kLibraryGeneratorConstructor<T>;
 };
 const char* kLibraryintBaseNames[] = {"ondrel::ItemGeneratorBase< int > *", "ondrel::ILibraryGenerator *", nullptr};
 const char* kLibrarystringBaseNames[] = {"ondrel::ItemGeneratorBase< string > *", "ondrel::ILibraryGenerator *",
@@ -278,15 +207,14 @@ int GetDataByRealizedIndexBody(lua_State* L) {
 template <class T>
 struct SequentialBase {
     using Generator = SequentialItemGeneratorBase<T>;
-    static constexpr lua_CFunction kGetCollection = GetCollection<Generator, T>;
-    static constexpr lua_CFunction kSetCollection = Function<&SetCollection<Generator, T>>;
+    using Collection = CollectionAccess<Generator, T>;
     static inline const swig_lua_method methods[] = {
         {"GetDataByRealizedIndex", tarnwell::lua::Guarded<&GetDataByRealizedIndexBody<T>>},
-        {"GetCollectionSwig", kGetCollection},
-        {"SetCollectionSwig", kSetCollection},
+        {"GetCollectionSwig", Collection::kGet},
+        {"SetCollectionSwig", Collection::kSet},
         {nullptr, nullptr}};
     static inline const swig_lua_attribute attributes[] = {
-        {"Collection", kGetCollection, kSetCollection},
+        {"Collection", Collection::kGet, Collection::kSet},
         FieldEventAttribute<&Generator::ItemCreated>("ItemCreated"),
         FieldEventAttribute<&Generator::ItemDestroyed>("ItemDestroyed"),
         FieldEventAttribute<&Generator::HeaderCreated>("HeaderCreated"),
@@ -369,15 +297,23 @@ swig_lua_class ILibraryGenerator_class = {"ILibraryGenerator",     &TypeSlot<ILi
                                           ILibraryGenerator_bases, ILibraryGenerator_base_names, nullptr};
 
 // The generator bases have no constructor; a handle of one never releases it (the made classes do).
-swig_lua_class ItemGeneratorBaseint_class = {"ItemGeneratorBaseint",  &TypeSlot<ItemGeneratorBase<int>>,
-                                             nullptr,                 nullptr,
-                                             ItemBase<int>::methods,  ItemBase<int>::attributes,
-                                             ItemBase<int>::bases,    kItemBaseNames,
+swig_lua_class ItemGeneratorBaseint_class = {"ItemGeneratorBaseint",
+                                             &TypeSlot<ItemGeneratorBase<int>>,
+                                             nullptr,
+                                             nullptr,
+                                             ItemGeneratorMembers<int>::methods,
+                                             ItemGeneratorMembers<int>::attributes,
+                                             ItemBase<int>::bases,
+                                             kItemBaseNames,
                                              nullptr};
-swig_lua_class ItemGeneratorBasestring_class = {"ItemGeneratorBasestring",    &TypeSlot<ItemGeneratorBase<BString>>,
-                                                nullptr,                      nullptr,
-                                                ItemBase<BString>::methods,   ItemBase<BString>::attributes,
-                                                ItemBase<BString>::bases,     kItemBaseNames,
+swig_lua_class ItemGeneratorBasestring_class = {"ItemGeneratorBasestring",
+                                                &TypeSlot<ItemGeneratorBase<BString>>,
+                                                nullptr,
+                                                nullptr,
+                                                ItemGeneratorMembers<BString>::methods,
+                                                ItemGeneratorMembers<BString>::attributes,
+                                                ItemBase<BString>::bases,
+                                                kItemBaseNames,
                                                 nullptr};
 swig_lua_class LibraryGeneratorint_class = {"LibraryGeneratorint",
                                             &TypeSlot<LibraryGenerator<int>>,

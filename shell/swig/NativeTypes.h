@@ -22,10 +22,12 @@
 #include "Parvel/Page.h"
 #include "Parvel/PageGroup.h"
 #include "Parvel/Request.h"
+#include "Parvel/SimpleCollection.h"
 #include "Parvel/Services/Shell.h"
 #include "Parvel/Services/ShellLocation.h"
 #include "Parvel/Softkey.h"
 #include "Parvel/WheelEvent.h"
+#include "Parvel/script/XmlNodeRecord.h"
 #include "Registry/BinarySerializable.h"
 #include "Store/Store.h"
 #include "ondrel/Component.h"
@@ -65,9 +67,6 @@ struct ScreenOrientation {
     enum Value { Portrait = 0, Landscape = 1 };
 };
 
-// Built with the generator template of the services' lists.
-template <class T>
-class SimpleCollection;
 template <class T>
 class SimplePtrCollection;
 

@@ -3,8 +3,7 @@
 // name: types are found by binary search. The names of the types the engine's module declares too (its assets,
 // generators, events and addresses) are the engine's, so that a state's modules share one record each and the
 // engine's classes serve objects pushed here. Types whose native class is not built yet have a record without
-// casts; a derived type joins the lists of its bases once it is built (the XML node generators wait for the
-// script form of XML nodes).
+// casts; a derived type joins the lists of its bases once it is built.
 
 #include "TypeTable.h"
 
@@ -78,7 +77,7 @@ swig_type_info type_p_Parvel__Services__Time =
     MakeType<Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
 swig_type_info type_p_Parvel__Services__TimeFormatOptions =
     MakeType<void>("_p_Parvel__Services__TimeFormatOptions", "Parvel::Services::TimeFormatOptions *");
-swig_type_info type_p_Parvel__SimpleCollectionTtarnwell__XmlNode_t = MakeType<void>(
+swig_type_info type_p_Parvel__SimpleCollectionTtarnwell__XmlNode_t = MakeType<SimpleCollection<tarnwell::XmlNode>>(
     "_p_Parvel__SimpleCollectionTtarnwell__XmlNode_t", "Parvel::SimpleCollection< tarnwell::XmlNode > *");
 swig_type_info type_p_Parvel__SimplePtrCollectionTParvel__DialogItem_t = MakeType<void>(
     "_p_Parvel__SimplePtrCollectionTParvel__DialogItem_t", "Parvel::SimplePtrCollection< Parvel::DialogItem > *");
@@ -117,12 +116,14 @@ swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeType<ondrel::ISeque
     "_p_ondrel__ISequentialItemGenerator", "ondrel::ISequentialItemGenerator *");
 swig_type_info type_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t = MakeType<ondrel::ItemGeneratorBase<DialogItem>>(
     "_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t", "ondrel::ItemGeneratorBase< Parvel::DialogItem > *");
-swig_type_info type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t = MakeType<void>(
-    "_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t", "ondrel::ItemGeneratorBase< tarnwell::XmlNode > *");
+swig_type_info type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t =
+    MakeType<ondrel::ItemGeneratorBase<tarnwell::XmlNode>>("_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t",
+                                                           "ondrel::ItemGeneratorBase< tarnwell::XmlNode > *");
 swig_type_info type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t = MakeType<ondrel::LibraryGenerator<DialogItem>>(
     "_p_ondrel__LibraryGeneratorTParvel__DialogItem_t", "ondrel::LibraryGenerator< Parvel::DialogItem > *");
-swig_type_info type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t = MakeType<void>(
-    "_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t", "ondrel::LibraryGenerator< tarnwell::XmlNode > *");
+swig_type_info type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t =
+    MakeType<ondrel::LibraryGenerator<tarnwell::XmlNode>>("_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t",
+                                                          "ondrel::LibraryGenerator< tarnwell::XmlNode > *");
 swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
 swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
 swig_type_info type_p_ondrel__SceneGraphObject =
@@ -151,8 +152,11 @@ swig_cast_info casts_p_IBinarySerializable[] = {CastFrom(type_p_IBinarySerializa
 swig_cast_info casts_p_ICollectionTParvel__DialogItem_t[] = {
     CastFrom(type_p_ICollectionTParvel__DialogItem_t),
     CastFrom<DialogItemCollection, ondrel::ICollection<DialogItem>>(type_p_Parvel__DialogItemCollection), CastEnd()};
-swig_cast_info casts_p_ICollectionTtarnwell__XmlNode_t[] = {CastFrom(type_p_ICollectionTtarnwell__XmlNode_t),
-                                                            CastEnd()};
+swig_cast_info casts_p_ICollectionTtarnwell__XmlNode_t[] = {
+    CastFrom(type_p_ICollectionTtarnwell__XmlNode_t),
+    CastFrom<SimpleCollection<tarnwell::XmlNode>, ondrel::ICollection<tarnwell::XmlNode>>(
+        type_p_Parvel__SimpleCollectionTtarnwell__XmlNode_t),
+    CastEnd()};
 swig_cast_info casts_p_LuaFunction[] = {CastFrom(type_p_LuaFunction), CastEnd()};
 swig_cast_info casts_p_Parvel__Application[] = {CastFrom(type_p_Parvel__Application), CastEnd()};
 swig_cast_info casts_p_Parvel__Dialog[] = {CastFrom(type_p_Parvel__Dialog), CastEnd()};
@@ -234,6 +238,12 @@ swig_cast_info casts_p_ondrel__ICollectionNotify[] = {
         type_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t),
     CastFrom<ondrel::LibraryGenerator<DialogItem>, ondrel::ICollectionNotify>(
         type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t),
+    CastFrom<SimpleCollection<tarnwell::XmlNode>, ondrel::ICollectionNotify>(
+        type_p_Parvel__SimpleCollectionTtarnwell__XmlNode_t),
+    CastFrom<ondrel::ItemGeneratorBase<tarnwell::XmlNode>, ondrel::ICollectionNotify>(
+        type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t),
+    CastFrom<ondrel::LibraryGenerator<tarnwell::XmlNode>, ondrel::ICollectionNotify>(
+        type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t),
     CastEnd()};
 swig_cast_info casts_p_ondrel__IGenerator[] = {
     CastFrom(type_p_ondrel__IGenerator),
@@ -243,6 +253,10 @@ swig_cast_info casts_p_ondrel__IGenerator[] = {
         type_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t),
     CastFrom<ondrel::LibraryGenerator<DialogItem>, ondrel::IGenerator>(
         type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t),
+    CastFrom<ondrel::ItemGeneratorBase<tarnwell::XmlNode>, ondrel::IGenerator>(
+        type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t),
+    CastFrom<ondrel::LibraryGenerator<tarnwell::XmlNode>, ondrel::IGenerator>(
+        type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t),
     CastEnd()};
 swig_cast_info casts_p_ondrel__IItemGenerator[] = {
     CastFrom(type_p_ondrel__IItemGenerator),
@@ -250,11 +264,17 @@ swig_cast_info casts_p_ondrel__IItemGenerator[] = {
         type_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t),
     CastFrom<ondrel::LibraryGenerator<DialogItem>, ondrel::IItemGenerator>(
         type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t),
+    CastFrom<ondrel::ItemGeneratorBase<tarnwell::XmlNode>, ondrel::IItemGenerator>(
+        type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t),
+    CastFrom<ondrel::LibraryGenerator<tarnwell::XmlNode>, ondrel::IItemGenerator>(
+        type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t),
     CastEnd()};
 swig_cast_info casts_p_ondrel__ILibraryGenerator[] = {
     CastFrom(type_p_ondrel__ILibraryGenerator),
     CastFrom<ondrel::LibraryGenerator<DialogItem>, ondrel::ILibraryGenerator>(
         type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t),
+    CastFrom<ondrel::LibraryGenerator<tarnwell::XmlNode>, ondrel::ILibraryGenerator>(
+        type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t),
     CastEnd()};
 swig_cast_info casts_p_ondrel__IListItem[] = {CastFrom(type_p_ondrel__IListItem), CastEnd()};
 swig_cast_info casts_p_ondrel__ISequentialItemGenerator[] = {CastFrom(type_p_ondrel__ISequentialItemGenerator),
@@ -265,7 +285,10 @@ swig_cast_info casts_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t[] = {
         type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t),
     CastEnd()};
 swig_cast_info casts_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t[] = {
-    CastFrom(type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t), CastEnd()};
+    CastFrom(type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t),
+    CastFrom<ondrel::LibraryGenerator<tarnwell::XmlNode>, ondrel::ItemGeneratorBase<tarnwell::XmlNode>>(
+        type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t),
+    CastEnd()};
 swig_cast_info casts_p_ondrel__LibraryGeneratorTParvel__DialogItem_t[] = {
     CastFrom(type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t[] = {

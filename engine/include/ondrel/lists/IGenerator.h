@@ -11,6 +11,7 @@
 #include "ondrel/Export.h"
 #include "ondrel/lists/ICollectionNotify.h"
 #include "ondrel/lists/IListItem.h"
+#include "tarnwell/event_detail.h"
 #include "tarnwell/swig/ScriptVisible.h"
 
 #include <cstdint>
@@ -102,6 +103,9 @@ public:
     // The generator as scripts see it (not owned by the script).
     virtual tarnwell::SwigScriptObject GetScriptObject() = 0;
 
+    // ItemCreated as scripts connect to it: its data argument is of the generator's data type, so the event
+    // itself lives with the data type (ItemGeneratorBase).
+    virtual tarnwell::detail::ILuaEvent& GetItemCreatedEvent() = 0;
     virtual ItemEvent& GetItemDestroyed() = 0;
     virtual ItemEvent& GetHeadItemCreated() = 0;
     virtual ItemEvent& GetHeadItemDestroyed() = 0;

@@ -321,6 +321,7 @@ public:
         Visit(visitor, Snapshot(byIndex.rbegin(), byIndex.rend()));
     }
 
+    tarnwell::detail::ILuaEvent& GetItemCreatedEvent() override { return ItemCreated; }
     ItemEvent& GetItemDestroyed() override { return ItemDestroyed; }
     ItemEvent& GetHeadItemCreated() override { return HeadItemCreated; }
     ItemEvent& GetHeadItemDestroyed() override { return HeadItemDestroyed; }

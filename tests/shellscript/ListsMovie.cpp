@@ -1,0 +1,145 @@
+#include "ListsMovie.h"
+
+#include "kit/DocumentBuilder.h"
+
+#include "Parvel/DialogItem.h"
+#include "Parvel/ShellScriptModule.h"
+#include "ondrel/Movie.h"
+#include "ondrel/Scene.h"
+#include "ondrel/ScriptModule.h"
+#include "ondrel/lists/ListView.h"
+#include "platform/Text.h"
+#include "tarnwell/ScriptObject.h"
+#include "tarnwell/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace shellscript {
+namespace {
+
+ListsMovie* g_current = nullptr;
+
+const char* const kHelpers = R"(
+function eq(actual, expected, what)
+    if actual ~= expected then
+        error((what or "value") .. ": " .. tostring(actual) .. " ~= " .. tostring(expected), 2)
+    end
+end
+
+function rows()
+    local layout = TileLayout()
+    layout:SetItemSize(240, 60, 0)
+    return layout
+end
+)";
+
+bool WriteMovie() {
+    using tarnwell::fixed;
+    testkit::DocumentBuilder builder;
+    testkit::DocumentNode& movieNode = builder.Node(u"Movie");
+    movieNode.Property(u"Platform").String(u"Value", u"GLESPlatform");
+    movieNode.Property(u"Dimensions").Size(u"Value", fixed::FromInt(240), fixed::FromInt(320));
+    testkit::DocumentNode& character =
+        movieNode.Child(u"LibraryManager").Child(u"Library").Child(u"Character").String(u"Type",
+                                                                                       u"ComponentClipCharacter");
+    character.Property(u"LibraryID").Int(u"Value", 3);
+    character.Property(u"Name").String(u"Value", u"Row");
+    character.Child(u"Object").String(u"Type", u"ComponentClip");
+    testkit::DocumentNode& camera =
+        movieNode.Child(u"Scene").Child(u"Children").Child(u"Object").String(u"Type", u"2D Camera");
+    camera.Property(u"Instance Name").String(u"Value", u"Camera");
+    testkit::DocumentNode& view = camera.Child(u"Children").Child(u"Object").String(u"Type", u"ListView");
+    view.Property(u"Instance Name").String(u"Value", u"List");
+    view.Property(u"Viewport").Vector3(u"Value", fixed::FromInt(240), fixed::FromInt(320), fixed());
+    view.Child(u"CharacterReference").String(u"LibraryName", u"home").Int(u"Value", 3);
+    return builder.WriteBinary(u"\\Movies\\Home\\home.ondrel");
+}
+
+// The handle at index 1 as T (null when it is none), for reading records whatever classes the module gives them.
+template <class T>
+T* Record(lua_State* L) {
+    void* object = nullptr;
+    return SWIG_Lua_ConvertPtr(L, 1, &object, tarnwell::swig::TypeSlot<T>, 0) == 0 ? static_cast<T*>(object)
+                                                                                  : nullptr;
+}
+
+void PushName(lua_State* L, const Bstrlib::BString& name) {
+    const std::string text = platform::Utf16ToUtf8(Bstrlib::View(name));
+    lua_pushlstring(L, text.data(), text.size());
+}
+
+int NodeName(lua_State* L) {
+    const tarnwell::XmlNode* node = Record<tarnwell::XmlNode>(L);
+    if (node == nullptr) return luaL_error(L, "not an XmlNode");
+    PushName(L, node->GetName());
+    return 1;
+}
+
+int DialogItemName(lua_State* L) {
+    const Parvel::DialogItem* item = Record<Parvel::DialogItem>(L);
+    if (item == nullptr) return luaL_error(L, "not a DialogItem");
+    PushName(L, item->GetName());
+    return 1;
+}
+
+}  // namespace
+
+void ListsMovie::SetUp() {
+    TempDeviceRoot::SetUp();
+    std::filesystem::create_directories(root() / "Movies" / "Home");
+    host_ = std::make_unique<testkit::MovieHost>();
+    ASSERT_TRUE(WriteMovie());
+    ondrel::Movie& movie = host_->movie();
+    ASSERT_TRUE(movie.Load(u"\\Movies\\Home\\home.ondrel", u"en-us", false));
+    ASSERT_NE(movie.GetActiveScene(), nullptr);
+
+    state_.reset(tarnwell::NewLuaState());
+    luaL_openlibs(L());
+    luaopen_ondrel(L());
+    luaopen_shell(L());
+    g_current = this;
+    lua_register(L(), "step", &ListsMovie::StepFromScript);
+    lua_register(L(), "nodeName", &NodeName);
+    lua_register(L(), "dialogItemName", &DialogItemName);
+    ondrel::Asset* found = nullptr;
+    ASSERT_TRUE(movie.GetActiveScene()->FindFirst(u"List", found));
+    auto* view = dynamic_cast<ondrel::ListView*>(found);
+    ASSERT_NE(view, nullptr);
+    tarnwell::SwigScriptObject{static_cast<swig_type_info*>(ondrel::ListView::s_pvSwigType), view, false}.SetGlobal(
+        L(), "list");
+    tarnwell::SwigScriptObject{static_cast<swig_type_info*>(ondrel::Movie::s_pvSwigType), &movie, false}.SetGlobal(
+        L(), "movie");
+    ASSERT_EQ(Run(kHelpers), "");
+}
+
+void ListsMovie::TearDown() {
+    state_.reset();
+    host_.reset();
+    g_current = nullptr;
+    TempDeviceRoot::TearDown();
+}
+
+std::string ListsMovie::Run(const std::string& chunk) {
+    const int top = lua_gettop(L());
+    std::string result;
+    if (luaL_loadbuffer(L(), chunk.data(), chunk.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
+        const char* message = lua_tostring(L(), -1);
+        result = message != nullptr ? message : "<" + std::string(luaL_typename(L(), -1)) + ">";
+    }
+    lua_settop(L(), top);
+    return result;
+}
+
+int ListsMovie::StepFromScript(lua_State* L) {
+    ondrel::Movie& movie = g_current->host_->movie();
+    movie.ForceUpdateEnable(true);
+    for (lua_Integer i = 0, passes = luaL_optinteger(L, 1, 1); i < passes; ++i) {
+        g_current->host_->StepAfterFrames(1);
+    }
+    movie.ForceUpdateEnable(false);
+    return 0;
+}
+
+}  // namespace shellscript
