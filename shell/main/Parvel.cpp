@@ -4,6 +4,7 @@
 #include "CitiesDatabase.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "MachineStatusWatcher.h"
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
 #include "Parvel/WinMain.h"
@@ -17,6 +18,7 @@
 #include "platform/XDisplay.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace {
@@ -66,6 +68,7 @@ int main(int argc, char** argv) {
     platform::ConnectXDisplay();
     Parvel::ApplicationHooks hooks;
     hooks.endProcess = &ReportFailedIntegrityCheck;
+    hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
     hooks.warmServices = [] {
         Parvel::services::contacts::WarmUpContacts();
         OpenCitiesDatabase();
