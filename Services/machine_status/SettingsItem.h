@@ -1,0 +1,24 @@
+#pragma once
+// The communication settings that a settings page lists, each with the conditions under which it can be used.
+
+#include <vector>
+
+namespace Parvel::Services::CommunicationsSettings {
+
+struct SettingType {
+    enum Value { NONE = 0, AirplaneMode = 1, Phone = 2, Bluetooth = 3, WiFi = 4, DataConnections = 5, MicrosoftPush = 6 };
+};
+
+struct SettingsRequirements {
+    // Synchronization has no script constant: scripts meet it only inside the push-mail item.
+    enum Value { AirplaneModeOff = 0, InternetAccess = 1, Synchronization = 2, CellularRadioOn = 3 };
+};
+
+// One setting: its type, its requirements in evaluation order, and whether the manager last found it usable.
+struct SettingsItem {
+    SettingType::Value Type = SettingType::NONE;
+    std::vector<SettingsRequirements::Value> Requirements;
+    bool Enabled = false;
+};
+
+}  // namespace Parvel::Services::CommunicationsSettings
