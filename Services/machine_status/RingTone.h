@@ -8,6 +8,9 @@
 namespace Parvel::Services::Ringtones {
 
 struct RingTone {
+    // The script type of RingTone (set when the machine status's script module is first opened).
+    static inline void* s_pvSwigType = nullptr;
+
     Bstrlib::BString DisplayName;
     Bstrlib::BString FilePath;
 };

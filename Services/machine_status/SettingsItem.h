@@ -16,6 +16,9 @@ struct SettingsRequirements {
 
 // One setting: its type, its requirements in evaluation order, and whether the manager last found it usable.
 struct SettingsItem {
+    // The script type of SettingsItem (set when the machine status's script module is first opened).
+    static inline void* s_pvSwigType = nullptr;
+
     SettingType::Value Type = SettingType::NONE;
     std::vector<SettingsRequirements::Value> Requirements;
     bool Enabled = false;
