@@ -1,6 +1,7 @@
 #pragma once
 // The communication settings that a settings page lists, each with the conditions under which it can be used.
 
+#include <cstdint>
 #include <vector>
 
 namespace Parvel::Services::CommunicationsSettings {
@@ -10,8 +11,9 @@ struct SettingType {
 };
 
 struct SettingsRequirements {
-    // Synchronization has no script constant: scripts meet it only inside the push-mail item.
-    enum Value { AirplaneModeOff = 0, InternetAccess = 1, Synchronization = 2, CellularRadioOn = 3 };
+    // Synchronization has no script constant: scripts meet it only inside the push-mail item. 32 bits with a
+    // fixed type: scripts may store any number in a requirement list, and evaluation skips unknown ones.
+    enum Value : std::int32_t { AirplaneModeOff = 0, InternetAccess = 1, Synchronization = 2, CellularRadioOn = 3 };
 };
 
 // One setting: its type, its requirements in evaluation order, and whether the manager last found it usable.
