@@ -7,7 +7,15 @@
 namespace Parvel::Services::CommunicationsSettings {
 
 struct SettingType {
-    enum Value { NONE = 0, AirplaneMode = 1, Phone = 2, Bluetooth = 3, WiFi = 4, DataConnections = 5, MicrosoftPush = 6 };
+    enum Value {
+        NONE = 0,
+        AirplaneMode = 1,
+        Phone = 2,
+        Bluetooth = 3,
+        WiFi = 4,
+        DataConnections = 5,
+        MicrosoftPush = 6
+    };
 };
 
 struct SettingsRequirements {

@@ -79,11 +79,12 @@ struct GeneratorWrappers {
 
     static constexpr lua_CFunction kGetCollection = tarnwell::lua::Guarded<&GetCollectionBody>;
     static constexpr lua_CFunction kSetCollection = tarnwell::swig::Function<&SetCollection>;
-    static inline const swig_lua_method baseMethods[] = {{"GetData", tarnwell::lua::Guarded<&GetDataBody>},
-                                                         {"GetDataForItem", tarnwell::lua::Guarded<&GetDataForItemBody>},
-                                                         {"GetCollectionSwig", kGetCollection},
-                                                         {"SetCollectionSwig", kSetCollection},
-                                                         {nullptr, nullptr}};
+    static inline const swig_lua_method baseMethods[] = {
+        {"GetData", tarnwell::lua::Guarded<&GetDataBody>},
+        {"GetDataForItem", tarnwell::lua::Guarded<&GetDataForItemBody>},
+        {"GetCollectionSwig", kGetCollection},
+        {"SetCollectionSwig", kSetCollection},
+        {nullptr, nullptr}};
     static inline const swig_lua_attribute baseAttributes[] = {{"Collection", kGetCollection, kSetCollection},
                                                                {nullptr, nullptr, nullptr}};
     static inline swig_lua_class* baseBases[] = {nullptr, nullptr};

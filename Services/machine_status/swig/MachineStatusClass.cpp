@@ -16,8 +16,10 @@ namespace {
 using namespace tarnwell::swig;
 
 // The platform messaging's notification classes of new mail and new text messages.
-constexpr platform::CLSID kMailNotification = {0xA877D65A, 0x239C, 0x47A7, {0x93, 0x04, 0x0D, 0x34, 0x7F, 0x58, 0x04, 0x08}};
-constexpr platform::CLSID kSmsNotification = {0xA877D65B, 0x239C, 0x47A7, {0x93, 0x04, 0x0D, 0x34, 0x7F, 0x58, 0x04, 0x08}};
+constexpr platform::CLSID kMailNotification = {
+    0xA877D65A, 0x239C, 0x47A7, {0x93, 0x04, 0x0D, 0x34, 0x7F, 0x58, 0x04, 0x08}};
+constexpr platform::CLSID kSmsNotification = {
+    0xA877D65B, 0x239C, 0x47A7, {0x93, 0x04, 0x0D, 0x34, 0x7F, 0x58, 0x04, 0x08}};
 
 bool RemoveNotification(const platform::CLSID& notificationClass, const char16_t* failure) {
     if (platform::shell_library::Entry157(&notificationClass, 0) < 0) {
@@ -53,7 +55,7 @@ const swig_lua_attribute MachineStatus_attributes[] = {
 #define PARVEL_ITEM_ATTRIBUTE(kind, name, ...) {#name, Getter<&MachineStatus::name, Dependent>, nullptr},
     PARVEL_MACHINE_STATUS_ITEMS(PARVEL_ITEM_ATTRIBUTE)
 #undef PARVEL_ITEM_ATTRIBUTE
-    {nullptr, nullptr, nullptr}};
+        {nullptr, nullptr, nullptr}};
 swig_lua_class* MachineStatus_bases[] = {nullptr};
 const char* MachineStatus_base_names[] = {nullptr};
 
@@ -61,9 +63,9 @@ Bstrlib::BString GetPhoneNumber() { return MachineStatus::GetPhoneNumber(); }
 
 }  // namespace
 
-swig_lua_class MachineStatus_class = {"MachineStatus",         &TypeSlot<MachineStatus>, Constructor<MachineStatus>,
+swig_lua_class MachineStatus_class = {"MachineStatus",           &TypeSlot<MachineStatus>, Constructor<MachineStatus>,
                                       Destructor<MachineStatus>, MachineStatus_methods,    MachineStatus_attributes,
-                                      MachineStatus_bases,     MachineStatus_base_names, nullptr};
+                                      MachineStatus_bases,       MachineStatus_base_names, nullptr};
 
 const swig_lua_method kMachineStatusFunctions[] = {{"MachineStatus_GetPhoneNumber", Function<&GetPhoneNumber>},
                                                    {nullptr, nullptr}};

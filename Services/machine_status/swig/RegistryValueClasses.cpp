@@ -126,7 +126,8 @@ struct ValueClass {
     }
 };
 
-swig_lua_class registryvalue_unsignedint_class = ValueClass<MachineStatus::DwordItem>::Record("registryvalue_unsignedint");
+swig_lua_class registryvalue_unsignedint_class =
+    ValueClass<MachineStatus::DwordItem>::Record("registryvalue_unsignedint");
 swig_lua_class registryvalue_unsignedint_bool_class =
     ValueClass<MachineStatus::DwordFlagItem>::Record("registryvalue_unsignedint_bool");
 swig_lua_class registryvalue_unsignedint_int_class =
@@ -145,7 +146,8 @@ swig_lua_class registryvalue_string_ringmodetype_value_class =
     ValueClass<MachineStatus::RingModeItem>::Record("registryvalue_string_ringmodetype_value");
 swig_lua_class registryvalue_string_profile_value_class =
     ValueClass<MachineStatus::ProfileItem>::Record("registryvalue_string_profile_value");
-swig_lua_class registryvalue_string_bool_class = ValueClass<MachineStatus::TextFlagItem>::Record("registryvalue_string_bool");
+swig_lua_class registryvalue_string_bool_class =
+    ValueClass<MachineStatus::TextFlagItem>::Record("registryvalue_string_bool");
 swig_lua_class registryvalue_binaryregistrydata_time_class =
     ValueClass<MachineStatus::BinaryTimeItem>::Record("registryvalue_binaryregistrydata_time");
 swig_lua_class registryvalue_binaryregistrydata_bool_class =
