@@ -207,6 +207,8 @@ TEST_F(MachineStatusScriptTest, RingTonesThroughTheirGenerator) {
         local generator = LibraryGeneratorRingTone(tones, nil, "lib", 1)
         expect.eq(generator:GetData(0).DisplayName, "A")
         expect.eq(swig_type(generator.Collection), "ondrel::ICollection< Parvel::Services::Ringtones::RingTone > *")
+        expect.eq(swig_type(generator.ItemCreated), "tarnwell::detail::ILuaEvent *")
+        generator.ItemCreated:connect(function(tone, item) end)
         local empty = LibraryGeneratorRingTone(nil, nil, "lib", 1)
         expect.eq(empty.Collection, nil)
         empty.Collection = tones

@@ -77,6 +77,11 @@ struct GeneratorWrappers {
         generator.SetCollection(collection);
     }
 
+    // The engine's IItemGenerator finds ItemCreated only on its own generator bases: these classes carry it
+    // themselves, so handlers receive the item's record (a borrowed handle) and the list item.
+    static tarnwell::detail::ILuaEvent* ItemCreatedOf(Base& generator) { return &generator.GetItemCreated(); }
+    static constexpr lua_CFunction kItemCreated = tarnwell::swig::Function<&ItemCreatedOf, tarnwell::swig::Dependent>;
+
     static constexpr lua_CFunction kGetCollection = tarnwell::lua::Guarded<&GetCollectionBody>;
     static constexpr lua_CFunction kSetCollection = tarnwell::swig::Function<&SetCollection>;
     static inline const swig_lua_method baseMethods[] = {
@@ -84,8 +89,10 @@ struct GeneratorWrappers {
         {"GetDataForItem", tarnwell::lua::Guarded<&GetDataForItemBody>},
         {"GetCollectionSwig", kGetCollection},
         {"SetCollectionSwig", kSetCollection},
+        {"GetItemCreated", kItemCreated},
         {nullptr, nullptr}};
     static inline const swig_lua_attribute baseAttributes[] = {{"Collection", kGetCollection, kSetCollection},
+                                                               {"ItemCreated", kItemCreated, nullptr},
                                                                {nullptr, nullptr, nullptr}};
     static inline swig_lua_class* baseBases[] = {nullptr, nullptr};
     static inline const char* baseBaseNames[] = {"ondrel::IItemGenerator *", nullptr};
