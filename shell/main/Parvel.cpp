@@ -4,8 +4,12 @@
 #include "CitiesDatabase.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "MachineStatusWatcher.h"
+#include "swig/MachineStatusModule.h"
+#include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
+#include "Parvel/ShellScriptModule.h"
 #include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
@@ -17,6 +21,7 @@
 #include "platform/XDisplay.h"
 
 #include <exception>
+#include <memory>
 #include <string>
 
 namespace {
@@ -53,6 +58,12 @@ std::u16string CommandLine(int argc, char** argv) {
     return line;
 }
 
+// The service modules built into this program, loadable by scripts with `require`.
+void RegisterServiceScriptModules() {
+    Parvel::RegisterServiceScriptModule("machine_status_svc", luaopen_machine_status_svc);
+    Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
+}
+
 }  // namespace
 
 // Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
@@ -66,6 +77,7 @@ int main(int argc, char** argv) {
     platform::ConnectXDisplay();
     Parvel::ApplicationHooks hooks;
     hooks.endProcess = &ReportFailedIntegrityCheck;
+    hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
     hooks.warmServices = [] {
         Parvel::services::contacts::WarmUpContacts();
         OpenCitiesDatabase();
@@ -75,6 +87,7 @@ int main(int argc, char** argv) {
         Parvel::Services::CitiesDatabase::Close();
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
+    RegisterServiceScriptModules();
     const std::u16string commandLine = CommandLine(argc, argv);
     return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
 }

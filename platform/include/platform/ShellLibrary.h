@@ -73,6 +73,14 @@ struct OPENFILENAMEEX {
     DWORD ExFlags;
 };
 
+// A class identifier as the shell's notifications carry it.
+struct CLSID {
+    std::uint32_t Data1;
+    std::uint16_t Data2;
+    std::uint16_t Data3;
+    std::uint8_t Data4[8];
+};
+
 namespace shell_library {
 
 BOOL Entry9();
@@ -96,18 +104,23 @@ BOOL Entry188(HWND hwnd);
 BOOL Entry2042(OPENFILENAMEEX* record);
 // The new-contact screen.
 BOOL Entry2045();
+// Removes the notification of that class and identifier; answers the injected result (S_OK until set).
+LONG Entry157(const CLSID* notificationClass, DWORD identifier);
 
 }  // namespace shell_library
 
 namespace shell_library_simulation {
 
-// Every entry call so far, one line each ("entry 10 2097152", ...), oldest first.
+// Every entry call so far, one line each ("entry 10 2097152", "entry 157 {A877D65A-239C-47A7-9304-0D347F580408} 0",
+// ...), oldest first.
 std::vector<std::u16string> Calls();
 void ClearCalls();
 
 void SetForegroundAnswer(DWORD value);
 void SetModalDialog(HWND hwnd, bool modal);
 void SetPickedPicture(std::optional<std::u16string> file);
+// What entry 157 answers from now on (an HRESULT).
+void SetNotificationRemoveResult(LONG result);
 
 // The menu bar made for a window (nullptr when none), a button's text, and a press of a button as the user
 // would make it. PressMenuBarButton is false when the menu bar or the button does not exist.

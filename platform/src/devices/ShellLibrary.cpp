@@ -1,6 +1,7 @@
 #include "platform/ShellLibrary.h"
 
 #include "CallLog.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +29,7 @@ struct ShellState {
     DWORD foreground = 0;
     std::set<HWND> modalDialogs;
     std::optional<std::u16string> picture;
+    LONG notificationRemoveResult = 0;
     std::map<HWND, MenuBar> menuBars;
 };
 
@@ -151,6 +153,19 @@ BOOL Entry2042(OPENFILENAMEEX* record) {
 
 BOOL Entry2045() { return Recorded(u"entry 2045"); }
 
+LONG Entry157(const CLSID* notificationClass, DWORD identifier) {
+    std::u16string name = u"null";
+    if (notificationClass != nullptr) {
+        const CLSID& c = *notificationClass;
+        name = Format(u"{%08X-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", c.Data1, c.Data2, c.Data3, c.Data4[0],
+                      c.Data4[1], c.Data4[2], c.Data4[3], c.Data4[4], c.Data4[5], c.Data4[6], c.Data4[7]);
+    }
+    Recorded(u"entry 157 " + name + u" " + Decimal(identifier));
+    ShellState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.notificationRemoveResult;
+}
+
 }  // namespace shell_library
 
 namespace shell_library_simulation {
@@ -170,6 +185,12 @@ void SetModalDialog(HWND hwnd, bool modal) {
     } else {
         State().modalDialogs.erase(hwnd);
     }
+}
+
+void SetNotificationRemoveResult(LONG result) {
+    ShellState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.notificationRemoveResult = result;
 }
 
 void SetPickedPicture(std::optional<std::u16string> file) {

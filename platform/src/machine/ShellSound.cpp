@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace platform {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct SoundState {
     std::mutex mutex;
     std::array<shell_sound_simulation::SoundSetting, 2> settings;
+    std::array<std::vector<shell_sound_simulation::SoundSetting>, 2> files;
     DWORD waveVolume = 0xFFFFFFFFu;
     devices::CallLog calls;
     devices::FailureInjection failures;
@@ -37,6 +39,29 @@ std::u16string TextOf(const char16_t (&buffer)[N]) {
 }  // namespace
 
 namespace shell_library {
+
+HRESULT Entry388(DWORD soundEvent, DWORD locations, SNDFILEINFO** list, int* count) {
+    SoundState& state = State();
+    state.calls.Add(u"list " + devices::Decimal(soundEvent) + u" " + devices::Hex(locations));
+    if (const auto failure = state.failures.Take(388)) return *failure;
+    if (soundEvent > 1 || list == nullptr || count == nullptr) return E_INVALIDARG;
+    std::lock_guard<std::mutex> lock(state.mutex);
+    const std::vector<shell_sound_simulation::SoundSetting>& files = state.files[soundEvent];
+    SNDFILEINFO* records = nullptr;
+    if (!files.empty()) {
+        // Released by the caller with LocalFree, which is free().
+        records = static_cast<SNDFILEINFO*>(std::calloc(files.size(), sizeof(SNDFILEINFO)));
+        if (records == nullptr) return HRESULT_FROM_WIN32(ERROR_NOT_ENOUGH_MEMORY);
+        for (std::size_t index = 0; index < files.size(); ++index) {
+            CopyText(files[index].path, records[index].szPathName);
+            CopyText(files[index].name, records[index].szDisplayName);
+            records[index].sstType = files[index].type;
+        }
+    }
+    *list = records;
+    *count = static_cast<int>(files.size());
+    return S_OK;
+}
 
 HRESULT Entry390(DWORD soundEvent, SNDFILEINFO* info) {
     SoundState& state = State();
@@ -92,6 +117,12 @@ DWORD WaveVolume() {
     return state.waveVolume;
 }
 
+void SetSoundFiles(DWORD soundEvent, const std::vector<SoundSetting>& files) {
+    SoundState& state = State();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.files.at(soundEvent) = files;
+}
+
 std::vector<std::u16string> Calls() { return State().calls.Calls(); }
 
 void FailEntry(int entry, HRESULT code, int nth) { State().failures.Inject(entry, code, nth); }
@@ -102,6 +133,7 @@ void Reset() {
     state.failures.Clear();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.settings = {};
+    state.files = {};
     state.waveVolume = 0xFFFFFFFFu;
 }
 
