@@ -64,7 +64,7 @@ swig_lua_class Glidex_class = {"Glidex",     &TypeSlot<Glidex>, nullptr,
 swig_lua_class Navigator_class = {"Navigator",     &TypeSlot<Navigator>, nullptr,
                                   nullptr,         Navigator_methods,    Navigator_attributes,
                                   Navigator_bases, Navigator_base_names, &Navigator::s_pvSwigType};
-// Wheel events reach listeners as their own copies, which a listener's handle does not own.
+// Wheel events reach listeners as copies that live for the listener's call; its handle only borrows them.
 swig_lua_class WheelEvent_class = {"WheelEvent",
                                    &TypeSlot<WheelEvent>,
                                    nullptr,
