@@ -7,6 +7,8 @@
 
 namespace Parvel::Services::Glidex {
 
+void* Glidex::s_pvSwigType = nullptr;
+
 Glidex::Glidex(Log::ScopedLogPtr log) : log_(std::move(log)) {}
 
 void Glidex::DisableAll() {

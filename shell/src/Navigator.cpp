@@ -22,6 +22,8 @@ constexpr platform::WPARAM kButtonUp = 2;
 
 }  // namespace
 
+void* Navigator::s_pvSwigType = nullptr;
+
 Navigator::Navigator(Log::ScopedLogPtr log) : log_(std::move(log)) {}
 
 void Navigator::SetMode(std::uint32_t mode) {

@@ -9,9 +9,10 @@
 //  - owned results of types without a class get the runtime's plain metatable, whose "__gc" releases them;
 //  - overloaded names dispatch with Overloaded<Name, Form...>, which fails with "No matching function for
 //    overloaded '<Class>_<method>'" (constructors: 'new_<Class>').
-// What the module adds, here: counted pushes of intrusively counted objects, and class records without
-// members (enumerations and plain handles).
+// What the module adds, here: counted pushes of intrusively counted objects, event attributes of data
+// members, and class records without members (enumerations and plain handles).
 
+#include "tarnwell/event_detail.h"
 #include "tarnwell/swig/Wrap.h"
 
 #include <boost/intrusive_ptr.hpp>
@@ -50,6 +51,20 @@ using CountedIntrusive = tarnwell::swig::Counted<&AddIntrusiveReference<T>, &Rel
 template <class T>
 void PushCounted(lua_State* L, T* object) {
     CountedIntrusive<T>::PushObject(L, object, TypeSlot<T>);
+}
+
+template <auto Member>
+struct MemberEvent;
+template <class Owner, class Event, Event Owner::*Member>
+struct MemberEvent<Member> {
+    static tarnwell::detail::ILuaEvent* Of(Owner& owner) { return &(owner.*Member); }
+};
+
+// The read-only attribute of an event member: reading it gives a handle of the owner's event, kept with the
+// owner's handle; scripts add and remove listeners with its connect and disconnect.
+template <auto Member>
+constexpr swig_lua_attribute EventAttribute(const char* name) {
+    return {name, Function<&MemberEvent<Member>::Of, Dependent>, nullptr};
 }
 
 inline const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};

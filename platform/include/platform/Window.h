@@ -7,6 +7,8 @@
 #include "platform/Timers.h"
 #include "platform/Types.h"
 
+#include <cstdint>
+
 namespace platform {
 
 using WNDPROC = LRESULT (*)(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,6 +70,8 @@ struct PAINTSTRUCT {
 };
 
 constexpr DWORD WS_VISIBLE = 0x10000000;
+constexpr DWORD WS_EX_TOPMOST = 0x00000008;
+constexpr int GWL_EXSTYLE = -20;
 constexpr int GWLP_USERDATA = -21;
 
 // ShowWindow commands.
@@ -106,8 +110,8 @@ BOOL IsWindow(HWND hwnd);
 // other message returns 0.
 LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Per-window user value (GWLP_USERDATA only). Set returns the previous value; both return 0 for any other
-// index or a window that does not exist.
+// Per-window user value (GWLP_USERDATA); Get also reads the extended style (GWL_EXSTYLE). Set returns the
+// previous value; both return 0 for any other index or a window that does not exist.
 LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);
 
@@ -154,6 +158,19 @@ BOOL IsWindowVisible(HWND hwnd);
 // handle may be set (the platform's way to also restore owned windows): then a descendant of the window that
 // is in the foreground stays there. False for a window that does not exist.
 BOOL SetForegroundWindow(HWND hwnd);
+
+// The places in the z-order that SetWindowPos takes besides a window.
+inline const HWND HWND_TOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-1));
+inline const HWND HWND_NOTOPMOST = reinterpret_cast<HWND>(static_cast<std::intptr_t>(-2));
+// SetWindowPos flags.
+constexpr UINT SWP_NOSIZE = 0x0001;
+constexpr UINT SWP_NOMOVE = 0x0002;
+constexpr UINT SWP_NOACTIVATE = 0x0010;
+
+// HWND_TOPMOST sets the window's WS_EX_TOPMOST, HWND_NOTOPMOST clears it (any other insertAfter leaves it);
+// the position and the size change unless SWP_NOMOVE and SWP_NOSIZE say otherwise, and a top-level window
+// becomes the foreground window unless SWP_NOACTIVATE is given. False for a window that does not exist.
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 HWND GetForegroundWindow();
 // The foreground window when the calling thread owns it, else nullptr.
 HWND GetActiveWindow();

@@ -124,6 +124,31 @@ BOOL SetForegroundWindow(HWND hwnd) {
     return 1;
 }
 
+BOOL SetWindowPos(HWND hwnd, HWND insertAfter, int x, int y, int width, int height, UINT flags) {
+    CurrentQueue();
+    ActivationChange change;
+    {
+        WindowSystem& system = System();
+        std::lock_guard<std::mutex> lock(system.mutex);
+        WindowRecord* record = FindWindowRecord(system, hwnd);
+        if (record == nullptr) return 0;
+        if (insertAfter == HWND_TOPMOST) record->exStyle |= WS_EX_TOPMOST;
+        if (insertAfter == HWND_NOTOPMOST) record->exStyle &= ~WS_EX_TOPMOST;
+        if ((flags & SWP_NOMOVE) == 0) {
+            record->x = x;
+            record->y = y;
+        }
+        if ((flags & SWP_NOSIZE) == 0) {
+            record->width = width;
+            record->height = height;
+        }
+        const bool topLevel = FindWindowRecord(system, record->parent) == nullptr;
+        if (topLevel && (flags & SWP_NOACTIVATE) == 0) change = MoveForeground(system, hwnd, false);
+    }
+    Announce(change);
+    return 1;
+}
+
 HWND GetForegroundWindow() {
     WindowSystem& system = System();
     std::lock_guard<std::mutex> lock(system.mutex);

@@ -69,6 +69,7 @@ struct WindowRecord {
     int width;
     int height;
     LONG_PTR userData = 0;
+    DWORD exStyle = 0;  // WS_EX_TOPMOST follows SetWindowPos
     bool visible = false;
     bool destroying = false;  // WM_DESTROY has been sent; the handle stays valid until the record goes
     bool invalid = false;     // needs WM_PAINT

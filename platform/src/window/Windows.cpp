@@ -72,6 +72,7 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
     record->y = y;
     record->width = width;
     record->height = height;
+    record->exStyle = exStyle;
     if ((style & WS_VISIBLE) != 0) {
         record->visible = true;
         InvalidateWholeWindow(*record);
@@ -138,7 +139,9 @@ LONG_PTR GetWindowLongPtr(HWND hwnd, int index) {
     WindowSystem& system = System();
     std::lock_guard<std::mutex> lock(system.mutex);
     const WindowRecord* record = FindWindowRecord(system, hwnd);
-    return record != nullptr && index == GWLP_USERDATA ? record->userData : 0;
+    if (record == nullptr) return 0;
+    if (index == GWL_EXSTYLE) return static_cast<LONG_PTR>(record->exStyle);
+    return index == GWLP_USERDATA ? record->userData : 0;
 }
 
 LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {

@@ -41,6 +41,9 @@ public:
     void SetHorizontalEnabled(bool enabled) { horizontalEnabled_ = enabled; }
     void DisableAll();
 
+    // The script type of the core module, set when the module registers it.
+    static void* s_pvSwigType;
+
 private:
     // Fires `event` with a fresh handled flag; when a listener set it, completes the swipe with `code`.
     bool Recognise(tarnwell::event<bool&>& event, std::uint32_t code, std::int32_t x, std::int32_t y);

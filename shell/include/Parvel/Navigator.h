@@ -65,6 +65,9 @@ public:
 
     Log::IScopedLog& GetLog() { return *log_; }
 
+    // The script type of the core module, set when the module registers it.
+    static void* s_pvSwigType;
+
 private:
     Log::ScopedLogPtr log_;
     bool slideInProgress_ = false;
