@@ -3,7 +3,6 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventOf.h"
 #include "NativeTypes.h"
 
 namespace Parvel::script {
@@ -21,10 +20,10 @@ const swig_lua_method DialogManager_methods[] = {
     {"DialogOutComplete", Method<&DialogManager::DialogOutComplete>},
     {nullptr, nullptr}};
 const swig_lua_attribute DialogManager_attributes[] = {
-    {"OnTopDialogIn", EventAttribute<&DialogManager::OnTopDialogIn>, nullptr},
-    {"OnTopDialogOut", EventAttribute<&DialogManager::OnTopDialogOut>, nullptr},
-    {"OnDialogIn", EventAttribute<&DialogManager::OnDialogIn>, nullptr},
-    {"OnDialogOut", EventAttribute<&DialogManager::OnDialogOut>, nullptr},
+    EventAttribute<&DialogManager::OnTopDialogIn>("OnTopDialogIn"),
+    EventAttribute<&DialogManager::OnTopDialogOut>("OnTopDialogOut"),
+    EventAttribute<&DialogManager::OnDialogIn>("OnDialogIn"),
+    EventAttribute<&DialogManager::OnDialogOut>("OnDialogOut"),
     {nullptr, nullptr, nullptr}};
 
 }  // namespace

@@ -6,7 +6,6 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventOf.h"
 #include "NativeTypes.h"
 
 namespace Parvel::script {
@@ -21,8 +20,8 @@ const swig_lua_method DialogRequest_methods[] = {{"GetURL", Method<&DialogReques
                                                  {nullptr, nullptr}};
 const swig_lua_attribute DialogRequest_attributes[] = {{"URL", Method<&DialogRequest::GetURL>, nullptr},
                                                        {"Result", Method<&DialogRequest::GetResult>, nullptr},
-                                                       {"OnShow", EventAttribute<&DialogRequest::OnShow>, nullptr},
-                                                       {"OnExit", EventAttribute<&DialogRequest::OnExit>, nullptr},
+                                                       EventAttribute<&DialogRequest::OnShow>("OnShow"),
+                                                       EventAttribute<&DialogRequest::OnExit>("OnExit"),
                                                        {nullptr, nullptr, nullptr}};
 
 const swig_lua_method DialogResult_methods[] = {{"GetExitType", Method<&DialogResult::GetExitType>},

@@ -3,7 +3,6 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventField.h"
 #include "Functions.h"
 #include "NativeTypes.h"
 
@@ -47,13 +46,13 @@ const swig_lua_attribute Navigation_attributes[] = {
     {"TabVisibility", Method<&Navigation::GetTabVisibility>, Method<&Navigation::SetTabVisibility>},
     {"TabTrayOpacity", Method<&Navigation::GetTabTrayOpacity>, Method<&Navigation::SetTabTrayOpacity>},
     {"TitlebarVisibility", Method<&Navigation::GetTitlebarVisibility>, Method<&Navigation::SetTitlebarVisibility>},
-    EventField<&Navigation::OnNavigate>("OnNavigate"),
-    EventField<&Navigation::OnNavigateHome>("OnNavigateHome"),
-    EventField<&Navigation::OnBackgroundAnimate>("OnBackgroundAnimate"),
-    EventField<&Navigation::OnTabVisibilityChanged>("OnTabVisibilityChanged"),
-    EventField<&Navigation::OnTabTrayOpacityChanged>("OnTabTrayOpacityChanged"),
-    EventField<&Navigation::OnTitleChanged>("OnTitleChanged"),
-    EventField<&Navigation::OnTitlebarVisibilityChanged>("OnTitlebarVisibilityChanged"),
+    EventAttribute<&Navigation::OnNavigate>("OnNavigate"),
+    EventAttribute<&Navigation::OnNavigateHome>("OnNavigateHome"),
+    EventAttribute<&Navigation::OnBackgroundAnimate>("OnBackgroundAnimate"),
+    EventAttribute<&Navigation::OnTabVisibilityChanged>("OnTabVisibilityChanged"),
+    EventAttribute<&Navigation::OnTabTrayOpacityChanged>("OnTabTrayOpacityChanged"),
+    EventAttribute<&Navigation::OnTitleChanged>("OnTitleChanged"),
+    EventAttribute<&Navigation::OnTitlebarVisibilityChanged>("OnTitlebarVisibilityChanged"),
     {nullptr, nullptr, nullptr}};
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventField.h"
 #include "NativeTypes.h"
 
 namespace Parvel::script {
@@ -33,7 +32,7 @@ const swig_lua_attribute Page_attributes[] = {
     {"Path", Method<&Page::GetPath>, nullptr},
     {"Title", Method<&Page::GetTitle>, nullptr},
     {"Visibility", Method<&Page::GetVisibility>, nullptr},
-    EventField<&Page::OnVisibilityChanged>("OnVisibilityChanged"),
+    EventAttribute<&Page::OnVisibilityChanged>("OnVisibilityChanged"),
     {nullptr, nullptr, nullptr}};
 
 // ---- PageGroup ----------------------------------------------------------------------------------------

@@ -5,7 +5,6 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventField.h"
 #include "NativeTypes.h"
 
 namespace Parvel::script {
@@ -35,8 +34,8 @@ const swig_lua_attribute Request_attributes[] = {
     {"URL", kURL, nullptr},
     {"PreviousRequest", Method<&Request::GetPreviousRequest>, nullptr},
     {"HasPreviousRequest", Method<&Request::GetHasPreviousRequest>, nullptr},
-    EventField<&Request::NavigateInFrom>("NavigateInFrom"),
-    EventField<&Request::NavigateOutTo>("NavigateOutTo"),
+    EventAttribute<&Request::NavigateInFrom>("NavigateInFrom"),
+    EventAttribute<&Request::NavigateOutTo>("NavigateOutTo"),
     {nullptr, nullptr, nullptr}};
 
 }  // namespace
