@@ -66,6 +66,17 @@ TEST_F(FileOutputStreamTest, WritesWholeBlocksAndTheRestAtClose) {
     EXPECT_EQ(FileSize(u"\\body.bin"), 16385u);
 }
 
+TEST_F(FileOutputStreamTest, ARewindStartsTheFileAgain) {
+    FileOutputStream stream(u"\\body.bin");
+    EXPECT_EQ(stream.seekp(0).tellp(), 0) << "the client rewinds every body it is handed";
+    stream.write("discarded body", 14);
+    stream.seekp(0);
+    stream.write("new", 3);
+    EXPECT_TRUE(stream.good());
+    EXPECT_TRUE(stream.Buffer().Close());
+    EXPECT_EQ(FileSize(u"\\body.bin"), 3u);
+}
+
 TEST_F(FileOutputStreamTest, OpenRefusesASecondOpenAndBadPaths) {
     FileOutputBuffer buffer;
     EXPECT_FALSE(buffer.Open(u""));

@@ -16,9 +16,10 @@ bool FileOutputBuffer::Open(std::u16string_view path) {
     }
     auto opened = platform::File::Open(path, platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
     if (!opened) {
-        return false;
+            return false;
     }
     file_.emplace(std::move(*opened));
+    path_.assign(path.data(), path.size());
     closed_ = false;
     buffer_ = std::make_unique<char[]>(kBufferSize);
     setp(buffer_.get(), buffer_.get() + kBufferSize);
@@ -46,7 +47,7 @@ FileOutputBuffer::int_type FileOutputBuffer::overflow(int_type c) {
     }
     if (!file_) {
         if (path_.empty() || !Open(path_)) {
-            failed_ = true;
+                    failed_ = true;
             return traits_type::eof();
         }
     } else {
@@ -59,6 +60,30 @@ FileOutputBuffer::int_type FileOutputBuffer::overflow(int_type c) {
     *pptr() = traits_type::to_char_type(c);
     pbump(1);
     return c;
+}
+
+FileOutputBuffer::pos_type FileOutputBuffer::seekoff(off_type offset, std::ios_base::seekdir,
+                                                     std::ios_base::openmode) {
+    return Rewind(offset);
+}
+
+FileOutputBuffer::pos_type FileOutputBuffer::seekpos(pos_type position, std::ios_base::openmode) {
+    return Rewind(off_type(position));
+}
+
+// The client rewinds a body before it is sent again: what the file holds so far is dropped.
+FileOutputBuffer::pos_type FileOutputBuffer::Rewind(off_type offset) {
+    if (offset > 0 || closed_) {
+        return pos_type(off_type(-1));
+    }
+    if (file_) {
+        file_.reset();
+        if (!Open(path_)) {
+            failed_ = true;
+            return pos_type(off_type(-1));
+        }
+    }
+    return pos_type(0);
 }
 
 bool FileOutputBuffer::WriteBlock(const char* block, std::streamsize size) {

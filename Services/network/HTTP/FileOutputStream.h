@@ -3,7 +3,8 @@
 // and flushed to storage as it fills. A stream made for a path opens (creates or truncates) its file with the
 // first byte, so a body that never comes leaves an existing file alone. A file that cannot be opened or
 // written fails the stream, so the HTTP client ends the request with Error instead of reporting a short file
-// complete. Once closed, the stream refuses every byte.
+// complete. Seeking by 0 or less
+// starts the file again. Once closed, the stream refuses every byte.
 
 #include "platform/Files.h"
 
@@ -38,8 +39,12 @@ public:
 
 protected:
     int_type overflow(int_type c) override;
+    // Only a rewind is a seek this stream knows; it empties the file.
+    pos_type seekoff(off_type offset, std::ios_base::seekdir, std::ios_base::openmode) override;
+    pos_type seekpos(pos_type position, std::ios_base::openmode) override;
 
 private:
+    pos_type Rewind(off_type offset);
     // Writes and flushes one block; false (and the stream failed from then on) when the file refuses it.
     bool WriteBlock(const char* block, std::streamsize size);
 
