@@ -123,20 +123,21 @@ void AccuWeather::InvokeCallback(const EntryPtr& entry, bool failed) {
 }
 
 void AccuWeather::CallScript(const tarnwell::LuaObjectRef& callback, bool failed, City* city, bool owned) {
-    tarnwell::SwigScriptObject object{static_cast<swig_type_info*>(City::s_pvSwigType), city, owned};
-    const auto* record = callback.GetRecord();
+    std::unique_ptr<City> copy(owned ? city : nullptr);
     tarnwell::LuaStateContext* context =
-        callback.IsSet() ? lua_getawesomedata(record->GetState()) : nullptr;
-    if (context == nullptr || object.type == nullptr) {
-        if (owned) {
-            delete city;
-        }
+        callback.IsSet() ? lua_getawesomedata(callback.GetRecord()->GetState()) : nullptr;
+    if (context == nullptr) {
         return;
     }
     lua_State* state = context->GetState();
     context->Push(callback);
     lua_pushboolean(state, failed ? 1 : 0);
-    object.Push(state);
+    // Without the weather module in this state the city has no script form: the script gets nil.
+    const auto* type = static_cast<swig_type_info*>(City::s_pvSwigType);
+    tarnwell::SwigScriptObject{const_cast<swig_type_info*>(type), city, owned}.Push(state);
+    if (type != nullptr) {
+        copy.release();
+    }
     context->Call(2, 0);
 }
 
