@@ -4,8 +4,10 @@
 #include "CitiesDatabase.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "WeatherScriptModule.h"
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
+#include "Parvel/ShellScriptModule.h"
 #include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
     };
+    Parvel::RegisterServiceScriptModule("weather_svc", &luaopen_weather_svc);
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     const std::u16string commandLine = CommandLine(argc, argv);
     return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
