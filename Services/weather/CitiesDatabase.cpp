@@ -19,6 +19,8 @@
 
 namespace Parvel::Services {
 
+void* CitiesDatabase::City::s_pvSwigType = nullptr;
+
 using Bstrlib::BString;
 using Ids = CitiesDatabase::QueryResult::Ids;
 

@@ -11,6 +11,9 @@
 namespace Parvel::Services {
 
 struct CitiesDatabase::City {
+    // The script type of cities, published by the weather script module; null before.
+    static void* s_pvSwigType;
+
     std::int64_t id = 0;
     Bstrlib::BString cityName;
     Bstrlib::BString state;

@@ -5,6 +5,7 @@
 #include "ContactsService.h"
 #include "ForecastCache.h"
 #include "MachineStatusWatcher.h"
+#include "WeatherScriptModule.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
@@ -62,6 +63,7 @@ std::u16string CommandLine(int argc, char** argv) {
 void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("machine_status_svc", luaopen_machine_status_svc);
     Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
+    Parvel::RegisterServiceScriptModule("weather_svc", luaopen_weather_svc);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // until the native class is built.
 
 #include "DatabaseTypes.h"
+#include "HTTP/HttpFileDownloader.h"
 #include "ISortBy.h"
 #include "IWhereCondition.h"
 #include "NumberUtilities.h"
@@ -69,15 +70,6 @@ struct ScreenOrientation {
 
 template <class T>
 class SimplePtrCollection;
-
-namespace Services::HTTP {
-class HttpFileDownloader;
-
-// How a file download ended.
-struct FileDownloadStatus {
-    enum Value { Success = 0, Failed = 1, NotModified = 2 };
-};
-}  // namespace Services::HTTP
 
 namespace script {
 

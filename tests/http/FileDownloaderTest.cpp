@@ -1,0 +1,164 @@
+// The file downloader against the scripted server: outcomes, the target file, stops and restarts.
+
+#include "HttpTestSupport.h"
+
+#include "HTTP/HttpFileDownloader.h"
+
+#include "kit/ScopedDeviceRoot.h"
+
+#include "platform/Files.h"
+
+namespace httptest {
+namespace {
+
+using testkit::ScriptedHttpServer;
+using testkit::ScriptedResponse;
+
+using Completion = tarnwell::detail::IListener<void(HttpFileDownloader*, std::int32_t, tarnwell::LuaObjectRef)>;
+
+// Keeps the outcome of every completion event.
+class RecordingListener final : public Completion {
+public:
+    explicit RecordingListener(std::vector<std::int32_t>* outcomes) : outcomes_(outcomes) {}
+    void Invoke(HttpFileDownloader*, std::int32_t status, tarnwell::LuaObjectRef) override {
+        outcomes_->push_back(status);
+    }
+    std::unique_ptr<Completion> Clone() const override { return std::make_unique<RecordingListener>(*this); }
+    tarnwell::detail::ListenerKind Kind() const override { return tarnwell::detail::ListenerKind::Function; }
+    bool Equals(const Completion& other) const override { return &other == this; }
+
+private:
+    std::vector<std::int32_t>* outcomes_;
+};
+
+std::string ReadFile(std::u16string_view path) {
+    const auto bytes = platform::ReadWholeFile(path);
+    return bytes ? std::string(bytes->begin(), bytes->end()) : std::string("<missing>");
+}
+
+void WriteFile(std::u16string_view path, const std::string& text) {
+    auto file = platform::File::Open(path, platform::FileAccess::Write, platform::FileDisposition::CreateAlways);
+    ASSERT_TRUE(file);
+    ASSERT_TRUE(file->Write(text.data(), text.size()));
+}
+
+class FileDownloaderTest : public HttpTest {
+protected:
+    FileDownloaderTest() { WinInetHTTPClient::Instance()->SetLogger(log_); }
+    ~FileDownloaderTest() override {
+        downloader_.reset();
+        WinInetHTTPClient::ReleaseInstance();
+    }
+
+    HttpFileDownloader& Make(const std::string& url, const char16_t* target = u"\\target.txt") {
+        downloader_ = std::make_unique<HttpFileDownloader>(Web(url), tarnwell::URL(Bstrlib::BString(target)));
+        downloader_->OnCompletion.Connect(std::make_unique<RecordingListener>(&outcomes_));
+        return *downloader_;
+    }
+    bool RunToCompletion(std::size_t count = 1) {
+        return PumpUntil([&] { return outcomes_.size() >= count; });
+    }
+
+    testkit::ScopedDeviceRoot root_;
+    std::unique_ptr<HttpFileDownloader> downloader_;
+    std::vector<std::int32_t> outcomes_;
+};
+
+TEST_F(FileDownloaderTest, OutcomesAndTheTargetFile) {
+    struct Case {
+        const char* name;
+        ScriptedResponse response;
+        std::int32_t outcome;
+        std::string file;  // the target afterwards; it held "old" before
+        const char* debugLine;
+    };
+    const Case cases[] = {
+        {"200 replaces the file", ScriptedResponse::Plain(200, {}, "new body"), FileDownloadStatus::Success, "new body",
+         "HttpDownloadCallback: File Downloaded!\n"},
+        {"200 without body empties it", ScriptedResponse::Plain(200, {}, ""), FileDownloadStatus::Success, "",
+         "HttpDownloadCallback: File Downloaded!\n"},
+        {"404 leaves it", ScriptedResponse::Plain(404, {}, "error page"), FileDownloadStatus::Failed, "old",
+         "HttpDownloadCallback: Invalid Response\n"},
+        {"a body cut short leaves it", ScriptedResponse::Raw("HTTP/1.1 200 X\r\nContent-Length: 50\r\n\r\nshort"),
+         FileDownloadStatus::Failed, "old", "HttpDownloadCallback: HTTP Status Error\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        outcomes_.clear();
+        debugOutput_.clear();
+        WriteFile(u"\\target.txt", "old");
+        ScriptedHttpServer server;
+        server.Queue(c.response);
+        Make(server.Url()).StartDownload();
+        ASSERT_TRUE(RunToCompletion());
+        EXPECT_EQ(outcomes_, std::vector<std::int32_t>{c.outcome});
+        EXPECT_EQ(ReadFile(u"\\target.txt"), c.file);
+        EXPECT_FALSE(platform::GetFileAttributes(u"\\target.txt.part")) << "no temporary file is left behind";
+        EXPECT_NE(debugOutput_.utf8().find(c.debugLine), std::string::npos) << debugOutput_.utf8();
+    }
+}
+
+TEST_F(FileDownloaderTest, NotModifiedLeavesTheFileUntouched) {
+    ScriptedHttpServer server;
+    server.Queue(ScriptedResponse::Plain(200, {"Last-Modified: Mon, 01 Dec 2025 10:00:00 GMT"}, "first"));
+    server.Queue(ScriptedResponse::Plain(304, {}, ""));
+    auto& downloader = Make(server.Url());
+    downloader.SetOnlyDownloadIfModified(true);
+    downloader.StartDownload();
+    ASSERT_TRUE(RunToCompletion());
+    downloader.StartDownload();  // a restart after a success makes a new file request
+    ASSERT_TRUE(RunToCompletion(2));
+    EXPECT_EQ(outcomes_, (std::vector<std::int32_t>{FileDownloadStatus::Success, FileDownloadStatus::NotModified}));
+    EXPECT_EQ(ReadFile(u"\\target.txt"), "first");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].Header("If-Modified-Since"), std::optional<std::string>("Mon, 01 Dec 2025 10:00:00 GMT"));
+}
+
+TEST_F(FileDownloaderTest, StopsAndRestartsFireOnlyForTheLastStart) {
+    using std::chrono::milliseconds;
+    ScriptedHttpServer server;
+    server.Queue({{{milliseconds(200), "HTTP/1.1 200 X\r\nContent-Length: 3\r\n\r\none"}}, true});
+    server.Queue(ScriptedResponse::Plain(200, {}, "two"));
+    auto& downloader = Make(server.Url());
+    EXPECT_EQ(downloader.GetRequestID(), HttpFileDownloader::kNoRequest);
+    downloader.StopDownload();  // before any start: nothing
+    downloader.StartDownload();
+    const RequestID first = downloader.GetRequestID();
+    downloader.StartDownload();
+    EXPECT_NE(downloader.GetRequestID(), first);
+    ASSERT_TRUE(RunToCompletion());
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_EQ(outcomes_, std::vector<std::int32_t>{FileDownloadStatus::Success});
+
+    outcomes_.clear();
+    server.Queue({{{milliseconds(200), "HTTP/1.1 200 X\r\nContent-Length: 5\r\n\r\nthree"}}, true});
+    downloader.StartDownload();
+    dispatcher_.ProcessAll();
+    downloader.StopDownload();
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_TRUE(outcomes_.empty()) << "a stopped download fires nothing";
+}
+
+TEST_F(FileDownloaderTest, AFileThatCannotBeWrittenFailsTheDownload) {
+    ScriptedHttpServer server;
+    server.Queue(ScriptedResponse::Plain(200, {}, "body"));
+    Make(server.Url(), u"\\no such folder\\target.txt").StartDownload();
+    ASSERT_TRUE(RunToCompletion());
+    EXPECT_EQ(outcomes_, std::vector<std::int32_t>{FileDownloadStatus::Failed});
+}
+
+TEST_F(FileDownloaderTest, ADestroyedDownloaderFiresNothing) {
+    using std::chrono::milliseconds;
+    ScriptedHttpServer server;
+    server.Queue({{{milliseconds(200), "HTTP/1.1 200 X\r\nContent-Length: 3\r\n\r\nabc"}}, true});
+    Make(server.Url()).StartDownload();
+    dispatcher_.ProcessAll();
+    downloader_.reset();
+    PumpUntil([] { return false; }, std::chrono::seconds(1));
+    EXPECT_TRUE(outcomes_.empty());
+    EXPECT_FALSE(platform::GetFileAttributes(u"\\target.txt"));
+}
+
+}  // namespace
+}  // namespace httptest
