@@ -55,6 +55,8 @@ public:
 
     bool HasStore() const { return store_ != nullptr; }
     const Bstrlib::BString& GetStoreName() const { return storeName_; }
+    // The store's notifier; null without a store or when the store refused it.
+    const MailStoreNotifierPtr& GetNotifier() const { return notifier_; }
 
 private:
     // One successful MAPIInitialize, undone when destroyed.
