@@ -54,10 +54,10 @@ protected:
         ui_.Pump();
     }
 
-    // A text message from `address` with that subject and delivery time.
-    static store_sim::MessageSpec Text(const char16_t* address, const char16_t* subject, std::uint64_t time) {
+    // A text message from `address` with that subject, delivered `seconds` after a fixed moment.
+    static store_sim::MessageSpec Text(const char16_t* address, const char16_t* subject, std::uint64_t seconds) {
         store_sim::MessageSpec spec = Sms();
-        spec.Sender(u"Someone", address).Subject(subject).DeliveryTime(time);
+        spec.Sender(u"Someone", address).Subject(subject).DeliveryTime(130000000000000000ull + seconds * 10000000ull);
         return spec;
     }
 

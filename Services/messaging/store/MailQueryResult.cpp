@@ -152,11 +152,19 @@ void MailQueryResult::OnPendingTimer(tarnwell::timer*, tarnwell::LuaObjectRef) {
 
 void MailQueryResult::HandleMessageDeleted(const MessageID& entry) {
     Write(1, u"Notification received: message deleted on the backend.");
+    DropPending(entry);
     if (!FindItem(entry)) return;
     Write(1, u"Found deleted message.");
     MessageID fired = entry;
     OnMessageRemoved.Invoke(&fired);
     Post([entry](MailQueryResult& self) { self.RemoveItem(entry); });
+}
+
+void MailQueryResult::DropPending(const MessageID& entry) {
+    const bool wasOldest = !pending_.empty() && SameEntry(entry, pending_.front()->GetID());
+    pending_.remove_if([&](const std::shared_ptr<MailMessage>& message) { return SameEntry(entry, message->GetID()); });
+    if (wasOldest) retryCount_ = 0;
+    if (pending_.empty()) pendingTimer_.Stop();
 }
 
 void MailQueryResult::RemoveItem(const MessageID& entry) {
@@ -203,6 +211,7 @@ void MailQueryResult::HandleMessageMoved(const MessageID& entry, const MessageID
         if (oldFound && newFound) break;
     }
     if (oldFound && !newFound) {
+        DropPending(oldEntry);
         if (!FindItem(oldEntry)) return;
         Write(1, u"Found moved message. Removing message from the query");
         MessageID fired = oldEntry;

@@ -71,6 +71,8 @@ private:
     void OnPendingTimer(tarnwell::timer* timer, tarnwell::LuaObjectRef context);
 
     void AddPending(const MessageID& entry);
+    // A message that left before it was loaded must not enter later with whatever fields it still had.
+    void DropPending(const MessageID& entry);
     void RunMatch(const std::shared_ptr<MailMessage>& message);
     void AddIfMatching(std::shared_ptr<MailMessage> message);
     void RemoveItem(const MessageID& entry);
