@@ -2,6 +2,8 @@
 
 #include "Exception.h"
 #include "MailStoreFixture.h"
+#include "MessagingService.h"
+#include "kit/ScopedDeviceRoot.h"
 #include "query/MailSortBy.h"
 #include "query/MailWhereCondition.h"
 
@@ -259,6 +261,32 @@ TEST_F(MailDatabaseTest, AFailedSubmissionIsUnknownAndAFailedAdviseLeavesNoNotif
     MailDatabase unadvised(u"SMS", nullptr);
     EXPECT_TRUE(unadvised.HasStore());
     EXPECT_EQ(unadvised.GetNotifier(), nullptr);
+}
+
+// The running shell keeps the store in its file: a new device starts with an empty "SMS" store, and a message
+// sent before a restart is read back after it.
+TEST_F(MailDatabaseTest, TheShellsStoreFileStartsWithTheTextStoreAndKeepsMessages) {
+    testkit::ScopedDeviceRoot root;
+    auto sentItems = boost::make_shared<MailWhereCondition>();
+    sentItems->SetCondition(u"SenderAddress", Parvel::database::Operator::DoesNotEqual, Bstrlib::BString(u"x"));
+    sentItems->IncludeSentItems = true;
+    store_sim::Reset();
+    Parvel::database::OpenMailStoreFile();
+    {
+        MailDatabase database(u"SMS", nullptr);
+        ASSERT_TRUE(database.HasStore());
+        EXPECT_EQ(database.Select(sentItems.get(), nullptr)->GetCount(), 0u);
+        MailMessage message;
+        message.ReceiverField() = u"+4612345";
+        EXPECT_EQ(database.Insert(&message), DatabaseOperationResult::Success);
+    }
+    store_sim::Reset();
+    Parvel::database::OpenMailStoreFile();
+    {
+        MailDatabase reopened(u"SMS", nullptr);
+        EXPECT_EQ(reopened.Select(sentItems.get(), nullptr)->GetCount(), 1u);
+    }
+    store_sim::Reset();
 }
 
 }  // namespace
