@@ -252,6 +252,27 @@ TEST_F(MailDatabaseTest, EveryFailureThrowsItsCode) {
     }
 }
 
+// A constructor that fails after the logon logs off and uninitialises: nothing stays held.
+TEST_F(MailDatabaseTest, AFailingConstructorReleasesWhatItHeld) {
+    for (const store_sim::Call call : {store_sim::Call::GetMsgStoresTable, store_sim::Call::OpenMsgStore}) {
+        store_sim::InjectFailure(call, static_cast<platform::HRESULT>(0x80004005));
+        store_sim::ClearJournal();
+        EXPECT_THROW(MailDatabase(u"SMS", nullptr), Parvel::Exception);
+        EXPECT_EQ(JournalCount("Logoff"), 1u);
+        EXPECT_EQ(JournalCount("MAPIUninitialize"), 1u);
+        std::unique_ptr<mapi::Session> session;
+        EXPECT_EQ(mapi::MAPILogonEx(&session), mapi::kNotInitialized) << "no initialisation is left in force";
+    }
+    MailDatabase database(u"SMS", nullptr);
+    store_sim::ClearJournal();
+    {
+        MailDatabase second(u"SMS", nullptr);
+    }
+    EXPECT_EQ(JournalCount("Unadvise"), 1u);
+    EXPECT_EQ(JournalCount("Logoff"), 1u);
+    EXPECT_EQ(JournalCount("MAPIUninitialize"), 1u);
+}
+
 TEST_F(MailDatabaseTest, AFailedSubmissionIsUnknownAndAFailedAdviseLeavesNoNotifier) {
     MailDatabase database(u"SMS", nullptr);
     MailMessage message;
