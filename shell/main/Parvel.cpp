@@ -5,6 +5,7 @@
 #include "ContactsService.h"
 #include "ForecastCache.h"
 #include "MachineStatusWatcher.h"
+#include "MessagingService.h"
 #include "WeatherScriptModule.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
     hooks.warmServices = [] {
+        Parvel::database::OpenMailStoreFile();
         Parvel::services::contacts::WarmUpContacts();
         OpenCitiesDatabase();
     };

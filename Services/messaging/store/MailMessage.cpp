@@ -180,3 +180,12 @@ Bstrlib::BString MailMessage::EscapeQuotes(const Bstrlib::BString& text) {
 }
 
 }  // namespace Parvel::database
+
+namespace ondrel {
+template <>
+std::shared_ptr<Parvel::database::MailMessage> ICollection<Parvel::database::MailMessage>::GetItemHandle(
+    std::uint32_t index) {
+    Parvel::database::MailMessage* message = GetItem(index);
+    return message != nullptr ? message->weak_from_this().lock() : nullptr;
+}
+}  // namespace ondrel

@@ -1,9 +1,11 @@
 #pragma once
 // MailMessage: one message of the messaging store (e-mail, text or multimedia message). It reads its
 // properties when first asked, classifies itself by its message class, gives its body text and performs the
-// message pages' actions. UI thread only; shared through boost::shared_ptr.
+// message pages' actions. UI thread only; always held through std::shared_ptr, so every holder (a query
+// result, a thread, a script's handle) keeps it alive on its own.
 
 #include "Bstrlib/BString.h"
+#include "ondrel/lists/ICollection.h"
 #include "platform/MessageStore.h"
 #include "platform/WallClock.h"
 #include "store/MessageID.h"
@@ -13,7 +15,7 @@
 
 namespace Parvel::database {
 
-class MailMessage {
+class MailMessage : public std::enable_shared_from_this<MailMessage> {
 public:
     // Status bits of the body forms.
     static constexpr std::uint32_t kMimeContent = 0x08000000;
@@ -91,3 +93,10 @@ private:
 };
 
 }  // namespace Parvel::database
+
+namespace ondrel {
+// A handle to a message shares its ownership: it outlives the collection's removal of it.
+template <>
+std::shared_ptr<Parvel::database::MailMessage> ICollection<Parvel::database::MailMessage>::GetItemHandle(
+    std::uint32_t index);
+}  // namespace ondrel

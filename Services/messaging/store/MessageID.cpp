@@ -2,6 +2,8 @@
 
 namespace Parvel::database {
 
+void* MessageID::s_pvSwigType = nullptr;
+
 void MessageID::Init(std::uint32_t size, const std::uint8_t* bytes) {
     if (size == 0 || bytes == nullptr) {
         bytes_.clear();

@@ -12,6 +12,9 @@ namespace Parvel::database {
 
 class MessageID : public IBinarySerializable {
 public:
+    // The script type of identifiers, published by the module that binds the class; null before.
+    static void* s_pvSwigType;
+
     MessageID() = default;
     MessageID(std::uint32_t size, const std::uint8_t* bytes) { Init(size, bytes); }
     MessageID(const MessageID& other) = default;
