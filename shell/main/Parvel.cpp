@@ -4,8 +4,10 @@
 #include "CitiesDatabase.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "MelvaneScriptModule.h"
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
+#include "Parvel/ShellScriptModule.h"
 #include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
@@ -73,8 +75,10 @@ int main(int argc, char** argv) {
     hooks.releaseServices = [] {
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
+        Parvel::Services::Melvane::ReleaseMusicService();
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
+    Parvel::RegisterServiceScriptModule("melvane_svc", &luaopen_melvane_svc);
     const std::u16string commandLine = CommandLine(argc, argv);
     return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
 }
