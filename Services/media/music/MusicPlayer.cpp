@@ -176,10 +176,15 @@ void MusicPlayer::Post(std::function<void(MusicPlayer&)> handler) {
 void MusicPlayer::OnEngineValueChanged(platform::HREGNOTIFY, platform::DWORD_PTR entry, const platform::BYTE* data,
                                        platform::UINT size) {
     const Watch* watch = reinterpret_cast<const Watch*>(entry);
-    if (watch == nullptr || watch->player == nullptr || watch->index >= kWatchCount || data == nullptr) return;
-    MusicPlayer& player = *watch->player;
+    if (watch == nullptr || watch->player == nullptr) return;
+    watch->player->OnValueChanged(watch->index, data, size);
+}
+
+void MusicPlayer::OnValueChanged(std::size_t index, const platform::BYTE* data, platform::UINT size) {
+    if (index >= kWatchCount || data == nullptr) return;
+    MusicPlayer& player = *this;
     std::uint32_t value = 0;
-    switch (watch->index) {
+    switch (index) {
         case kStatus: {
             if (!ReadDword(data, size, &value) || value < 1) return;
             const std::optional<MP_STATUS> status = Media::PlayerStatusOf(value);

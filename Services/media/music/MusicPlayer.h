@@ -108,9 +108,12 @@ public:
     // Whether watch `index` is registered.
     bool IsWatching(std::size_t index) const { return index < kWatchCount && watches_[index].handle != nullptr; }
 
-    // The broker's callback: formats the new value of the entry's watch and posts its handler. Broker thread.
+    // The broker's callback: hands the new value to the entry's player. Broker thread.
     static void OnEngineValueChanged(platform::HREGNOTIFY notification, platform::DWORD_PTR entry,
                                      const platform::BYTE* data, platform::UINT size);
+    // Formats the new value (null data: deleted) of watch `index` and posts its handler; nothing for an index
+    // above 14, deleted values, values of the wrong size, statuses outside 1-7 and empty texts. Any thread.
+    void OnValueChanged(std::size_t index, const platform::BYTE* data, platform::UINT size);
 
     tarnwell::LuaEvent<BString, BString, double> onPositionChange;  // elapsed, remaining, fraction played
     tarnwell::LuaEvent<BString, std::uint32_t> onDurationChange;     // "-m:ss", seconds
