@@ -14,6 +14,9 @@
 #include "songs/Volume.h"
 #include "tarnwell/ThreadDispatcher.h"
 
+#include <cstdio>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -242,6 +245,94 @@ TEST_F(MusicPlayerTest, SongsOutsideTheListReadEmpty) {
     EXPECT_TRUE(player->GetCurInfo(&info));
     EXPECT_EQ(info.Title, u"");
     EXPECT_EQ(info.Length, u"03:05");
+}
+
+}  // namespace
+}  // namespace media_test
+
+namespace media_test {
+namespace {
+
+// Random writes and deletions of the published values against a mirror of them: after each settle (the UI
+// thread running what was posted) the events fired are those the mirror predicts for the real changes, in
+// change order; the values without reaction and deletions fire none.
+TEST_F(MusicPlayerTest, EventsFollowAMirrorOfThePublishedValues) {
+    const std::shared_ptr<MusicPlayer> player = makePlayer();
+    EventLog log(*player);
+    const std::vector<const char16_t*> names = {u"status",  u"position",         u"duration",
+                                                u"album",   u"artist",           u"title",
+                                                u"available", u"volumn",         u"setting",
+                                                u"nowplaying_index", u"user_playlist_update_tickcount",
+                                                u"Media_update_tickcount", u"Media_searching"};
+    std::map<std::size_t, platform::DWORD> mirror;
+    std::mt19937 random(20261214);
+    std::vector<std::string> expected;
+    auto text = [](const char* format, std::uint32_t a, std::uint32_t b) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, format, a, b);
+        return std::string(buffer);
+    };
+    for (int step = 0; step < 300; ++step) {
+        const std::size_t count = 1 + random() % 4;
+        for (std::size_t n = 0; n < count; ++n) {
+            const std::size_t index = random() % names.size();
+            if (random() % 8 == 0) {
+                unpublish(names[index]);
+                mirror.erase(index);
+                continue;
+            }
+            const platform::DWORD value = index == 0 ? random() % 9 : index == 8 ? random() % 0x80 : random() % 400;
+            const auto before = mirror.find(index);
+            const bool changed = before == mirror.end() || before->second != value;
+            publish(names[index], value);
+            // A position reads the duration when its notification arrives: each change is delivered before the
+            // next, so the mirror's duration is the one it reads.
+            platform::WaitForRegistryNotifications();
+            mirror[index] = value;
+            if (!changed) continue;
+            const std::uint32_t duration = mirror.count(2) != 0 ? mirror[2] : 0;
+            switch (index) {
+                case 0:
+                    if (const auto status = Parvel::Services::Media::PlayerStatusOf(value); status && value >= 1) {
+                        expected.push_back("status " + std::to_string(*status));
+                    }
+                    break;
+                case 1:
+                    if (value <= duration) {
+                        const std::uint32_t left = duration - value;
+                        expected.push_back("position " + text("%u:%02u", value / 60, value % 60) + " " +
+                                           text("-%u:%02u", left / 60, left % 60) + " " +
+                                           std::to_string(duration == 0 ? 0.0 : double(value) / duration));
+                    } else {
+                        expected.push_back("position   0.000000");
+                    }
+                    break;
+                case 2:
+                    expected.push_back("duration " + text("-%u:%02u", value / 60, value % 60) + " " +
+                                       std::to_string(value));
+                    break;
+                case 8:
+                    expected.push_back(std::string("setting ") +
+                                       ((value & 2) != 0 ? "1" : (value & 0x40) != 0 ? "2" : "0") +
+                                       ((value & 4) != 0 ? " true" : " false"));
+                    break;
+                case 9:
+                    expected.push_back("index " + std::to_string(value));
+                    break;
+                case 10:
+                case 11:
+                    expected.push_back("list");
+                    break;
+                case 12:
+                    expected.push_back("searching " + std::to_string(value));
+                    break;
+                default:
+                    break;
+            }
+        }
+        settle();
+        ASSERT_EQ(log.lines, expected) << "step " << step;
+    }
 }
 
 }  // namespace
