@@ -7,7 +7,13 @@
 #include "Parvel/ShellScriptModule.h"
 #include "audio/CommandMailbox.h"
 #include "music/MusicPlayer.h"
+#include "kit/FakeClock.h"
+#include "platform/AudioEngineSimulator.h"
+#include "platform/Edb.h"
+#include "platform/Launch.h"
 #include "platform/RegistryNotify.h"
+#include "platform/VolumeBuilder.h"
+#include "songs/Volume.h"
 
 namespace melvanescript {
 namespace {
@@ -136,6 +142,74 @@ TEST_F(MelvaneScriptTest, HandlesOfTheShutDownPlayerRaise) {
     Parvel::Services::Melvane::ReleaseMusicService();
     EXPECT_TRUE(FailsWith("player:IsHooked()", "Invalid argument 1 (the object no longer exists)"));
     EXPECT_TRUE(FailsWith("event:connect(print)", "Invalid argument 1 (the object no longer exists)"));
+}
+
+constexpr platform::CEPROPID Text(platform::WORD index) { return platform::MakePropertyId(index, platform::CEVT_LPWSTR); }
+constexpr platform::CEPROPID Integer(platform::WORD index) { return platform::MakePropertyId(index, platform::CEVT_I4); }
+
+// The audio program's volume: three songs, two on one album, and an empty now-playing table.
+void WriteLibrary() {
+    platform::VolumeBuilder builder(Parvel::Services::Media::Volume::path());
+    builder.libraryTables();
+    builder.songTable(u"device");
+    platform::SORTORDERSPECEX byPosition;
+    byPosition.wNumProps = 1;
+    byPosition.wKeyFlags = platform::CEDB_SORT_UNIQUE;
+    byPosition.rgPropID[0] = Integer(0);
+    builder.createTable(u"nowplaying", {Integer(0), Text(1), Integer(2), Text(3), Text(4), Text(5), Text(6)},
+                        {byPosition});
+    const struct {
+        const char16_t *path, *title, *album;
+        platform::LONG track;
+    } songs[] = {{u"\\My Music\\a1.mp3", u"One", u"Blue", 1},
+                 {u"\\My Music\\a2.mp3", u"Two", u"Blue", 2},
+                 {u"\\My Music\\b1.mp3", u"Other", u"Red", 1}};
+    for (const auto& entry : songs) {
+        platform::VolumeBuilder::Song song;
+        song.path = entry.path;
+        song.title = entry.title;
+        song.album = entry.album;
+        song.track = entry.track;
+        builder.addSong(u"device", song);
+    }
+    builder.commit();
+}
+
+TEST_F(MelvaneScriptTest, PlaysAnAlbumThroughTheProgram) {
+    WriteLibrary();
+    platform::launch_simulation::ClearLaunches();
+    platform::audio_engine_simulation::AudioEngine engine;
+    ASSERT_EQ(Run("player = MusicPlayer_Instance()\n"
+                  "statuses = {}\n"
+                  "player.onPlayStatusChange:connect(function(status) statuses[#statuses + 1] = status end)\n"
+                  "launched = player:Launch()\n"
+                  "local database = player:Database()\n"
+                  "local album = MusicWhereConditions() album:AddCondition('Blue')\n"
+                  "selected = database:Select(VID_SONGS_OF_ALBUM, album)\n"
+                  "count = database.Count\n"
+                  "first = player:GetSongTitle(0)\n"
+                  "written = database:SetPlayingList()\n"
+                  "reread = database:SelectPlayingList()\n"
+                  "playing = database.NowPlayingCount\n"
+                  "reloaded = player:ReloadListPlay(0)"),
+              "");
+    EXPECT_EQ(Eval("tostring(launched)"), "true");
+    EXPECT_EQ(Eval("tostring(selected)"), "true");
+    EXPECT_EQ(Eval("count"), "2");
+    EXPECT_EQ(Eval("first"), "One");
+    EXPECT_EQ(Eval("tostring(written)"), "true");
+    EXPECT_EQ(Eval("playing"), "2");
+    EXPECT_EQ(Eval("tostring(reloaded)"), "true");
+    engine.Step();
+    settle();
+    EXPECT_EQ(Eval("tostring(statuses[#statuses] == MP_STATUS_PLAYING)"), "true") << Eval("table.concat(statuses, ',')");
+    EXPECT_TRUE(FailsWith("player:Database():Select(VID_SONGS_OF_ALBUM, MusicWhereConditions())", "parameter error."));
+    EXPECT_EQ(Eval("tostring(MusicDatabase():Select(VID_SONGS_OF_ALBUM, nil))"), "error: parameter error.");
+    ASSERT_EQ(Run("local own = MusicDatabase() local red = MusicWhereConditions() red:AddCondition('Red')\n"
+                  "ownSelected = own:Select(VID_SONGS_OF_ALBUM, red) ownCount = own.Count"),
+              "");
+    EXPECT_EQ(Eval("ownCount"), "1") << "a created database is the script's own";
+    EXPECT_EQ(Eval("player:Database().Count"), "2");
 }
 
 }  // namespace

@@ -19,7 +19,9 @@ extern swig_lua_class MusicBrowseStackData_class;
 extern swig_lua_class MusicPropertyInfo_class;
 // PlayerClass.cpp
 extern swig_lua_class MusicPlayer_class;
+// DatabaseClasses.cpp
 extern swig_lua_class MusicDatabase_class;
+extern swig_lua_class MusicWhereConditions_class;
 
 extern swig_lua_class* const kClasses[];
 

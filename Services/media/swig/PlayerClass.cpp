@@ -95,7 +95,5 @@ swig_lua_class MusicPlayer_class = {"MusicPlayer",
                                     Parvel::script::kNoBases,
                                     Parvel::script::kNoBaseNames,
                                     &MusicPlayer::s_pvSwigType};
-swig_lua_class MusicDatabase_class =
-    Parvel::script::MemberlessClass("MusicDatabase", &TypeSlot<database::MusicDatabase>);
 
 }  // namespace Parvel::Services::Melvane::script

@@ -33,6 +33,8 @@ swig_type_info type_MusicPropertyInfo = MakeType<MusicPropertyInfo>(
     "_p_Parvel__Services__Melvane__MusicPropertyInfo", "Parvel::Services::Melvane::MusicPropertyInfo *");
 swig_type_info type_MusicDatabase =
     MakeType<database::MusicDatabase>("_p_Parvel__database__MusicDatabase", "Parvel::database::MusicDatabase *");
+swig_type_info type_MusicWhereConditions = MakeType<database::MusicWhereConditions>(
+    "_p_Parvel__database__MusicWhereConditions", "Parvel::database::MusicWhereConditions *");
 swig_type_info type_GLESText = MakeType<ondrel::GLESText>("_p_ondrel__GLESText", "ondrel::GLESText *");
 swig_type_info type_out_param_bool =
     MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
@@ -46,6 +48,7 @@ swig_cast_info casts_MusicHelper[] = {CastFrom(type_MusicHelper), CastEnd()};
 swig_cast_info casts_MusicPlayer[] = {CastFrom(type_MusicPlayer), CastEnd()};
 swig_cast_info casts_MusicPropertyInfo[] = {CastFrom(type_MusicPropertyInfo), CastEnd()};
 swig_cast_info casts_MusicDatabase[] = {CastFrom(type_MusicDatabase), CastEnd()};
+swig_cast_info casts_MusicWhereConditions[] = {CastFrom(type_MusicWhereConditions), CastEnd()};
 swig_cast_info casts_GLESText[] = {CastFrom(type_GLESText), CastEnd()};
 swig_cast_info casts_out_param_bool[] = {CastFrom(type_out_param_bool), CastEnd()};
 swig_cast_info casts_ILuaEvent[] = {CastFrom(type_ILuaEvent), CastEnd()};
@@ -58,6 +61,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<MusicPlayer>(type_MusicPlayer, casts_MusicPlayer),
     TypeEntry<MusicPropertyInfo>(type_MusicPropertyInfo, casts_MusicPropertyInfo),
     TypeEntry<database::MusicDatabase>(type_MusicDatabase, casts_MusicDatabase),
+    TypeEntry<database::MusicWhereConditions>(type_MusicWhereConditions, casts_MusicWhereConditions),
     TypeEntry<ondrel::GLESText>(type_GLESText, casts_GLESText),
     TypeEntry<tarnwell::out_param<bool>>(type_out_param_bool, casts_out_param_bool),
     TypeEntry<tarnwell::detail::ILuaEvent>(type_ILuaEvent, casts_ILuaEvent),
@@ -73,6 +77,6 @@ swig_module_info* TypeTable() { return module.get(); }
 // without a class, so the records keep the engine's classes whichever module opens last.
 swig_lua_class* const kClasses[] = {&MusicBrowseStack_class, &MusicBrowseStackData_class, &MusicConfig_class,
                                     &MusicHelper_class,      &MusicPlayer_class,          &MusicPropertyInfo_class,
-                                    &MusicDatabase_class,    nullptr};
+                                    &MusicDatabase_class,    &MusicWhereConditions_class, nullptr};
 
 }  // namespace Parvel::Services::Melvane::script
