@@ -5,6 +5,7 @@
 #include "ContactsService.h"
 #include "ForecastCache.h"
 #include "MachineStatusWatcher.h"
+#include "MelvaneScriptModule.h"
 #include "MessagingService.h"
 #include "WeatherScriptModule.h"
 #include "swig/MachineStatusModule.h"
@@ -65,6 +66,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("machine_status_svc", luaopen_machine_status_svc);
     Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
     Parvel::RegisterServiceScriptModule("weather_svc", luaopen_weather_svc);
+    Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
 }
 
 }  // namespace
@@ -89,6 +91,7 @@ int main(int argc, char** argv) {
     hooks.releaseServices = [] {
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
+        Parvel::Services::Melvane::ReleaseMusicService();
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();

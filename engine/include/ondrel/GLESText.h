@@ -59,6 +59,10 @@ public:
     // A whole number of pixels.
     int GetFontSize() const { return fontSize_.Get().ToInt(); }
     void SetFontSize(int size) { fontSize_.Set(tarnwell::fixed::FromInt(size)); }
+    bool GetBold() const { return bold_.Get(); }
+    bool GetItalic() const { return italic_.Get(); }
+    bool GetUnderline() const { return underline_.Get(); }
+    bool GetStrikeout() const { return strikeout_.Get(); }
     int GetHorizontalAlignment() const { return horizontalAlignment_.Get(); }
     void SetHorizontalAlignment(int alignment) { horizontalAlignment_.Set(alignment); }
     int GetVerticalAlignment() const { return verticalAlignment_.Get(); }

@@ -1,0 +1,28 @@
+#pragma once
+// The module's class records (each defined beside its wrappers) and kClasses in the order of the type table.
+
+#include "tarnwell/swig/Runtime.h"
+
+namespace Parvel::Services::Melvane {
+// The helpers' class: scripts see only its functions, so it has no members and no definition.
+class MusicHelper;
+}  // namespace Parvel::Services::Melvane
+
+namespace Parvel::Services::Melvane::script {
+
+// ConfigClasses.cpp
+extern swig_lua_class MusicConfig_class;
+extern swig_lua_class MusicHelper_class;
+// BrowseStackClasses.cpp
+extern swig_lua_class MusicBrowseStack_class;
+extern swig_lua_class MusicBrowseStackData_class;
+extern swig_lua_class MusicPropertyInfo_class;
+// PlayerClass.cpp
+extern swig_lua_class MusicPlayer_class;
+// DatabaseClasses.cpp
+extern swig_lua_class MusicDatabase_class;
+extern swig_lua_class MusicWhereConditions_class;
+
+extern swig_lua_class* const kClasses[];
+
+}  // namespace Parvel::Services::Melvane::script
