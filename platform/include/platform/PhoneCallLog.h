@@ -58,7 +58,7 @@ HRESULT PhoneOpenCallLog(CallLogHandle* log);
 HRESULT PhoneSeekCallLog(CallLogHandle log, DWORD origin, DWORD index, DWORD* reached);
 // Ordinal 2: reads the current record and moves to the next.
 HRESULT PhoneGetCallLogEntry(CallLogHandle log, CallLogEntry* entry);
-// Ordinal 3: closes the handle; a closed or unknown handle gives E_INVALIDARG.
+// Ordinal 3: closes the handle (also when the close fails); a closed or unknown handle gives E_INVALIDARG.
 HRESULT PhoneCloseCallLog(CallLogHandle log);
 
 // The log's database: deletes the first record (from the newest) whose start and end times are those given;
@@ -85,7 +85,8 @@ void InjectFailure(Call call, HRESULT code, int nth = 1);
 // One line a call: "Open 1", "Seek 1 2 5", "Read 1", "Close 1", "DeleteRecord <start> <end>", "DeleteAll".
 std::vector<std::string> Journal();
 void ClearJournal();
-// Forgets every record, handle, failure and journal line, and closes the log file (keeping it).
+// Forgets every record, handle (numbering starts again at 1), failure and journal line, and closes the log file
+// (keeping it).
 void Reset();
 
 // Fills the log from our seed text (UTF-8, one call a line, oldest first, fields separated by tabs):

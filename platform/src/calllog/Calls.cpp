@@ -66,8 +66,10 @@ HRESULT PhoneGetCallLogEntry(CallLogHandle log, CallLogEntry* entry) {
 HRESULT PhoneCloseCallLog(CallLogHandle log) {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
+    // A failed close still releases the handle.
+    const bool open = state.positions.erase(log) == 1;
     if (const auto failure = state.Enter(Call::Close, "Close " + Decimal(log))) return *failure;
-    return state.positions.erase(log) == 1 ? S_OK : E_INVALIDARG;
+    return open ? S_OK : E_INVALIDARG;
 }
 
 HRESULT CallLogDeleteRecord(std::uint64_t startTime, std::uint64_t endTime) {

@@ -35,6 +35,7 @@ void LogState::Erase(std::size_t position) {
 void LogState::Clear() {
     calls.clear();
     positions.clear();
+    nextHandle = 1;
     journal.clear();
     failures.Clear();
     file.reset();
