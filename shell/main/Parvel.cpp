@@ -4,6 +4,7 @@
 #include "CitiesDatabase.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "StoreFiles.h"
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
 #include "Parvel/WinMain.h"
@@ -67,6 +68,7 @@ int main(int argc, char** argv) {
     Parvel::ApplicationHooks hooks;
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.warmServices = [] {
+        Parvel::services::contacts::KeepStoresInFiles();
         Parvel::services::contacts::WarmUpContacts();
         OpenCitiesDatabase();
     };

@@ -2,7 +2,9 @@
 
 #include "ContactsFixture.h"
 
+#include "StoreFiles.h"
 #include "platform/DevicePath.h"
+#include "platform/PhoneCallLog.h"
 
 #include <filesystem>
 #include <fstream>
@@ -96,6 +98,35 @@ TEST_F(ContactStoreFileTest, AFileThatIsNoStoreLeavesTheStoreInMemory) {
     EXPECT_TRUE(store::Contacts().empty());
     store::AddContact(store::ContactSpec().Text(kFileAs, u"Cy"));
     EXPECT_EQ(store::Contacts().size(), 1u);
+}
+
+TEST_F(ContactStoreFileTest, TheShellKeepsBothStoresInFilesSeededFromTheFixtures) {
+    std::vector<std::string> errors;
+    EXPECT_EQ(store::LoadSeed(contacts::ContactsSeed(), &errors), 3u);
+    EXPECT_EQ(platform::call_log_simulation::LoadSeed(contacts::CallLogSeed(), &errors), 4u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    store::Reset();
+    platform::call_log_simulation::Reset();
+
+    contacts::KeepStoresInFiles();
+    EXPECT_EQ(store::Contacts().size(), 3u);
+    EXPECT_EQ(platform::call_log_simulation::Calls().size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(platform::GetDeviceRoot() / "contacts.db"));
+    EXPECT_TRUE(std::filesystem::exists(platform::GetDeviceRoot() / "calllog.db"));
+    platform::call_log_simulation::Reset();
+}
+
+TEST_F(ContactStoreFileTest, AStoreFileThatCannotBeOpenedIsLoggedAndTheStoreStaysInMemory) {
+    {
+        std::ofstream junk(platform::GetDeviceRoot() / "calllog.db", std::ios::binary);
+        junk << "this is not a database at all, just some text long enough to be read as a header";
+    }
+    contacts::KeepStoresInFiles();
+    EXPECT_TRUE(Logged("3 Contacts - The store file \\calllog.db could not be opened; the store stays in memory\n"));
+    EXPECT_FALSE(Logged("3 Contacts - The store file \\contacts.db could not be opened; the store stays in memory\n"));
+    EXPECT_TRUE(platform::call_log_simulation::Calls().empty());
+    EXPECT_EQ(store::Contacts().size(), 3u);
+    platform::call_log_simulation::Reset();
 }
 
 }  // namespace
