@@ -1,6 +1,7 @@
 #pragma once
 // CallLogContact: one call of the log, as the phone recorded it, with the contact whose number it was (looked up
-// once, when the entry is made). All read-only. Times are local.
+// once, when the entry is made). All read-only. Times are local. Entries live in shared pointers (a query
+// result's), so a script's entry can join another result sharing it.
 
 #include "Bstrlib/BString.h"
 #include "PoomContact.h"
@@ -12,10 +13,12 @@
 
 namespace Parvel::database {
 
-class CallLogContact {
+class CallLogContact : public std::enable_shared_from_this<CallLogContact> {
 public:
     // Keeps the entry and, when it has a number, the contact with that number (none when no contact has it).
     explicit CallLogContact(platform::CallLogEntry entry);
+    // No call and no contact: what the list templates fill before an item gets its entry.
+    CallLogContact() = default;
     virtual ~CallLogContact() = default;
 
     // The start or end of the call in local time; the unset time for a zero time.
