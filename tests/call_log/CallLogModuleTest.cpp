@@ -113,6 +113,19 @@ TEST_F(CallLogModuleTest, TheVectorBaseChecksItsIndexAndEntriesOutliveTheirResul
     EXPECT_EQ(Eval("result:push_back(kept) result:pop_back() return result:back():GetNumber():GetValue()"), "5550102");
 }
 
+TEST_F(CallLogModuleTest, AnEntryHandsOutItsContactAsACountedReference) {
+    const platform::pim::CEOID oid = store::AddContact(store::ContactSpec().Text(0x0096001F, u"555-0102"));
+    EXPECT_EQ(Eval("local c = CallLogDatabase():Select(nil, nil):GetItem(1):GetPoomContact() "
+                   "contact = c:GetValue() return tostring(c:HasValue()) .. ' ' .. tostring(contact ~= nil)"),
+              "true true");
+    // The script's contact holds its own reference: it outlives the entry, the result and the database.
+    EXPECT_EQ(Eval("collectgarbage() return swig_type(contact)"), "Parvel::services::contacts::PoomContact *");
+    Parvel::services::contacts::PoomDatabase::Shutdown();
+    EXPECT_EQ(Eval("return swig_type(contact)"), "Parvel::services::contacts::PoomContact *");
+    EXPECT_TRUE(store::HasContact(oid));
+    EXPECT_EQ(Eval("contact = nil collectgarbage() return 'released'"), "released");
+}
+
 TEST_F(CallLogModuleTest, AStoreFailureUnderSelectIsAScriptError) {
     calllog::InjectFailure(calllog::Call::Read, static_cast<platform::HRESULT>(0x80004005u));
     EXPECT_EQ(Eval("local ok, e = pcall(function() return CallLogDatabase():Select(nil, nil) end) return e"),
