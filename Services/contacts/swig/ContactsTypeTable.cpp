@@ -1,0 +1,104 @@
+// The module's type table: one record per type, sorted by mangled name, each with its cast list. Types without a
+// class here take the class another module of the state gives them (the engine's, the core module's).
+
+#include "ContactsBindings.h"
+
+#include "tarnwell/event_detail.h"
+#include "tarnwell/swig/Types.h"
+
+namespace Parvel::services::contacts::script {
+namespace {
+
+using namespace tarnwell::swig;
+
+swig_type_info t_HRESULT = MakeType<BoxedResult>("_p_HRESULT", "HRESULT *");
+swig_type_info t_PropertyCollection =
+    MakeType<PropertyCollection>("_p_ICollectionTParvel__services__contacts__ContactProperty_t",
+                                 "ICollection< Parvel::services::contacts::ContactProperty > *");
+swig_type_info t_ContactCollection = MakeType<ContactCollection>(
+    "_p_ICollectionTParvel__services__contacts__PoomContact_t", "ICollection< Parvel::services::contacts::PoomContact > *");
+swig_type_info t_IDatabase = MakeType<ContactDatabaseBase>(
+    "_p_Parvel__database__IDatabaseTParvel__services__contacts__PoomContact_t",
+    "Parvel::database::IDatabase< Parvel::services::contacts::PoomContact > *");
+swig_type_info t_IQueryResult = MakeType<ContactResult>(
+    "_p_Parvel__database__IQueryResultTParvel__services__contacts__PoomContact_t",
+    "Parvel::database::IQueryResult< Parvel::services::contacts::PoomContact > *");
+swig_type_info t_ISortBy = MakeType<database::ISortBy>("_p_Parvel__database__ISortBy", "Parvel::database::ISortBy *");
+swig_type_info t_IWhereCondition =
+    MakeType<database::IWhereCondition>("_p_Parvel__database__IWhereCondition", "Parvel::database::IWhereCondition *");
+swig_type_info t_ContactProperty = MakeType<ContactProperty>("_p_Parvel__services__contacts__ContactProperty",
+                                                             "Parvel::services::contacts::ContactProperty *");
+swig_type_info t_ContactPropertyCollection = MakeType<ContactPropertyCollection>(
+    "_p_Parvel__services__contacts__ContactPropertyCollection",
+    "Parvel::services::contacts::ContactPropertyCollection *");
+swig_type_info t_PoomContact =
+    MakeType<PoomContact>("_p_Parvel__services__contacts__PoomContact", "Parvel::services::contacts::PoomContact *");
+swig_type_info t_PoomDatabase = MakeType<PoomDatabase>("_p_Parvel__services__contacts__PoomDatabase",
+                                                       "PoomDatabase *|Parvel::services::contacts::PoomDatabase *");
+swig_type_info t_PoomSortBy = MakeType<PoomSortBy>("_p_Parvel__services__contacts__PoomSortBy",
+                                                   "PoomSortBy *|Parvel::services::contacts::PoomSortBy *");
+swig_type_info t_PoomWhereCondition =
+    MakeType<PoomWhereCondition>("_p_Parvel__services__contacts__PoomWhereCondition",
+                                 "PoomWhereCondition *|Parvel::services::contacts::PoomWhereCondition *");
+swig_type_info t_ICollectionNotify =
+    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
+swig_type_info t_ILuaEvent =
+    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+swig_type_info t_optionalstring =
+    MakeType<OptionalText>("_p_tarnwell__optionalTBstrlib__BString_t", "tarnwell::optional< Bstrlib::BString > *");
+
+swig_cast_info c_HRESULT[] = {CastFrom(t_HRESULT), CastEnd()};
+swig_cast_info c_PropertyCollection[] = {
+    CastFrom(t_PropertyCollection),
+    CastFrom<ContactPropertyCollection, PropertyCollection>(t_ContactPropertyCollection), CastEnd()};
+swig_cast_info c_ContactCollection[] = {CastFrom(t_ContactCollection),
+                                        CastFrom<ContactResult, ContactCollection>(t_IQueryResult), CastEnd()};
+swig_cast_info c_IDatabase[] = {CastFrom(t_IDatabase), CastFrom<PoomDatabase, ContactDatabaseBase>(t_PoomDatabase),
+                                CastEnd()};
+swig_cast_info c_IQueryResult[] = {CastFrom(t_IQueryResult), CastEnd()};
+swig_cast_info c_ISortBy[] = {CastFrom(t_ISortBy), CastFrom<PoomSortBy, database::ISortBy>(t_PoomSortBy), CastEnd()};
+swig_cast_info c_IWhereCondition[] = {CastFrom(t_IWhereCondition),
+                                      CastFrom<PoomWhereCondition, database::IWhereCondition>(t_PoomWhereCondition),
+                                      CastEnd()};
+swig_cast_info c_ContactProperty[] = {CastFrom(t_ContactProperty), CastEnd()};
+swig_cast_info c_ContactPropertyCollection[] = {CastFrom(t_ContactPropertyCollection), CastEnd()};
+swig_cast_info c_PoomContact[] = {CastFrom(t_PoomContact), CastEnd()};
+swig_cast_info c_PoomDatabase[] = {CastFrom(t_PoomDatabase), CastEnd()};
+swig_cast_info c_PoomSortBy[] = {CastFrom(t_PoomSortBy), CastEnd()};
+swig_cast_info c_PoomWhereCondition[] = {CastFrom(t_PoomWhereCondition), CastEnd()};
+swig_cast_info c_ICollectionNotify[] = {
+    CastFrom(t_ICollectionNotify),
+    CastFrom<PropertyCollection, ondrel::ICollectionNotify>(t_PropertyCollection),
+    CastFrom<ContactPropertyCollection, ondrel::ICollectionNotify>(t_ContactPropertyCollection),
+    CastFrom<ContactCollection, ondrel::ICollectionNotify>(t_ContactCollection),
+    CastFrom<ContactResult, ondrel::ICollectionNotify>(t_IQueryResult),
+    CastEnd()};
+swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
+swig_cast_info c_optionalstring[] = {CastFrom(t_optionalstring), CastEnd()};
+
+const swig_type_entry kTypes[] = {
+    TypeEntry<BoxedResult>(t_HRESULT, c_HRESULT),
+    TypeEntry<PropertyCollection>(t_PropertyCollection, c_PropertyCollection),
+    TypeEntry<ContactCollection>(t_ContactCollection, c_ContactCollection),
+    TypeEntry<ContactDatabaseBase>(t_IDatabase, c_IDatabase),
+    TypeEntry<ContactResult>(t_IQueryResult, c_IQueryResult),
+    TypeEntry<database::ISortBy>(t_ISortBy, c_ISortBy),
+    TypeEntry<database::IWhereCondition>(t_IWhereCondition, c_IWhereCondition),
+    TypeEntry<ContactProperty>(t_ContactProperty, c_ContactProperty),
+    TypeEntry<ContactPropertyCollection>(t_ContactPropertyCollection, c_ContactPropertyCollection),
+    TypeEntry<PoomContact>(t_PoomContact, c_PoomContact),
+    TypeEntry<PoomDatabase>(t_PoomDatabase, c_PoomDatabase),
+    TypeEntry<PoomSortBy>(t_PoomSortBy, c_PoomSortBy),
+    TypeEntry<PoomWhereCondition>(t_PoomWhereCondition, c_PoomWhereCondition),
+    TypeEntry<ondrel::ICollectionNotify>(t_ICollectionNotify, c_ICollectionNotify),
+    TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
+    TypeEntry<OptionalText>(t_optionalstring, c_optionalstring),
+};
+
+ModuleRecord kModule(kTypes);
+
+}  // namespace
+
+swig_module_info* ContactsTypeTable() { return kModule.get(); }
+
+}  // namespace Parvel::services::contacts::script
