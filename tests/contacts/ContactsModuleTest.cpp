@@ -76,6 +76,10 @@ TEST_F(ContactsModuleTest, ScriptsReadAndWriteContacts) {
          "1Bobnilnil"},
         {"local c = ContactDatabase_Instance():GetContactByID('1') return tostring(c.IsOrvoFavorite)", "false"},
         {"local w = ContactWhereCondition() return ContactDatabase_Instance():Select(w, nil):GetCount()", "2"},
+        // No picture: an empty optional, whose value is an empty picture; a file that is missing is not stored.
+        {"local c = ContactDatabase_Instance():GetContactByID('1') local p = c:GetPicture() "
+         "return tostring(p:HasValue()) .. ' ' .. p:GetValue().UV.width .. ' ' .. c:SetPictureByPath('\\\\none.png')",
+         "false 0 2"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Eval(c.script), c.expected) << c.script;

@@ -16,6 +16,8 @@ using PropertyCollection = ondrel::ICollection<ContactProperty>;
 using ContactResult = database::IQueryResult<PoomContact>;
 using ContactDatabaseBase = database::IDatabase<PoomContact>;
 using OptionalText = tarnwell::optional<Bstrlib::BString>;
+using OptionalPicture = tarnwell::optional<ContactPicture>;
+using TextureHandle = boost::shared_ptr<ondrel::TextureResource>;
 
 // A store result code handed to a script, which can only test it against nil.
 struct BoxedResult {

@@ -46,6 +46,24 @@ const swig_lua_method optionalstring_methods[] = {
 swig_lua_class* optionalstring_bases[] = {nullptr};
 const char* optionalstring_base_names[] = {nullptr};
 
+// ---- ContactPicture, optionalcontactpicture -----------------------------------------------------------
+
+TextureHandle PictureTexture(ContactPicture& picture) { return picture.GetTexture(); }
+ondrel::RectF PictureUV(ContactPicture& picture) { return picture.GetUV(); }
+bool PictureHasValue(OptionalPicture& picture) { return picture.HasValue; }
+// Without a value: an empty picture (no texture, a zero rectangle).
+ContactPicture PictureValue(OptionalPicture& picture) { return picture.Value; }
+
+const swig_lua_method ContactPicture_methods[] = {
+    {"GetTexture", Function<&PictureTexture>}, {"GetUV", Function<&PictureUV>}, {nullptr, nullptr}};
+const swig_lua_attribute ContactPicture_attributes[] = {{"Texture", Function<&PictureTexture>, nullptr},
+                                                        {"UV", Function<&PictureUV>, nullptr},
+                                                        {nullptr, nullptr, nullptr}};
+const swig_lua_method optionalcontactpicture_methods[] = {
+    {"HasValue", Function<&PictureHasValue>}, {"GetValue", Function<&PictureValue>}, {nullptr, nullptr}};
+swig_lua_class* NoBases[] = {nullptr};
+const char* NoBaseNames[] = {nullptr};
+
 // ---- ContactProperty --------------------------------------------------------------------------------------
 
 int PropertyID(ContactProperty& property) { return static_cast<int>(property.GetID()); }
@@ -281,6 +299,8 @@ const swig_lua_method PoomContact_methods[] = {
     {"ShowDetails", Function<&ShowDetails>},
     {"EditDetails", Function<&EditDetails>},
     {"Delete", Function<&DeleteContact>},
+    {"GetPicture", Method<&PoomContact::GetPicture>},
+    {"SetPictureByPath", Method<&PoomContact::SetPictureByPath>},
     {nullptr, nullptr}};
 const swig_lua_attribute PoomContact_attributes[] = {
     PARVEL_CONTACT_PROPERTIES(PARVEL_SCRIPT_FIELDS)
@@ -343,6 +363,12 @@ swig_lua_class ContactWhereCondition_class{"ContactWhereCondition", &TypeSlot<Po
                                            Constructor<PoomWhereCondition>, Destructor<PoomWhereCondition>,
                                            kNoMethods, kNoAttributes, ContactWhereCondition_bases,
                                            ContactWhereCondition_base_names, nullptr};
+swig_lua_class ContactPicture_class{"ContactPicture", &TypeSlot<ContactPicture>, nullptr, Destructor<ContactPicture>,
+                                    ContactPicture_methods, ContactPicture_attributes, NoBases, NoBaseNames,
+                                    &ContactPicture::s_pvSwigType};
+swig_lua_class optionalcontactpicture_class{"optionalcontactpicture", &TypeSlot<OptionalPicture>, nullptr,
+                                            Destructor<OptionalPicture>, optionalcontactpicture_methods,
+                                            kNoAttributes, NoBases, NoBaseNames, nullptr};
 swig_lua_class optionalstring_class{"optionalstring", &TypeSlot<OptionalText>, nullptr, Destructor<OptionalText>,
                                     optionalstring_methods, kNoAttributes, optionalstring_bases,
                                     optionalstring_base_names, nullptr};
@@ -354,6 +380,7 @@ extern const lua_CFunction kCreateCollection = tarnwell::lua::Guarded<&CreateCol
 swig_lua_class* const kContactsClasses[] = {
     &PropertyCollection_class, &ContactCollection_class, &IDatabase_class,       &IQueryResult_class,
     &ContactProperty_class,    &ContactPropertyCollection_class, &PoomContact_class, &ContactDatabase_class,
-    &ContactSortBy_class,      &ContactWhereCondition_class,     &optionalstring_class, nullptr};
+    &ContactSortBy_class,      &ContactWhereCondition_class,     &ContactPicture_class, &optionalcontactpicture_class,
+    &optionalstring_class,     nullptr};
 
 }  // namespace Parvel::services::contacts::script

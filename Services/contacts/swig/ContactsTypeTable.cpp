@@ -26,6 +26,14 @@ swig_type_info t_IQueryResult = MakeType<ContactResult>(
 swig_type_info t_ISortBy = MakeType<database::ISortBy>("_p_Parvel__database__ISortBy", "Parvel::database::ISortBy *");
 swig_type_info t_IWhereCondition =
     MakeType<database::IWhereCondition>("_p_Parvel__database__IWhereCondition", "Parvel::database::IWhereCondition *");
+swig_type_info t_ContactPicture = MakeType<ContactPicture>("_p_Parvel__services__contacts__ContactPicture",
+                                                           "Parvel::services::contacts::ContactPicture *");
+swig_type_info t_optionalcontactpicture = MakeType<OptionalPicture>(
+    "_p_tarnwell__optionalTParvel__services__contacts__ContactPicture_t",
+    "tarnwell::optional< Parvel::services::contacts::ContactPicture > *");
+swig_type_info t_RectF = MakeType<ondrel::RectF>("_p_ondrel__RectF", "ondrel::RectF *");
+swig_type_info t_SPTextureResource =
+    MakeType<TextureHandle>("_p_ondrel__SPTextureResource", "ondrel::SPTextureResource *");
 swig_type_info t_ContactProperty = MakeType<ContactProperty>("_p_Parvel__services__contacts__ContactProperty",
                                                              "Parvel::services::contacts::ContactProperty *");
 swig_type_info t_ContactPropertyCollection = MakeType<ContactPropertyCollection>(
@@ -60,6 +68,10 @@ swig_cast_info c_ISortBy[] = {CastFrom(t_ISortBy), CastFrom<PoomSortBy, database
 swig_cast_info c_IWhereCondition[] = {CastFrom(t_IWhereCondition),
                                       CastFrom<PoomWhereCondition, database::IWhereCondition>(t_PoomWhereCondition),
                                       CastEnd()};
+swig_cast_info c_ContactPicture[] = {CastFrom(t_ContactPicture), CastEnd()};
+swig_cast_info c_optionalcontactpicture[] = {CastFrom(t_optionalcontactpicture), CastEnd()};
+swig_cast_info c_RectF[] = {CastFrom(t_RectF), CastEnd()};
+swig_cast_info c_SPTextureResource[] = {CastFrom(t_SPTextureResource), CastEnd()};
 swig_cast_info c_ContactProperty[] = {CastFrom(t_ContactProperty), CastEnd()};
 swig_cast_info c_ContactPropertyCollection[] = {CastFrom(t_ContactPropertyCollection), CastEnd()};
 swig_cast_info c_PoomContact[] = {CastFrom(t_PoomContact), CastEnd()};
@@ -84,6 +96,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ContactResult>(t_IQueryResult, c_IQueryResult),
     TypeEntry<database::ISortBy>(t_ISortBy, c_ISortBy),
     TypeEntry<database::IWhereCondition>(t_IWhereCondition, c_IWhereCondition),
+    TypeEntry<ContactPicture>(t_ContactPicture, c_ContactPicture),
     TypeEntry<ContactProperty>(t_ContactProperty, c_ContactProperty),
     TypeEntry<ContactPropertyCollection>(t_ContactPropertyCollection, c_ContactPropertyCollection),
     TypeEntry<PoomContact>(t_PoomContact, c_PoomContact),
@@ -91,8 +104,11 @@ const swig_type_entry kTypes[] = {
     TypeEntry<PoomSortBy>(t_PoomSortBy, c_PoomSortBy),
     TypeEntry<PoomWhereCondition>(t_PoomWhereCondition, c_PoomWhereCondition),
     TypeEntry<ondrel::ICollectionNotify>(t_ICollectionNotify, c_ICollectionNotify),
+    TypeEntry<ondrel::RectF>(t_RectF, c_RectF),
+    TypeEntry<TextureHandle>(t_SPTextureResource, c_SPTextureResource),
     TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
     TypeEntry<OptionalText>(t_optionalstring, c_optionalstring),
+    TypeEntry<OptionalPicture>(t_optionalcontactpicture, c_optionalcontactpicture),
 };
 
 ModuleRecord kModule(kTypes);
