@@ -76,6 +76,15 @@ TEST_F(ContactsModuleTest, ScriptsReadAndWriteContacts) {
          "1Bobnilnil"},
         {"local c = ContactDatabase_Instance():GetContactByID('1') return tostring(c.IsOrvoFavorite)", "false"},
         {"local w = ContactWhereCondition() return ContactDatabase_Instance():Select(w, nil):GetCount()", "2"},
+        // Dates cross as values without script members; a contact's date goes to another contact unchanged, and
+        // the field of the anniversary is spelled as scripts know it.
+        {"local ann = ContactDatabase_Instance():GetContactByID('1') local bob = ContactDatabase_Instance():GetContactByID('2') "
+         "local p = ContactProperty(ContactPropertyID_Birthday) local c = ContactPropertyCollection_CreateInstance() "
+         "c:AddProperty(p) ann:GetProps(c) return tostring(p:HasValue()) .. ' ' .. tostring(ann.Anniversay ~= nil)",
+         "false true"},
+        {"local bob = ContactDatabase_Instance():GetContactByID('2') local ok, e = pcall(bob.SetBirthday, bob, nil) "
+         "return e",
+         "Invalid argument 2"},
         // No picture: an empty optional, whose value is an empty picture; a file that is missing is not stored.
         {"local c = ContactDatabase_Instance():GetContactByID('1') local p = c:GetPicture() "
          "return tostring(p:HasValue()) .. ' ' .. p:GetValue().UV.width .. ' ' .. c:SetPictureByPath('\\\\none.png')",

@@ -17,6 +17,7 @@ using ContactResult = database::IQueryResult<PoomContact>;
 using ContactDatabaseBase = database::IDatabase<PoomContact>;
 using OptionalText = tarnwell::optional<Bstrlib::BString>;
 using OptionalPicture = tarnwell::optional<ContactPicture>;
+using OptionalDate = tarnwell::optional<boost::gregorian::date>;
 using TextureHandle = boost::shared_ptr<ondrel::TextureResource>;
 
 // A store result code handed to a script, which can only test it against nil.

@@ -85,6 +85,7 @@ const swig_lua_method ContactProperty_methods[] = {
     {"GetUnsignedLong", Method<&ContactProperty::GetUnsignedLong>},
     {"GetLong", Method<&ContactProperty::GetLong>},
     {"GetString", Method<&ContactProperty::GetString>},
+    {"GetDate", Method<&ContactProperty::GetDate>},
     {"GetBool", Method<&ContactProperty::GetBool>},
     {nullptr, nullptr}};
 swig_lua_class* ContactProperty_bases[] = {nullptr};
@@ -300,11 +301,17 @@ const swig_lua_method PoomContact_methods[] = {
     {"EditDetails", Function<&EditDetails>},
     {"Delete", Function<&DeleteContact>},
     {"GetPicture", Method<&PoomContact::GetPicture>},
+    {"GetBirthday", Method<&PoomContact::GetBirthday>},
+    {"SetBirthday", Method<&PoomContact::SetBirthday>},
+    {"GetAnniversary", Method<&PoomContact::GetAnniversary>},
+    {"SetAnniversary", Method<&PoomContact::SetAnniversary>},
     {"SetPictureByPath", Method<&PoomContact::SetPictureByPath>},
     {nullptr, nullptr}};
 const swig_lua_attribute PoomContact_attributes[] = {
     PARVEL_CONTACT_PROPERTIES(PARVEL_SCRIPT_FIELDS)
     {"ID", Method<&PoomContact::GetIDForLua>, nullptr},
+    {"Birthday", Method<&PoomContact::GetBirthday>, Method<&PoomContact::SetBirthday>},
+    {"Anniversay", Method<&PoomContact::GetAnniversary>, Method<&PoomContact::SetAnniversary>},
     {"DefaultContactMethodID", Function<&DefaultMethod>, Function<&SetDefaultMethod>},
     {"IsOrvoFavorite", Method<&PoomContact::IsOrvoFavorite>, Method<&PoomContact::SetOrvoFavorite>},
     {"ContactChanged", kContactChanged, nullptr},

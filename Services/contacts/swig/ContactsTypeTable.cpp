@@ -34,6 +34,9 @@ swig_type_info t_optionalcontactpicture = MakeType<OptionalPicture>(
 swig_type_info t_RectF = MakeType<ondrel::RectF>("_p_ondrel__RectF", "ondrel::RectF *");
 swig_type_info t_SPTextureResource =
     MakeType<TextureHandle>("_p_ondrel__SPTextureResource", "ondrel::SPTextureResource *");
+swig_type_info t_date = MakeType<boost::gregorian::date>("_p_boost__gregorian__date", "boost::gregorian::date *");
+swig_type_info t_optionaldate = MakeType<OptionalDate>("_p_tarnwell__optionalTboost__gregorian__date_t",
+                                                       "tarnwell::optional< boost::gregorian::date > *");
 swig_type_info t_ContactProperty = MakeType<ContactProperty>("_p_Parvel__services__contacts__ContactProperty",
                                                              "Parvel::services::contacts::ContactProperty *");
 swig_type_info t_ContactPropertyCollection = MakeType<ContactPropertyCollection>(
@@ -72,6 +75,8 @@ swig_cast_info c_ContactPicture[] = {CastFrom(t_ContactPicture), CastEnd()};
 swig_cast_info c_optionalcontactpicture[] = {CastFrom(t_optionalcontactpicture), CastEnd()};
 swig_cast_info c_RectF[] = {CastFrom(t_RectF), CastEnd()};
 swig_cast_info c_SPTextureResource[] = {CastFrom(t_SPTextureResource), CastEnd()};
+swig_cast_info c_date[] = {CastFrom(t_date), CastEnd()};
+swig_cast_info c_optionaldate[] = {CastFrom(t_optionaldate), CastEnd()};
 swig_cast_info c_ContactProperty[] = {CastFrom(t_ContactProperty), CastEnd()};
 swig_cast_info c_ContactPropertyCollection[] = {CastFrom(t_ContactPropertyCollection), CastEnd()};
 swig_cast_info c_PoomContact[] = {CastFrom(t_PoomContact), CastEnd()};
@@ -103,12 +108,14 @@ const swig_type_entry kTypes[] = {
     TypeEntry<PoomDatabase>(t_PoomDatabase, c_PoomDatabase),
     TypeEntry<PoomSortBy>(t_PoomSortBy, c_PoomSortBy),
     TypeEntry<PoomWhereCondition>(t_PoomWhereCondition, c_PoomWhereCondition),
+    TypeEntry<boost::gregorian::date>(t_date, c_date),
     TypeEntry<ondrel::ICollectionNotify>(t_ICollectionNotify, c_ICollectionNotify),
     TypeEntry<ondrel::RectF>(t_RectF, c_RectF),
     TypeEntry<TextureHandle>(t_SPTextureResource, c_SPTextureResource),
     TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
     TypeEntry<OptionalText>(t_optionalstring, c_optionalstring),
     TypeEntry<OptionalPicture>(t_optionalcontactpicture, c_optionalcontactpicture),
+    TypeEntry<OptionalDate>(t_optionaldate, c_optionaldate),
 };
 
 ModuleRecord kModule(kTypes);
