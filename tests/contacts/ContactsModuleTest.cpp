@@ -3,6 +3,7 @@
 #include "ContactsFixture.h"
 
 #include "ContactsModule.h"
+#include "platform/PhoneUtility.h"
 #include "kit/LuaEval.h"
 #include "ondrel/ScriptModule.h"
 #include "tarnwell/lua/LuaState.h"
@@ -129,6 +130,24 @@ TEST_F(ContactsModuleTest, DeletingTwiceAndContactsThatOutliveTheirStore) {
     contacts::PoomDatabase::Shutdown();
     store::Reset();
     EXPECT_EQ(Eval("return tostring(items[1].FileAs:HasValue())"), "true");
+}
+
+TEST_F(ContactsModuleTest, SavingANumberOpensThePhoneUtilitysScreen) {
+    platform::phone_utility_simulation::Reset();
+    EXPECT_EQ(Eval("ContactDatabase_Instance():SaveNumberToContact('555 0199') return 'ok'"), "ok");
+    const std::string window =
+        "0x" + [](std::uintptr_t value) {
+            char text[24];
+            std::snprintf(text, sizeof text, "%llX", static_cast<unsigned long long>(value));
+            return std::string(text);
+        }(reinterpret_cast<std::uintptr_t>(Database().GetNotificationWindow()));
+    ASSERT_EQ(platform::phone_utility_simulation::Calls().size(), 1u);
+    EXPECT_EQ(Utf8(platform::phone_utility_simulation::Calls()[0]), "entry 77 " + window + " \"555 0199\"");
+    // Without the library nothing happens.
+    platform::phone_utility_simulation::SetInstalled(false);
+    EXPECT_EQ(Eval("ContactDatabase_Instance():SaveNumberToContact('1') return 'ok'"), "ok");
+    EXPECT_EQ(platform::phone_utility_simulation::Calls().size(), 1u);
+    platform::phone_utility_simulation::Reset();
 }
 
 TEST_F(ContactsModuleTest, AStoreFailureUnderSelectIsAScriptError) {

@@ -6,6 +6,7 @@
 #include "ContactsBindings.h"
 
 #include "ScriptConventions.h"
+#include "platform/PhoneUtility.h"
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/lua/ExceptionGuard.h"
 #include "tarnwell/swig/Wrap.h"
@@ -223,6 +224,12 @@ int PickContactBody(lua_State* L) {
     PushCounted(L, contact.get());
     return 1;
 }
+// The phone utility's save-number screen over the database's window; nothing when the library is missing.
+void SaveNumberToContact(PoomDatabase& contacts, const Bstrlib::BString& number) {
+    if (!platform::phone_utility::Load()) return;
+    const std::u16string text(Bstrlib::View(number));
+    platform::phone_utility::Entry77(contacts.GetNotificationWindow(), text.c_str());
+}
 tarnwell::detail::ILuaEvent* ChangedEvent(PoomDatabase& contacts) { return &contacts.OnContactChanged; }
 tarnwell::detail::ILuaEvent* CreatedEvent(PoomDatabase& contacts) { return &contacts.OnContactCreated; }
 tarnwell::detail::ILuaEvent* DeletedEvent(PoomDatabase& contacts) { return &contacts.OnContactDeleted; }
@@ -232,6 +239,7 @@ const swig_lua_method ContactDatabase_methods[] = {
     {"GetContactByID", tarnwell::lua::Guarded<&FindContactBody<&PoomDatabase::GetContactByID>>},
     {"GetContactByNumber", tarnwell::lua::Guarded<&FindContactBody<&PoomDatabase::GetContactByNumber>>},
     {"PickContact", tarnwell::lua::Guarded<&PickContactBody>},
+    {"SaveNumberToContact", Function<&SaveNumberToContact>},
     {nullptr, nullptr}};
 const swig_lua_attribute ContactDatabase_attributes[] = {
     {"OnContactChanged", Function<&ChangedEvent, Dependent>, nullptr},
