@@ -86,6 +86,13 @@ TEST_F(ContactsModuleTest, ScriptsReadAndWriteContacts) {
         {"local bob = ContactDatabase_Instance():GetContactByID('2') local ok, e = pcall(bob.SetBirthday, bob, nil) "
          "return e",
          "Invalid argument 2"},
+        // A generator over properties takes a property collection and a movie; nothing else.
+        {"local ok, e = pcall(LibraryGeneratorContactProperty, ContactDatabase_Instance():GetFavorite(), nil, 'x', 1) "
+         "return e",
+         "Invalid argument 1"},
+        {"local ok, e = pcall(LibraryGeneratorContactProperty, ContactPropertyCollection_CreateInstance(), nil, 'x', 1) "
+         "return e",
+         "Invalid argument 2"},
         // No picture: an empty optional, whose value is an empty picture; a file that is missing is not stored.
         {"local c = ContactDatabase_Instance():GetContactByID('1') local p = c:GetPicture() "
          "return tostring(p:HasValue()) .. ' ' .. p:GetValue().UV.width .. ' ' .. c:SetPictureByPath('\\\\none.png')",

@@ -7,6 +7,7 @@
 #include "PoomSortBy.h"
 #include "PoomWhereCondition.h"
 
+#include "ondrel/lists/LibraryGenerator.h"
 #include "tarnwell/swig/Runtime.h"
 
 namespace Parvel::services::contacts::script {
@@ -18,6 +19,8 @@ using ContactDatabaseBase = database::IDatabase<PoomContact>;
 using OptionalText = tarnwell::optional<Bstrlib::BString>;
 using OptionalPicture = tarnwell::optional<ContactPicture>;
 using OptionalDate = tarnwell::optional<boost::gregorian::date>;
+using PropertyGeneratorBase = ondrel::ItemGeneratorBase<ContactProperty>;
+using PropertyGenerator = ondrel::LibraryGenerator<ContactProperty>;
 using TextureHandle = boost::shared_ptr<ondrel::TextureResource>;
 
 // A store result code handed to a script, which can only test it against nil.

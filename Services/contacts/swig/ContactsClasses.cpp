@@ -87,6 +87,7 @@ const swig_lua_method ContactProperty_methods[] = {
     {"GetLong", Method<&ContactProperty::GetLong>},
     {"GetString", Method<&ContactProperty::GetString>},
     {"GetDate", Method<&ContactProperty::GetDate>},
+    {"GetByteArray", Method<&ContactProperty::GetByteArray>},
     {"GetBool", Method<&ContactProperty::GetBool>},
     {nullptr, nullptr}};
 swig_lua_class* ContactProperty_bases[] = {nullptr};
@@ -346,6 +347,61 @@ swig_lua_class* ContactSortBy_bases[] = {nullptr, nullptr};
 const char* ContactSortBy_base_names[] = {"Parvel::database::ISortBy *", nullptr};
 const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
 
+// ---- ItemGeneratorBaseContactProperty, LibraryGeneratorContactProperty ----------------------------------
+
+void PushProperty(lua_State* L, ContactProperty* property) {
+    if (property == nullptr) {
+        lua_pushnil(L);
+    } else {
+        SWIG_Lua_NewDepPointerObj(L, property, TypeSlot<ContactProperty>);
+    }
+}
+int GeneratorGetDataBody(lua_State* L) {
+    PropertyGeneratorBase& generator = ConvertSelf<PropertyGeneratorBase>(L);
+    const auto index = IndexAt(L, 2);
+    PushProperty(L, index ? generator.GetData(*index) : nullptr);
+    return 1;
+}
+int GeneratorGetDataForItemBody(lua_State* L) {
+    PropertyGeneratorBase& generator = ConvertSelf<PropertyGeneratorBase>(L);
+    PushProperty(L, generator.GetDataForItem(&ConvertReference<ondrel::Node>(L, 2, 0)));
+    return 1;
+}
+int GeneratorGetCollectionBody(lua_State* L) {
+    PropertyGeneratorBase& generator = ConvertSelf<PropertyGeneratorBase>(L);
+    PushCounted(L, generator.GetCollection().get());
+    return 1;
+}
+void GeneratorSetCollection(PropertyGeneratorBase& generator, PropertyCollection& collection) {
+    generator.SetCollection(&collection);
+}
+tarnwell::detail::ILuaEvent* ItemCreatedOf(PropertyGeneratorBase& generator) { return &generator.ItemCreated; }
+PropertyGenerator* NewPropertyGenerator(PropertyCollection& collection, ondrel::Movie& movie,
+                                        const Bstrlib::BString& component, int library) {
+    return new PropertyGenerator(&collection, &movie, component, library);
+}
+
+constexpr lua_CFunction kGetCollection = tarnwell::lua::Guarded<&GeneratorGetCollectionBody>;
+constexpr lua_CFunction kSetCollection = Function<&GeneratorSetCollection>;
+constexpr lua_CFunction kItemCreated = Function<&ItemCreatedOf, Dependent>;
+
+const swig_lua_method ItemGeneratorBase_methods[] = {
+    {"GetData", tarnwell::lua::Guarded<&GeneratorGetDataBody>},
+    {"GetDataForItem", tarnwell::lua::Guarded<&GeneratorGetDataForItemBody>},
+    {"GetCollectionSwig", kGetCollection},
+    {"SetCollectionSwig", kSetCollection},
+    {"GetItemCreated", kItemCreated},
+    {nullptr, nullptr}};
+const swig_lua_attribute ItemGeneratorBase_attributes[] = {{"Collection", kGetCollection, kSetCollection},
+                                                           {"ItemCreated", kItemCreated, nullptr},
+                                                           {nullptr, nullptr, nullptr}};
+swig_lua_class* ItemGeneratorBase_bases[] = {nullptr, nullptr};
+const char* ItemGeneratorBase_base_names[] = {"ondrel::IItemGenerator *", nullptr};
+swig_lua_class* LibraryGenerator_bases[] = {nullptr, nullptr, nullptr};
+const char* LibraryGenerator_base_names[] = {
+    "ondrel::ItemGeneratorBase< Parvel::services::contacts::ContactProperty > *", "ondrel::ILibraryGenerator *",
+    nullptr};
+
 // ---- class records ------------------------------------------------------------------------------------
 
 swig_lua_class PropertyCollection_class{"icollection_contactproperty", &TypeSlot<PropertyCollection>, nullptr,
@@ -361,7 +417,8 @@ swig_lua_class IQueryResult_class{"IQueryResultPoomContact", &TypeSlot<ContactRe
                                   IQueryResult_base_names, nullptr};
 swig_lua_class ContactProperty_class{"ContactProperty", &TypeSlot<ContactProperty>, Function<&NewProperty, Owned>,
                                      Destructor<ContactProperty>, ContactProperty_methods, kNoAttributes,
-                                     ContactProperty_bases, ContactProperty_base_names, nullptr};
+                                     ContactProperty_bases, ContactProperty_base_names,
+                                     &ContactProperty::s_pvSwigType};
 swig_lua_class ContactPropertyCollection_class{
     "ContactPropertyCollection", &TypeSlot<ContactPropertyCollection>, nullptr, nullptr,
     ContactPropertyCollection_methods, kNoAttributes, ContactPropertyCollection_bases,
@@ -384,6 +441,15 @@ swig_lua_class ContactPicture_class{"ContactPicture", &TypeSlot<ContactPicture>,
 swig_lua_class optionalcontactpicture_class{"optionalcontactpicture", &TypeSlot<OptionalPicture>, nullptr,
                                             Destructor<OptionalPicture>, optionalcontactpicture_methods,
                                             kNoAttributes, NoBases, NoBaseNames, nullptr};
+swig_lua_class ByteArray_class{"ByteArray", &TypeSlot<ByteArray>, nullptr, Destructor<ByteArray>, kNoMethods,
+                               kNoAttributes, NoBases, NoBaseNames, nullptr};
+swig_lua_class ItemGeneratorBase_class{"ItemGeneratorBaseContactProperty", &TypeSlot<PropertyGeneratorBase>, nullptr,
+                                       nullptr, ItemGeneratorBase_methods, ItemGeneratorBase_attributes,
+                                       ItemGeneratorBase_bases, ItemGeneratorBase_base_names, nullptr};
+swig_lua_class LibraryGenerator_class{"LibraryGeneratorContactProperty", &TypeSlot<PropertyGenerator>,
+                                      Function<&NewPropertyGenerator, Owned>, Destructor<PropertyGenerator>,
+                                      kNoMethods, kNoAttributes, LibraryGenerator_bases, LibraryGenerator_base_names,
+                                      &PropertyGenerator::s_pvSwigType};
 swig_lua_class optionalstring_class{"optionalstring", &TypeSlot<OptionalText>, nullptr, Destructor<OptionalText>,
                                     optionalstring_methods, kNoAttributes, optionalstring_bases,
                                     optionalstring_base_names, nullptr};
@@ -396,6 +462,7 @@ swig_lua_class* const kContactsClasses[] = {
     &PropertyCollection_class, &ContactCollection_class, &IDatabase_class,       &IQueryResult_class,
     &ContactProperty_class,    &ContactPropertyCollection_class, &PoomContact_class, &ContactDatabase_class,
     &ContactSortBy_class,      &ContactWhereCondition_class,     &ContactPicture_class, &optionalcontactpicture_class,
-    &optionalstring_class,     nullptr};
+    &ByteArray_class,          &ItemGeneratorBase_class,         &LibraryGenerator_class, &optionalstring_class,
+    nullptr};
 
 }  // namespace Parvel::services::contacts::script

@@ -3,7 +3,10 @@
 
 #include "ContactsBindings.h"
 
+#include "ondrel/Movie.h"
+#include "ondrel/Node.h"
 #include "tarnwell/event_detail.h"
+#include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
 namespace Parvel::services::contacts::script {
@@ -37,6 +40,22 @@ swig_type_info t_SPTextureResource =
 swig_type_info t_date = MakeType<boost::gregorian::date>("_p_boost__gregorian__date", "boost::gregorian::date *");
 swig_type_info t_optionaldate = MakeType<OptionalDate>("_p_tarnwell__optionalTboost__gregorian__date_t",
                                                        "tarnwell::optional< boost::gregorian::date > *");
+swig_type_info t_ByteArray =
+    MakeType<ByteArray>("_p_Parvel__services__contacts__ByteArray", "Parvel::services::contacts::ByteArray *");
+swig_type_info t_ItemGeneratorBase = MakeType<PropertyGeneratorBase>(
+    "_p_ondrel__ItemGeneratorBaseTParvel__services__contacts__ContactProperty_t",
+    "ondrel::ItemGeneratorBase< Parvel::services::contacts::ContactProperty > *");
+swig_type_info t_LibraryGenerator = MakeType<PropertyGenerator>(
+    "_p_ondrel__LibraryGeneratorTParvel__services__contacts__ContactProperty_t",
+    "ondrel::LibraryGenerator< Parvel::services::contacts::ContactProperty > *");
+swig_type_info t_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
+swig_type_info t_IItemGenerator =
+    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
+swig_type_info t_ILibraryGenerator =
+    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
+swig_type_info t_Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
+swig_type_info t_Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
+swig_type_info t_out_param_bool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
 swig_type_info t_ContactProperty = MakeType<ContactProperty>("_p_Parvel__services__contacts__ContactProperty",
                                                              "Parvel::services::contacts::ContactProperty *");
 swig_type_info t_ContactPropertyCollection = MakeType<ContactPropertyCollection>(
@@ -77,6 +96,24 @@ swig_cast_info c_RectF[] = {CastFrom(t_RectF), CastEnd()};
 swig_cast_info c_SPTextureResource[] = {CastFrom(t_SPTextureResource), CastEnd()};
 swig_cast_info c_date[] = {CastFrom(t_date), CastEnd()};
 swig_cast_info c_optionaldate[] = {CastFrom(t_optionaldate), CastEnd()};
+swig_cast_info c_ByteArray[] = {CastFrom(t_ByteArray), CastEnd()};
+swig_cast_info c_ItemGeneratorBase[] = {CastFrom(t_ItemGeneratorBase),
+                                        CastFrom<PropertyGenerator, PropertyGeneratorBase>(t_LibraryGenerator),
+                                        CastEnd()};
+swig_cast_info c_LibraryGenerator[] = {CastFrom(t_LibraryGenerator), CastEnd()};
+swig_cast_info c_IGenerator[] = {CastFrom(t_IGenerator),
+                                 CastFrom<PropertyGeneratorBase, ondrel::IGenerator>(t_ItemGeneratorBase),
+                                 CastFrom<PropertyGenerator, ondrel::IGenerator>(t_LibraryGenerator), CastEnd()};
+swig_cast_info c_IItemGenerator[] = {CastFrom(t_IItemGenerator),
+                                     CastFrom<PropertyGeneratorBase, ondrel::IItemGenerator>(t_ItemGeneratorBase),
+                                     CastFrom<PropertyGenerator, ondrel::IItemGenerator>(t_LibraryGenerator),
+                                     CastEnd()};
+swig_cast_info c_ILibraryGenerator[] = {CastFrom(t_ILibraryGenerator),
+                                        CastFrom<PropertyGenerator, ondrel::ILibraryGenerator>(t_LibraryGenerator),
+                                        CastEnd()};
+swig_cast_info c_Movie[] = {CastFrom(t_Movie), CastEnd()};
+swig_cast_info c_Node[] = {CastFrom(t_Node), CastEnd()};
+swig_cast_info c_out_param_bool[] = {CastFrom(t_out_param_bool), CastEnd()};
 swig_cast_info c_ContactProperty[] = {CastFrom(t_ContactProperty), CastEnd()};
 swig_cast_info c_ContactPropertyCollection[] = {CastFrom(t_ContactPropertyCollection), CastEnd()};
 swig_cast_info c_PoomContact[] = {CastFrom(t_PoomContact), CastEnd()};
@@ -89,6 +126,8 @@ swig_cast_info c_ICollectionNotify[] = {
     CastFrom<ContactPropertyCollection, ondrel::ICollectionNotify>(t_ContactPropertyCollection),
     CastFrom<ContactCollection, ondrel::ICollectionNotify>(t_ContactCollection),
     CastFrom<ContactResult, ondrel::ICollectionNotify>(t_IQueryResult),
+    CastFrom<PropertyGeneratorBase, ondrel::ICollectionNotify>(t_ItemGeneratorBase),
+    CastFrom<PropertyGenerator, ondrel::ICollectionNotify>(t_LibraryGenerator),
     CastEnd()};
 swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
 swig_cast_info c_optionalstring[] = {CastFrom(t_optionalstring), CastEnd()};
@@ -101,6 +140,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ContactResult>(t_IQueryResult, c_IQueryResult),
     TypeEntry<database::ISortBy>(t_ISortBy, c_ISortBy),
     TypeEntry<database::IWhereCondition>(t_IWhereCondition, c_IWhereCondition),
+    TypeEntry<ByteArray>(t_ByteArray, c_ByteArray),
     TypeEntry<ContactPicture>(t_ContactPicture, c_ContactPicture),
     TypeEntry<ContactProperty>(t_ContactProperty, c_ContactProperty),
     TypeEntry<ContactPropertyCollection>(t_ContactPropertyCollection, c_ContactPropertyCollection),
@@ -110,8 +150,16 @@ const swig_type_entry kTypes[] = {
     TypeEntry<PoomWhereCondition>(t_PoomWhereCondition, c_PoomWhereCondition),
     TypeEntry<boost::gregorian::date>(t_date, c_date),
     TypeEntry<ondrel::ICollectionNotify>(t_ICollectionNotify, c_ICollectionNotify),
+    TypeEntry<ondrel::IGenerator>(t_IGenerator, c_IGenerator),
+    TypeEntry<ondrel::IItemGenerator>(t_IItemGenerator, c_IItemGenerator),
+    TypeEntry<ondrel::ILibraryGenerator>(t_ILibraryGenerator, c_ILibraryGenerator),
+    TypeEntry<PropertyGeneratorBase>(t_ItemGeneratorBase, c_ItemGeneratorBase),
+    TypeEntry<PropertyGenerator>(t_LibraryGenerator, c_LibraryGenerator),
+    TypeEntry<ondrel::Movie>(t_Movie, c_Movie),
+    TypeEntry<ondrel::Node>(t_Node, c_Node),
     TypeEntry<ondrel::RectF>(t_RectF, c_RectF),
     TypeEntry<TextureHandle>(t_SPTextureResource, c_SPTextureResource),
+    TypeEntry<tarnwell::out_param<bool>>(t_out_param_bool, c_out_param_bool),
     TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
     TypeEntry<OptionalText>(t_optionalstring, c_optionalstring),
     TypeEntry<OptionalPicture>(t_optionalcontactpicture, c_optionalcontactpicture),
