@@ -49,6 +49,8 @@ public:
     ByteArray GetByteArray() const { return boost::get<ByteArray>(m_Value); }
     bool GetBool() const { return boost::get<bool>(m_Value); }
 
+    static void* s_pvSwigType;
+
 private:
     bool m_Changed = false;
     ContactPropertyID m_ID = NumProperties;

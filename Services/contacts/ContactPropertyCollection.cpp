@@ -4,6 +4,8 @@
 
 namespace Parvel::services::contacts {
 
+void* ContactProperty::s_pvSwigType = nullptr;
+
 void ContactPropertyCollection::ClearEmptyProperties() {
     m_Properties.erase(
         std::remove_if(m_Properties.begin(), m_Properties.end(),

@@ -190,7 +190,10 @@ void PoomContact::OnFavoriteChanged(PoomContact* changed) {
     const std::uint32_t count = favorites->GetCount();
     for (std::uint32_t i = 0; i < count; ++i) {
         PoomContact* favorite = favorites->GetItem(i);
-        if (favorite != nullptr && favorite->GetOid() == own) favorite->InvalidateCache();
+        if (favorite != nullptr && favorite->GetOid() == own) {
+            favorite->InvalidateCache();
+            favorite->DropPicture();
+        }
     }
 }
 

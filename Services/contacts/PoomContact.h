@@ -6,6 +6,7 @@
 // UI thread only.
 
 #include "Bstrlib/BString.h"
+#include "ContactPicture.h"
 #include "ContactProperty.h"
 #include "ContactPropertyCollection.h"
 #include "ContactPropertyList.h"
@@ -73,6 +74,13 @@ public:
     // The item deletes itself, then the contact detaches; the store's answer (E_INVALIDARG without an item).
     platform::HRESULT Delete();
 
+    // The picture as a texture: the cached one, else the stored picture decoded (and cached); empty when the
+    // contact has none or it does not decode. Logs its size and the time it took.
+    tarnwell::optional<ContactPicture> GetPicture();
+    // Stores the image file, its shorter side reduced to 256 pixels, as a JPEG of quality 50: 0 when stored, 2
+    // on any failure. The cached picture stays until it is dropped.
+    int SetPictureByPath(const Bstrlib::BString& path);
+
     // Connected to the database's OnContactChanged: when the changed contact is a favourite, its copies in the
     // favourites result drop their cache, so the favourites list shows the change.
     void OnFavoriteChanged(PoomContact* changed);
@@ -86,6 +94,8 @@ public:
     // The item's object id; -1 without an item.
     std::int64_t GetOid() const;
     void InvalidateCache() { m_CacheValid = false; }
+    // Releases the cached picture's texture; the next GetPicture reads the store again.
+    void DropPicture() { m_Picture.Clear(); }
 
     static void* s_pvSwigType;
 
@@ -107,6 +117,7 @@ private:
     bool m_CacheValid = false;
     std::map<ContactPropertyID, std::unique_ptr<ContactProperty>> m_Cache;
     platform::pim::ItemPtr m_Item;
+    ContactPicture m_Picture;
     bool m_Following = false;
 };
 

@@ -88,6 +88,10 @@ void PoomDatabase::Shutdown() { delete g_instance; }
 
 PoomDatabase::PoomDatabase() { InitializePoom(); }
 
+platform::HWND PoomDatabase::GetNotificationWindow() const {
+    return m_Window != nullptr ? m_Window->Handle() : nullptr;
+}
+
 PoomDatabase::~PoomDatabase() {
     // Contacts and results still held elsewhere stop following this database as they go.
     m_Favorites.reset();

@@ -51,6 +51,9 @@ public:
     // choice as the contact's default method.
     PoomContactPtr PickContact(bool chooseMethod);
 
+    // The hidden window that hears the store's changes (and hosts the platform's screens the pages open).
+    platform::HWND GetNotificationWindow() const;
+
     tarnwell::LuaEvent<PoomContact*> OnContactChanged;
     tarnwell::LuaEvent<PoomContact*> OnContactCreated;
     tarnwell::LuaEvent<std::uint32_t> OnContactDeleted;

@@ -277,6 +277,20 @@ FileError MoveFile(std::u16string_view from, std::u16string_view to) {
     return errno == ENOENT ? FileError::PathNotFound : ErrorOf(errno);
 }
 
+FileError ReplaceFile(std::u16string_view from, std::u16string_view to) {
+    const auto source = HostPath(from);
+    if (!source) return source.error();
+    const auto target = HostPath(to);
+    if (!target) return target.error();
+    if (IsRoot(*source) || IsRoot(*target)) return FileError::AccessDenied;
+    struct stat info {};
+    if (::lstat(source->c_str(), &info) != 0) return PathError(errno, *source);
+    if (S_ISDIR(info.st_mode)) return FileError::AccessDenied;
+    if (::stat(target->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return FileError::AccessDenied;
+    if (::rename(source->c_str(), target->c_str()) == 0) return FileError::None;
+    return errno == ENOENT ? FileError::PathNotFound : ErrorOf(errno);
+}
+
 FileResult<std::vector<DirectoryEntry>> FindFiles(std::u16string_view pattern) {
     const std::size_t separator = pattern.find_last_of(u"\\/");
     const std::u16string_view folder = separator == std::u16string_view::npos || separator == 0

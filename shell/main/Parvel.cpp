@@ -1,13 +1,16 @@
 // The entry point of `Parvel`: the process's settings and the services outside the shell are put in place,
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
+#include "CallLogModule.h"
 #include "CitiesDatabase.h"
+#include "ContactsModule.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
 #include "MessagingService.h"
 #include "WeatherScriptModule.h"
+#include "StoreFiles.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
@@ -67,6 +70,8 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
     Parvel::RegisterServiceScriptModule("weather_svc", luaopen_weather_svc);
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
+    Parvel::RegisterServiceScriptModule("contacts_database_svc", luaopen_contacts_database_svc);
+    Parvel::RegisterServiceScriptModule("call_log_database_svc", luaopen_call_log_database_svc);
 }
 
 }  // namespace
@@ -84,6 +89,7 @@ int main(int argc, char** argv) {
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
     hooks.warmServices = [] {
+        Parvel::services::contacts::KeepStoresInFiles();
         Parvel::database::OpenMailStoreFile();
         Parvel::services::contacts::WarmUpContacts();
         OpenCitiesDatabase();

@@ -232,6 +232,27 @@ TEST_F(Files, MoveAndRename) {
     EXPECT_EQ(HostContent("Windows/old/SAVED.TXT"), "a");
 }
 
+TEST_F(Files, ReplaceFileMovesOverAnExistingFile) {
+    MakeHostFile("Windows/new.tmp", "new");
+    MakeHostFile("Windows/Photo.jpg", "old");
+    MakeHostFolder("Windows/Folder");
+
+    EXPECT_EQ(platform::ReplaceFile(u"\\windows\\none.tmp", u"\\windows\\photo.jpg"), FileError::FileNotFound);
+    EXPECT_EQ(platform::ReplaceFile(u"\\windows\\new.tmp", u"\\windows\\folder"), FileError::AccessDenied);
+    EXPECT_EQ(platform::ReplaceFile(u"\\windows\\folder", u"\\windows\\x"), FileError::AccessDenied);
+    EXPECT_EQ(platform::ReplaceFile(u"\\windows\\new.tmp", u"\\"), FileError::AccessDenied);
+    EXPECT_EQ(HostContent("Windows/Photo.jpg"), "old");
+
+    // The target is found without case and replaced; the source is gone.
+    EXPECT_EQ(platform::ReplaceFile(u"\\windows\\new.tmp", u"\\WINDOWS\\photo.JPG"), FileError::None);
+    EXPECT_EQ(HostContent("Windows/Photo.jpg"), "new");
+    EXPECT_FALSE(std::filesystem::exists(root() / "Windows/new.tmp"));
+    // A missing target is simply made.
+    MakeHostFile("Windows/other.tmp", "other");
+    EXPECT_EQ(platform::ReplaceFile(u"\\windows\\other.tmp", u"\\windows\\Fresh.jpg"), FileError::None);
+    EXPECT_EQ(HostContent("Windows/Fresh.jpg"), "other");
+}
+
 std::vector<std::u16string> Names(const std::vector<DirectoryEntry>& entries) {
     std::vector<std::u16string> names;
     for (const DirectoryEntry& entry : entries) names.push_back(entry.name);

@@ -116,6 +116,8 @@ public:
 
     // Frees the bitmap, drops the texture, forgets a waiting QTC1 picture.
     void Clear();
+    // Hands the decoded bitmap to the caller and leaves the image empty; null without one (a QTC1 picture).
+    BitmapPtr TakeBitmap();
 
     // Uploads one level-0 texture of tightly packed pixels with linear filtering and repeat wrapping into
     // `texture`. False off the UI thread or when GL refuses it (reported as an assertion).

@@ -19,6 +19,13 @@ void Image::Clear() {
     pending_ = std::monostate{};
 }
 
+Image::BitmapPtr Image::TakeBitmap() {
+    BitmapPtr bitmap = std::move(bitmap_);
+    Clear();
+    writable_ = false;
+    return bitmap;
+}
+
 int Image::GetWidth() const { return bitmap_ ? static_cast<int>(FreeImage_GetWidth(bitmap_.get())) : 0; }
 
 int Image::GetHeight() const { return bitmap_ ? static_cast<int>(FreeImage_GetHeight(bitmap_.get())) : 0; }

@@ -13,6 +13,7 @@
 #include "platform/Types.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -274,7 +275,26 @@ void InjectFailure(Call call, HRESULT code, int nth = 1);
 std::vector<std::string> Journal();
 void ClearJournal();
 
-// Forgets every contact, named property, logon, failure, chooser and journal line.
+// Forgets every contact, named property, logon, failure, chooser and journal line, and closes the store file
+// (keeping it).
 void Reset();
+
+// Fills the store from our seed text (UTF-8, one item a line, fields separated by tabs), without change
+// messages:
+//   named <name> <type>                   a named property of that value type (4 hex digits, e.g. 000B)
+//   contact                               a new contact; the lines after it fill it
+//   text <property> <text>                null <property>
+//   date <property> <year> <month> <day>  number <property> <decimal>
+//   bool <property> 0|1                   stream <property> <bytes>
+// A property is its store id in hex ("0x0082001F") or its name ("FileAs", or a named property's name) and must
+// have the value's type. Texts and bytes take the escapes \n, \r, \t, \\, \- and \xHH. Empty lines and lines
+// starting with "#" are skipped; a line that cannot be read is skipped and described in `errors` (when given)
+// with its number. Answers the number of contacts added.
+std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors);
+
+// Keeps the store in an SQLite file from now on: a new file is filled from the seed text, any other is read as
+// it is; every change is then written through. False (the store left empty, in memory) when the file cannot be
+// opened or read.
+bool UseStoreFile(const std::filesystem::path& file, std::string_view seed);
 
 }  // namespace platform::contact_store_simulation

@@ -87,6 +87,10 @@ FileError RemoveDirectory(std::u16string_view devicePath);
 // target is the source itself under another spelling (a change of case renames it).
 FileError MoveFile(std::u16string_view from, std::u16string_view to);
 
+// Moves a file over another in one step: an existing target is replaced, so readers see either the old file or
+// the new one. A folder on either side gives AccessDenied.
+FileError ReplaceFile(std::u16string_view from, std::u16string_view to);
+
 // The entries of a folder whose names match the pattern's last component ('*' any run of characters,
 // '?' one character, compared without regard to case), ordered by name without regard to case.
 // "\Windows\*.txt" lists the text files of \Windows. PathNotFound when the folder is missing,

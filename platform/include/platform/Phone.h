@@ -1,6 +1,6 @@
 #pragma once
-// The phone: placing calls and the phone library's entries imported by number. Calls are recorded; the
-// answer of PhoneMakeCall is injected.
+// The phone: placing calls and the phone library's entries imported by number. Calls are recorded, and a placed
+// call joins the call log (platform/PhoneCallLog.h); the answer of PhoneMakeCall is injected.
 
 #include "platform/Errors.h"
 

@@ -197,7 +197,7 @@ private:
         ContactRecord* record = Record(state);
         if (record == nullptr) return E_INVALIDARG;
         record->streams[id] = bytes;
-        ++state.generation;
+        state.Touched(oid_);
         return S_OK;
     }
 

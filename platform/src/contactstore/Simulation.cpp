@@ -1,3 +1,4 @@
+#include "ContactFile.h"
 #include "Restriction.h"
 #include "StoreState.h"
 
@@ -145,8 +146,13 @@ void DeleteContact(CEOID oid) {
 void AddContactsQuietly(const std::vector<ContactSpec>& contacts) {
     StoreState& state = StoreState::Instance();
     const Lock lock(state.mutex);
-    for (const ContactSpec& contact : contacts) Apply(state.contacts[state.nextOid++], contact);
-    ++state.generation;
+    if (state.file != nullptr) state.file->Begin();
+    for (const ContactSpec& contact : contacts) {
+        const CEOID oid = state.nextOid++;
+        Apply(state.contacts[oid], contact);
+        state.Touched(oid);
+    }
+    if (state.file != nullptr) state.file->Commit();
 }
 
 std::vector<PropValue> ContactProperties(CEOID oid) {

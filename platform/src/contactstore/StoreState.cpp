@@ -1,11 +1,16 @@
 #include "StoreState.h"
 
+#include "ContactFile.h"
+
 #include "PropertyNames.h"
 #include "platform/Text.h"
 
 #include <cstdio>
 
 namespace platform::contact_store {
+
+StoreState::StoreState() = default;
+StoreState::~StoreState() = default;
 
 StoreState& StoreState::Instance() {
     static StoreState* const state = new StoreState;
@@ -29,11 +34,17 @@ CEPROPID StoreState::DefineName(std::u16string_view name, std::uint16_t type) {
     if (found != names.end()) return found->second;
     const CEPROPID id = (nextNamedNumber++ << 16) | type;
     names.emplace(key, id);
+    if (file != nullptr) file->SaveName(key, id, nextNamedNumber);
     return id;
 }
 
-std::vector<ChangePost> StoreState::Changed(UINT localMessage, bool remote, CEOID oid) {
+void StoreState::Touched(CEOID oid) {
     ++generation;
+    if (file != nullptr) file->SaveContact(*this, oid);
+}
+
+std::vector<ChangePost> StoreState::Changed(UINT localMessage, bool remote, CEOID oid) {
+    Touched(oid);
     std::vector<ChangePost> posts;
     if ((notifications & (remote ? pim::kNotifyRemote : pim::kNotifyLocal)) == 0) return posts;
     // The remote messages follow the local ones at a distance of five.
@@ -53,6 +64,7 @@ void StoreState::Clear() {
     journal.clear();
     failures.Clear();
     chooser = nullptr;
+    file.reset();
 }
 
 void Post(const std::vector<ChangePost>& posts) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -30,9 +31,13 @@ struct ChangePost {
     CEOID oid;
 };
 
+class ContactFile;
+
 class StoreState {
 public:
     static StoreState& Instance();
+    StoreState();
+    ~StoreState();
 
     // Guards every field below.
     std::mutex mutex;
@@ -48,6 +53,8 @@ public:
     std::vector<std::string> journal;
     devices::FailureInjection failures;
     std::function<HRESULT(pim::CHOOSECONTACT&)> chooser;
+    // Where every change is written through; null while the store is in memory only.
+    std::unique_ptr<ContactFile> file;
 
     // Under the lock: the failure injected for this call, if any; journals the call either way.
     std::optional<HRESULT> Enter(Call call, std::string line);
@@ -57,7 +64,9 @@ public:
     CEPROPID DefineName(std::u16string_view name, std::uint16_t type);
     // Under the lock: a contact changed; the posts its message needs (local: made through the store's objects).
     std::vector<ChangePost> Changed(UINT localMessage, bool remote, CEOID oid);
-    // Under the lock: forgets everything.
+    // Under the lock: a contact's values or streams changed without a change message.
+    void Touched(CEOID oid);
+    // Under the lock: forgets everything and closes the file.
     void Clear();
 };
 

@@ -1,5 +1,8 @@
 #include "platform/Phone.h"
 
+#include "platform/PhoneCallLog.h"
+#include "platform/WallClock.h"
+
 #include "CallLog.h"
 
 #include <atomic>
@@ -20,7 +23,22 @@ HRESULT PhoneMakeCall(const PHONEMAKECALLINFO* info) {
     if (info == nullptr || info->pszDestAddress == nullptr) return E_INVALIDARG;
     Log().Add(u"call " + std::u16string(info->pszDestAddress) + u" " + devices::TextOrNull(info->pszCalledParty) +
               u" " + devices::Decimal(info->dwFlags));
-    return g_makeCallResult.load();
+    const HRESULT result = g_makeCallResult.load();
+    if (result >= 0) {
+        // A placed call shows in the call log at once, as the newest outgoing call.
+        SYSTEMTIME now{};
+        GetSystemTime(&now);
+        FILETIME time{};
+        SystemTimeToFileTime(&now, &time);
+        CallLogEntry entry;
+        entry.startTime = entry.endTime = FileTimeToUInt64(time);
+        entry.direction = CallDirection::Outgoing;
+        entry.flags = kCallOutgoing;
+        entry.number = std::u16string(info->pszDestAddress);
+        if (info->pszCalledParty != nullptr) entry.name = std::u16string(info->pszCalledParty);
+        call_log_simulation::AddCall(entry);
+    }
+    return result;
 }
 
 namespace phone_library {

@@ -1,0 +1,163 @@
+#include "LogFile.h"
+
+#include <sqlite3.h>
+
+namespace platform::call_log {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS calllog_meta(name TEXT PRIMARY KEY, value INTEGER);"
+    "CREATE TABLE IF NOT EXISTS calls(id INTEGER PRIMARY KEY AUTOINCREMENT, start INTEGER NOT NULL,"
+    " end INTEGER NOT NULL, direction INTEGER NOT NULL, flags INTEGER NOT NULL, cidt INTEGER NOT NULL,"
+    " number BLOB, name BLOB, nametype BLOB, note BLOB);";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    explicit operator bool() const { return statement_ != nullptr; }
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// Texts are stored as little-endian 16-bit units; an absent text is NULL.
+void BindText(sqlite3_stmt* statement, int index, const std::optional<std::u16string>& text) {
+    if (!text) {
+        sqlite3_bind_null(statement, index);
+        return;
+    }
+    std::string bytes;
+    bytes.reserve(text->size() * 2);
+    for (const char16_t unit : *text) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    sqlite3_bind_blob(statement, index, bytes.data(), static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+}
+
+// False for a value that is neither NULL nor a blob of whole units.
+bool ColumnText(sqlite3_stmt* statement, int index, std::optional<std::u16string>* text) {
+    const int type = sqlite3_column_type(statement, index);
+    if (type == SQLITE_NULL) {
+        text->reset();
+        return true;
+    }
+    if (type != SQLITE_BLOB) return false;
+    const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(statement, index));
+    const int size = sqlite3_column_bytes(statement, index);
+    if (size % 2 != 0) return false;
+    std::u16string units;
+    units.reserve(static_cast<std::size_t>(size / 2));
+    for (int i = 0; i + 1 < size; i += 2) units.push_back(static_cast<char16_t>(bytes[i] | (bytes[i + 1] << 8)));
+    *text = std::move(units);
+    return true;
+}
+
+bool ColumnNumber(sqlite3_stmt* statement, int index, std::uint64_t limit, std::uint64_t* value) {
+    if (sqlite3_column_type(statement, index) != SQLITE_INTEGER) return false;
+    const sqlite3_int64 number = sqlite3_column_int64(statement, index);
+    if (number < 0 || static_cast<std::uint64_t>(number) > limit) return false;
+    *value = static_cast<std::uint64_t>(number);
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    bool seeded = false;
+    {
+        const Statement query(db, "SELECT value FROM calllog_meta WHERE name = 'seeded'");
+        // A table of that name with other columns is not a call log of ours.
+        const Statement shape(db, "SELECT id, start, end, direction, flags, cidt, number, name, nametype, note FROM calls");
+        if (!query || !shape) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        seeded = sqlite3_step(query.get()) == SQLITE_ROW;
+    }
+    return std::unique_ptr<LogFile>(new LogFile(db, !seeded));
+}
+
+LogFile::~LogFile() { sqlite3_close(db_); }
+
+bool LogFile::Execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+void LogFile::Begin() { Execute("BEGIN"); }
+
+void LogFile::Commit() { Execute("COMMIT"); }
+
+void LogFile::MarkSeeded() {
+    Execute("INSERT OR REPLACE INTO calllog_meta(name, value) VALUES('seeded', 1)");
+    isNew_ = false;
+}
+
+bool LogFile::Load(const std::function<void(std::int64_t key, CallLogEntry entry)>& call) {
+    const Statement statement(
+        db_, "SELECT id, start, end, direction, flags, cidt, number, name, nametype, note FROM calls ORDER BY id");
+    if (!statement) return false;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        sqlite3_stmt* row = statement.get();
+        CallLogEntry entry;
+        std::uint64_t direction = 0, flags = 0, cidt = 0;
+        constexpr std::uint64_t kDword = 0xFFFFFFFFu;
+        constexpr std::uint64_t kTime = 0x7FFFFFFFFFFFFFFFu;
+        if (!ColumnNumber(row, 1, kTime, &entry.startTime) || !ColumnNumber(row, 2, kTime, &entry.endTime) ||
+            !ColumnNumber(row, 3, kDword, &direction) || !ColumnNumber(row, 4, kDword, &flags) ||
+            !ColumnNumber(row, 5, kDword, &cidt) || !ColumnText(row, 6, &entry.number) ||
+            !ColumnText(row, 7, &entry.name) || !ColumnText(row, 8, &entry.nameType) ||
+            !ColumnText(row, 9, &entry.note)) {
+            return false;
+        }
+        entry.direction = static_cast<CallDirection>(direction);
+        entry.flags = static_cast<DWORD>(flags);
+        entry.callerIdType = static_cast<DWORD>(cidt);
+        call(sqlite3_column_int64(row, 0), std::move(entry));
+    }
+    return step == SQLITE_DONE;
+}
+
+std::int64_t LogFile::Insert(const CallLogEntry& entry) {
+    const Statement statement(db_,
+                              "INSERT INTO calls(start, end, direction, flags, cidt, number, name, nametype, note)"
+                              " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    if (!statement) return 0;
+    sqlite3_stmt* row = statement.get();
+    sqlite3_bind_int64(row, 1, static_cast<sqlite3_int64>(entry.startTime & 0x7FFFFFFFFFFFFFFFu));
+    sqlite3_bind_int64(row, 2, static_cast<sqlite3_int64>(entry.endTime & 0x7FFFFFFFFFFFFFFFu));
+    sqlite3_bind_int64(row, 3, static_cast<sqlite3_int64>(entry.direction));
+    sqlite3_bind_int64(row, 4, entry.flags);
+    sqlite3_bind_int64(row, 5, entry.callerIdType);
+    BindText(row, 6, entry.number);
+    BindText(row, 7, entry.name);
+    BindText(row, 8, entry.nameType);
+    BindText(row, 9, entry.note);
+    if (sqlite3_step(row) != SQLITE_DONE) return 0;
+    return sqlite3_last_insert_rowid(db_);
+}
+
+void LogFile::Delete(std::int64_t key) {
+    const Statement statement(db_, "DELETE FROM calls WHERE id = ?");
+    if (!statement) return;
+    sqlite3_bind_int64(statement.get(), 1, key);
+    sqlite3_step(statement.get());
+}
+
+void LogFile::DeleteAll() { Execute("DELETE FROM calls"); }
+
+}  // namespace platform::call_log

@@ -1,0 +1,248 @@
+#include "ContactFile.h"
+
+#include <sqlite3.h>
+
+namespace platform::contact_store {
+
+namespace {
+
+constexpr const char* kSchema =
+    "CREATE TABLE IF NOT EXISTS contactstore_meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS contacts(oid INTEGER PRIMARY KEY, record BLOB NOT NULL);"
+    "CREATE TABLE IF NOT EXISTS names(name BLOB PRIMARY KEY, id INTEGER NOT NULL);";
+
+class Statement {
+public:
+    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
+    ~Statement() { sqlite3_finalize(statement_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    explicit operator bool() const { return statement_ != nullptr; }
+    sqlite3_stmt* get() const { return statement_; }
+
+private:
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+// A contact as bytes: little-endian counts and fields, texts as 16-bit units.
+class Writer {
+public:
+    void U8(std::uint8_t value) { bytes.push_back(value); }
+    void U32(std::uint32_t value) {
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<std::uint8_t>(value >> shift));
+    }
+    void U64(std::uint64_t value) {
+        U32(static_cast<std::uint32_t>(value));
+        U32(static_cast<std::uint32_t>(value >> 32));
+    }
+    void Units(const std::u16string& text) {
+        U32(static_cast<std::uint32_t>(text.size()));
+        for (const char16_t unit : text) {
+            bytes.push_back(static_cast<std::uint8_t>(unit));
+            bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+        }
+    }
+    void Record(const ContactRecord& record) {
+        U32(static_cast<std::uint32_t>(record.values.size()));
+        for (const auto& [id, value] : record.values) {
+            U32(value.id);
+            U32(value.flags);
+            U8(value.text.has_value() ? 1 : 0);
+            if (value.text) Units(*value.text);
+            U64(value.fileTime);
+            U32(value.number);
+        }
+        U32(static_cast<std::uint32_t>(record.streams.size()));
+        for (const auto& [id, stream] : record.streams) {
+            U32(id);
+            U32(static_cast<std::uint32_t>(stream.size()));
+            bytes.insert(bytes.end(), stream.begin(), stream.end());
+        }
+    }
+    std::vector<std::uint8_t> bytes;
+};
+
+// Reads what Writer wrote; every count is checked against what is left, so a damaged row fails cleanly.
+class Reader {
+public:
+    Reader(const void* data, int size)
+        : data_(static_cast<const std::uint8_t*>(data)), left_(data != nullptr && size > 0 ? std::size_t(size) : 0) {}
+
+    bool U8(std::uint8_t& value) {
+        if (left_ < 1) return false;
+        value = data_[0];
+        Skip(1);
+        return true;
+    }
+    bool U32(std::uint32_t& value) {
+        if (left_ < 4) return false;
+        value = 0;
+        for (int i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(data_[i]) << (8 * i);
+        Skip(4);
+        return true;
+    }
+    bool U64(std::uint64_t& value) {
+        std::uint32_t low = 0, high = 0;
+        if (!U32(low) || !U32(high)) return false;
+        value = low | (std::uint64_t{high} << 32);
+        return true;
+    }
+    bool Units(std::u16string& text) {
+        std::uint32_t count = 0;
+        if (!U32(count) || count > left_ / 2) return false;
+        text.resize(count);
+        for (std::uint32_t i = 0; i < count; ++i) text[i] = static_cast<char16_t>(data_[2 * i] | (data_[2 * i + 1] << 8));
+        Skip(std::size_t{count} * 2);
+        return true;
+    }
+    bool Record(ContactRecord& record) {
+        std::uint32_t count = 0;
+        // A value takes at least 21 bytes, a stream 8.
+        if (!U32(count) || count > left_ / 21) return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            PropValue value;
+            std::uint32_t flags = 0;
+            std::uint8_t hasText = 0;
+            if (!U32(value.id) || !U32(flags) || flags > 0xFFFF || !U8(hasText) || hasText > 1) return false;
+            value.flags = static_cast<std::uint16_t>(flags);
+            if (hasText == 1) {
+                std::u16string text;
+                if (!Units(text)) return false;
+                value.text = std::move(text);
+            }
+            if (!U64(value.fileTime) || !U32(value.number)) return false;
+            record.values[value.id] = std::move(value);
+        }
+        if (!U32(count) || count > left_ / 8) return false;
+        for (std::uint32_t i = 0; i < count; ++i) {
+            std::uint32_t id = 0, size = 0;
+            if (!U32(id) || !U32(size) || size > left_) return false;
+            record.streams[id].assign(data_, data_ + size);
+            Skip(size);
+        }
+        return left_ == 0;
+    }
+
+private:
+    void Skip(std::size_t count) {
+        data_ += count;
+        left_ -= count;
+    }
+
+    const std::uint8_t* data_;
+    std::size_t left_;
+};
+
+}  // namespace
+
+std::unique_ptr<ContactFile> ContactFile::Open(const std::filesystem::path& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return nullptr;
+    }
+    bool seeded = false;
+    {
+        const Statement query(db, "SELECT value FROM contactstore_meta WHERE name = 'seeded'");
+        const Statement contacts(db, "SELECT oid, record FROM contacts");
+        const Statement names(db, "SELECT name, id FROM names");
+        if (!query || !contacts || !names) {
+            sqlite3_close(db);
+            return nullptr;
+        }
+        seeded = sqlite3_step(query.get()) == SQLITE_ROW;
+    }
+    return std::unique_ptr<ContactFile>(new ContactFile(db, !seeded));
+}
+
+ContactFile::~ContactFile() { sqlite3_close(db_); }
+
+bool ContactFile::Execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+void ContactFile::Begin() { Execute("BEGIN"); }
+
+void ContactFile::Commit() { Execute("COMMIT"); }
+
+void ContactFile::MarkSeeded() {
+    SaveNumber("seeded", 1);
+    isNew_ = false;
+}
+
+void ContactFile::SaveNumber(const char* name, std::uint64_t value) {
+    const Statement statement(db_, "INSERT OR REPLACE INTO contactstore_meta(name, value) VALUES(?, ?)");
+    if (!statement) return;
+    sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_STATIC);
+    sqlite3_bind_int64(statement.get(), 2, static_cast<sqlite3_int64>(value));
+    sqlite3_step(statement.get());
+}
+
+bool ContactFile::Load(StoreState& state) {
+    {
+        const Statement statement(db_, "SELECT name, value FROM contactstore_meta");
+        if (!statement) return false;
+        while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+            const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
+            if (value < 0 || value > 0xFFFFFFFF) return false;
+            if (name == "next_oid") state.nextOid = static_cast<pim::CEOID>(value);
+            if (name == "next_named") state.nextNamedNumber = static_cast<std::uint32_t>(value);
+        }
+    }
+    {
+        const Statement statement(db_, "SELECT name, id FROM names");
+        if (!statement) return false;
+        while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+            Reader reader(sqlite3_column_blob(statement.get(), 0), sqlite3_column_bytes(statement.get(), 0));
+            std::u16string name;
+            const sqlite3_int64 id = sqlite3_column_int64(statement.get(), 1);
+            if (!reader.Units(name) || id <= 0 || id > 0xFFFFFFFF) return false;
+            state.names[name] = static_cast<pim::CEPROPID>(id);
+        }
+    }
+    const Statement statement(db_, "SELECT oid, record FROM contacts ORDER BY oid");
+    if (!statement) return false;
+    int step = SQLITE_ROW;
+    while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+        const sqlite3_int64 oid = sqlite3_column_int64(statement.get(), 0);
+        if (oid <= 0 || oid >= state.nextOid) return false;
+        Reader reader(sqlite3_column_blob(statement.get(), 1), sqlite3_column_bytes(statement.get(), 1));
+        ContactRecord record;
+        if (!reader.Record(record)) return false;
+        state.contacts[static_cast<pim::CEOID>(oid)] = std::move(record);
+    }
+    return step == SQLITE_DONE;
+}
+
+void ContactFile::SaveContact(const StoreState& state, pim::CEOID oid) {
+    const auto found = state.contacts.find(oid);
+    if (found == state.contacts.end()) {
+        const Statement statement(db_, "DELETE FROM contacts WHERE oid = ?");
+        if (!statement) return;
+        sqlite3_bind_int64(statement.get(), 1, oid);
+        sqlite3_step(statement.get());
+    } else {
+        Writer writer;
+        writer.Record(found->second);
+        const Statement statement(db_, "INSERT OR REPLACE INTO contacts(oid, record) VALUES(?, ?)");
+        if (!statement) return;
+        sqlite3_bind_int64(statement.get(), 1, oid);
+        sqlite3_bind_blob(statement.get(), 2, writer.bytes.data(), static_cast<int>(writer.bytes.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_step(statement.get());
+    }
+    SaveNumber("next_oid", state.nextOid);
+}
+
+void ContactFile::SaveName(const std::u16string& key, pim::CEPROPID id, std::uint32_t nextNamedNumber) {
+    Writer writer;
+    writer.Units(key);
+    const Statement statement(db_, "INSERT OR REPLACE INTO names(name, id) VALUES(?, ?)");
+    if (!statement) return;
+    sqlite3_bind_blob(statement.get(), 1, writer.bytes.data(), static_cast<int>(writer.bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_int64(statement.get(), 2, id);
+    sqlite3_step(statement.get());
+    SaveNumber("next_named", nextNamedNumber);
+}
+
+}  // namespace platform::contact_store

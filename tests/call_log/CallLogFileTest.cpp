@@ -1,0 +1,90 @@
+// The call log's seed text and the SQLite file a running shell keeps it in.
+
+#include "CallLogFixture.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace call_log_test {
+namespace {
+
+class CallLogFileTest : public CallLogFixture {
+protected:
+    std::filesystem::path File() const { return platform::GetDeviceRoot() / "calllog.db"; }
+};
+
+TEST_F(CallLogFileTest, SeedLinesBecomeCallsAndBadLinesAreReported) {
+    const std::string seed =
+        "# oldest first\n"
+        "call\tmissed\t1000\t1010\t0\n"
+        "call\tincoming\t2000\t2500\t6\t5550101\tAnn\t-\tno\\tte\r\n"
+        "\n"
+        "call\toutgoing\t3000\t3000\t1\t\\-\t-\n"
+        "call\tsideways\t1\t2\t0\n"
+        "call\tmissed\t1\t2\n"
+        "call\tmissed\tx\t2\t0\n"
+        "call\tmissed\t1\t2\t0\ta\tb\tc\td\te\n"
+        "call\tmissed\t1\t2\t4294967296\n"
+        "call\tmissed\t1\t2\t0\tbad\\q\n";
+    std::vector<std::string> errors;
+    EXPECT_EQ(calllog::LoadSeed(seed, &errors), 3u);
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 6: call\tsideways\t1\t2\t0", "line 7: call\tmissed\t1\t2",
+                                                "line 8: call\tmissed\tx\t2\t0",
+                                                "line 9: call\tmissed\t1\t2\t0\ta\tb\tc\td\te",
+                                                "line 10: call\tmissed\t1\t2\t4294967296",
+                                                "line 11: call\tmissed\t1\t2\t0\tbad\\q"}));
+    const std::vector<CallLogEntry> calls = calllog::Calls();
+    ASSERT_EQ(calls.size(), 3u);
+    EXPECT_EQ(calls[0].direction, CallDirection::Outgoing);
+    EXPECT_EQ(calls[0].number, std::u16string(u"-"));
+    EXPECT_FALSE(calls[0].name.has_value());
+    EXPECT_EQ(calls[1].number, std::u16string(u"5550101"));
+    EXPECT_EQ(calls[1].flags, 6u);
+    EXPECT_FALSE(calls[1].nameType.has_value());
+    EXPECT_EQ(calls[1].note, std::u16string(u"no\tte"));
+    EXPECT_EQ(calls[2].startTime, 1000u);
+    EXPECT_EQ(calls[2].endTime, 1010u);
+}
+
+TEST_F(CallLogFileTest, TheLogSurvivesARestartAsTheLastCallLeftIt) {
+    const std::string seed = "call\tmissed\t1000\t1010\t0\t555\ncall\tincoming\t2000\t2010\t2\t\\-\t\n";
+    ASSERT_TRUE(calllog::UseLogFile(File(), seed));
+    EXPECT_EQ(calllog::Calls().size(), 2u);
+    calllog::AddCall(Call(CallDirection::Outgoing, 9, u"777"));
+    CallLogDatabase database;
+    const auto result = database.Select(nullptr, nullptr);
+    ASSERT_EQ(result->GetCount(), 3u);
+    EXPECT_EQ(database.Delete(result->GetItem(2)), Parvel::database::DatabaseOperationResult::Success);
+    const std::vector<CallLogEntry> before = calllog::Calls();
+
+    // A restart reads the file as it is; the seed is not read again.
+    calllog::Reset();
+    EXPECT_TRUE(calllog::Calls().empty());
+    ASSERT_TRUE(calllog::UseLogFile(File(), "call\tmissed\t1\t2\t0\n"));
+    EXPECT_EQ(calllog::Calls(), before);
+    ASSERT_EQ(before.size(), 2u);
+    EXPECT_EQ(before[1].number, std::u16string(u"-"));
+    EXPECT_EQ(before[1].name, std::u16string());  // an empty text stays a text
+
+    // Deleting everything is kept too, and an empty log is not seeded again.
+    database.DeleteAll();
+    calllog::Reset();
+    ASSERT_TRUE(calllog::UseLogFile(File(), "call\tmissed\t1\t2\t0\n"));
+    EXPECT_TRUE(calllog::Calls().empty());
+}
+
+TEST_F(CallLogFileTest, AFileThatIsNoCallLogLeavesTheLogInMemory) {
+    {
+        std::ofstream junk(File(), std::ios::binary);
+        junk << "this is not a database at all, just some text long enough to be read as a header";
+    }
+    calllog::AddCall(Call(CallDirection::Missed, 1));
+    EXPECT_FALSE(calllog::UseLogFile(File(), "call\tmissed\t1\t2\t0\n"));
+    EXPECT_TRUE(calllog::Calls().empty());
+    calllog::AddCall(Call(CallDirection::Missed, 2));
+    EXPECT_EQ(calllog::Calls().size(), 1u);
+    EXPECT_FALSE(calllog::UseLogFile(platform::GetDeviceRoot() / "missing" / "calllog.db", ""));
+}
+
+}  // namespace
+}  // namespace call_log_test

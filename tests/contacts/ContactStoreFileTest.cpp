@@ -1,0 +1,133 @@
+// The contacts store's seed text and the SQLite file a running shell keeps it in.
+
+#include "ContactsFixture.h"
+
+#include "StoreFiles.h"
+#include "platform/DevicePath.h"
+#include "platform/PhoneCallLog.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace contacts_test {
+namespace {
+
+class ContactStoreFileTest : public ContactsFixture {
+protected:
+    std::filesystem::path File() const { return platform::GetDeviceRoot() / "contacts.db"; }
+};
+
+TEST_F(ContactStoreFileTest, SeedLinesBecomeContactsAndBadLinesAreReported) {
+    const std::string seed =
+        "named\tOrvoFavorite\t000B\n"
+        "contact\n"
+        "text\tFileAs\tAnn \\x41\n"
+        "text\t0x0096001F\t555 0101\n"
+        "bool\tOrvoFavorite\t1\n"
+        "date\tBirthday\t1980\t2\t29\n"
+        "stream\tPicture\t\\xFF\\xD8\\x00\n"
+        "contact\n"
+        "null\tFirstName\n"
+        "text\tNoSuchName\tx\n"
+        "bool\tFileAs\t1\n"
+        "number\tOrvoFavorite\t2\n"
+        "date\tBirthday\t1980\t13\t1\n"
+        "text\tFileAs\n"
+        "named\tBad\t0B\n";
+    std::vector<std::string> errors;
+    EXPECT_EQ(store::LoadSeed(seed, &errors), 2u);
+    EXPECT_EQ(errors, (std::vector<std::string>{"line 10: text\tNoSuchName\tx", "line 11: bool\tFileAs\t1",
+                                                "line 12: number\tOrvoFavorite\t2",
+                                                "line 13: date\tBirthday\t1980\t13\t1", "line 14: text\tFileAs",
+                                                "line 15: named\tBad\t0B"}));
+    const std::vector<pim::CEOID> oids = store::Contacts();
+    ASSERT_EQ(oids.size(), 2u);
+    EXPECT_EQ(Stored(oids[0], kFileAs), pim::PropValue::Text(kFileAs, u"Ann A"));
+    EXPECT_EQ(Stored(oids[0], kMobile), pim::PropValue::Text(kMobile, u"555 0101"));
+    EXPECT_EQ(Stored(oids[0], kBirthday), pim::PropValue::FileTime(kBirthday, store::FileTimeOf(1980, 2, 29)));
+    EXPECT_EQ(store::ContactStream(oids[0], kPicture), (std::vector<std::uint8_t>{0xFF, 0xD8, 0x00}));
+    EXPECT_EQ(Stored(oids[1], 0x0082001F), pim::PropValue::NullText(0x0082001F));
+
+    // The database finds the seeded favourite through the same named property.
+    EXPECT_EQ(Database().GetFavorite()->GetCount(), 1u);
+}
+
+TEST_F(ContactStoreFileTest, TheStoreSurvivesARestartWithNamedPropertiesAndPictures) {
+    const std::string seed = "contact\ntext\tFileAs\tAnn\ncontact\ntext\tFileAs\tBob\n";
+    ASSERT_TRUE(store::UseStoreFile(File(), seed));
+    ASSERT_EQ(store::Contacts().size(), 2u);
+
+    // Changes through the database: a favourite (a named property), a picture stream, a new contact, a delete.
+    contacts::PoomContactPtr ann = Database().GetContactByOid(1);
+    ann->SetOrvoFavorite(true);
+    contacts::ContactProperty picture(contacts::Picture,
+                                      contacts::ByteArray{boost::shared_array<unsigned char>(new unsigned char[2]{7, 8}), 2});
+    auto collection = contacts::ContactPropertyCollection::CreateInstance();
+    collection->AddProperty(&picture);
+    EXPECT_EQ(ann->SetProps(*collection), contacts::SetPropertyResult::Success);
+    contacts::PoomContact cy(nullptr);
+    cy.SetFileAs(BString(u"Cy"));
+    EXPECT_EQ(Database().Insert(&cy), Parvel::database::DatabaseOperationResult::Success);
+    EXPECT_EQ(Database().Delete(Database().GetContactByOid(2).get()), Parvel::database::DatabaseOperationResult::Success);
+    Pump();
+    const pim::CEPROPID favorite = FavoriteId();
+    const std::vector<pim::CEOID> before = store::Contacts();
+    ann.reset();
+    contacts::PoomDatabase::Shutdown();
+
+    // A restart reads the file as the last call left it; the seed is not read again.
+    store::Reset();
+    ASSERT_TRUE(store::UseStoreFile(File(), "contact\ntext\tFileAs\tZed\n"));
+    EXPECT_EQ(store::Contacts(), before);
+    EXPECT_EQ(FavoriteId(), favorite);
+    EXPECT_EQ(store::ContactStream(1, kPicture), (std::vector<std::uint8_t>{7, 8}));
+    EXPECT_EQ(Stored(before.back(), kFileAs), pim::PropValue::Text(kFileAs, u"Cy"));
+    EXPECT_EQ(Database().GetFavorite()->GetCount(), 1u);
+    // New contacts keep counting from where the file left off.
+    const pim::CEOID next = store::AddContact(store::ContactSpec().Text(kFileAs, u"Di"));
+    EXPECT_GT(next, before.back());
+}
+
+TEST_F(ContactStoreFileTest, AFileThatIsNoStoreLeavesTheStoreInMemory) {
+    {
+        std::ofstream junk(File(), std::ios::binary);
+        junk << "this is not a database at all, just some text long enough to be read as a header";
+    }
+    store::AddContact(store::ContactSpec().Text(kFileAs, u"Ann"));
+    EXPECT_FALSE(store::UseStoreFile(File(), "contact\ntext\tFileAs\tBob\n"));
+    EXPECT_TRUE(store::Contacts().empty());
+    store::AddContact(store::ContactSpec().Text(kFileAs, u"Cy"));
+    EXPECT_EQ(store::Contacts().size(), 1u);
+}
+
+TEST_F(ContactStoreFileTest, TheShellKeepsBothStoresInFilesSeededFromTheFixtures) {
+    std::vector<std::string> errors;
+    EXPECT_EQ(store::LoadSeed(contacts::ContactsSeed(), &errors), 3u);
+    EXPECT_EQ(platform::call_log_simulation::LoadSeed(contacts::CallLogSeed(), &errors), 4u);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    store::Reset();
+    platform::call_log_simulation::Reset();
+
+    contacts::KeepStoresInFiles();
+    EXPECT_EQ(store::Contacts().size(), 3u);
+    EXPECT_EQ(platform::call_log_simulation::Calls().size(), 4u);
+    EXPECT_TRUE(std::filesystem::exists(platform::GetDeviceRoot() / "contacts.db"));
+    EXPECT_TRUE(std::filesystem::exists(platform::GetDeviceRoot() / "calllog.db"));
+    platform::call_log_simulation::Reset();
+}
+
+TEST_F(ContactStoreFileTest, AStoreFileThatCannotBeOpenedIsLoggedAndTheStoreStaysInMemory) {
+    {
+        std::ofstream junk(platform::GetDeviceRoot() / "calllog.db", std::ios::binary);
+        junk << "this is not a database at all, just some text long enough to be read as a header";
+    }
+    contacts::KeepStoresInFiles();
+    EXPECT_TRUE(Logged("3 Contacts - The store file \\calllog.db could not be opened; the store stays in memory\n"));
+    EXPECT_FALSE(Logged("3 Contacts - The store file \\contacts.db could not be opened; the store stays in memory\n"));
+    EXPECT_TRUE(platform::call_log_simulation::Calls().empty());
+    EXPECT_EQ(store::Contacts().size(), 3u);
+    platform::call_log_simulation::Reset();
+}
+
+}  // namespace
+}  // namespace contacts_test
