@@ -3,7 +3,6 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventOf.h"
 #include "NativeTypes.h"
 
 #include "tarnwell/lua/ExceptionGuard.h"
@@ -41,7 +40,7 @@ const swig_lua_attribute HttpFileDownloader_attributes[] = {
     {"Context", Method<&HttpFileDownloader::GetContext>, Method<&HttpFileDownloader::SetContext>},
     {"OnlyDownloadIfModified", Method<&HttpFileDownloader::GetOnlyDownloadIfModified>,
      Method<&HttpFileDownloader::SetOnlyDownloadIfModified>},
-    {"OnCompletion", EventAttribute<&HttpFileDownloader::OnCompletion>, nullptr},
+    EventAttribute<&HttpFileDownloader::OnCompletion>("OnCompletion"),
     {nullptr, nullptr, nullptr}};
 
 }  // namespace

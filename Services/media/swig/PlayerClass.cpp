@@ -4,7 +4,7 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "EventField.h"
+#include "Conventions.h"
 #include "Functions.h"
 
 #include "Parvel/Application.h"
@@ -14,7 +14,7 @@ namespace Parvel::Services::Melvane::script {
 namespace {
 
 using Parvel::script::Dependent;
-using Parvel::script::EventField;
+using Parvel::script::EventAttribute;
 using Parvel::script::Function;
 using Parvel::script::Method;
 using Parvel::script::TypeSlot;
@@ -65,15 +65,15 @@ const swig_lua_method MusicPlayer_methods[] = {
     {nullptr, nullptr}};
 
 const swig_lua_attribute MusicPlayer_attributes[] = {
-    EventField<&MusicPlayer::onPositionChange>("onPositionChange"),
-    EventField<&MusicPlayer::onDurationChange>("onDurationChange"),
-    EventField<&MusicPlayer::onPlayStatusChange>("onPlayStatusChange"),
-    EventField<&MusicPlayer::onPlayingIndexChange>("onPlayingIndexChange"),
-    EventField<&MusicPlayer::onSettingChange>("onSettingChange"),
-    EventField<&MusicPlayer::onListChange>("onListChange"),
-    EventField<&MusicPlayer::onMediaSearching>("onMediaSearching"),
-    EventField<&MusicPlayer::onMessageStr>("onMessageStr"),
-    EventField<&MusicPlayer::onPlaySpecificMediaPath>("onPlaySpecificMediaPath"),
+    EventAttribute<&MusicPlayer::onPositionChange>("onPositionChange"),
+    EventAttribute<&MusicPlayer::onDurationChange>("onDurationChange"),
+    EventAttribute<&MusicPlayer::onPlayStatusChange>("onPlayStatusChange"),
+    EventAttribute<&MusicPlayer::onPlayingIndexChange>("onPlayingIndexChange"),
+    EventAttribute<&MusicPlayer::onSettingChange>("onSettingChange"),
+    EventAttribute<&MusicPlayer::onListChange>("onListChange"),
+    EventAttribute<&MusicPlayer::onMediaSearching>("onMediaSearching"),
+    EventAttribute<&MusicPlayer::onMessageStr>("onMessageStr"),
+    EventAttribute<&MusicPlayer::onPlaySpecificMediaPath>("onPlaySpecificMediaPath"),
     {"Status", Method<&MusicPlayer::GetStatus>, nullptr},
     {"Shuffle", Method<&MusicPlayer::GetShuffle>, Method<&MusicPlayer::SetShuffle>},
     {"Repeat", Method<&MusicPlayer::GetRepeat>, Method<&MusicPlayer::SetRepeat>},
