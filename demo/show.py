@@ -6,9 +6,9 @@ burst has ended, the frame tap's picture is copied to a fixed path, which is pri
 then ended with a second start, `Parvel --close`; on a real display it stays open.
 
 With --check (the end-to-end test) the shell runs on a copy of the device root under Xvfb (or headless without
-it), and the run must show: a home page with its known colours at known points, a second start switching to the
-lists page whose hand-over completes, a second language that changes the heading, and `--close` ending the shell
-with exit code 0.
+it), and the run must show: a home page with its known colours at known points, second starts switching to the
+lists and dialogs pages whose hand-overs complete, a second language that changes the heading, and `--close`
+ending the shell with exit code 0.
 """
 
 import argparse
@@ -194,7 +194,7 @@ def heading(picture):
 
 def home_screen_run(build, device_root, work, display, language, log):
     """One run of the shell on a copy of the device root, its output going to `log`: its home screen's picture,
-    after the lists page was switched to and the shell closed."""
+    after the other pages were switched to and the shell closed."""
     frames = Frames(os.path.join(work, f"frames-{language}"))
     runtime = os.path.join(work, "run")
     shell = Shell(build, environment_for(device_root, runtime, frames.folder, display, language), log)
@@ -203,10 +203,12 @@ def home_screen_run(build, device_root, work, display, language, log):
         home = frames.wait_for_rest(running)
         if not wait_for_line(log, "Navigate in complete: Parvel://Home.page"):
             raise CheckFailed("the home page never completed its hand-over")
-        if shell.send("--switchtopage", "Parvel://Lists.page") != 0:
-            raise CheckFailed("the second start with --switchtopage did not exit with 0")
-        if not wait_for_line(log, "Navigate in complete: Parvel://Lists.page"):
-            raise CheckFailed("the lists page never completed its hand-over")
+        # Every page hands over, so input comes back on: a page script that never completes holds it.
+        for page in ("Parvel://Lists.page", "Parvel://Dialogs.page"):
+            if shell.send("--switchtopage", page) != 0:
+                raise CheckFailed(f"the second start with --switchtopage {page} did not exit with 0")
+            if not wait_for_line(log, f"Navigate in complete: {page}"):
+                raise CheckFailed(f"{page} never completed its hand-over")
         exit_code = shell.close(running)
         if exit_code != 0:
             raise CheckFailed(f"the shell ended with exit code {exit_code} after --close")
