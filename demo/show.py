@@ -167,12 +167,17 @@ def environment_for(device_root, runtime, frames, display, language=None):
     return environment
 
 
-def wait_for_line(log, text, limit=GUARD_SECONDS):
+def count_lines(log, text):
+    with open(log, "rb") as lines:
+        return lines.read().count(text.encode())
+
+
+def wait_for_line(log, text, seen=0, limit=GUARD_SECONDS):
+    """Waits until the shell's output holds the text more than `seen` times."""
     start = time.monotonic()
     while time.monotonic() - start < limit:
-        with open(log, "rb") as lines:
-            if text.encode() in lines.read():
-                return True
+        if count_lines(log, text) > seen:
+            return True
         time.sleep(0.05)
     return False
 
@@ -203,11 +208,13 @@ def home_screen_run(build, device_root, work, display, language, log):
         home = frames.wait_for_rest(running)
         if not wait_for_line(log, "Navigate in complete: Parvel://Home.page"):
             raise CheckFailed("the home page never completed its hand-over")
-        # Every page hands over, so input comes back on: a page script that never completes holds it.
-        for page in ("Parvel://Lists.page", "Parvel://Dialogs.page"):
+        # Every page hands over, so input comes back on: a page script that never completes holds it. The
+        # shell is closed on the home page, whose clock timer is then still running.
+        for page in ("Parvel://Lists.page", "Parvel://Dialogs.page", "Parvel://Home.page"):
+            completed = count_lines(log, f"Navigate in complete: {page}")
             if shell.send("--switchtopage", page) != 0:
                 raise CheckFailed(f"the second start with --switchtopage {page} did not exit with 0")
-            if not wait_for_line(log, f"Navigate in complete: {page}"):
+            if not wait_for_line(log, f"Navigate in complete: {page}", completed):
                 raise CheckFailed(f"{page} never completed its hand-over")
         exit_code = shell.close(running)
         if exit_code != 0:
@@ -249,7 +256,10 @@ def check(build, display):
 def show(build, output, display, own_server):
     device_root = os.path.join(build, "shell", "device")
     frames = Frames(tempfile.mkdtemp(prefix="parvel-demo-frames-"))
-    shell = Shell(build, environment_for(device_root, None, frames.folder, display), None)
+    log = os.path.join(build, "demo-shell.log")
+    if os.path.exists(log):
+        os.remove(log)
+    shell = Shell(build, environment_for(device_root, None, frames.folder, display), log)
     running = shell.start()
     try:
         picture = frames.wait_for_rest(running)
@@ -257,7 +267,10 @@ def show(build, output, display, own_server):
         shutil.copyfile(picture, output)
         print(output)
         if own_server:
-            return shell.close(running)
+            exit_code = shell.close(running)
+            if exit_code != 0:
+                print(f"the shell ended with exit code {exit_code}; its output: {log}", file=sys.stderr)
+            return exit_code
         print(f"Parvel stays open on {display}; `{shell.parvel} --close` ends it.", file=sys.stderr)
         return 0
     finally:
