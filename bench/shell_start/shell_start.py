@@ -2,8 +2,9 @@
 """Shell start-up benchmark: a cold start of Parvel to its first presented frame, and the CPU it uses over the
 idle seconds that follow, headless (pbuffer) and on an Xvfb window.
 
-Usage: bench/shell_start/shell_start.py [--build build/release] [--runs 3] [--idle 10]
-Needs the targets Parvel and shell_start_fixture built in that build folder, and Xvfb for the window runs.
+Usage: bench/shell_start/shell_start.py [--build build/release] [--runs 3] [--idle 10] [--demo]
+Needs the targets Parvel and shell_start_fixture built in that build folder (with --demo: Parvel and demo, and
+each run starts on a copy of the demo package), and Xvfb for the window runs.
 A frame is taken as presented when the frame tap has written it (every frame is tapped), so each first frame
 includes one read-back and one PNG file.
 """
@@ -50,12 +51,15 @@ def wait_until_quiet(folder, quiet=1.0, limit=30.0):
         time.sleep(0.02)
 
 
-def one_run(build, display, idle):
+def one_run(build, display, idle, demo):
     work = tempfile.mkdtemp(prefix="parvel-bench-")
     try:
         root, frames, runtime = (os.path.join(work, name) for name in ("device", "frames", "run"))
         os.makedirs(frames)
-        subprocess.run([os.path.join(build, "bench", "shell_start_fixture"), root], check=True)
+        if demo:
+            shutil.copytree(os.path.join(build, "shell", "device"), root)
+        else:
+            subprocess.run([os.path.join(build, "bench", "shell_start_fixture"), root], check=True)
         env = {k: v for k, v in os.environ.items() if k != "DISPLAY" and not k.startswith("PARVEL_")}
         env.update(PARVEL_DEVICE_ROOT=root, PARVEL_RUNTIME_DIR=runtime, PARVEL_FRAME_TAP=frames,
                    PARVEL_FRAME_TAP_EACH="1")
@@ -104,6 +108,7 @@ def main():
     parser.add_argument("--build", default="build/release")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--idle", type=float, default=10.0)
+    parser.add_argument("--demo", action="store_true", help="start on the demo package instead of the fixture")
     arguments = parser.parse_args()
 
     modes = [("pbuffer", None)]
@@ -114,7 +119,7 @@ def main():
         print("Xvfb not available: window runs skipped", file=sys.stderr)
     try:
         for name, mode_display in modes:
-            results = [one_run(arguments.build, mode_display, arguments.idle) for _ in range(arguments.runs)]
+            results = [one_run(arguments.build, mode_display, arguments.idle, arguments.demo) for _ in range(arguments.runs)]
             firsts = [first for first, _ in results]
             cpus = [cpu for _, cpu in results]
             print(f"{name}: first frame median {statistics.median(firsts) * 1000:.0f} ms "

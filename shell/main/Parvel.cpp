@@ -102,5 +102,9 @@ int main(int argc, char** argv) {
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();
     const std::u16string commandLine = CommandLine(argc, argv);
-    return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
+    const int exitCode = Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
+    // The application goes while this thread's message queue still lives: the process's exit destroys the
+    // queue with the thread's other locals before any static, and the pages' script timers still stop there.
+    Parvel::Application::DestroyInstance();
+    return exitCode;
 }
