@@ -2,7 +2,7 @@
 
 #include "ModuleState.h"
 
-#include "kit/DocumentBuilder.h"
+#include "kit/ListsMovieDocument.h"
 
 #include "ondrel/Movie.h"
 #include "ondrel/Scene.h"
@@ -20,28 +20,11 @@ namespace {
 ListsMovie* g_current = nullptr;
 
 bool WriteMovie() {
-    using tarnwell::fixed;
     testkit::DocumentBuilder builder;
-    testkit::DocumentNode& movieNode = builder.Node(u"Movie");
-    movieNode.Property(u"Platform").String(u"Value", u"GLESPlatform");
-    movieNode.Property(u"Dimensions").Size(u"Value", fixed::FromInt(240), fixed::FromInt(320));
-    testkit::DocumentNode& character =
-        movieNode.Child(u"LibraryManager").Child(u"Library").Child(u"Character").String(u"Type",
-                                                                                       u"ComponentClipCharacter");
-    character.Property(u"LibraryID").Int(u"Value", 3);
-    character.Property(u"Name").String(u"Value", u"Row");
-    character.Child(u"Object").String(u"Type", u"ComponentClip");
-    testkit::DocumentNode& camera =
-        movieNode.Child(u"Scene").Child(u"Children").Child(u"Object").String(u"Type", u"2D Camera");
-    camera.Property(u"Instance Name").String(u"Value", u"Camera");
-    testkit::DocumentNode& children = camera.Child(u"Children");
-    for (const auto& [type, name] : {std::pair{u"ListView", u"List"}, std::pair{u"SequentialListView", u"Sequence"},
-                                     std::pair{u"ListView", u"Other"}}) {
-        testkit::DocumentNode& view = children.Child(u"Object").String(u"Type", type);
-        view.Property(u"Instance Name").String(u"Value", name);
-        view.Property(u"Viewport").Vector3(u"Value", fixed::FromInt(240), fixed::FromInt(320), fixed());
-        view.Child(u"CharacterReference").String(u"LibraryName", u"home").Int(u"Value", 3);
-    }
+    testkit::DocumentNode& views = testkit::StartListsMovie(builder);
+    testkit::AddListView(views, u"ListView", u"List");
+    testkit::AddListView(views, u"SequentialListView", u"Sequence");
+    testkit::AddListView(views, u"ListView", u"Other");
     return builder.WriteBinary(u"\\Movies\\Home\\home.ondrel");
 }
 

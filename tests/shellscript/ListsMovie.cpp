@@ -1,6 +1,6 @@
 #include "ListsMovie.h"
 
-#include "kit/DocumentBuilder.h"
+#include "kit/ListsMovieDocument.h"
 
 #include "Parvel/DialogItem.h"
 #include "Parvel/ShellScriptModule.h"
@@ -36,24 +36,8 @@ end
 )";
 
 bool WriteMovie() {
-    using tarnwell::fixed;
     testkit::DocumentBuilder builder;
-    testkit::DocumentNode& movieNode = builder.Node(u"Movie");
-    movieNode.Property(u"Platform").String(u"Value", u"GLESPlatform");
-    movieNode.Property(u"Dimensions").Size(u"Value", fixed::FromInt(240), fixed::FromInt(320));
-    testkit::DocumentNode& character =
-        movieNode.Child(u"LibraryManager").Child(u"Library").Child(u"Character").String(u"Type",
-                                                                                       u"ComponentClipCharacter");
-    character.Property(u"LibraryID").Int(u"Value", 3);
-    character.Property(u"Name").String(u"Value", u"Row");
-    character.Child(u"Object").String(u"Type", u"ComponentClip");
-    testkit::DocumentNode& camera =
-        movieNode.Child(u"Scene").Child(u"Children").Child(u"Object").String(u"Type", u"2D Camera");
-    camera.Property(u"Instance Name").String(u"Value", u"Camera");
-    testkit::DocumentNode& view = camera.Child(u"Children").Child(u"Object").String(u"Type", u"ListView");
-    view.Property(u"Instance Name").String(u"Value", u"List");
-    view.Property(u"Viewport").Vector3(u"Value", fixed::FromInt(240), fixed::FromInt(320), fixed());
-    view.Child(u"CharacterReference").String(u"LibraryName", u"home").Int(u"Value", 3);
+    testkit::AddListView(testkit::StartListsMovie(builder), u"ListView", u"List");
     return builder.WriteBinary(u"\\Movies\\Home\\home.ondrel");
 }
 

@@ -1,5 +1,7 @@
 #include "LogFile.h"
 
+#include "../seededfile/SeededFile.h"
+
 #include <sqlite3.h>
 
 namespace platform::call_log {
@@ -70,27 +72,12 @@ bool ColumnNumber(sqlite3_stmt* statement, int index, std::uint64_t limit, std::
 }  // namespace
 
 std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    if (sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    bool seeded = false;
-    {
-        const Statement query(db, "SELECT value FROM calllog_meta WHERE name = 'seeded'");
-        // A table of that name with other columns is not a call log of ours.
-        const Statement shape(db, "SELECT id, start, end, direction, flags, cidt, number, name, nametype, note FROM calls");
-        if (!query || !shape) {
-            sqlite3_close(db);
-            return nullptr;
-        }
-        seeded = sqlite3_step(query.get()) == SQLITE_ROW;
-    }
-    return std::unique_ptr<LogFile>(new LogFile(db, !seeded));
+    // A table of that name with other columns is not a call log of ours.
+    auto file = seeded_file::Open(
+        path, kSchema, "SELECT value FROM calllog_meta WHERE name = 'seeded'",
+        {"SELECT id, start, end, direction, flags, cidt, number, name, nametype, note FROM calls"});
+    if (!file) return nullptr;
+    return std::unique_ptr<LogFile>(new LogFile(file->db.release(), !file->seeded));
 }
 
 LogFile::~LogFile() { sqlite3_close(db_); }

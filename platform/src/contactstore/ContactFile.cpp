@@ -1,5 +1,7 @@
 #include "ContactFile.h"
 
+#include "../seededfile/SeededFile.h"
+
 #include <sqlite3.h>
 
 namespace platform::contact_store {
@@ -136,24 +138,10 @@ private:
 }  // namespace
 
 std::unique_ptr<ContactFile> ContactFile::Open(const std::filesystem::path& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return nullptr;
-    }
-    bool seeded = false;
-    {
-        const Statement query(db, "SELECT value FROM contactstore_meta WHERE name = 'seeded'");
-        const Statement contacts(db, "SELECT oid, record FROM contacts");
-        const Statement names(db, "SELECT name, id FROM names");
-        if (!query || !contacts || !names) {
-            sqlite3_close(db);
-            return nullptr;
-        }
-        seeded = sqlite3_step(query.get()) == SQLITE_ROW;
-    }
-    return std::unique_ptr<ContactFile>(new ContactFile(db, !seeded));
+    auto file = seeded_file::Open(path, kSchema, "SELECT value FROM contactstore_meta WHERE name = 'seeded'",
+                                  {"SELECT oid, record FROM contacts", "SELECT name, id FROM names"});
+    if (!file) return nullptr;
+    return std::unique_ptr<ContactFile>(new ContactFile(file->db.release(), !file->seeded));
 }
 
 ContactFile::~ContactFile() { sqlite3_close(db_); }

@@ -1,7 +1,7 @@
 // Our seed text for the messaging store: what a running shell starts from and what tests write by hand.
 
+#include "../seed/SeedText.h"
 #include "platform/MessageStore.h"
-#include "platform/Text.h"
 
 #include <charconv>
 #include <optional>
@@ -12,58 +12,12 @@ namespace {
 
 namespace tags = mapi::tags;
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start));
-        if (tab == std::string_view::npos) return fields;
-        start = tab + 1;
-    }
-}
+using seed::Fields;
+using seed::ForEachLine;
+using seed::Unescape;
+using seed::UnescapeText;
 
-std::optional<int> HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return std::nullopt;
-}
-
-// The bytes a seed text stands for; nullopt for an escape that does not stand for anything.
-std::optional<std::string> Unescape(std::string_view text) {
-    std::string bytes;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            bytes += text[i];
-            continue;
-        }
-        if (++i == text.size()) return std::nullopt;
-        switch (text[i]) {
-            case 'n': bytes += '\n'; break;
-            case 'r': bytes += '\r'; break;
-            case 't': bytes += '\t'; break;
-            case '\\': bytes += '\\'; break;
-            case 'x': {
-                if (i + 2 >= text.size()) return std::nullopt;
-                const auto high = HexDigit(text[i + 1]);
-                const auto low = HexDigit(text[i + 2]);
-                if (!high || !low) return std::nullopt;
-                bytes += static_cast<char>(*high * 16 + *low);
-                i += 2;
-                break;
-            }
-            default: return std::nullopt;
-        }
-    }
-    return bytes;
-}
-
-std::optional<std::u16string> UnescapeText(std::string_view text) {
-    const auto bytes = Unescape(text);
-    if (!bytes) return std::nullopt;
-    return Utf8ToUtf16(*bytes);
-}
-
+// A whole field as a decimal number of the width the message property keeps; nullopt for anything else.
 template <class T>
 std::optional<T> Number(std::string_view text) {
     T value{};
@@ -77,8 +31,6 @@ public:
     explicit SeedReader(std::vector<std::string>* errors) : errors_(errors) {}
 
     void Line(std::size_t number, std::string_view line) {
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') return;
         const std::vector<std::string_view> fields = Fields(line);
         if (!Apply(fields)) Fail(number, line);
     }
@@ -192,13 +144,7 @@ private:
 
 std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors) {
     SeedReader reader(errors);
-    std::size_t number = 1;
-    for (std::size_t start = 0; start < seed.size(); ++number) {
-        std::size_t end = seed.find('\n', start);
-        if (end == std::string_view::npos) end = seed.size();
-        reader.Line(number, seed.substr(start, end - start));
-        start = end + 1;
-    }
+    ForEachLine(seed, [&reader](std::size_t number, std::string_view line) { reader.Line(number, line); });
     return reader.Finish();
 }
 
