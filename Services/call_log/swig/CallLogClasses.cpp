@@ -4,7 +4,7 @@
 
 #include "CallLogBindings.h"
 
-#include "ScriptConventions.h"
+#include "ScriptErrorText.h"
 #include "Time.h"
 #include "ondrel/Node.h"
 #include "tarnwell/ScriptObject.h"
@@ -107,7 +107,7 @@ int SelectBody(lua_State* L) {
     IWhereCondition* where = ConvertObject<IWhereCondition>(L, 2, 0);
     ISortBy* sortBy = ConvertObject<ISortBy>(L, 3, 0);
     const QueryResultPtr<CallLogContact> result =
-        Parvel::script::ReportingExceptions([&] { return database.Select(where, sortBy); });
+        Parvel::database::WithScriptErrorText([&] { return database.Select(where, sortBy); });
     tarnwell::PushCountedObject(L, result.get(), TypeSlot<CallLogResult>);
     return 1;
 }
@@ -148,7 +148,7 @@ const char* CallLogDatabase_base_names[] = {"Parvel::database::IDatabase< Parvel
 // ---- CallLogWhereCondition ----------------------------------------------------------------------------
 
 void SetCondition(CallLogWhereCondition& condition, const Bstrlib::BString& field, Operator op, std::int32_t value) {
-    Parvel::script::ReportingExceptions([&] { condition.SetCondition(field, op, value); });
+    Parvel::database::WithScriptErrorText([&] { condition.SetCondition(field, op, value); });
 }
 
 const swig_lua_method CallLogWhereCondition_methods[] = {{"SetCondition", Function<&SetCondition>},

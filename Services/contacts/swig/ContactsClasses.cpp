@@ -5,7 +5,7 @@
 
 #include "ContactsBindings.h"
 
-#include "ScriptConventions.h"
+#include "ScriptErrorText.h"
 #include "platform/PhoneUtility.h"
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/lua/ExceptionGuard.h"
@@ -163,7 +163,7 @@ int ContactGetItemBody(lua_State* L) {
     const auto index = IndexAt(L, 2);
     PoomContact* contact = nullptr;
     if (index && *index < collection.GetCount()) {
-        contact = Parvel::script::ReportingExceptions([&] { return collection.GetItem(*index); });
+        contact = Parvel::database::WithScriptErrorText([&] { return collection.GetItem(*index); });
     }
     PushCounted(L, contact);
     return 1;
@@ -188,7 +188,7 @@ int SelectBody(lua_State* L) {
     database::IWhereCondition* where = ConvertObject<database::IWhereCondition>(L, 2, 0);
     database::ISortBy* sortBy = ConvertObject<database::ISortBy>(L, 3, 0);
     const database::QueryResultPtr<PoomContact> result =
-        Parvel::script::ReportingExceptions([&] { return contacts.Select(where, sortBy); });
+        Parvel::database::WithScriptErrorText([&] { return contacts.Select(where, sortBy); });
     PushCounted(L, result.get());
     return 1;
 }
@@ -206,7 +206,7 @@ const char* IDatabase_base_names[] = {nullptr};
 
 int GetFavoriteBody(lua_State* L) {
     PoomDatabase& contacts = ConvertSelf<PoomDatabase>(L);
-    const auto favorites = Parvel::script::ReportingExceptions([&] { return contacts.GetFavorite(); });
+    const auto favorites = Parvel::database::WithScriptErrorText([&] { return contacts.GetFavorite(); });
     PushCounted(L, favorites.get());
     return 1;
 }
@@ -214,14 +214,14 @@ template <PoomContactPtr (PoomDatabase::*Find)(const Bstrlib::BString&)>
 int FindContactBody(lua_State* L) {
     PoomDatabase& contacts = ConvertSelf<PoomDatabase>(L);
     const Bstrlib::BString text = ScriptValue<Bstrlib::BString>::Get(L, 2);
-    const PoomContactPtr contact = Parvel::script::ReportingExceptions([&] { return (contacts.*Find)(text); });
+    const PoomContactPtr contact = Parvel::database::WithScriptErrorText([&] { return (contacts.*Find)(text); });
     PushCounted(L, contact.get());
     return 1;
 }
 int PickContactBody(lua_State* L) {
     PoomDatabase& contacts = ConvertSelf<PoomDatabase>(L);
     const bool chooseMethod = ScriptValue<bool>::Get(L, 2);
-    const PoomContactPtr contact = Parvel::script::ReportingExceptions([&] { return contacts.PickContact(chooseMethod); });
+    const PoomContactPtr contact = Parvel::database::WithScriptErrorText([&] { return contacts.PickContact(chooseMethod); });
     PushCounted(L, contact.get());
     return 1;
 }

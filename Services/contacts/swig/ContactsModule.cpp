@@ -4,7 +4,7 @@
 
 #include "ContactsBindings.h"
 
-#include "ScriptConventions.h"
+#include "ScriptErrorText.h"
 #include "tarnwell/lua/ExceptionGuard.h"
 #include "tarnwell/swig/Wrap.h"
 
@@ -14,7 +14,7 @@ using namespace Parvel::services::contacts;
 
 // The singleton, borrowed: collecting its proxies leaves the database alive.
 PoomDatabase* DatabaseInstance() {
-    return Parvel::script::ReportingExceptions([] { return PoomDatabase::Instance(); });
+    return Parvel::database::WithScriptErrorText([] { return PoomDatabase::Instance(); });
 }
 
 const swig_lua_method kFunctions[] = {
