@@ -8,25 +8,13 @@ namespace platform::call_log {
 
 namespace {
 
+using seeded_file::Statement;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS calllog_meta(name TEXT PRIMARY KEY, value INTEGER);"
     "CREATE TABLE IF NOT EXISTS calls(id INTEGER PRIMARY KEY AUTOINCREMENT, start INTEGER NOT NULL,"
     " end INTEGER NOT NULL, direction INTEGER NOT NULL, flags INTEGER NOT NULL, cidt INTEGER NOT NULL,"
     " number BLOB, name BLOB, nametype BLOB, note BLOB);";
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-
-    explicit operator bool() const { return statement_ != nullptr; }
-    sqlite3_stmt* get() const { return statement_; }
-
-private:
-    sqlite3_stmt* statement_ = nullptr;
-};
 
 // Texts are stored as little-endian 16-bit units; an absent text is NULL.
 void BindText(sqlite3_stmt* statement, int index, const std::optional<std::u16string>& text) {

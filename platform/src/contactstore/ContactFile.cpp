@@ -8,23 +8,12 @@ namespace platform::contact_store {
 
 namespace {
 
+using seeded_file::Statement;
+
 constexpr const char* kSchema =
     "CREATE TABLE IF NOT EXISTS contactstore_meta(name TEXT PRIMARY KEY, value INTEGER NOT NULL);"
     "CREATE TABLE IF NOT EXISTS contacts(oid INTEGER PRIMARY KEY, record BLOB NOT NULL);"
     "CREATE TABLE IF NOT EXISTS names(name BLOB PRIMARY KEY, id INTEGER NOT NULL);";
-
-class Statement {
-public:
-    Statement(sqlite3* db, const char* sql) { sqlite3_prepare_v2(db, sql, -1, &statement_, nullptr); }
-    ~Statement() { sqlite3_finalize(statement_); }
-    Statement(const Statement&) = delete;
-    Statement& operator=(const Statement&) = delete;
-    explicit operator bool() const { return statement_ != nullptr; }
-    sqlite3_stmt* get() const { return statement_; }
-
-private:
-    sqlite3_stmt* statement_ = nullptr;
-};
 
 // A contact as bytes: little-endian counts and fields, texts as 16-bit units.
 class Writer {

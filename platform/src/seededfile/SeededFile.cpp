@@ -4,21 +4,6 @@
 
 namespace platform::seeded_file {
 
-namespace {
-
-struct StatementFinalizer {
-    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
-
-Statement Prepare(sqlite3* db, const char* sql) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
-    return Statement(statement);
-}
-
-}  // namespace
-
 std::optional<Opened> Open(const std::filesystem::path& path, const char* schema, const char* seededQuery,
                            std::initializer_list<const char*> shapes) {
     sqlite3* raw = nullptr;
@@ -28,9 +13,9 @@ std::optional<Opened> Open(const std::filesystem::path& path, const char* schema
         return std::nullopt;
     }
     for (const char* shape : shapes) {
-        if (!Prepare(db.get(), shape)) return std::nullopt;
+        if (!Statement(db.get(), shape)) return std::nullopt;
     }
-    const Statement query = Prepare(db.get(), seededQuery);
+    const Statement query(db.get(), seededQuery);
     if (!query) return std::nullopt;
     const bool seeded = sqlite3_step(query.get()) == SQLITE_ROW;
     return Opened{std::move(db), seeded};
