@@ -73,6 +73,7 @@ public:
 
     static AccuWeatherDownloadThread& Queue() { return AccuWeatherDownloadThread::Instance(); }
     std::string Url(const std::string& code) const { return m_Server.Url("/forecast?loc=" + code); }
+    Parvel::Services::Store& GetStore() { return *m_Store; }
 
     // Runs the dispatcher until `done` holds; throws after a minute.
     template <class Done>
@@ -100,27 +101,45 @@ QueueSetting& Setting() {
     return setting;
 }
 
+// Counts the downloads that ended, as the weather service learns it: from the writes of a city's status item.
+struct EndCounter {
+    Parvel::Services::Store* store;
+    Bstrlib::BString key;
+    int* ended;
+    int* failed;
+
+    void OnStatusChanged() {
+        const std::int32_t status = store->GetIntValue(Parvel::Services::Lifetime_Application, key);
+        if (status == 0 || status == 4) ++*ended;
+        if (status == 4) ++*failed;
+    }
+};
+
 void BM_HundredCitiesThroughTheQueue(benchmark::State& state) {
     QueueSetting& setting = Setting();
     int round = 0;
     for (auto _ : state) {
-        std::vector<CitiesDatabase::City> cities(kCities);
         ++round;
+        int ended = 0;
+        int failed = 0;
+        std::vector<CitiesDatabase::City> cities(kCities);
+        std::vector<EndCounter> counters;
+        counters.reserve(kCities);
         for (int i = 0; i < kCities; ++i) {
             cities[i].id = static_cast<std::int64_t>(round) * kCities + i;
             cities[i].accuweatherCode = Text("B" + std::to_string(round) + "-" + std::to_string(i));
-            QueueSetting::Queue().QueueDownload(cities[i]);
+            const Bstrlib::BString key = AccuWeatherDownloadThread::kDownloadStatusPrefix + cities[i].accuweatherCode;
+            counters.push_back(EndCounter{&setting.GetStore(), key, &ended, &failed});
+            setting.GetStore().GetValueChangedEvent(Parvel::Services::Lifetime_Application, key)
+                ->Connect(&counters.back(), &EndCounter::OnStatusChanged);
         }
-        setting.PumpUntil([&] {
-            for (const auto& city : cities) {
-                const std::int32_t status = QueueSetting::Queue().GetDownloadStatus(city);
-                if (status == 1 || status == 2) return false;
-            }
-            return true;
-        });
-        for (const auto& city : cities) {
-            if (QueueSetting::Queue().GetDownloadStatus(city) != 0) state.SkipWithError("a download failed");
+        for (const auto& city : cities) QueueSetting::Queue().QueueDownload(city);
+        setting.PumpUntil([&] { return ended == kCities; });
+        for (auto& counter : counters) {
+            setting.GetStore().GetValueChangedEvent(Parvel::Services::Lifetime_Application, counter.key)
+                ->Disconnect(&counter, &EndCounter::OnStatusChanged);
         }
+        if (failed != 0) state.SkipWithError("a download failed");
     }
     state.SetItemsProcessed(state.iterations() * kCities);
 }
