@@ -3,21 +3,6 @@
 // answered by the test kit's local server with the same forecast document. The ratio of the two is the
 // queue's overhead per download.
 
-#include "AccuWeatherDownloadThread.h"
-#include "City.h"
-#include "ForecastCache.h"
-
-#include "HTTP/MemoryWebRequest.h"
-#include "Log/LogManager.h"
-#include "Log/Logger.h"
-#include "Store/Store.h"
-#include "kit/DebugOutputCapture.h"
-#include "kit/ScopedDeviceRoot.h"
-#include "kit/ScriptedHttpServer.h"
-#include "tarnwell/ThreadDispatcher.h"
-
-#include "platform/Text.h"
-
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,6 +11,19 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "AccuWeatherDownloadThread.h"
+#include "City.h"
+#include "ForecastCache.h"
+#include "HTTP/MemoryWebRequest.h"
+#include "Log/LogManager.h"
+#include "Log/Logger.h"
+#include "Store/Store.h"
+#include "kit/DebugOutputCapture.h"
+#include "kit/ScopedDeviceRoot.h"
+#include "kit/ScriptedHttpServer.h"
+#include "platform/Text.h"
+#include "tarnwell/ThreadDispatcher.h"
 
 namespace {
 
@@ -53,9 +51,8 @@ Bstrlib::BString Text(const std::string& text) {
 class QueueSetting {
 public:
     QueueSetting()
-        : m_Server([](const testkit::RecordedRequest&) {
-              return testkit::ScriptedResponse::Plain(200, {}, kForecast);
-          }) {
+        : m_Server(
+              [](const testkit::RecordedRequest&) { return testkit::ScriptedResponse::Plain(200, {}, kForecast); }) {
         Parvel::Services::Weather::ForecastCache::CreateFolder();
         CThreadDispatcher::RegisterMainDispatcher(&m_Dispatcher);
         m_Store->SetStringValue(Parvel::Services::Lifetime_Permanent, AccuWeatherDownloadThread::kServerURLOverrideKey,
@@ -130,13 +127,15 @@ void BM_HundredCitiesThroughTheQueue(benchmark::State& state) {
             cities[i].accuweatherCode = Text("B" + std::to_string(round) + "-" + std::to_string(i));
             const Bstrlib::BString key = AccuWeatherDownloadThread::kDownloadStatusPrefix + cities[i].accuweatherCode;
             counters.push_back(EndCounter{&setting.GetStore(), key, &ended, &failed});
-            setting.GetStore().GetValueChangedEvent(Parvel::Services::Lifetime_Application, key)
+            setting.GetStore()
+                .GetValueChangedEvent(Parvel::Services::Lifetime_Application, key)
                 ->Connect(&counters.back(), &EndCounter::OnStatusChanged);
         }
         for (const auto& city : cities) QueueSetting::Queue().QueueDownload(city);
         setting.PumpUntil([&] { return ended == kCities; });
         for (auto& counter : counters) {
-            setting.GetStore().GetValueChangedEvent(Parvel::Services::Lifetime_Application, counter.key)
+            setting.GetStore()
+                .GetValueChangedEvent(Parvel::Services::Lifetime_Application, counter.key)
                 ->Disconnect(&counter, &EndCounter::OnStatusChanged);
         }
         if (failed != 0) state.SkipWithError("a download failed");
@@ -153,9 +152,10 @@ void BM_HundredRequestsStraightToTheClient(benchmark::State& state) {
         for (int i = 0; i < kCities; ++i) {
             requests.push_back(std::make_unique<Parvel::Services::HTTP::MemoryWebRequest>(
                 client, tarnwell::WebURL(Text(setting.Url("C" + std::to_string(i))))));
-            requests.back()->Submit([&ended](Parvel::Services::HTTP::RequestID, Parvel::Services::HTTP::Status::Value s) {
-                if (Parvel::Services::HTTP::IsFinal(s)) ++ended;
-            });
+            requests.back()->Submit(
+                [&ended](Parvel::Services::HTTP::RequestID, Parvel::Services::HTTP::Status::Value s) {
+                    if (Parvel::Services::HTTP::IsFinal(s)) ++ended;
+                });
         }
         setting.PumpUntil([&] { return ended == kCities; });
     }

@@ -39,8 +39,9 @@ using CityGenerator = ondrel::LibraryGenerator<City>;
 using QueryResult = CitiesDatabase::QueryResult;
 using CountryQueryResult = CitiesDatabase::CountryQueryResult;
 
-swig_type_info type_p_ICollectionTParvel__Services__CitiesDatabase__City_t = MakeType<CityCollection>(
-    "_p_ICollectionTParvel__Services__CitiesDatabase__City_t", "ICollection< Parvel::Services::CitiesDatabase::City > *");
+swig_type_info type_p_ICollectionTParvel__Services__CitiesDatabase__City_t =
+    MakeType<CityCollection>("_p_ICollectionTParvel__Services__CitiesDatabase__City_t",
+                             "ICollection< Parvel::Services::CitiesDatabase::City > *");
 swig_type_info type_p_Parvel__Log__IScopedLog =
     MakeType<Log::IScopedLog>("_p_Parvel__Log__IScopedLog", "Parvel::Log::IScopedLog *");
 swig_type_info type_p_Parvel__Services__CitiesDatabase__City =
@@ -54,16 +55,16 @@ swig_type_info type_p_Parvel__Services__Store =
     MakeType<Services::Store>("_p_Parvel__Services__Store", "Parvel::Services::Store *");
 swig_type_info type_p_Parvel__Services__Time =
     MakeType<Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
-swig_type_info type_p_Parvel__Services__Weather__AccuWeather = MakeType<AccuWeather>(
-    "_p_Parvel__Services__Weather__AccuWeather", "Parvel::Services::Weather::AccuWeather *");
-swig_type_info type_p_Parvel__Services__Weather__CompassDirection = MakeType<void>(
-    "_p_Parvel__Services__Weather__CompassDirection", "Parvel::Services::Weather::CompassDirection *");
+swig_type_info type_p_Parvel__Services__Weather__AccuWeather =
+    MakeType<AccuWeather>("_p_Parvel__Services__Weather__AccuWeather", "Parvel::Services::Weather::AccuWeather *");
+swig_type_info type_p_Parvel__Services__Weather__CompassDirection =
+    MakeType<void>("_p_Parvel__Services__Weather__CompassDirection", "Parvel::Services::Weather::CompassDirection *");
 swig_type_info type_p_Parvel__Services__Weather__Condition =
     MakeType<void>("_p_Parvel__Services__Weather__Condition", "Parvel::Services::Weather::Condition *");
 swig_type_info type_p_Parvel__Services__Weather__CurrentConditions = MakeType<CurrentConditions>(
     "_p_Parvel__Services__Weather__CurrentConditions", "Parvel::Services::Weather::CurrentConditions *");
-swig_type_info type_p_Parvel__Services__Weather__ForecastInfo = MakeType<ForecastInfo>(
-    "_p_Parvel__Services__Weather__ForecastInfo", "Parvel::Services::Weather::ForecastInfo *");
+swig_type_info type_p_Parvel__Services__Weather__ForecastInfo =
+    MakeType<ForecastInfo>("_p_Parvel__Services__Weather__ForecastInfo", "Parvel::Services::Weather::ForecastInfo *");
 swig_type_info type_p_Parvel__Services__Weather__ForecastPoint = MakeType<ForecastPoint>(
     "_p_Parvel__Services__Weather__ForecastPoint", "Parvel::Services::Weather::ForecastPoint *");
 swig_type_info type_p_Parvel__Services__Weather__ForecastType =
@@ -71,7 +72,8 @@ swig_type_info type_p_Parvel__Services__Weather__ForecastType =
 swig_type_info type_p___int64 = MakeType<std::int64_t>("_p___int64", "__int64 *");
 swig_type_info type_p_ondrel__ICollectionNotify =
     MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info type_p_ondrel__IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
+swig_type_info type_p_ondrel__IGenerator =
+    MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
 swig_type_info type_p_ondrel__IItemGenerator =
     MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
 swig_type_info type_p_ondrel__ILibraryGenerator =
@@ -86,8 +88,9 @@ swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie"
 swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
 swig_type_info type_p_out_paramTbool_t =
     MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
-swig_type_info type_p_std__vectorTParvel__Services__Weather__ForecastPoint_t = MakeType<Forecast>(
-    "_p_std__vectorTParvel__Services__Weather__ForecastPoint_t", "std::vector< Parvel::Services::Weather::ForecastPoint > *");
+swig_type_info type_p_std__vectorTParvel__Services__Weather__ForecastPoint_t =
+    MakeType<Forecast>("_p_std__vectorTParvel__Services__Weather__ForecastPoint_t",
+                       "std::vector< Parvel::Services::Weather::ForecastPoint > *");
 
 swig_type_info& type_Collection = type_p_ICollectionTParvel__Services__CitiesDatabase__City_t;
 swig_type_info& type_QueryResult = type_p_Parvel__Services__CitiesDatabase__QueryResult;
