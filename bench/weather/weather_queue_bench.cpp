@@ -3,6 +3,21 @@
 // answered by the test kit's local server with the same forecast document. The ratio of the two is the
 // queue's overhead per download.
 
+#include "AccuWeatherDownloadThread.h"
+#include "City.h"
+#include "ForecastCache.h"
+
+#include "HTTP/MemoryWebRequest.h"
+#include "Log/LogManager.h"
+#include "Log/Logger.h"
+#include "Store/Store.h"
+#include "kit/DebugOutputCapture.h"
+#include "kit/ScopedDeviceRoot.h"
+#include "kit/ScriptedHttpServer.h"
+#include "tarnwell/ThreadDispatcher.h"
+
+#include "platform/Text.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -11,19 +26,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "AccuWeatherDownloadThread.h"
-#include "City.h"
-#include "ForecastCache.h"
-#include "HTTP/MemoryWebRequest.h"
-#include "Log/LogManager.h"
-#include "Log/Logger.h"
-#include "Store/Store.h"
-#include "kit/DebugOutputCapture.h"
-#include "kit/ScopedDeviceRoot.h"
-#include "kit/ScriptedHttpServer.h"
-#include "platform/Text.h"
-#include "tarnwell/ThreadDispatcher.h"
 
 namespace {
 
