@@ -4,7 +4,6 @@
 
 #include "Classes.h"
 #include "Conventions.h"
-#include "Conventions.h"
 #include "Functions.h"
 
 #include "Parvel/Application.h"
