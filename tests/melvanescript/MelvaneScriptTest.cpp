@@ -2,14 +2,10 @@
 // it, the player's members and events, the settings, the helpers, the browse stack, and the database's records
 // and lists.
 
-#include "shellscript/ShellScriptFixture.h"
+#include "MelvaneScriptFixture.h"
 
-#include "MelvaneScriptModule.h"
 #include "MusicLibrary.h"
-#include "Parvel/ShellScriptModule.h"
 #include "audio/CommandMailbox.h"
-#include "music/MusicPlayer.h"
-#include "kit/FakeClock.h"
 #include "platform/AudioEngineSimulator.h"
 #include "platform/Launch.h"
 #include "platform/RegistryNotify.h"
@@ -18,37 +14,7 @@ namespace melvanescript {
 namespace {
 
 using Parvel::Services::Media::kInformationKey;
-
-class MelvaneScriptTest : public shellscript::ShellScriptFixture {
-protected:
-    void SetUp() override {
-        Parvel::RegisterServiceScriptModule("melvane_svc", &luaopen_melvane_svc);
-        ShellScriptFixture::SetUp();
-        CreateMailbox();
-        ASSERT_EQ(Run("require 'melvane_svc'"), "");
-    }
-    void TearDown() override {
-        Parvel::Services::Melvane::ReleaseMusicService();
-        ShellScriptFixture::TearDown();
-        Parvel::RegisterServiceScriptModule("melvane_svc", nullptr);
-    }
-
-    // Lets the broker deliver the published values and the UI thread run the player's handlers.
-    void settle() {
-        platform::WaitForRegistryNotifications();
-        application->GetMainDispatcher().ProcessAll();
-    }
-    static platform::DWORD commandValue() {
-        platform::DWORD value = 0;
-        platform::RegistryGetDWORD(platform::HKEY_LOCAL_MACHINE, kInformationKey, u"command_value", &value);
-        return value;
-    }
-    static std::uint16_t lastCommand() {
-        platform::DWORD value = 0;
-        platform::RegistryGetDWORD(platform::HKEY_LOCAL_MACHINE, kInformationKey, u"command", &value);
-        return static_cast<std::uint16_t>(value & 0xFFFF);
-    }
-};
+using MelvaneScriptTest = MelvaneScriptFixture;
 
 TEST_F(MelvaneScriptTest, GlobalsOfTheModule) {
     struct Case {
