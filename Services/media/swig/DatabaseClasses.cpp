@@ -3,8 +3,8 @@
 // "parameter error.". Every list it hands out is a new snapshot result whose handle holds one reference.
 
 #include "Classes.h"
-#include "Conventions.h"
 
+#include "Parvel/script/Conventions.h"
 #include "library/MusicDatabase.h"
 #include "library/MusicWhereConditions.h"
 

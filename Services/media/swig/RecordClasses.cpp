@@ -3,8 +3,8 @@
 // results and generators are never the script's (see ListClasses.cpp).
 
 #include "Classes.h"
-#include "Conventions.h"
 
+#include "Parvel/script/Conventions.h"
 #include "library/MusicRecords.h"
 #include "tarnwell/lua/ExceptionGuard.h"
 

@@ -6,7 +6,7 @@
 #include "AccuWeather.h"
 #include "CityQueryResult.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 #include "tarnwell/lua/ExceptionGuard.h"
 
