@@ -8,7 +8,7 @@
 #include "Forecast.h"
 #include "Time.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 #include "ondrel/script/ListClassTables.h"
 

@@ -6,8 +6,8 @@
 #include "AccuWeather.h"
 #include "CityQueryResult.h"
 
-#include "Conventions.h"
 #include "DebugPrintf.h"
+#include "Parvel/script/Conventions.h"
 
 #include "tarnwell/lua/ExceptionGuard.h"
 
