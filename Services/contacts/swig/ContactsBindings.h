@@ -10,6 +10,8 @@
 #include "Parvel/script/RecordListClasses.h"
 #include "ondrel/lists/LibraryGenerator.h"
 #include "tarnwell/ScriptObject.h"
+#include "tarnwell/lua/Convert.h"
+#include "tarnwell/swig/ScriptValue.h"
 #include "tarnwell/swig/Runtime.h"
 
 namespace Parvel {
@@ -32,6 +34,18 @@ template <>
 struct ScriptArgument<Parvel::services::contacts::PoomContactPtr> {
     static void Push(LuaStateContext& context, const Parvel::services::contacts::PoomContactPtr& contact) {
         PushCountedObject(context.GetState(), contact.get(), swig::TypeSlot<Parvel::services::contacts::PoomContact>);
+    }
+};
+
+// A property id from a script: a number outside the vocabulary is NumProperties, "no property" (an enumeration
+// cannot hold it).
+template <>
+struct swig::ScriptValue<Parvel::services::contacts::ContactPropertyID> {
+    static Parvel::services::contacts::ContactPropertyID Get(lua_State* L, int index) {
+        const long long id = lua::ToInteger<long long>(L, index);
+        return id >= 0 && id < Parvel::services::contacts::NumProperties
+                   ? static_cast<Parvel::services::contacts::ContactPropertyID>(id)
+                   : Parvel::services::contacts::NumProperties;
     }
 };
 
