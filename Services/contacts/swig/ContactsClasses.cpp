@@ -5,7 +5,7 @@
 
 #include "ContactsBindings.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 #include "ScriptErrorText.h"
 #include "platform/PhoneUtility.h"
 #include "tarnwell/ScriptObject.h"
