@@ -41,6 +41,7 @@ std::optional<fs::path> DeviceRoot() { return Variable("PARVEL_DEVICE_ROOT"); }
 std::optional<fs::path> LaunchJournal() { return Variable("PARVEL_LAUNCH_JOURNAL"); }
 std::optional<fs::path> LaunchMap() { return Variable("PARVEL_LAUNCH_MAP"); }
 std::optional<fs::path> FrameTapFolder() { return Variable("PARVEL_FRAME_TAP"); }
+std::optional<fs::path> PluginFolder() { return Variable("PARVEL_PLUGIN_DIR"); }
 
 bool FrameTapEveryFrame() {
     const char* value = std::getenv("PARVEL_FRAME_TAP_EACH");
