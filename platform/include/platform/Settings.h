@@ -15,6 +15,9 @@
 //   PARVEL_PROGRAM_MUTE, PARVEL_PROGRAM_GROUP_SENDING, PARVEL_PROGRAM_ALBUM, PARVEL_ALBUM_WINDOW_CLASS
 //                          the device maker's own programs that the shell opens, and the album viewer's window
 //                          class (defaults: MakerPrograms below)
+//   PARVEL_PROGRAM_CALL_PLAN, PARVEL_PROGRAM_DEVICE_STATUS
+//                          the operator edition's call-plan and device-status programs (defaults:
+//                          OperatorPrograms below)
 
 #include <cstdint>
 #include <filesystem>
@@ -53,5 +56,13 @@ struct MakerPrograms {
 };
 // The defaults, each replaced by its variable when that is set.
 MakerPrograms MakerProgramNames();
+
+// The operator edition's own programs.
+struct OperatorPrograms {
+    std::u16string callPlan = u"\\Windows\\CallPlan.exe";
+    std::u16string deviceStatus = u"\\Windows\\DeviceStatus.exe";
+};
+// The defaults, each replaced by its variable when that is set.
+OperatorPrograms OperatorProgramNames();
 
 }  // namespace platform::settings

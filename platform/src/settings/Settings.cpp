@@ -57,12 +57,18 @@ std::uint16_t SystemLanguage() {
     return *end == '\0' && number >= 1 && number <= 65535 ? static_cast<std::uint16_t>(number) : kEnglishUnitedStates;
 }
 
+namespace {
+
+void ReplaceFromVariable(const char* name, std::u16string& value) {
+    const char* text = std::getenv(name);
+    if (text != nullptr && *text != '\0') value = Utf8ToUtf16(text);
+}
+
+}  // namespace
+
 MakerPrograms MakerProgramNames() {
     MakerPrograms programs;
-    const auto replace = [](const char* name, std::u16string& value) {
-        const char* text = std::getenv(name);
-        if (text != nullptr && *text != '\0') value = Utf8ToUtf16(text);
-    };
+    const auto replace = &ReplaceFromVariable;
     replace("PARVEL_PROGRAM_WIFI", programs.wirelessSettings);
     replace("PARVEL_PROGRAM_CAMERA", programs.camera);
     replace("PARVEL_PROGRAM_SIM_MANAGER", programs.simManager);
@@ -71,6 +77,13 @@ MakerPrograms MakerProgramNames() {
     replace("PARVEL_PROGRAM_GROUP_SENDING", programs.groupSending);
     replace("PARVEL_PROGRAM_ALBUM", programs.albumViewer);
     replace("PARVEL_ALBUM_WINDOW_CLASS", programs.albumViewerWindowClass);
+    return programs;
+}
+
+OperatorPrograms OperatorProgramNames() {
+    OperatorPrograms programs;
+    ReplaceFromVariable("PARVEL_PROGRAM_CALL_PLAN", programs.callPlan);
+    ReplaceFromVariable("PARVEL_PROGRAM_DEVICE_STATUS", programs.deviceStatus);
     return programs;
 }
 
