@@ -4,11 +4,11 @@
 namespace Parvel::Operators::Tolvane {
 
 struct ClockTypes {
-    enum Value { Analog = 0, Digital = 1, None = 2 };
+    enum Value : int { Analog = 0, Digital = 1, None = 2 };
 };
 
 struct TolvaneLocation {
-    enum Value { CallPlan = 0, DeviceStatus = 1, HomeTab = 2, MyDocuments = 3 };
+    enum Value : int { CallPlan = 0, DeviceStatus = 1, HomeTab = 2, MyDocuments = 3 };
 };
 
 }  // namespace Parvel::Operators::Tolvane
