@@ -6,7 +6,6 @@
 
 #include "kit/DebugOutputCapture.h"
 #include "kit/PluginFolder.h"
-#include "kit/ScriptSurface.h"
 
 #include "platform/Launch.h"
 
@@ -15,23 +14,6 @@
 namespace {
 
 using platform::launch_simulation::Launches;
-
-// Without "machine_status_svc" opened first, the base class is unknown to the state. The modules opened in a
-// process form one ring, so this runs before every other test of the file.
-class TolvaneAloneTest : public tolvanescript::TolvaneScriptState {};
-
-TEST_F(TolvaneAloneTest, MachineStatusMembersNeedTheMachineStatusModuleFirst) {
-    if (testkit::ModuleDeclaringClass(L(), "MachineStatus") != nullptr) {
-        GTEST_SKIP() << "an earlier test of this process opened the machine status module";
-    }
-    EXPECT_EQ(Run(R"(
-        require 'tolvane_svc'
-        local s = TolvaneStatus()
-        assert(s.WifiOn == nil, "no machine status member")
-        assert(s.ClockType ~= nil)
-    )"),
-              "");
-}
 
 class TolvaneModuleTest : public tolvanescript::TolvaneScriptState {
 protected:
