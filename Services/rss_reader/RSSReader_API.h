@@ -31,12 +31,14 @@ public:
     // Raised after each entry has been written to the target.
     tarnwell::LuaEvent<> OnEntry;
 
+    // One poll, as each tick runs it: nothing before a successful Init or when the library has no entry.
+    void Fetch();
+
 private:
     using GetEntry = int (*)(std::uint8_t* buffer);
     using GetScrollSpeed = unsigned (*)();
     using LaunchEntry = void (*)(const char* launchText);
 
-    void Fetch();
     void OnTick(tarnwell::timer*, tarnwell::LuaObjectRef);
 
     platform::HMODULE module_ = nullptr;

@@ -29,11 +29,13 @@ public:
 
     tarnwell::LuaEvent<> OnEntry;
 
+    // One poll, as each tick runs it: nothing before a successful Init or when the library has no entry.
+    void Fetch();
+
 private:
     using GetNextEntry = int (*)(std::uint8_t* record);
     using OnDetailClick = int (*)(std::uint32_t id);
 
-    void Fetch();
     void OnTick(tarnwell::timer*, tarnwell::LuaObjectRef);
 
     platform::HMODULE module_ = nullptr;
