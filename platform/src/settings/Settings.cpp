@@ -57,18 +57,12 @@ std::uint16_t SystemLanguage() {
     return *end == '\0' && number >= 1 && number <= 65535 ? static_cast<std::uint16_t>(number) : kEnglishUnitedStates;
 }
 
-namespace {
-
-void ReplaceFromVariable(const char* name, std::u16string& value) {
-    const char* text = std::getenv(name);
-    if (text != nullptr && *text != '\0') value = Utf8ToUtf16(text);
-}
-
-}  // namespace
-
 MakerPrograms MakerProgramNames() {
     MakerPrograms programs;
-    const auto replace = &ReplaceFromVariable;
+    const auto replace = [](const char* name, std::u16string& value) {
+        const char* text = std::getenv(name);
+        if (text != nullptr && *text != '\0') value = Utf8ToUtf16(text);
+    };
     replace("PARVEL_PROGRAM_WIFI", programs.wirelessSettings);
     replace("PARVEL_PROGRAM_CAMERA", programs.camera);
     replace("PARVEL_PROGRAM_SIM_MANAGER", programs.simManager);
@@ -82,8 +76,11 @@ MakerPrograms MakerProgramNames() {
 
 OperatorPrograms OperatorProgramNames() {
     OperatorPrograms programs;
-    ReplaceFromVariable("PARVEL_PROGRAM_CALL_PLAN", programs.callPlan);
-    ReplaceFromVariable("PARVEL_PROGRAM_DEVICE_STATUS", programs.deviceStatus);
+    for (auto [name, value] : {std::pair{"PARVEL_PROGRAM_CALL_PLAN", &programs.callPlan},
+                               std::pair{"PARVEL_PROGRAM_DEVICE_STATUS", &programs.deviceStatus}}) {
+        const char* text = std::getenv(name);
+        if (text != nullptr && *text != '\0') *value = Utf8ToUtf16(text);
+    }
     return programs;
 }
 
