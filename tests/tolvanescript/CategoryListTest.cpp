@@ -4,6 +4,7 @@
 
 #include "TolvaneDownloadsWrapper.h"
 #include "TolvaneScriptModule.h"
+#include "swig/MachineStatusModule.h"
 
 #include "shellscript/ListsMovie.h"
 
@@ -19,6 +20,8 @@ class CategoryListTest : public shellscript::ListsMovie {
 protected:
     void SetUp() override {
         ListsMovie::SetUp();
+        // In the shell's order: the machine status's module declares its types before this one does.
+        luaopen_machine_status_svc(L());
         luaopen_tolvane_svc(L());
         lua_settop(L(), 0);
         auto* categories = new TolvaneCategoryCollection();
