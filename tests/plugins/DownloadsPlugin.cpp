@@ -36,6 +36,7 @@ bool Answer(const std::string& call) {
     return (TheState().flags & kAnswerFalse) == 0;
 }
 
+#ifndef PLUGIN_WITHOUT_CONSTRUCTOR
 void DeletingDestructor(TolvaneDownloads* object, unsigned flags) {
     testplugin::Record("delete " + std::to_string(flags));
     --TheState().liveObjects;
@@ -43,6 +44,7 @@ void DeletingDestructor(TolvaneDownloads* object, unsigned flags) {
 }
 
 const TolvaneDownloadsTable kTable = {&DeletingDestructor};
+#endif
 
 }  // namespace
 
