@@ -8,6 +8,8 @@
 
 #include "kit/PluginFolder.h"
 
+#include "ondrel/ScriptModule.h"
+
 #include "platform/DebugOutput.h"
 #include "tarnwell/ThreadDispatcher.h"
 #include "tarnwell/lua/LuaState.h"
@@ -15,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -45,22 +48,29 @@ Phone& ThePhone() {
     return phone;
 }
 
+void Run(lua_State* L, const char* chunk) {
+    if (luaL_dostring(L, chunk) != 0) {
+        std::fprintf(stderr, "%s\n", lua_tostring(L, -1));
+        std::abort();
+    }
+}
+
 tarnwell::LuaStatePtr OpenState() {
     tarnwell::LuaStatePtr state(tarnwell::NewLuaState());
     luaL_openlibs(state.get());
+    luaopen_ondrel(state.get());
     lua_pushcfunction(state.get(), luaopen_RSSReader_svc);
     lua_call(state.get(), 0, 0);
-    if (luaL_dostring(state.get(), "seen = 0 function listener(info) seen = seen + 1 end") != 0) std::abort();
+    Run(state.get(), "seen = 0 function listener(info) seen = seen + 1 end");
     return state;
 }
 
 void BM_FetchWithItsEvent(benchmark::State& state) {
     Phone& phone = ThePhone();
     const tarnwell::LuaStatePtr lua = OpenState();
-    if (luaL_dostring(lua.get(), "reader = RSSReader_API_Drosk() assert(reader:Init()) "
-                                 "reader.onMessageInfoChange:connect(listener) reader:Start()") != 0) {
-        std::abort();
-    }
+    Run(lua.get(),
+        "reader = RSSReader_API_Drosk() assert(reader:Init()) reader.onMessageInfoChange:connect(listener) "
+        "reader:Start()");
     lua_getglobal(lua.get(), "reader");
     auto* reader = static_cast<RSSReaderBase<RSSReader_API>*>(SWIG_Lua_ToProxy(lua.get(), -1)->ptr);
     lua_pop(lua.get(), 1);
@@ -68,7 +78,7 @@ void BM_FetchWithItsEvent(benchmark::State& state) {
         phone.setEntry(phone.entry.data(), phone.entry.size());
         reader->source.Fetch();
     }
-    if (luaL_dostring(lua.get(), "reader:Stop() reader = nil collectgarbage()") != 0) std::abort();
+    Run(lua.get(), "assert(seen > 0) reader:Stop() reader = nil collectgarbage()");
 }
 BENCHMARK(BM_FetchWithItsEvent);
 

@@ -26,7 +26,11 @@ Plugin& ThePlugin() {
     return plugin;
 }
 
-void ClearJournal() { testkit::ClearPluginJournal(kLibrary); }
+// The plugin records every call; its journal is emptied after each one, on both sides alike.
+void ClearJournal() {
+    static const auto clear = testkit::PluginExport<void (*)()>(kLibrary, "TestPlugin_ClearJournal");
+    clear();
+}
 
 void BM_BoundMemberCall(benchmark::State& state) {
     ThePlugin();
