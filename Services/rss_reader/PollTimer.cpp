@@ -25,7 +25,13 @@ void PollTimer::FollowSetting() {
     ApplySetting();
 }
 
-void PollTimer::SetSeconds(unsigned seconds) { timer_.SetInterval(Seconds(std::max(seconds, kMinimumSeconds))); }
+void PollTimer::SetSeconds(unsigned seconds) {
+    const tarnwell::fixed interval = Seconds(std::max(seconds, kMinimumSeconds));
+    // Polls set the interval from their tick: restarting with the interval in force would change nothing but
+    // cost a window-timer restart on every poll.
+    if (interval == timer_.GetInterval()) return;
+    timer_.SetInterval(interval);
+}
 
 void PollTimer::ApplySetting() { SetSeconds(setting_.GetValue()); }
 

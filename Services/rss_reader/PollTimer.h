@@ -25,7 +25,8 @@ public:
 
     // When the setting exists: follows its changes and applies it now. A setting created later is not noticed.
     void FollowSetting();
-    // A new interval in seconds (at least kMinimumSeconds); a running timer restarts with it.
+    // A new interval in seconds (at least kMinimumSeconds); a running timer restarts with it. The interval in
+    // force is left running as it is.
     void SetSeconds(unsigned seconds);
 
     tarnwell::timer& timer() { return timer_; }
