@@ -11,6 +11,8 @@
 #include "MessagingService.h"
 #include "WeatherScriptModule.h"
 #include "StoreFiles.h"
+#include "TolvaneScriptModule.h"
+#include "RSSReaderScriptModule.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
@@ -72,6 +74,8 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
     Parvel::RegisterServiceScriptModule("contacts_database_svc", luaopen_contacts_database_svc);
     Parvel::RegisterServiceScriptModule("call_log_database_svc", luaopen_call_log_database_svc);
+    Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
+    Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
 }
 
 }  // namespace
