@@ -6,7 +6,7 @@
 
 #include "RSSReaderBase.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"

@@ -4,7 +4,7 @@
 
 #include "TolvaneModuleTypes.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::Operators::Tolvane::script {
 namespace {

@@ -7,7 +7,7 @@
 #include "TolvaneNavigation.h"
 #include "TolvanePhotos.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 #include "tarnwell/lua/Convert.h"
 #include "tarnwell/lua/ExceptionGuard.h"
