@@ -2,6 +2,7 @@
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
 #include "CallLogModule.h"
+#include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
 #include "ContactsModule.h"
 #include "ContactsService.h"
@@ -72,6 +73,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
     Parvel::RegisterServiceScriptModule("contacts_database_svc", luaopen_contacts_database_svc);
     Parvel::RegisterServiceScriptModule("call_log_database_svc", luaopen_call_log_database_svc);
+    Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
 }
 
 }  // namespace
