@@ -20,11 +20,14 @@ LRESULT IndexerProcedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) 
                               : DefWindowProc(hwnd, message, wParam, lParam);
 }
 
+// The class is the simulator's while it runs: a class of that name that another stand-in registered (a
+// foreign window, say) gives way, and windows already made with it keep their procedure.
 void RegisterIndexerClass() {
+    UnregisterClass(kIndexerClass, nullptr);
     WNDCLASS windowClass{};
     windowClass.lpfnWndProc = &IndexerProcedure;
     windowClass.lpszClassName = kIndexerClass;
-    RegisterClass(&windowClass);  // a second registration fails harmlessly
+    RegisterClass(&windowClass);
 }
 
 // The folders of a device path's parent, each created when missing.
@@ -75,6 +78,7 @@ AlbumIndexer::~AlbumIndexer() {
     launch_simulation::UnmapInProcessProgram(kIndexerImage);
     ReleaseMutex();
     if (window_ != nullptr) DestroyWindow(window_);
+    if (started_) UnregisterClass(kIndexerClass, nullptr);
 }
 
 bool AlbumIndexer::Start() {
