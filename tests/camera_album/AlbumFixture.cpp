@@ -18,11 +18,14 @@ std::vector<std::uint8_t> MakePicture(int width, int height, FREE_IMAGE_FORMAT f
                                       RGBQUAD mark) {
     const std::unique_ptr<FIBITMAP, Unload> bitmap(FreeImage_Allocate(width, height, 24));
     for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
+        BYTE* row = FreeImage_GetScanLine(bitmap.get(), y);
+        for (int x = 0; x < width; ++x, row += 3) {
             // The library counts rows from the bottom.
             const bool marked = x < width / 8 && (height - 1 - y) < height / 8;
-            RGBQUAD pixel = marked ? mark : colour;
-            FreeImage_SetPixelColor(bitmap.get(), static_cast<unsigned>(x), static_cast<unsigned>(y), &pixel);
+            const RGBQUAD& pixel = marked ? mark : colour;
+            row[FI_RGBA_BLUE] = pixel.rgbBlue;
+            row[FI_RGBA_GREEN] = pixel.rgbGreen;
+            row[FI_RGBA_RED] = pixel.rgbRed;
         }
     }
     const std::unique_ptr<FIMEMORY, CloseMemory> memory(FreeImage_OpenMemory());

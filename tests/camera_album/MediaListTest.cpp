@@ -9,6 +9,13 @@
 
 #include "platform/AlbumPrograms.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
 namespace albumtest {
 namespace {
 
@@ -168,6 +175,36 @@ TEST_F(MediaListTest, FailedReloadsKeepTheList) {
     std::filesystem::remove(root() / kListFile);
     EXPECT_FALSE(module.Reload());
     EXPECT_EQ(module.GetCount(), 2u);
+}
+
+TEST_F(MediaListTest, ADeadHoldersMutexIsTaken) {
+    WriteList("\\Pictures\\a.jpg\n");
+    const std::string lockFile = std::string(std::getenv("PARVEL_RUNTIME_DIR")) + "/mutex-CAMERA_ALBUM_MUTEX.lock";
+    COrvoAlbumModule module;  // makes the runtime folder and the lock file
+    int ready[2];
+    int hold[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(hold), 0);
+    const pid_t holder = ::fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        // Another process takes the mutex and keeps it until it is killed (system calls only after fork).
+        const int descriptor = ::open(lockFile.c_str(), O_RDWR);
+        const char taken = descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
+        (void)!::write(ready[1], &taken, 1);
+        char never = 0;
+        (void)!::read(hold[0], &never, 1);
+        ::_exit(0);
+    }
+    char taken = 0;
+    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+    ASSERT_EQ(taken, 'y');
+    EXPECT_FALSE(module.Reload()) << "held by the other process";
+    ::kill(holder, SIGKILL);
+    ::waitpid(holder, nullptr, 0);
+    EXPECT_TRUE(module.Reload()) << "the dead holder's lock was dropped";
+    EXPECT_EQ(module.GetCount(), 1u);
+    for (const int descriptor : {ready[0], ready[1], hold[0], hold[1]}) ::close(descriptor);
 }
 
 TEST_F(MediaListTest, ModuleWritesItsLifeToTheAlbumLog) {
