@@ -60,9 +60,9 @@ OrvoCameraAlbum::~OrvoCameraAlbum() {
     }
 }
 
-bool OrvoCameraAlbum::Init(std::uint32_t mode) {
+bool OrvoCameraAlbum::Init(std::int32_t mode) {
     LogMember(u"Init");
-    m_uMode = mode;
+    m_uMode = static_cast<std::uint32_t>(mode);
     m_AlbumModule.Reload();
     LaunchEngine();
     switch (mode) {

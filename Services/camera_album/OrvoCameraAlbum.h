@@ -40,7 +40,7 @@ public:
     // Reloads the list and chooses the mode: 0 follows "tickcount"; 1 starts the viewer in its small form
     // (unless its window exists) and follows "tickcount"; 2 starts the indexer (unless its window exists) and
     // follows "as_update". False for any other mode (the list is still reloaded). Watches accumulate.
-    bool Init(std::uint32_t mode);
+    bool Init(std::int32_t mode);
 
     std::int32_t GetImageCount() const;
     // The item's path (kept as the current path); empty for an index outside the list.

@@ -83,6 +83,8 @@ TEST_F(CameraAlbumScriptTest, MembersAnswer) {
     };
     const Case cases[] = {
         {"initialised", "false"},
+        {"album:Init(-1)", "false"},
+        {"album:Init(65536)", "false"},
         {"swig_type(album)", "Parvel::Services::CameraAlbum::OrvoCameraAlbum *"},
         {"album:GetImageCount()", "2"},
         {"album:GetImageFilePath(1)", "\\Pictures\\wide.jpg"},
