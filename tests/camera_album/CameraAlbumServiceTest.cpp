@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
 #include "platform/VideoThumbnail.h"
+#include "platform/Window.h"
 #include "platform/WallClock.h"
 #include "tarnwell/ThreadDispatcher.h"
 
@@ -116,6 +117,19 @@ TEST_F(CameraAlbumServiceTest, InitModes) {
         EXPECT_EQ(EventsPerChange(), c.events) << c.mode;
         service.reset();
     }
+}
+
+TEST_F(CameraAlbumServiceTest, TheViewerStartsOnceInItsSmallForm) {
+    album::AlbumViewer viewer;
+    Make().Init(1);
+    ASSERT_TRUE(viewer.started());
+    EXPECT_EQ(viewer.commandLine(), u"-mode:gizmo -show:mini");
+    OrvoCameraAlbum second;
+    second.Init(1);
+    EXPECT_EQ(platform::launch_simulation::Launches().size(), 1u) << "its window is there now";
+    service.reset();
+    Settle();
+    EXPECT_TRUE(platform::IsWindow(viewer.window()->hwnd())) << "the service never closes the viewer";
 }
 
 TEST_F(CameraAlbumServiceTest, EveryInitAddsAWatch) {
