@@ -2,6 +2,7 @@
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
 #include "CallLogModule.h"
+#include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
 #include "ContactsModule.h"
 #include "ContactsService.h"
@@ -9,10 +10,10 @@
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
 #include "MessagingService.h"
-#include "WeatherScriptModule.h"
+#include "RSSReaderScriptModule.h"
 #include "StoreFiles.h"
 #include "TolvaneScriptModule.h"
-#include "RSSReaderScriptModule.h"
+#include "WeatherScriptModule.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
@@ -76,6 +77,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("call_log_database_svc", luaopen_call_log_database_svc);
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
+    Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
 }
 
 }  // namespace
