@@ -7,7 +7,7 @@
 
 #include "OrvoCameraAlbum.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::cameraalbumscript {
 namespace {
