@@ -119,7 +119,7 @@ int ClassMemberGet(lua_State* L) {
         if (own) {
             lua_pushvalue(L, 2);
             lua_rawget(L, lua_upvalueindex(1));
-            if (lua_iscfunction(L, -1)) {
+            if (const lua_CFunction getter = lua_tocfunction(L, -1)) {
                 if (lua_getupvalue(L, -1, 1) != nullptr) {
                     // A closure needs a frame of its own to reach its upvalues.
                     lua_pop(L, 1);
@@ -129,7 +129,6 @@ int ClassMemberGet(lua_State* L) {
                 }
                 // The getter runs in this frame as it would in a call of its own: the proxy its only argument,
                 // a full minimum stack, and its first result (nil for none) the answer.
-                const lua_CFunction getter = lua_tocfunction(L, -1);
                 lua_settop(L, 1);
                 lua_checkstack(L, LUA_MINSTACK);
                 const int results = getter(L);
