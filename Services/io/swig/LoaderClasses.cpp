@@ -1,6 +1,7 @@
 // AsyncImageLoader and MusicAsyncImageLoader: the same seven members over their own BeginLoadFile.
 
 #include "Classes.h"
+#include "Immutable.h"
 #include "LoaderImage.h"
 #include "TaskRelease.h"
 
@@ -46,8 +47,8 @@ struct LoaderMembers {
         {"SetUseImagingFactory", Method<&Loader::SetUseImagingFactory>},
         {nullptr, nullptr}};
     static inline const swig_lua_attribute attributes[] = {
-        {"Image", Function<&ImageOf<Loader>>, nullptr},
-        {"TextureCoords", Method<&Loader::GetTextureCoords>, nullptr},
+        {"Image", Function<&ImageOf<Loader>>, &RaiseImmutable},
+        {"TextureCoords", Method<&Loader::GetTextureCoords>, &RaiseImmutable},
         {"UseImagingFactory", Method<&Loader::GetUseImagingFactory>, Method<&Loader::SetUseImagingFactory>},
         {nullptr, nullptr, nullptr}};
 };

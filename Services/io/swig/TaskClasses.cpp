@@ -1,6 +1,7 @@
 // AsyncTask, the base of the loaders, and the two enumerations (scripts see only their constants).
 
 #include "Classes.h"
+#include "Immutable.h"
 #include "TaskRelease.h"
 
 #include "AsyncTask.h"
@@ -20,7 +21,7 @@ const swig_lua_method AsyncTask_methods[] = {{"Cancel", Method<&AsyncTask::Cance
                                              {nullptr, nullptr}};
 const swig_lua_attribute AsyncTask_attributes[] = {
     {"Priority", Method<&AsyncTask::GetPriority>, Method<&AsyncTask::SetPriority>},
-    EventAttribute<&AsyncTask::OnComplete>("OnComplete"),
+    {"OnComplete", EventAttribute<&AsyncTask::OnComplete>("OnComplete").getmethod, &RaiseImmutable},
     {nullptr, nullptr, nullptr}};
 
 }  // namespace
