@@ -86,9 +86,8 @@ TEST_F(IoScriptTest, TheLoaderHandsScriptsItsPictureAndItselfAsItsOwnClass) {
     EXPECT_EQ(Eval("swig_type(done.task)"), "Parvel::IO::AsyncImageLoader *");
     EXPECT_EQ(Eval("swig_equals(done.task, loader)"), "true");
     EXPECT_EQ(Eval("loader.Image.Width .. 'x' .. loader:GetImage().Height"), "512x256");
-    // 300/512 and 200/256 in 16.16, truncated.
-    EXPECT_EQ(Eval("loader.TextureCoords.width == 38400 / 65536 and loader.TextureCoords.height == 51200 / 65536"),
-              "true");
+    // 300/512 and 200/256 in 16.16 (38400 and 51200), as the shortest decimals that read back as them.
+    EXPECT_EQ(Eval("loader.TextureCoords.width .. ' ' .. loader.TextureCoords.height"), "0.58594 0.78125");
     // The task given to the listener is a reference of its own: it outlives the script's loader.
     ASSERT_EQ(Run("loader = nil collectgarbage() collectgarbage()"), "");
     EXPECT_EQ(Eval("done.task:IsRunning()"), "false");
