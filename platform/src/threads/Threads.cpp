@@ -17,12 +17,14 @@
 namespace platform {
 namespace {
 
-// A level below normal as a niceness: each level one step further from the scheduler's favour. Levels at or
-// above normal leave the host's priority as it is.
+// A level below normal as a niceness: each level one step further from the scheduler's favour than the process.
+// Levels at or above normal leave the host's priority as it is.
 void ApplyLowering(pid_t thread, int level) {
     if (thread == 0 || level <= kThreadPriorityNormal) return;
+    constexpr int kNicest = 19;
+    const int niceness = std::min(::getpriority(PRIO_PROCESS, 0) + level - kThreadPriorityNormal, kNicest);
     // Advisory: a host that refuses keeps the thread at its priority.
-    [[maybe_unused]] const int ignored = ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), level - kThreadPriorityNormal);
+    [[maybe_unused]] const int ignored = ::setpriority(PRIO_PROCESS, static_cast<id_t>(thread), niceness);
 }
 
 // What the host thread and its handle share: the thread may outlive a handle that detached it.
