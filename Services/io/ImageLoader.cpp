@@ -126,16 +126,14 @@ ImageLoader& ImageLoader::Instance() {
 
 void ImageLoader::ShutdownInstance() { Instance().Shutdown(); }
 
-bool ImageLoader::StartThreads() {
+void ImageLoader::StartThreads() {
     for (int index = 0; index < threadCount_; ++index) {
         std::unique_ptr<platform::Thread> thread =
             platform::CurrentThreadLauncher().CreateSuspended([shared = shared_] { Serve(shared); });
-        // A thread that cannot be made or resumed leaves the others to serve the queue.
         if (!thread) continue;
         thread->SetPriority(kThreadPriority);
         if (thread->Resume()) threads_.push_back(std::move(thread));
     }
-    return !threads_.empty();
 }
 
 bool ImageLoader::Queue(AsyncImageLoader& loader, DecodeRequest request) {

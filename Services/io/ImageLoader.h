@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace Parvel::IO {
@@ -59,7 +58,8 @@ public:
     struct Shared;
 
 private:
-    bool StartThreads();
+    // Starts the loader threads; one that cannot be made or resumed leaves the others to serve the queue.
+    void StartThreads();
     // The loop of each loader thread.
     static void Serve(const std::shared_ptr<Shared>& shared);
 
