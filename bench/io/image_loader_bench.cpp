@@ -133,14 +133,18 @@ void BM_AsyncImageLoader(benchmark::State& state) {
 }
 BENCHMARK(BM_AsyncImageLoader)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The engine pads only pictures of at most 512 a side: for these 640 x 480 pictures ResizeForTexture refuses and
+// the bare threads do no texture work at all. The second form scales them to their texture size instead, as the
+// loader's pictures are (fitted into 512 x 512, then padded).
 void BM_TwoBareThreads(benchmark::State& state) {
     WritePictures();
+    const bool rescale = state.range(0) != 0;
     for (auto _ : state) {
-        auto work = [](int first) {
+        auto work = [rescale](int first) {
             for (int index = first; index < kPictures; index += 2) {
                 boost::intrusive_ptr<ondrel::Image> image(new ondrel::Image);
                 if (image->LoadFile(Bstrlib::BString(PicturePath(index).c_str()))) {
-                    benchmark::DoNotOptimize(image->ResizeForTexture());
+                    benchmark::DoNotOptimize(rescale ? image->RescaleForTexture() : image->ResizeForTexture());
                 }
             }
         };
@@ -151,6 +155,6 @@ void BM_TwoBareThreads(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kPictures);
 }
-BENCHMARK(BM_TwoBareThreads)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TwoBareThreads)->ArgName("rescale")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
