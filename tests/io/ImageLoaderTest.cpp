@@ -80,9 +80,8 @@ TEST_F(ImageLoaderTest, RefusedWhileQueuedOrDecodingAcceptedOnceDecoded) {
     EXPECT_FALSE(loader->BeginLoadFile(u"\\b.png"));  // decoding
     EXPECT_FALSE(loader->IsRunning());                // the loader threads do the work
     decoder_.gate.Release();
-    PumpUntil([&] { return images.RequestIdOf(*loader) == 0; });
-    // Decoded: a new request is accepted before or after the completion has run.
-    ASSERT_EQ(loader.widths, std::vector<int>{2});
+    while (images.RequestIdOf(*loader) != 0) std::this_thread::yield();
+    // Decoded: a new request is accepted whether or not the completion has run yet.
     ASSERT_TRUE(loader->BeginLoadFile(u"\\c.png"));
     decoder_.gate.Release();
     PumpUntil([&] { return loader.widths.size() == 2; });
