@@ -12,6 +12,7 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <atomic>
 #include <cstdint>
 
 namespace Parvel::IO {
@@ -46,7 +47,8 @@ private:
     void OnLoadComplete(DecodedPicture picture);
 
     ImageLoader& m_Loader;
-    std::uint64_t m_RequestId = 0;  // guarded by the image loader's lock
+    // Changed under the image loader's lock; atomic because a thread detached at a shutdown may still clear it.
+    std::atomic<std::uint64_t> m_RequestId{0};
     bool m_UseImagingFactory = false;
     boost::intrusive_ptr<ondrel::Image> m_Image;
     ondrel::RectF m_TextureCoords{};

@@ -95,11 +95,12 @@ void ImageLoader::Serve(const std::shared_ptr<Shared>& shared) {
             const auto entry = shared->inProgress.find(record.id);
             cancelled = entry != shared->inProgress.end() && entry->second;
             if (entry != shared->inProgress.end()) shared->inProgress.erase(entry);
-            if (record.loader->m_RequestId == record.id) record.loader->m_RequestId = 0;
+            if (record.loader->m_RequestId.load() == record.id) record.loader->m_RequestId.store(0);
             stopped = shared->stop;
         }
-        CThreadDispatcher* dispatcher =
-            decoded && !cancelled && !stopped ? CThreadDispatcher::FindMainDispatcher() : nullptr;
+        // After the shutdown the UI thread's dispatcher may be gone: nothing is handed to it any more.
+        if (stopped) continue;
+        CThreadDispatcher* dispatcher = decoded && !cancelled ? CThreadDispatcher::FindMainDispatcher() : nullptr;
         if (dispatcher == nullptr) {
             DropOnUiThread(std::move(record.loader));
             continue;
@@ -141,15 +142,12 @@ bool ImageLoader::Queue(AsyncImageLoader& loader, DecodeRequest request) {
     {
         std::lock_guard<std::mutex> lock(shared_->mutex);
         if (shared_->stop) return false;
-        std::uint64_t& current = loader.m_RequestId;
+        const std::uint64_t current = loader.m_RequestId.load();
         if (current != 0 && IsActiveLocked(*shared_, current)) return false;
-        if (current != 0) {
-            CancelLocked(*shared_, current);
-            current = 0;
-        }
+        if (current != 0) CancelLocked(*shared_, current);
         const std::uint64_t id = shared_->nextId++;
         shared_->pending.push_back(PendingRequest{id, false, LoaderReference(&loader), std::move(request)});
-        current = id;
+        loader.m_RequestId.store(id);
         first = !std::exchange(shared_->started, true);
         shared_->work.notify_one();
     }
@@ -170,7 +168,7 @@ void ImageLoader::Cancel(std::uint64_t id) {
 
 std::uint64_t ImageLoader::RequestIdOf(const AsyncImageLoader& loader) const {
     std::lock_guard<std::mutex> lock(shared_->mutex);
-    return loader.m_RequestId;
+    return loader.m_RequestId.load();
 }
 
 void ImageLoader::Shutdown(std::chrono::milliseconds deadline) {
@@ -187,6 +185,14 @@ void ImageLoader::Shutdown(std::chrono::milliseconds deadline) {
         platform::OutputDebugString(u"ImageLoader: a loader thread did not end by the shutdown deadline and runs on\n");
     }
     threads_.clear();
+    // A thread left running keeps the stopped state; a later request starts new threads on a fresh one, and
+    // its ids go on counting.
+    auto fresh = std::make_shared<Shared>(shared_->decoder);
+    {
+        std::lock_guard<std::mutex> lock(shared_->mutex);
+        fresh->nextId = shared_->nextId;
+    }
+    shared_ = std::move(fresh);
 }
 
 }  // namespace Parvel::IO

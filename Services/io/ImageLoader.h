@@ -5,8 +5,8 @@
 //
 // The threads start with the first request and stop in Shutdown (the application's shutdown, and the process's
 // exit): the stop flag is raised, each thread is given the deadline to end and then detached and logged. A
-// detached thread keeps what it shares with the loader, never posts a completion, and hands its reference of the
-// loader to the UI thread to drop.
+// detached thread keeps what it shared with the loader, posts nothing and drops its reference of the loader
+// itself. A request after Shutdown starts new threads.
 
 #include "Decode.h"
 
@@ -42,8 +42,7 @@ public:
     static void ShutdownInstance();
 
     // Queues a request of `loader` unless its previous request is still queued or decoding (false). A request
-    // that is no longer active is cancelled first. Starts the threads with the first request; false after
-    // Shutdown. UI thread.
+    // that is no longer active is cancelled first. Starts the threads with the first request. UI thread.
     bool Queue(AsyncImageLoader& loader, DecodeRequest request);
     // Whether the request is queued or decoding and not cancelled.
     bool IsActive(std::uint64_t id) const;

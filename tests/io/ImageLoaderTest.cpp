@@ -188,11 +188,13 @@ TEST_F(ImageLoaderTest, ShutdownWithABlockedDecodeEndsAtItsDeadline) {
     }
     EXPECT_NE(output.utf8().find("ImageLoader: a loader thread did not end by the shutdown deadline"),
               std::string::npos);
-    EXPECT_FALSE(loader->BeginLoadFile(u"\\later"));  // shut down
-    // The detached thread finishes its decode, posts nothing and hands its reference back to this thread.
+    // The detached thread finishes its decode, posts nothing and drops its reference itself.
     decoder_.gate.Open();
     PumpUntil([&] { return loader->GetReferenceCount() == 1; });
     EXPECT_EQ(loader->GetImage()->GetWidth(), 0);
+    // A later request starts new threads.
+    ASSERT_TRUE(loader->BeginLoadFile(u"\\later"));
+    PumpUntil([&] { return loader->GetImage()->GetWidth() != 0; });
     images.reset();
 }
 

@@ -4,6 +4,7 @@
 
 #include "../io/IoFixture.h"
 
+#include "ImageLoader.h"
 #include "IoScriptModule.h"
 
 #include "ondrel/ScriptModule.h"
@@ -31,6 +32,8 @@ protected:
     void TearDown() override {
         Collect();
         state_.reset();
+        // The process's loader threads end before this test's UI thread does (a later test starts new ones).
+        Parvel::IO::ImageLoader::ShutdownInstance();
         ui_.Pump();
         IoTest::TearDown();
     }

@@ -4,6 +4,7 @@
 #include "IoScriptFixture.h"
 
 #include "kit/DebugOutputCapture.h"
+#include "kit/ManualThreadLauncher.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
 
@@ -35,6 +36,10 @@ TEST_F(SurfaceTest, EveryMemberTakesAwkwardArguments) {
     ASSERT_NE(module, nullptr);
     const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
     const testkit::DebugOutputCapture quiet;  // the file operations' own lines
+    // The image loader's threads are the host's (a request starts them); task threads run here, on this
+    // thread, after the sweep (or when a Cancel joins them), so none outlives the test.
+    ASSERT_EQ(Run("AsyncImageLoader():BeginLoadFile('\\\\none.png')"), "");
+    testkit::ManualThreadLauncher launcher;
     ASSERT_EQ(Run("sweepSettings = { makers = { AsyncTask = MusicAsyncImageLoader }, "
                   "other = function(class) return Vector3() end }"),
               "");
@@ -42,6 +47,8 @@ TEST_F(SurfaceTest, EveryMemberTakesAwkwardArguments) {
     EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
               "");
     lua_settop(L(), 0);
+    while (launcher.RunNext()) ui_.Pump();
+    ui_.Pump();
     Collect();
 }
 
