@@ -7,6 +7,7 @@
 #include "ContactsModule.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "IoScriptModule.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
 #include "MessagingService.h"
@@ -73,6 +74,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
     Parvel::RegisterServiceScriptModule("weather_svc", luaopen_weather_svc);
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
+    Parvel::RegisterServiceScriptModule("io_svc", luaopen_io_svc);
     Parvel::RegisterServiceScriptModule("contacts_database_svc", luaopen_contacts_database_svc);
     Parvel::RegisterServiceScriptModule("call_log_database_svc", luaopen_call_log_database_svc);
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
@@ -104,6 +106,7 @@ int main(int argc, char** argv) {
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
         Parvel::Services::Melvane::ReleaseMusicService();
+        Parvel::IO::ReleaseIoService();
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();
