@@ -5,7 +5,7 @@
 
 #include "AsyncImageFactoryLoader.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::IO::script {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "FileOperation.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::IO::script {
 namespace {

@@ -8,7 +8,7 @@
 #include "AsyncImageLoader.h"
 #include "MusicAsyncImageLoader.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::IO::script {
 namespace {

@@ -7,7 +7,7 @@
 #include "AsyncTask.h"
 #include "EncoderType.h"
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::IO::script {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Tasks are counted: every proxy of one holds a reference, and collecting the proxy releases it.
 
-#include "Conventions.h"
+#include "Parvel/script/Conventions.h"
 
 #include "AsyncTask.h"
 
