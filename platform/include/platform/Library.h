@@ -20,6 +20,11 @@ HMODULE LoadLibrary(const char16_t* name);
 // False (last error ERROR_INVALID_HANDLE) for a handle that LoadLibrary did not give, null included.
 BOOL FreeLibrary(HMODULE module);
 
+using FARPROC = void (*)();
+// An exported function of a loaded library; null (last error ERROR_INVALID_HANDLE) for a handle that LoadLibrary
+// did not give, null included.
+FARPROC GetProcAddress(HMODULE module, const char* name);
+
 namespace library_simulation {
 
 // `load "<name>"` and "free <handle>" ("free null" for a null handle), oldest first.

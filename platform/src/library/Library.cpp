@@ -26,6 +26,11 @@ BOOL FreeLibrary(HMODULE module) {
     return 0;
 }
 
+FARPROC GetProcAddress(HMODULE /*module*/, const char* /*name*/) {
+    SetLastError(static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    return nullptr;
+}
+
 namespace library_simulation {
 
 std::vector<std::u16string> Calls() { return platform::Calls().Calls(); }
