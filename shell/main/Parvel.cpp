@@ -8,6 +8,7 @@
 #include "ForecastCache.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
+#include "MessagingScriptModule.h"
 #include "MessagingService.h"
 #include "WeatherScriptModule.h"
 #include "StoreFiles.h"
@@ -72,6 +73,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
     Parvel::RegisterServiceScriptModule("contacts_database_svc", luaopen_contacts_database_svc);
     Parvel::RegisterServiceScriptModule("call_log_database_svc", luaopen_call_log_database_svc);
+    Parvel::RegisterServiceScriptModule("messaging_svc", luaopen_messaging_svc);
 }
 
 }  // namespace
