@@ -66,7 +66,7 @@ TEST_F(MessagingListsTest, AQueryResultFillsAListViewAndFollowsTheStore) {
               "");
     Deliver(store_sim::Inbox(sms), Text(u"+4633333", u"third", 30));
     Settle();
-    ASSERT_EQ(Run("step(2) eq(shown:GetCount(), 3) eq(shown:GetData(2):GetSubject(), 'third')"), "");
+    ASSERT_EQ(Run("step(2) eq(shown:GetData(2):GetSubject(), 'third') eq(table.concat(created, ','), 'first,second,third')"), "");
     store_sim::DeleteMessage(first);
     Settle();
     EXPECT_EQ(Run(R"(

@@ -22,13 +22,23 @@
 namespace messagingscript {
 namespace {
 
-// The globals of a state with the standard libraries, the engine's module and the core module.
-std::set<std::string> CoreGlobals() {
+// The functions (constructors among them) that opening the module adds to a state with the engine's and the
+// core module.
+std::vector<std::string> ModuleFunctions() {
     const tarnwell::LuaStatePtr state(tarnwell::NewLuaState());
-    luaL_openlibs(state.get());
-    luaopen_ondrel(state.get());
-    luaopen_shell(state.get());
-    return testkit::GlobalNames(state.get());
+    lua_State* L = state.get();
+    luaL_openlibs(L);
+    luaopen_ondrel(L);
+    luaopen_shell(L);
+    const std::set<std::string> base = testkit::GlobalNames(L);
+    luaopen_messaging_svc(L);
+    std::vector<std::string> functions;
+    for (const std::string& name : testkit::GlobalNames(L)) {
+        lua_getglobal(L, name.c_str());
+        if (base.count(name) == 0 && lua_isfunction(L, -1)) functions.push_back(name);
+        lua_pop(L, 1);
+    }
+    return functions;
 }
 
 using SurfaceTest = MessagingMovie;
@@ -93,13 +103,7 @@ TEST_F(SurfaceTest, EveryMemberAndFunctionTakesAwkwardArguments) {
     const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "MailDatabase");
     ASSERT_NE(module, nullptr);
     const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
-    const std::set<std::string> base = CoreGlobals();
-    std::vector<std::string> functions;
-    for (const std::string& name : testkit::GlobalNames(L())) {
-        lua_getglobal(L(), name.c_str());
-        if (base.count(name) == 0 && lua_iscfunction(L(), -1)) functions.push_back(name);
-        lua_pop(L(), 1);
-    }
+    const std::vector<std::string> functions = ModuleFunctions();
     ASSERT_FALSE(functions.empty());
     const testkit::DebugOutputCapture quiet;  // the actions' own debug lines
     ASSERT_EQ(luaL_loadbuffer(L(), kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
@@ -115,29 +119,22 @@ TEST_F(SurfaceTest, EveryMemberAndFunctionTakesAwkwardArguments) {
     Settle();
 }
 
-// Opened first in a process, the module finds no class for the query interfaces, so a condition made by its
-// constructor has no SetCondition; a state that opens the core module first resolves them. Class records are
-// the process's, so this runs in a process of its own.
-void OpenWithAndWithoutTheCoreModule() {
+// Opened first in a process, before the core module, the module finds no class for the query interfaces, so a
+// condition made by its constructor has no SetCondition (TheQueryObjectsAnswerThroughTheCoreModulesBases shows
+// the other order). Class records are the process's, so this runs in a process of its own.
+void OpenBeforeTheCoreModule() {
     const tarnwell::LuaStatePtr alone(tarnwell::NewLuaState());
     luaL_openlibs(alone.get());
     luaopen_messaging_svc(alone.get());
-    const bool missing = luaL_dostring(alone.get(), "return MailWhereCondition().SetCondition == nil") == 0 &&
+    const bool missing = luaL_dostring(alone.get(), "return MailWhereCondition().SetCondition == nil and "
+                                                    "MailSortBy().SORTBY == nil") == 0 &&
                          lua_toboolean(alone.get(), -1) != 0;
-    const tarnwell::LuaStatePtr full(tarnwell::NewLuaState());
-    luaL_openlibs(full.get());
-    luaopen_ondrel(full.get());
-    luaopen_shell(full.get());
-    luaopen_messaging_svc(full.get());
-    const bool found = luaL_dostring(full.get(), "return type(MailWhereCondition().SetCondition) == 'function' and "
-                                                 "type(MailSortBy().SORTBY) == 'function'") == 0 &&
-                       lua_toboolean(full.get(), -1) != 0;
-    std::_Exit(missing && found ? 0 : 1);
+    std::_Exit(missing ? 0 : 1);
 }
 
-TEST(MessagingModuleBases, ResolveOnlyAgainstModulesOpenedBefore) {
+TEST(MessagingModuleBases, StayUnresolvedWhenTheCoreModuleComesLater) {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    EXPECT_EXIT(OpenWithAndWithoutTheCoreModule(), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(OpenBeforeTheCoreModule(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

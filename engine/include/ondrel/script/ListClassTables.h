@@ -80,6 +80,9 @@ void PushItemCell(lua_State* L, std::shared_ptr<T> cell) {
     proxy->own = 1;
     proxy->release = &Cell::Delete;
     proxy->releaseArg = holder.release();
+    // The cell keeps the item alive on its own: the handle does not die with an owner that has a life token (a
+    // generator), and its release runs whenever it is collected.
+    SWIG_Lua_SetLife(proxy, nullptr);
 }
 
 // Records that their collections hold through std::shared_ptr and that know it (enable_shared_from_this): a
