@@ -66,7 +66,9 @@ TEST_F(MessagingListsTest, AQueryResultFillsAListViewAndFollowsTheStore) {
               "");
     Deliver(store_sim::Inbox(sms), Text(u"+4633333", u"third", 30));
     Settle();
-    ASSERT_EQ(Run("step(2) eq(shown:GetData(2):GetSubject(), 'third') eq(table.concat(created, ','), 'first,second,third')"), "");
+    ASSERT_EQ(Run("step(2) eq(shown:GetData(2):GetSubject(), 'third') "
+                  "eq(table.concat(created, ','), 'first,second,third')"),
+              "");
     store_sim::DeleteMessage(first);
     Settle();
     EXPECT_EQ(Run(R"(
@@ -148,10 +150,11 @@ TEST_F(MessagingListsTest, HeaderComponentFormsAndGroupAnswers) {
         end
     )"),
               "");
-    EXPECT_TRUE(FailsWith("SequentialLibraryGeneratorIThreadedMessage(conversation, movie, 'home', 3)"
-                          ":SetHeaderComponent(movie, 'home')",
-                          "No matching function for overloaded "
-                          "'SequentialLibraryGeneratorIThreadedMessage_SetHeaderComponent'"));
+    EXPECT_TRUE(
+        FailsWith("SequentialLibraryGeneratorIThreadedMessage(conversation, movie, 'home', 3)"
+                  ":SetHeaderComponent(movie, 'home')",
+                  "No matching function for overloaded "
+                  "'SequentialLibraryGeneratorIThreadedMessage_SetHeaderComponent'"));
 }
 
 TEST_F(MessagingListsTest, TheGroupFunctionComparesPlainCopiesOfNeighbours) {

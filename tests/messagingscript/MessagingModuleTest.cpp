@@ -183,8 +183,10 @@ TEST_F(MessagingModuleTest, TheSignaturePropertyNeedsBothStoreProperties) {
         bool setForward;
         const char* expected;
     };
-    const Case cases[] = {{true, true, true, true, "true"},    {true, false, true, true, "false"},
-                          {true, true, true, false, "false"},  {false, true, false, true, "false"},
+    const Case cases[] = {{true, true, true, true, "true"},
+                          {true, false, true, true, "false"},
+                          {true, true, true, false, "false"},
+                          {false, true, false, true, "false"},
                           {false, false, false, false, "false"}};
     for (const Case& c : cases) {
         const mapi::EntryId store = store_sim::AddStore(u"Signed", u"IMAP4");

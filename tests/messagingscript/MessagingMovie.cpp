@@ -123,8 +123,7 @@ std::string MessagingMovie::Run(const std::string& chunk) {
         result.compare(result.size() - message.size(), message.size(), message) == 0) {
         return ::testing::AssertionSuccess();
     }
-    return ::testing::AssertionFailure() << "the chunk gave \"" << result << "\", not the error \"" << message
-                                         << "\"";
+    return ::testing::AssertionFailure() << "the chunk gave \"" << result << "\", not the error \"" << message << "\"";
 }
 
 store_sim::MessageSpec MessagingMovie::Text(const char16_t* address, const char16_t* text, std::uint64_t seconds) {

@@ -89,7 +89,9 @@ return {
         LibraryGeneratorMailAccount = accountGenerator,
         SequentialItemGeneratorBaseIThreadedMessage = entryGenerator,
         SequentialLibraryGeneratorIThreadedMessage = entryGenerator,
-        LUASequentialGeneratorIThreadedMessage = function() return LUASequentialGeneratorIThreadedMessage(conversation) end,
+        LUASequentialGeneratorIThreadedMessage = function()
+            return LUASequentialGeneratorIThreadedMessage(conversation)
+        end,
     },
     other = function(class) return class == "MessageID" and MailSortBy() or MessageID() end,
 }
@@ -126,8 +128,9 @@ void OpenBeforeTheCoreModule() {
     const tarnwell::LuaStatePtr alone(tarnwell::NewLuaState());
     luaL_openlibs(alone.get());
     luaopen_messaging_svc(alone.get());
-    const bool missing = luaL_dostring(alone.get(), "return MailWhereCondition().SetCondition == nil and "
-                                                    "MailSortBy().SORTBY == nil") == 0 &&
+    const bool missing = luaL_dostring(alone.get(),
+                                       "return MailWhereCondition().SetCondition == nil and "
+                                       "MailSortBy().SORTBY == nil") == 0 &&
                          lua_toboolean(alone.get(), -1) != 0;
     std::_Exit(missing ? 0 : 1);
 }

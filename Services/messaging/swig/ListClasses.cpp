@@ -56,7 +56,7 @@ swig_lua_class LibraryGeneratorMailMessage_class =
 swig_lua_class SequentialItemGeneratorBaseIThreadedMessage_class =
     SequentialGeneratorClass<IThreadedMessage>("SequentialItemGeneratorBaseIThreadedMessage");
 swig_lua_class SequentialLibraryGeneratorIThreadedMessage_class =
-    SequentialLibraryGeneratorClass<IThreadedMessage, kSetHeaderComponent>(
-        "SequentialLibraryGeneratorIThreadedMessage", kEntryGeneratorBases);
+    SequentialLibraryGeneratorClass<IThreadedMessage, kSetHeaderComponent>("SequentialLibraryGeneratorIThreadedMessage",
+                                                                           kEntryGeneratorBases);
 
 }  // namespace Parvel::database::script

@@ -29,10 +29,15 @@ Ulong GetSize(MailMessage& message) { return Ulong{message.GetSize()}; }
 // platform's messaging screen shows it. Its answer is not looked at.
 void ShowMessageInShell(MailMessage& message) {
     switch (message.GetMessageType()) {
-        case MessageType::Email: Services::Shell::OnNavigateTo.Invoke(Services::ShellLocation_EmailReadMessage); break;
-        case MessageType::SMS: Services::Shell::OnNavigateTo.Invoke(Services::ShellLocation_MessagingReadMessage); break;
+        case MessageType::Email:
+            Services::Shell::OnNavigateTo.Invoke(Services::ShellLocation_EmailReadMessage);
+            break;
+        case MessageType::SMS:
+            Services::Shell::OnNavigateTo.Invoke(Services::ShellLocation_MessagingReadMessage);
+            break;
         case MessageType::MMS:
-        case MessageType::Other: break;
+        case MessageType::Other:
+            break;
     }
     const MessageID& id = message.GetID();
     platform::mapi::MailDisplayMessage(id.GetData(), id.GetSize());
@@ -55,34 +60,36 @@ bool CanForwardMultimedia() {
 
 bool Forwardable(MailMessage& message) {
     switch (message.GetMessageType()) {
-        case MessageType::SMS: return true;
-        case MessageType::MMS: return CanForwardMultimedia();
+        case MessageType::SMS:
+            return true;
+        case MessageType::MMS:
+            return CanForwardMultimedia();
         case MessageType::Email:
-        case MessageType::Other: return false;
+        case MessageType::Other:
+            return false;
     }
     return false;
 }
 
-const swig_lua_method MailMessage_methods[] = {
-    {"GetMessageType", Method<&MailMessage::GetMessageType>},
-    {"GetSender", Method<&MailMessage::GetSender>},
-    {"GetSenderAddress", Method<&MailMessage::GetSenderAddress>},
-    {"GetReceiver", Method<&MailMessage::GetReceiver>},
-    {"GetSubject", Method<&MailMessage::GetSubject>},
-    {"GetBody", Method<&MailMessage::GetBody>},
-    {"IsBodyPlainText", Method<&MailMessage::IsBodyPlainText>},
-    {"IsBodyHTML", Method<&MailMessage::IsBodyHTML>},
-    {"GetTimeReceived", Function<&GetTimeReceived>},
-    {"GetSize", Function<&GetSize>},
-    {"ShowMessageInShell", Function<&ShowMessageInShell>},
-    {"GetID", Method<&MailMessage::GetID, Dependent>},
-    {"Forwardable", Function<&Forwardable>},
-    {"Forward", Method<&MailMessage::Forward>},
-    {"ReplyBySMS", Method<&MailMessage::ReplyBySMS>},
-    {"ReplyByMMS", Method<&MailMessage::ReplyByMMS>},
-    {"GetUnread", Method<&MailMessage::GetUnread>},
-    {"SetUnread", Method<&MailMessage::SetUnread>},
-    {nullptr, nullptr}};
+const swig_lua_method MailMessage_methods[] = {{"GetMessageType", Method<&MailMessage::GetMessageType>},
+                                               {"GetSender", Method<&MailMessage::GetSender>},
+                                               {"GetSenderAddress", Method<&MailMessage::GetSenderAddress>},
+                                               {"GetReceiver", Method<&MailMessage::GetReceiver>},
+                                               {"GetSubject", Method<&MailMessage::GetSubject>},
+                                               {"GetBody", Method<&MailMessage::GetBody>},
+                                               {"IsBodyPlainText", Method<&MailMessage::IsBodyPlainText>},
+                                               {"IsBodyHTML", Method<&MailMessage::IsBodyHTML>},
+                                               {"GetTimeReceived", Function<&GetTimeReceived>},
+                                               {"GetSize", Function<&GetSize>},
+                                               {"ShowMessageInShell", Function<&ShowMessageInShell>},
+                                               {"GetID", Method<&MailMessage::GetID, Dependent>},
+                                               {"Forwardable", Function<&Forwardable>},
+                                               {"Forward", Method<&MailMessage::Forward>},
+                                               {"ReplyBySMS", Method<&MailMessage::ReplyBySMS>},
+                                               {"ReplyByMMS", Method<&MailMessage::ReplyByMMS>},
+                                               {"GetUnread", Method<&MailMessage::GetUnread>},
+                                               {"SetUnread", Method<&MailMessage::SetUnread>},
+                                               {nullptr, nullptr}};
 const swig_lua_attribute MailMessage_attributes[] = {
     {"Unread", Method<&MailMessage::GetUnread>, Method<&MailMessage::SetUnread>}, {nullptr, nullptr, nullptr}};
 
@@ -94,14 +101,13 @@ const swig_lua_method MailAccount_methods[] = {{"GetAccountName", Method<&MailAc
 
 // ---- IThreadedMessage -----------------------------------------------------------------------------------
 
-const swig_lua_method IThreadedMessage_methods[] = {
-    {"GetMessageType", Method<&IThreadedMessage::GetMessageType>},
-    {"GetReceivedTime", Method<&IThreadedMessage::GetReceivedTime>},
-    {"GetSender", Method<&IThreadedMessage::GetSender>},
-    {"GetReceiver", Method<&IThreadedMessage::GetReceiver>},
-    {"GetMessageBody", Method<&IThreadedMessage::GetMessageBody>},
-    {"GetMessageID", Method<&IThreadedMessage::GetMessageID>},
-    {nullptr, nullptr}};
+const swig_lua_method IThreadedMessage_methods[] = {{"GetMessageType", Method<&IThreadedMessage::GetMessageType>},
+                                                    {"GetReceivedTime", Method<&IThreadedMessage::GetReceivedTime>},
+                                                    {"GetSender", Method<&IThreadedMessage::GetSender>},
+                                                    {"GetReceiver", Method<&IThreadedMessage::GetReceiver>},
+                                                    {"GetMessageBody", Method<&IThreadedMessage::GetMessageBody>},
+                                                    {"GetMessageID", Method<&IThreadedMessage::GetMessageID>},
+                                                    {nullptr, nullptr}};
 
 // ---- MessageThreader ------------------------------------------------------------------------------------
 
@@ -127,15 +133,21 @@ const char* MessageThreader_base_names[] = {"ICollection< Parvel::database::IThr
 }  // namespace
 
 // Records are never the script's own through these classes: handles of them share or borrow the record.
-swig_lua_class MailMessage_class = {"MailMessage", &TypeSlot<MailMessage>, nullptr,     nullptr,
-                                    MailMessage_methods, MailMessage_attributes, kNoBases, kNoBaseNames,
-                                    nullptr};
-swig_lua_class MailAccount_class = {"MailAccount", &TypeSlot<MailAccount>, nullptr,      Destructor<MailAccount>,
-                                    MailAccount_methods, kNoAttributes,    kNoBases,     kNoBaseNames,
-                                    nullptr};
-swig_lua_class IThreadedMessage_class = {"IThreadedMessage",        &TypeSlot<IThreadedMessage>, nullptr,
-                                         nullptr,                   IThreadedMessage_methods,    kNoAttributes,
-                                         kNoBases,                  kNoBaseNames,                &IThreadedMessage::s_pvSwigType};
+swig_lua_class MailMessage_class = {"MailMessage", &TypeSlot<MailMessage>, nullptr,
+                                    nullptr,       MailMessage_methods,    MailMessage_attributes,
+                                    kNoBases,      kNoBaseNames,           nullptr};
+swig_lua_class MailAccount_class = {
+    "MailAccount", &TypeSlot<MailAccount>, nullptr, Destructor<MailAccount>, MailAccount_methods, kNoAttributes,
+    kNoBases,      kNoBaseNames,           nullptr};
+swig_lua_class IThreadedMessage_class = {"IThreadedMessage",
+                                         &TypeSlot<IThreadedMessage>,
+                                         nullptr,
+                                         nullptr,
+                                         IThreadedMessage_methods,
+                                         kNoAttributes,
+                                         kNoBases,
+                                         kNoBaseNames,
+                                         &IThreadedMessage::s_pvSwigType};
 swig_lua_class MessageThreader_class = {"MessageThreader",
                                         &TypeSlot<MessageThreader>,
                                         Function<&NewMessageThreader, CountedCollection<MessageThreader>>,

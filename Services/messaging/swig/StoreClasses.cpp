@@ -39,12 +39,11 @@ std::int32_t Change(IDatabase<T>& database, T& record) {
 
 template <class T>
 struct DatabaseMembers {
-    static inline const swig_lua_method methods[] = {
-        {"Select", tarnwell::lua::Guarded<&SelectBody<T>>},
-        {"Insert", Function<&Change<T, &IDatabase<T>::Insert>>},
-        {"Delete", Function<&Change<T, &IDatabase<T>::Delete>>},
-        {"Update", Function<&Change<T, &IDatabase<T>::Update>>},
-        {nullptr, nullptr}};
+    static inline const swig_lua_method methods[] = {{"Select", tarnwell::lua::Guarded<&SelectBody<T>>},
+                                                     {"Insert", Function<&Change<T, &IDatabase<T>::Insert>>},
+                                                     {"Delete", Function<&Change<T, &IDatabase<T>::Delete>>},
+                                                     {"Update", Function<&Change<T, &IDatabase<T>::Update>>},
+                                                     {nullptr, nullptr}};
 };
 
 // ---- MailDatabase ---------------------------------------------------------------------------------------
@@ -91,23 +90,16 @@ const char* MessageID_base_names[] = {"IBinarySerializable *", nullptr};
 }  // namespace
 
 // The interfaces release nothing: their handles come from the classes below or from native code.
-swig_lua_class IDatabaseMailMessage_class = {"IDatabaseMailMessage",         &TypeSlot<MessageDatabase>, nullptr,
-                                             nullptr,                        DatabaseMembers<MailMessage>::methods,
-                                             kNoAttributes,                  IDatabaseMailMessage_bases,
-                                             kNoBaseNames,                   nullptr};
-swig_lua_class IDatabaseMailAccount_class = {"IDatabaseMailAccount",         &TypeSlot<AccountDatabase>, nullptr,
-                                             nullptr,                        DatabaseMembers<MailAccount>::methods,
-                                             kNoAttributes,                  IDatabaseMailAccount_bases,
-                                             kNoBaseNames,                   nullptr};
-swig_lua_class MailDatabase_class = {"MailDatabase",
-                                     &TypeSlot<MailDatabase>,
-                                     Function<&NewMailDatabase, Owned>,
-                                     Destructor<MailDatabase>,
-                                     MailDatabase_methods,
-                                     kNoAttributes,
-                                     MailDatabase_bases,
-                                     MailDatabase_base_names,
-                                     nullptr};
+swig_lua_class IDatabaseMailMessage_class = {
+    "IDatabaseMailMessage", &TypeSlot<MessageDatabase>, nullptr,      nullptr, DatabaseMembers<MailMessage>::methods,
+    kNoAttributes,          IDatabaseMailMessage_bases, kNoBaseNames, nullptr};
+swig_lua_class IDatabaseMailAccount_class = {
+    "IDatabaseMailAccount", &TypeSlot<AccountDatabase>, nullptr,      nullptr, DatabaseMembers<MailAccount>::methods,
+    kNoAttributes,          IDatabaseMailAccount_bases, kNoBaseNames, nullptr};
+swig_lua_class MailDatabase_class = {
+    "MailDatabase",           &TypeSlot<MailDatabase>, Function<&NewMailDatabase, Owned>,
+    Destructor<MailDatabase>, MailDatabase_methods,    kNoAttributes,
+    MailDatabase_bases,       MailDatabase_base_names, nullptr};
 swig_lua_class MailAccountDatabase_class = {"MailAccountDatabase",
                                             &TypeSlot<MailAccountDatabase>,
                                             Function<&NewMailAccountDatabase, Owned>,
@@ -117,9 +109,9 @@ swig_lua_class MailAccountDatabase_class = {"MailAccountDatabase",
                                             MailAccountDatabase_bases,
                                             MailAccountDatabase_base_names,
                                             nullptr};
-swig_lua_class MailSortBy_class = {"MailSortBy",        &TypeSlot<MailSortBy>, Constructor<MailSortBy>,
-                                   Destructor<MailSortBy>, kNoMethods,         kNoAttributes,
-                                   MailSortBy_bases,    MailSortBy_base_names, nullptr};
+swig_lua_class MailSortBy_class = {"MailSortBy", &TypeSlot<MailSortBy>, Constructor<MailSortBy>, Destructor<MailSortBy>,
+                                   kNoMethods,   kNoAttributes,         MailSortBy_bases,        MailSortBy_base_names,
+                                   nullptr};
 swig_lua_class MailWhereCondition_class = {"MailWhereCondition",
                                            &TypeSlot<MailWhereCondition>,
                                            Constructor<MailWhereCondition>,
@@ -129,9 +121,9 @@ swig_lua_class MailWhereCondition_class = {"MailWhereCondition",
                                            MailWhereCondition_bases,
                                            MailWhereCondition_base_names,
                                            nullptr};
-swig_lua_class MessageID_class = {"MessageID",        &TypeSlot<MessageID>, Constructor<MessageID>,
-                                  Destructor<MessageID>, kNoMethods,        kNoAttributes,
-                                  MessageID_bases,    MessageID_base_names, &MessageID::s_pvSwigType};
+swig_lua_class MessageID_class = {"MessageID",           &TypeSlot<MessageID>, Constructor<MessageID>,
+                                  Destructor<MessageID>, kNoMethods,           kNoAttributes,
+                                  MessageID_bases,       MessageID_base_names, &MessageID::s_pvSwigType};
 swig_lua_class MessageType_class = MemberlessClass("MessageType", &TypeSlot<MessageType>);
 swig_lua_class TSpecialMsgClient_class = MemberlessClass("TSpecialMsgClient", &TypeSlot<TSpecialMsgClient>);
 
