@@ -10,6 +10,7 @@
 #include "IoScriptModule.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
+#include "MessagingScriptModule.h"
 #include "MessagingService.h"
 #include "RSSReaderScriptModule.h"
 #include "StoreFiles.h"
@@ -80,6 +81,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
+    Parvel::RegisterServiceScriptModule("messaging_svc", luaopen_messaging_svc);
 }
 
 }  // namespace
