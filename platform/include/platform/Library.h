@@ -40,11 +40,6 @@ FARPROC GetProcAddress(HMODULE module, const char* name);
 // The entry point of that ordinal, through the library's ordinal table; null as above.
 FARPROC GetProcAddress(HMODULE module, WORD ordinal);
 
-using FARPROC = void (*)();
-// An exported function of a loaded library; null (last error ERROR_INVALID_HANDLE) for a handle that LoadLibrary
-// did not give, null included.
-FARPROC GetProcAddress(HMODULE module, const char* name);
-
 namespace library_simulation {
 
 // A simulated library living in the process: entry points by C name, and ordinals naming them.

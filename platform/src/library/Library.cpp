@@ -172,11 +172,6 @@ FARPROC GetProcAddress(HMODULE module, WORD ordinal) {
     return GetProcAddress(module, name.c_str());
 }
 
-FARPROC GetProcAddress(HMODULE /*module*/, const char* /*name*/) {
-    SetLastError(static_cast<DWORD>(ERROR_INVALID_HANDLE));
-    return nullptr;
-}
-
 namespace library_simulation {
 
 void RegisterBuiltInModule(std::u16string_view name, BuiltInModule module) {
