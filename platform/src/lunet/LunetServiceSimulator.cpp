@@ -42,7 +42,7 @@ struct Area {
     void lay(const std::vector<std::uint8_t>& bytes) const {
         if (view == nullptr) return;
         std::memset(view, 0, size);
-        std::memcpy(view, bytes.data(), std::min(bytes.size(), size));
+        if (!bytes.empty()) std::memcpy(view, bytes.data(), std::min(bytes.size(), size));
     }
 };
 
