@@ -19,6 +19,6 @@ struct Widget {
 };
 
 // Widgets are shared: a handle taken from the list keeps its widget (and icon) when the list is refilled.
-using WidgetList = std::vector<std::shared_ptr<const Widget>>;
+using WidgetList = std::vector<std::shared_ptr<Widget>>;
 
 }  // namespace Parvel::Services::Lunet
