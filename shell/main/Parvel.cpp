@@ -1,6 +1,7 @@
 // The entry point of `Parvel`: the process's settings and the services outside the shell are put in place,
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
+#include "BrennScriptModule.h"
 #include "CallLogModule.h"
 #include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
@@ -80,6 +81,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
+    Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
 }
 
 }  // namespace
