@@ -121,25 +121,25 @@ void OrvoQuintel::UpdateQuinsetDB() {
     }
 }
 
-std::u16string OrvoQuintel::GetContactName(int position) const {
+Bstrlib::BString OrvoQuintel::GetContactName(int position) const {
     const int slot = SlotOfPosition(position);
     const std::u16string& name = m_contacts[static_cast<std::size_t>(slot)].name;
     DebugPrintf(u"OrvoQuintel OrvoQuintel::GetContactName() %d %d", slot, static_cast<int>(name.size()));
-    return name;
+    return Bstrlib::BString(name.data(), static_cast<std::int32_t>(name.size()));
 }
 
-std::u16string OrvoQuintel::GetContactPhone(int position) const {
+Bstrlib::BString OrvoQuintel::GetContactPhone(int position) const {
     const int slot = SlotOfPosition(position);
     const std::u16string& phone = m_contacts[static_cast<std::size_t>(slot)].phone;
     DebugPrintf(u"OrvoQuintel OrvoQuintel::GetContactPhone() %d %d", slot, static_cast<int>(phone.size()));
-    return phone;
+    return Bstrlib::BString(phone.data(), static_cast<std::int32_t>(phone.size()));
 }
 
-std::u16string OrvoQuintel::GetContactImagePath(int position) const {
+Bstrlib::BString OrvoQuintel::GetContactImagePath(int position) const {
     const int slot = SlotOfPosition(position);
     const std::u16string& path = m_contacts[static_cast<std::size_t>(slot)].imagePath;
     DebugPrintf(u"OrvoQuintel OrvoQuintel::GetContactImagePath() %d %s", slot, path.c_str());
-    return path;
+    return Bstrlib::BString(path.data(), static_cast<std::int32_t>(path.size()));
 }
 
 std::int32_t OrvoQuintel::GetMissedCallCount(int position) const {
@@ -192,9 +192,9 @@ void OrvoQuintel::SetQuinsetGizmoActive(bool active) const {
     if (key.ReadDword(u"Enabled").value_or(0) != wanted) key.WriteDword(u"Enabled", wanted);
 }
 
-platform::DWORD OrvoQuintel::GetTickCount() { return platform::GetTickCount(); }
+platform::DWORD OrvoQuintel::GetTickCount() const { return platform::GetTickCount(); }
 
-double OrvoQuintel::ToInteger(double number) { return std::trunc(number); }
+double OrvoQuintel::ToInteger(double number) const { return std::trunc(number); }
 
 void OrvoQuintel::NotifyQuinsetService(int position, int operation) const {
     const int slot = SlotOfPosition(position);

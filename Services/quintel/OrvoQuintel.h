@@ -10,6 +10,7 @@
 #include "tarnwell/ThreadDispatcher.h"
 #include "tarnwell/event.h"
 
+#include "Bstrlib/BString.h"
 #include "platform/Types.h"
 
 #include <array>
@@ -55,9 +56,9 @@ public:
     tarnwell::LuaEvent<int> OnTimeDateFmtUpdate;
     tarnwell::LuaEvent<int> OnMinimizeModeUpdate;
 
-    std::u16string GetContactName(int position) const;
-    std::u16string GetContactPhone(int position) const;
-    std::u16string GetContactImagePath(int position) const;
+    Bstrlib::BString GetContactName(int position) const;
+    Bstrlib::BString GetContactPhone(int position) const;
+    Bstrlib::BString GetContactImagePath(int position) const;
     std::int32_t GetMissedCallCount(int position) const;
     std::int32_t GetUnReadMessagesCount(int position) const;
     std::int32_t GetBirthdayDaysCount(int position) const;
@@ -74,9 +75,9 @@ public:
     // Writes the gadget's "Enabled" when it differs from active.
     void SetQuinsetGizmoActive(bool active) const;
     // The clock's milliseconds.
-    static platform::DWORD GetTickCount();
+    platform::DWORD GetTickCount() const;
     // The number truncated toward zero.
-    static double ToInteger(double number);
+    double ToInteger(double number) const;
 
     // OPEN marks the slot's missed calls as seen; every other operation starts the operator's launcher.
     void NotifyQuinsetService(int position, int operation) const;

@@ -3,6 +3,8 @@
 #include "Ellipse.h"
 #include "OrvoQuintel.h"
 
+#include "kit/TempRegistry.h"
+
 #include <gtest/gtest.h>
 
 namespace quinteltest {
@@ -22,9 +24,11 @@ TEST(Ellipse, EndsOfTheAxes) {
 }
 
 TEST(OrvoQuintelNumbers, ToIntegerTruncatesTowardZero) {
-    EXPECT_EQ(OrvoQuintel::ToInteger(-2.5), -2.0);
-    EXPECT_EQ(OrvoQuintel::ToInteger(600.99998), 600.0) << "no single-precision rounding up to 601";
-    EXPECT_EQ(OrvoQuintel::ToInteger(7.0), 7.0);
+    const testkit::TempRegistry registry;
+    const OrvoQuintel quintel;
+    EXPECT_EQ(quintel.ToInteger(-2.5), -2.0);
+    EXPECT_EQ(quintel.ToInteger(600.99998), 600.0) << "no single-precision rounding up to 601";
+    EXPECT_EQ(quintel.ToInteger(7.0), 7.0);
 }
 
 }  // namespace

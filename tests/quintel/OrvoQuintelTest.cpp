@@ -59,7 +59,8 @@ TEST_F(OrvoQuintelTest, PositionsReadTheirSlotsAndStayInRange) {
     };
     const Case cases[] = {{0, 0}, {1, 4}, {2, 3}, {4, 1}, {5, 0}, {-1, 1}, {7, 3}, {-2147483647 - 1, 3}};
     for (const Case& c : cases) {
-        EXPECT_EQ(quintel.GetContactName(c.position), u"Contact " + std::u16string(1, u'0' + c.slot)) << c.position;
+        const std::u16string expected = u"Contact " + std::u16string(1, char16_t(u'0' + c.slot));
+        EXPECT_EQ(quintel.GetContactName(c.position), Bstrlib::BString(expected.c_str())) << c.position;
         EXPECT_EQ(quintel.GetMissedCallCount(c.position), 10 + c.slot) << c.position;
     }
     EXPECT_EQ(output.text().find(u"Contact "), std::u16string::npos) << "names are not traced in clear";
