@@ -12,6 +12,7 @@
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
 #include "MessagingService.h"
+#include "QuintelScriptModule.h"
 #include "RSSReaderScriptModule.h"
 #include "StoreFiles.h"
 #include "TolvaneScriptModule.h"
@@ -82,6 +83,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
     Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
+    Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
 }
 
 }  // namespace
