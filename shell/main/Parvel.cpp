@@ -1,6 +1,7 @@
 // The entry point of `Parvel`: the process's settings and the services outside the shell are put in place,
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
+#include "BrennScriptModule.h"
 #include "CallLogModule.h"
 #include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
@@ -12,6 +13,7 @@
 #include "MelvaneScriptModule.h"
 #include "MessagingScriptModule.h"
 #include "MessagingService.h"
+#include "QuintelScriptModule.h"
 #include "RSSReaderScriptModule.h"
 #include "StoreFiles.h"
 #include "TolvaneScriptModule.h"
@@ -82,6 +84,8 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
     Parvel::RegisterServiceScriptModule("messaging_svc", luaopen_messaging_svc);
+    Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
+    Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
 }
 
 }  // namespace
