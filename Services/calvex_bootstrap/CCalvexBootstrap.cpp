@@ -183,7 +183,9 @@ void CCalvexBootstrap::OnHeaders(HTTP::RequestID id, const HTTP::ResponseHeaders
     }
 }
 
-Bstrlib::BString CCalvexBootstrap::GetRedirectURL() { return redirectUrl_.ToString(); }
+Bstrlib::BString CCalvexBootstrap::GetRedirectURL() {
+    return redirectUrl_ ? redirectUrl_->ToString() : Bstrlib::BString();
+}
 
 bool CCalvexBootstrap::IsOnline() {
     for (const auto& detail : platform::connmgr::GetConnectionProvider()->QueryDetailedStatus()) {

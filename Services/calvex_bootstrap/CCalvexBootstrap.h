@@ -87,7 +87,7 @@ private:
     std::optional<HTTP::RequestID> currentRequest_;
     HTTP::CCalvexHTTPClient::Ptr client_;
     CalvexBootstrapStatus status_ = CalvexBootstrapStatus::Idle;
-    tarnwell::WebURL redirectUrl_;
+    std::optional<tarnwell::WebURL> redirectUrl_;  // none before the first redirect
     HTTP::RequestInfo request_;
     std::shared_ptr<CountingSink> body_;
     std::int32_t timeoutMs_ = -1;

@@ -1,6 +1,7 @@
 // The entry point of `Parvel`: the process's settings and the services outside the shell are put in place,
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
+#include "CalvexBootstrapScriptModule.h"
 #include "CallLogModule.h"
 #include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
@@ -25,6 +26,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/Launch.h"
+#include "platform/RadioLibrary.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -80,6 +82,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
+    Parvel::RegisterServiceScriptModule("calvex_bootstrap_svc", luaopen_calvex_bootstrap_svc);
 }
 
 }  // namespace
@@ -93,6 +96,8 @@ int main(int argc, char** argv) {
     platform::SetRegistryFolder(platform::GetDeviceRoot());
     Parvel::Services::Weather::ForecastCache::CreateFolder();
     platform::ConnectXDisplay();
+    // The radio interface layer is a library of the process here: the device identity loads it by name.
+    platform::radio_library::Install();
     Parvel::ApplicationHooks hooks;
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
