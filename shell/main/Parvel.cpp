@@ -2,6 +2,7 @@
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
 #include "BrennScriptModule.h"
+#include "CalvexBootstrapScriptModule.h"
 #include "CallLogModule.h"
 #include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
@@ -28,6 +29,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/Launch.h"
+#include "platform/RadioLibrary.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -86,6 +88,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("messaging_svc", luaopen_messaging_svc);
     Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
     Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
+    Parvel::RegisterServiceScriptModule("calvex_bootstrap_svc", luaopen_calvex_bootstrap_svc);
 }
 
 }  // namespace
@@ -99,6 +102,8 @@ int main(int argc, char** argv) {
     platform::SetRegistryFolder(platform::GetDeviceRoot());
     Parvel::Services::Weather::ForecastCache::CreateFolder();
     platform::ConnectXDisplay();
+    // The radio interface layer is a library of the process here: the device identity loads it by name.
+    platform::radio_library::Install();
     Parvel::ApplicationHooks hooks;
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
