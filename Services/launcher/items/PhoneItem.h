@@ -1,5 +1,6 @@
 #pragma once
-// An entry of the phone list, which has no source yet: it has no icon and starts nothing.
+// An entry of the phone list, which has no source yet: it has no icon and
+// starts nothing.
 
 #include "items/LaunchItem.h"
 
@@ -7,7 +8,7 @@ namespace Orvo::Services::Launcher {
 
 class PhoneItem : public LaunchItem {
 public:
-    bool Launch() const { return true; }
+  bool Launch() const { return true; }
 };
 
-}  // namespace Orvo::Services::Launcher
+} // namespace Orvo::Services::Launcher
