@@ -1,5 +1,5 @@
-// Launch items: icons loaded once and kept, shell launches in the launch journal, page launches through the
-// shell's watched command line.
+// Launch items: icons loaded once and kept, shell launches in the launch
+// journal, page launches through the shell's watched command line.
 
 #include "IconLoader.h"
 #include "LauncherFixture.h"

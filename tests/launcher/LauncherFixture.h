@@ -1,5 +1,6 @@
 #pragma once
-// A device root, registry hives and the debug output of their own for the launcher's readers and items.
+// A device root, registry hives and the debug output of their own for the
+// launcher's readers and items.
 
 #include "kit/DebugOutputCapture.h"
 #include "kit/TempDeviceRoot.h"

@@ -1,8 +1,8 @@
-// The program launcher's slot reader: values, the repair of a moved shortcut through the Start Menu, and
-// what the search never enters.
+// The program launcher's slot reader: values, the repair of a moved shortcut
+// through the Start Menu, and what the search never enters.
 
-#include "LauncherFixture.h"
 #include "readers/ProgramLauncherReader.h"
+#include "LauncherFixture.h"
 
 #include <boost/make_shared.hpp>
 #include <gtest/gtest.h>
@@ -36,8 +36,10 @@ TEST_F(ProgramLauncherRead, AMovedShortcutIsFoundInTheStartMenuAndStoredAgain) {
     EXPECT_EQ(ReadText(platform::HKEY_LOCAL_MACHINE, kSlot, u"Path"), found);
     EXPECT_EQ(Output(),
               "[ProgramLauncher Read] - Link Game does not exist\r\n"
-              "[ProgramLauncher Read] Search Link Success, Link = \\Windows\\Start Menu\\Programs\\Games\\Game.lnk\r\n"
-              "[ProgramLauncher Read] Write Link = \\Windows\\Start Menu\\Programs\\Games\\Game.lnk\r\n");
+              "[ProgramLauncher Read] Search Link Success, Link = "
+              "\\Windows\\Start Menu\\Programs\\Games\\Game.lnk\r\n"
+              "[ProgramLauncher Read] Write Link = \\Windows\\Start "
+              "Menu\\Programs\\Games\\Game.lnk\r\n");
 }
 
 TEST_F(ProgramLauncherRead, NoRepairIsTriedOrFoundWhereItShouldNotBe) {
@@ -52,7 +54,8 @@ TEST_F(ProgramLauncherRead, NoRepairIsTriedOrFoundWhereItShouldNotBe) {
     const Case cases[] = {
         {"existing path", u"\\Windows\\notes.exe", u"Notes", ""},
         {"no display name", u"\\Gone\\Tool.lnk", u"", ""},
-        {"only in the debug tools", u"\\Gone\\Tool.lnk", u"Tool", "[ProgramLauncher Read] - Link Tool does not exist\r\n"},
+        {"only in the debug tools", u"\\Gone\\Tool.lnk", u"Tool",
+         "[ProgramLauncher Read] - Link Tool does not exist\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +70,8 @@ TEST_F(ProgramLauncherRead, NoRepairIsTriedOrFoundWhereItShouldNotBe) {
 
 TEST_F(ProgramLauncherRead, ASearchDoesNotFollowAFolderLinkRoundInALoop) {
     MakeHostFolder("Windows/Start Menu/Programs");
-    std::filesystem::create_directory_symlink(root() / "Windows/Start Menu", root() / "Windows/Start Menu/Programs/Loop");
+    std::filesystem::create_directory_symlink(root() / "Windows/Start Menu",
+                                              root() / "Windows/Start Menu/Programs/Loop");
     WriteText(kSlot, u"Path", u"\\Gone\\Missing.lnk");
     WriteText(kSlot, u"DispName", u"Missing");
     EXPECT_EQ(Read().GetPath(), u"\\Gone\\Missing.lnk");

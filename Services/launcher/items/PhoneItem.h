@@ -8,7 +8,7 @@ namespace Orvo::Services::Launcher {
 
 class PhoneItem : public LaunchItem {
 public:
-  bool Launch() const { return true; }
+    bool Launch() const { return true; }
 };
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

@@ -8,10 +8,10 @@ namespace Orvo::Services::Launcher {
 bool ShellItem::Launch() const { return ShellLaunch(path_); }
 
 bool ShellItem::LoadIcon() {
-  boost::intrusive_ptr<ondrel::Image> icon;
-  const bool loaded = LoadProgramIcon(path_, iconPath_, icon);
-  SetIcon(std::move(icon));
-  return loaded;
+    boost::intrusive_ptr<ondrel::Image> icon;
+    const bool loaded = LoadProgramIcon(path_, iconPath_, icon);
+    SetIcon(std::move(icon));
+    return loaded;
 }
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

@@ -7,6 +7,6 @@
 namespace Orvo::Services::Launcher {
 
 // The shell's answer: false when the path could not be opened.
-bool ShellLaunch(const Bstrlib::BString &path);
+bool ShellLaunch(const Bstrlib::BString& path);
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

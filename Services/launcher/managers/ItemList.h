@@ -7,16 +7,16 @@
 
 namespace Orvo::Services::Launcher {
 
-template <class Item> using ItemList = std::vector<std::shared_ptr<Item>>;
+template <class Item>
+using ItemList = std::vector<std::shared_ptr<Item>>;
 
 // Resizes to count entries: entries from count on are dropped, new ones are
 // default items; the others stay.
 template <class Item>
-void ResizeItems(ItemList<Item> &items, std::size_t count) {
-  const std::size_t old = items.size();
-  items.resize(count);
-  for (std::size_t i = old; i < count; ++i)
-    items[i] = std::make_shared<Item>();
+void ResizeItems(ItemList<Item>& items, std::size_t count) {
+    const std::size_t old = items.size();
+    items.resize(count);
+    for (std::size_t i = old; i < count; ++i) items[i] = std::make_shared<Item>();
 }
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

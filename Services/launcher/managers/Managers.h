@@ -15,27 +15,19 @@
 namespace Orvo::Services::Launcher {
 
 using ProgramBuilder = SlotBuilder<ProgramItem, ProgramSlotReader, 8, false>;
-using OperatorBuilder =
-    SlotBuilder<OperatorItem, OperatorSlotReader, 11, false>;
-using CompositeBuilder =
-    SlotBuilder<CompositeItem, ProgramLauncherReader, 17, true>;
+using OperatorBuilder = SlotBuilder<OperatorItem, OperatorSlotReader, 11, false>;
+using CompositeBuilder = SlotBuilder<CompositeItem, ProgramLauncherReader, 17, true>;
 
-using ProgramManager =
-    LaunchManager<ProgramItem, ProgramBuilder, SlotSourceAccess>;
-using OperatorManager =
-    LaunchManager<OperatorItem, OperatorBuilder, ReadOnlySourceAccess>;
-using CompositeManager =
-    LaunchManager<CompositeItem, CompositeBuilder, SlotSourceAccess>;
-using ProgramFolderManager =
-    LaunchManager<ProgramFolderItem, ProgramFolderBuilder,
-                  ReadOnlySourceAccess>;
-using PhoneManager =
-    LaunchManager<PhoneItem, PhoneBuilder, ReadOnlySourceAccess>;
+using ProgramManager = LaunchManager<ProgramItem, ProgramBuilder, SlotSourceAccess>;
+using OperatorManager = LaunchManager<OperatorItem, OperatorBuilder, ReadOnlySourceAccess>;
+using CompositeManager = LaunchManager<CompositeItem, CompositeBuilder, SlotSourceAccess>;
+using ProgramFolderManager = LaunchManager<ProgramFolderItem, ProgramFolderBuilder, ReadOnlySourceAccess>;
+using PhoneManager = LaunchManager<PhoneItem, PhoneBuilder, ReadOnlySourceAccess>;
 
-ProgramManager &ProgramManager_Instance();
-OperatorManager &OperatorManager_Instance();
-CompositeManager &CompositeManager_Instance();
-ProgramFolderManager &ProgramFolderManager_Instance();
-PhoneManager &PhoneManager_Instance();
+ProgramManager& ProgramManager_Instance();
+OperatorManager& OperatorManager_Instance();
+CompositeManager& CompositeManager_Instance();
+ProgramFolderManager& ProgramFolderManager_Instance();
+PhoneManager& PhoneManager_Instance();
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

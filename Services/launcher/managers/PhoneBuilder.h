@@ -8,7 +8,7 @@ namespace Orvo::Services::Launcher {
 
 class PhoneBuilder {
 public:
-  bool operator()(ItemList<PhoneItem> &) const { return true; }
+    bool operator()(ItemList<PhoneItem>&) const { return true; }
 };
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

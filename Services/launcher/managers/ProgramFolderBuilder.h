@@ -10,10 +10,9 @@ namespace Orvo::Services::Launcher {
 
 class ProgramFolderBuilder {
 public:
-  bool operator()(ItemList<ProgramFolderItem> &items) const;
-  // Appends the files of folder and, depth first, of its folders.
-  static void ScanFolder(const Bstrlib::BString &folder,
-                         ItemList<ProgramFolderItem> &items);
+    bool operator()(ItemList<ProgramFolderItem>& items) const;
+    // Appends the files of folder and, depth first, of its folders.
+    static void ScanFolder(const Bstrlib::BString& folder, ItemList<ProgramFolderItem>& items);
 };
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

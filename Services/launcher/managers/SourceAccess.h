@@ -9,20 +9,19 @@ namespace Orvo::Services::Launcher {
 
 class SlotSourceAccess {
 public:
-  explicit SlotSourceAccess(Bstrlib::BString sourceKey)
-      : sourceKey_(std::move(sourceKey)) {}
-  // Stores the item's texts in the subkey named by its index (created when
-  // missing). False only when the source key does not open.
-  bool Write(const ShellItem &item) const;
+    explicit SlotSourceAccess(Bstrlib::BString sourceKey) : sourceKey_(std::move(sourceKey)) {}
+    // Stores the item's texts in the subkey named by its index (created when
+    // missing). False only when the source key does not open.
+    bool Write(const ShellItem& item) const;
 
 private:
-  Bstrlib::BString sourceKey_;
+    Bstrlib::BString sourceKey_;
 };
 
 class ReadOnlySourceAccess {
 public:
-  // Reports the misuse as a failed assertion and writes nothing.
-  bool Write(const LaunchItem &item) const;
+    // Reports the misuse as a failed assertion and writes nothing.
+    bool Write(const LaunchItem& item) const;
 };
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

@@ -11,16 +11,14 @@ namespace Orvo::Services::Launcher {
 
 class ProgramSlotReader {
 public:
-  static bool Read(ProgramItem &item,
-                   const boost::shared_ptr<RegistryKey> &key);
+    static bool Read(ProgramItem& item, const boost::shared_ptr<RegistryKey>& key);
 };
 
 class OperatorSlotReader {
 public:
-  // A path that does not exist is looked for under its file name in the
-  // Programs folder (not written back).
-  static bool Read(OperatorItem &item,
-                   const boost::shared_ptr<RegistryKey> &key);
+    // A path that does not exist is looked for under its file name in the
+    // Programs folder (not written back).
+    static bool Read(OperatorItem& item, const boost::shared_ptr<RegistryKey>& key);
 };
 
-} // namespace Orvo::Services::Launcher
+}  // namespace Orvo::Services::Launcher

@@ -18,18 +18,17 @@ constexpr UINT SHGFI_ICON = 0x100;
 constexpr UINT SHGFI_LARGEICON = 0x0;
 
 struct SHFILEINFO {
-  HICON hIcon;
-  int iIcon;
-  DWORD dwAttributes;
-  char16_t szDisplayName[260];
-  char16_t szTypeName[80];
+    HICON hIcon;
+    int iIcon;
+    DWORD dwAttributes;
+    char16_t szDisplayName[260];
+    char16_t szTypeName[80];
 };
 
 // With SHGFI_ICON: a new icon in info->hIcon that the caller destroys
 // (DestroyIcon); nonzero when one was given, 0 (and a null handle) when the
 // provider has none. Other flags give 0.
-DWORD_PTR SHGetFileInfo(const char16_t *path, DWORD attributes,
-                        SHFILEINFO *info, UINT infoSize, UINT flags);
+DWORD_PTR SHGetFileInfo(const char16_t* path, DWORD attributes, SHFILEINFO* info, UINT infoSize, UINT flags);
 
 constexpr int CSIDL_PROGRAMS = 2;
 constexpr int CSIDL_STARTMENU = 11;
@@ -38,8 +37,7 @@ constexpr int CSIDL_STARTMENU = 11;
 // "\Windows\Start Menu") into path (260 units with the terminator). With
 // create, a missing folder is made. False for other folders, or a missing
 // folder without create.
-BOOL SHGetSpecialFolderPath(HWND owner, char16_t *path, int folder,
-                            BOOL create);
+BOOL SHGetSpecialFolderPath(HWND owner, char16_t* path, int folder, BOOL create);
 
 namespace shell_simulation {
 
@@ -50,6 +48,6 @@ void SetIconProvider(IconProvider provider);
 // The calls of SHGetFileInfo with SHGFI_ICON so far.
 std::size_t IconRequestCount();
 
-} // namespace shell_simulation
+}  // namespace shell_simulation
 
-} // namespace platform
+}  // namespace platform
