@@ -52,6 +52,8 @@ public:
         return written;
     }
 
+    Builder& GetBuilder() { return builder_; }
+
 private:
     ItemList<Item> items_;
     Builder builder_;

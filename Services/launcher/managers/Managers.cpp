@@ -31,6 +31,11 @@ ProgramFolderManager& ProgramFolderManager_Instance() {
     return manager;
 }
 
+ParvelManager& ParvelManager_Instance() {
+    static ParvelManager manager{ParvelBuilder{}, ReadOnlySourceAccess{}};
+    return manager;
+}
+
 PhoneManager& PhoneManager_Instance() {
     static PhoneManager manager{PhoneBuilder{}, ReadOnlySourceAccess{}};
     return manager;
