@@ -171,7 +171,7 @@ TEST_F(LaunchManagers, UpdateWritesTheSlotOrReportsAReadOnlySource) {
     EXPECT_FALSE(operators.Update(operatorItem));
     EXPECT_EQ(fired, (std::vector<std::int32_t>{4, 2}));
     EXPECT_EQ(trace.Lines(), std::vector<std::string>{"ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - !\"it should never "
-                                                       "happened.\" in launcher\\SourceAccess at line 82"});
+                                                      "happened.\" in launcher\\SourceAccess at line 82"});
 
     PhoneManager phones{PhoneBuilder{}, ReadOnlySourceAccess{}};
     EXPECT_EQ(phones.GetLaunchItems()->GetCount(), 0u);

@@ -18,7 +18,8 @@ namespace {
 bool CheckFileExist(const Bstrlib::BString& fileName, std::vector<PageRecord>& pages) {
     tarnwell::URL url = ResolveLayoutPath(fileName);
     const Bstrlib::BString path = url.ToString();
-    if (!platform::File::Open(Bstrlib::View(path), platform::FileAccess::Read, platform::FileDisposition::OpenExisting)) {
+    if (!platform::File::Open(Bstrlib::View(path), platform::FileAccess::Read,
+                              platform::FileDisposition::OpenExisting)) {
         Bstrlib::BString line;
         line.format(u"CheckFileExist(ParvelDeserializer): can not find %s", path);
         platform::OutputDebugString(Bstrlib::View(line));
