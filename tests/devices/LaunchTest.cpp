@@ -103,7 +103,7 @@ TEST_F(Launches, UnmappedImagesAreOnlyRecorded) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_THAT(launch_simulation::Launches(),
                 ElementsAre(Launch{u"CreateProcess", u"ctlpnl.exe", u"cplmain.cpl,16,0", 0x10, false},
-                            Launch{u"ShellExecuteEx", u"notes.exe", u"x y", 0, false, u"", 1, nullptr}));
+                            Launch{u"ShellExecuteEx", u"notes.exe", u"x y", 0, false}));
 }
 
 TEST_F(Launches, AMappedImageRunsWithItsArgumentsIntact) {

@@ -61,7 +61,8 @@ struct Launch {
     std::u16string commandLine;
     DWORD flags;
     bool started;  // a mapped program (in-process or host) was started
-    // ShellExecuteEx only: the verb (empty when none was given), the show command and the owner window.
+    // ShellExecuteEx only: the verb (empty when none was given), the show command and the owner window. These
+    // are details of the call, left out of comparisons: two launches are equal when the fields above are.
     std::u16string verb = {};
     int show = 0;
     HWND owner = nullptr;

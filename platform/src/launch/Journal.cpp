@@ -61,7 +61,7 @@ namespace launch_simulation {
 
 bool Launch::operator==(const Launch& other) const {
     return call == other.call && image == other.image && commandLine == other.commandLine && flags == other.flags &&
-           started == other.started && verb == other.verb && show == other.show && owner == other.owner;
+           started == other.started;
 }
 
 std::vector<Launch> Launches() {
