@@ -19,6 +19,7 @@
 #include "StoreFiles.h"
 #include "TolvaneScriptModule.h"
 #include "WeatherScriptModule.h"
+#include "readers/PreviewMovies.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
@@ -76,6 +77,8 @@ std::u16string CommandLine(int argc, char** argv) {
 // The service modules built into this program, loadable by scripts with `require`.
 void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("machine_status_svc", luaopen_machine_status_svc);
+    // The launcher's page previews may use the machine status, and nothing else.
+    Orvo::Services::Launcher::SetPreviewScriptModule(luaopen_machine_status_svc);
     Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
     Parvel::RegisterServiceScriptModule("weather_svc", luaopen_weather_svc);
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
