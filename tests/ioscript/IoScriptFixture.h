@@ -7,6 +7,7 @@
 #include "ImageLoader.h"
 #include "IoScriptModule.h"
 
+#include "kit/LuaEval.h"
 #include "ondrel/ScriptModule.h"
 #include "tarnwell/lua/LuaState.h"
 
@@ -41,14 +42,7 @@ protected:
     lua_State* L() const { return state_.get(); }
     // Runs a chunk; "" on success, else the error value as text.
     std::string Run(const std::string& script) {
-        const int top = lua_gettop(L());
-        std::string result;
-        if (luaL_loadbuffer(L(), script.data(), script.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
-            const char* message = lua_tostring(L(), -1);
-            result = message != nullptr ? message : "<error of type " + std::string(luaL_typename(L(), -1)) + ">";
-        }
-        lua_settop(L(), top);
-        return result;
+        return testkit::RunError(L(), script);
     }
     // The value of an expression as text (tostring), or "error: <message>".
     std::string Eval(const std::string& expression) {

@@ -1,6 +1,7 @@
 // "Quintel_manager_svc" as pages use it: contacts, actions, events and the ellipse through the script, the
 // kept listing and a sweep of every member.
 
+#include "kit/LuaEval.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
 #include "kit/TempRegistry.h"
@@ -38,14 +39,7 @@ protected:
 
     lua_State* L() const { return state_.get(); }
     std::string Run(const std::string& script) {
-        const int top = lua_gettop(L());
-        std::string result;
-        if (luaL_loadbuffer(L(), script.data(), script.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
-            const char* message = lua_tostring(L(), -1);
-            result = message != nullptr ? message : "<" + std::string(luaL_typename(L(), -1)) + ">";
-        }
-        lua_settop(L(), top);
-        return result;
+        return testkit::RunError(L(), script);
     }
 
     testkit::TempRegistry registry_;
