@@ -365,12 +365,11 @@ ForecastInfoPtr AccuWeatherDownloadThread::ParseForecast(char* text, Log::IScope
     ForecastReader reader(log);
     reader.Line(0, u"Parsing XML");
     if (text == nullptr || *text == '\0') throw std::runtime_error("Invalid parameters passed.");
-    if (!tarnwell::xml::NestingWithin(text, kMaxNesting)) {
-        throw rapidxml::parse_error("Document nested too deeply.", text);
-    }
     rapidxml::xml_document<char> document;
     // Only element values are read, so the parser makes no separate nodes for text and CDATA.
-    document.parse<rapidxml::parse_no_data_nodes>(text);
+    if (!tarnwell::xml::ParseWithinNesting<rapidxml::parse_no_data_nodes>(document, text, kMaxNesting)) {
+        throw rapidxml::parse_error("Document nested too deeply.", text);
+    }
 
     const Node* weather = Child(&document, "weather");
     if (weather == nullptr) throw rapidxml::parse_error("Could not find weather node.", nullptr);

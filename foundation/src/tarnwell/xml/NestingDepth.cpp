@@ -134,4 +134,25 @@ bool NestingWithin(const char* text, std::size_t maxDepth) {
     return true;
 }
 
+bool NestsDeeperThan(const rapidxml::xml_document<char>& document, std::size_t maxDepth) {
+    // Depth-first over the tree through parent links; only elements have children.
+    const rapidxml::xml_node<char>* node = document.first_node();
+    std::size_t depth = 1;
+    while (node != nullptr) {
+        if (node->type() == rapidxml::node_element && depth > maxDepth) return true;
+        if (const rapidxml::xml_node<char>* child = node->first_node()) {
+            node = child;
+            ++depth;
+            continue;
+        }
+        while (node->next_sibling() == nullptr) {
+            node = node->parent();
+            if (node == &document) return false;
+            --depth;
+        }
+        node = node->next_sibling();
+    }
+    return false;
+}
+
 }  // namespace tarnwell::xml

@@ -49,10 +49,13 @@ std::unique_ptr<char[]> DecodeText(const FileBytes& bytes) {
 XmlNode XmlDocument::Create(const URL& file) {
     try {
         std::unique_ptr<char[]> text = DecodeText(ReadFile(file));
-        if (!text || !xml::NestingWithin(text.get(), kMaxDepth)) return XmlNode();
+        if (!text) return XmlNode();
         auto data = std::make_shared<detail::XmlDocumentData>();
         data->text = std::move(text);
-        data->document.parse<rapidxml::parse_validate_closing_tags>(data->text.get());
+        if (!xml::ParseWithinNesting<rapidxml::parse_validate_closing_tags>(data->document, data->text.get(),
+                                                                               kMaxDepth)) {
+            return XmlNode();
+        }
         const rapidxml::xml_node<char>* root = data->document.first_node();
         return XmlNode(std::move(data), root);
     } catch (...) {
