@@ -20,7 +20,11 @@ using ContactPropertyTable = std::array<ContactPropertyEntry, NumProperties>;
 // The process's table (UI thread).
 ContactPropertyTable& GetContactPropertyTable();
 
-inline std::uint32_t StoreIdOf(ContactPropertyID id) { return GetContactPropertyTable()[id].storeId; }
+// The store's id of the property; 0 (which matches nothing in the store) for NumProperties, "no property", and for
+// any value outside the vocabulary.
+inline std::uint32_t StoreIdOf(ContactPropertyID id) {
+    return id >= 0 && id < NumProperties ? GetContactPropertyTable()[id].storeId : 0;
+}
 
 // The entry whose store id that is; NumProperties when none (a store id 0 matches nothing).
 ContactPropertyID FindByStoreId(std::uint32_t storeId);

@@ -216,7 +216,11 @@ std::int32_t CitiesDatabase::GetCountryLetterIndex(std::int32_t n) const {
 }
 
 std::int32_t CitiesDatabase::GetCityLetterIndex(std::int32_t n) const {
-    return n >= 0 && static_cast<std::size_t>(n) < m_CityLetterIndex->size() ? (*m_CityLetterIndex)[n] : 0;
+    return IsInCityLetterIndex(n) ? (*m_CityLetterIndex)[n] : 0;
+}
+
+bool CitiesDatabase::IsInCityLetterIndex(std::int32_t n) const {
+    return n >= 0 && static_cast<std::size_t>(n) < m_CityLetterIndex->size();
 }
 
 }  // namespace Parvel::Services

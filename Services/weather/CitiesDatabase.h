@@ -65,6 +65,8 @@ public:
     // Entry n (0 for A to 25 for Z) of an index, or 0 when n is not below its size.
     std::int32_t GetCountryLetterIndex(std::int32_t n) const;
     std::int32_t GetCityLetterIndex(std::int32_t n) const;
+    // Whether n is below the city letter index's size (the index of the last city search has an entry for n).
+    bool IsInCityLetterIndex(std::int32_t n) const;
     // -1 until GetCountryList finds the "Weather_Focus" country.
     std::int32_t GetFocusIndex() const { return m_FocusIndex; }
 

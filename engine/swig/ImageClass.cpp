@@ -4,15 +4,13 @@
 #include "Classes.h"
 #include "NativeTypes.h"
 
+#include "ondrel/script/CountedImage.h"
 #include "tarnwell/swig/Wrap.h"
 
 namespace ondrel::script {
 namespace {
 
 using namespace tarnwell::swig;
-
-void AddImageReference(void* image) { intrusive_ptr_add_ref(static_cast<Image*>(image)); }
-void ReleaseImage(void* image) { intrusive_ptr_release(static_cast<Image*>(image)); }
 
 // A new image held by one counted reference of its handle.
 Image* NewImage() { return new Image(); }
@@ -58,7 +56,7 @@ const char* SPTextureResource_base_names[] = {nullptr};
 // The constructor's handles hold one counted reference; a handle that the host pushes as owned owns the image.
 swig_lua_class Image_class = {"Image",
                               &TypeSlot<Image>,
-                              Function<&NewImage, Counted<&AddImageReference, &ReleaseImage>>,
+                              Function<&NewImage, CountedImage>,
                               Destructor<Image>,
                               Image_methods,
                               Image_attributes,

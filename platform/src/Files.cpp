@@ -1,6 +1,9 @@
 #include "platform/Files.h"
 
 #include "platform/Text.h"
+#include "fileattributes/CrossDevice.h"
+#include "fileattributes/HiddenTable.h"
+#include "fileattributes/ReadOnly.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -62,6 +65,12 @@ FileError PathError(int error, const fs::path& hostPath) {
 
 bool IsRoot(const fs::path& hostPath) { return hostPath == GetDeviceRoot(); }
 
+// Whether the name is a read-only file, which the platform neither deletes nor opens for writing.
+bool IsReadOnlyFile(const fs::path& hostPath) {
+    struct stat info {};
+    return ::lstat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && readonly::IsReadOnly(info.st_mode);
+}
+
 int OpenFlags(FileAccess access, FileDisposition disposition) {
     int flags = O_CLOEXEC;
     switch (access) {
@@ -116,6 +125,7 @@ std::u16string Lowered(std::u16string_view text) {
 FileResult<File> File::Open(std::u16string_view devicePath, FileAccess access, FileDisposition disposition) {
     const auto host = HostPath(devicePath);
     if (!host) return host.error();
+    if (access != FileAccess::Read && IsReadOnlyFile(*host)) return FileError::AccessDenied;
     const int descriptor = ::open(host->c_str(), OpenFlags(access, disposition), 0666);
     if (descriptor < 0) return PathError(errno, *host);
     File file(descriptor);
@@ -235,15 +245,20 @@ FileError CreateDirectory(std::u16string_view devicePath) {
 FileError DeleteFile(std::u16string_view devicePath) {
     const auto host = HostPath(devicePath);
     if (!host) return host.error();
-    if (IsRoot(*host)) return FileError::AccessDenied;
-    return ::unlink(host->c_str()) == 0 ? FileError::None : PathError(errno, *host);
+    if (IsRoot(*host) || IsReadOnlyFile(*host)) return FileError::AccessDenied;
+    if (::unlink(host->c_str()) != 0) return PathError(errno, *host);
+    hidden::Forget(*host);
+    return FileError::None;
 }
 
 FileError RemoveDirectory(std::u16string_view devicePath) {
     const auto host = HostPath(devicePath);
     if (!host) return host.error();
     if (IsRoot(*host)) return FileError::AccessDenied;
-    if (::rmdir(host->c_str()) == 0) return FileError::None;
+    if (::rmdir(host->c_str()) == 0) {
+        hidden::Forget(*host);
+        return FileError::None;
+    }
     const int error = errno;
     if (error == ENOTDIR) {
         struct stat info {};
@@ -268,9 +283,12 @@ FileError MoveFile(std::u16string_view from, std::u16string_view to) {
         const std::u16string_view spelling = std::u16string_view(*canonical).substr(canonical->rfind(u'\\') + 1);
         const fs::path renamed = source->parent_path() / Utf16ToUtf8(spelling);
         if (renamed == *source) return FileError::None;
-        return ::rename(source->c_str(), renamed.c_str()) == 0 ? FileError::None : ErrorOf(errno);
+        if (::rename(source->c_str(), renamed.c_str()) != 0) return ErrorOf(errno);
+        hidden::Moved(*source, renamed);
+        return FileError::None;
     }
     if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) == 0) {
+        hidden::Moved(*source, *target);
         return FileError::None;
     }
     // The source exists, so a missing name is the target's folder.
@@ -287,8 +305,14 @@ FileError ReplaceFile(std::u16string_view from, std::u16string_view to) {
     if (::lstat(source->c_str(), &info) != 0) return PathError(errno, *source);
     if (S_ISDIR(info.st_mode)) return FileError::AccessDenied;
     if (::stat(target->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return FileError::AccessDenied;
-    if (::rename(source->c_str(), target->c_str()) == 0) return FileError::None;
-    return errno == ENOENT ? FileError::PathNotFound : ErrorOf(errno);
+    FileError result = FileError::None;
+    if (::rename(source->c_str(), target->c_str()) != 0) {
+        result = errno == EXDEV ? crossdevice::Replace(*source, *target)
+                 : errno == ENOENT ? FileError::PathNotFound
+                                   : ErrorOf(errno);
+    }
+    if (result == FileError::None) hidden::Moved(*source, *target);
+    return result;
 }
 
 FileResult<std::vector<DirectoryEntry>> FindFiles(std::u16string_view pattern) {
@@ -306,6 +330,7 @@ FileResult<std::vector<DirectoryEntry>> FindFiles(std::u16string_view pattern) {
     std::vector<std::pair<std::u16string, DirectoryEntry>> found;
     std::error_code error;
     for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
+        if (hidden::IsSideTable(it->path())) continue;
         std::u16string name = Utf8ToUtf16(it->path().filename().string());
         if (!MatchesPattern(names, name)) continue;
         struct stat info {};

@@ -2,15 +2,19 @@
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
 #include "CallLogModule.h"
+#include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
 #include "ContactsModule.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "IoScriptModule.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
 #include "MessagingService.h"
-#include "WeatherScriptModule.h"
+#include "RSSReaderScriptModule.h"
 #include "StoreFiles.h"
+#include "TolvaneScriptModule.h"
+#include "WeatherScriptModule.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
@@ -70,8 +74,12 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
     Parvel::RegisterServiceScriptModule("weather_svc", luaopen_weather_svc);
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
+    Parvel::RegisterServiceScriptModule("io_svc", luaopen_io_svc);
     Parvel::RegisterServiceScriptModule("contacts_database_svc", luaopen_contacts_database_svc);
     Parvel::RegisterServiceScriptModule("call_log_database_svc", luaopen_call_log_database_svc);
+    Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
+    Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
+    Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
 }
 
 }  // namespace
@@ -98,6 +106,7 @@ int main(int argc, char** argv) {
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
         Parvel::Services::Melvane::ReleaseMusicService();
+        Parvel::IO::ReleaseIoService();
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();

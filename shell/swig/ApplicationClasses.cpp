@@ -4,9 +4,9 @@
 // shell never shows.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "Functions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 #include "platform/Window.h"
 

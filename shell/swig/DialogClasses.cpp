@@ -1,8 +1,8 @@
 // The dialog enumerations: scripts see only their constants (DialogType_*, DialogExitType_*).
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 

@@ -3,8 +3,8 @@
 // the item's handle and fails once the item is gone.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

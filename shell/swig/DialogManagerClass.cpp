@@ -2,8 +2,8 @@
 // and events are the manager's: handles of them are borrowed (a request's handles fail once it has been cleaned up).
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

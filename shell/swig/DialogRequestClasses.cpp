@@ -5,8 +5,8 @@
 // the manager hears of each exit once. Show shows a request at most once.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

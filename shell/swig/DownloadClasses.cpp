@@ -2,8 +2,8 @@
 // finished download.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 #include "tarnwell/lua/ExceptionGuard.h"
 

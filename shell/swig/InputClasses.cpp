@@ -2,8 +2,8 @@
 // driver) with the WheelEvent its wheel events carry, and the input enumerations.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

@@ -2,9 +2,9 @@
 // through addresses (Navigation_SerializeToURLParameter, Navigation_DeserializeFromURLParameter).
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "Functions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

@@ -4,8 +4,8 @@
 // new copies that the script owns. A cursor is counted: each handle holds one reference of it.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

@@ -1,8 +1,8 @@
 // PhoneMakeCall: places a call through the phone with the platform's default call behaviour. The phone's
 // answer is not passed on: a call it refuses goes unnoticed, as scripts expect no result.
 
-#include "Conventions.h"
 #include "Functions.h"
+#include "Parvel/script/Conventions.h"
 
 #include "Bstrlib/BString.h"
 #include "platform/Phone.h"

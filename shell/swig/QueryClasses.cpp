@@ -3,8 +3,8 @@
 // reaches the script as "<message> in <function> (<code>)".
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 #include "ScriptErrorText.h"
 
 #include <cstdint>

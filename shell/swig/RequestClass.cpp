@@ -4,8 +4,8 @@
 // events and the handle of their address then raise a script error.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

@@ -2,9 +2,9 @@
 // NavigateDirection, which have no members (scripts use the functions and the constants).
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "Functions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

@@ -2,8 +2,8 @@
 // context value). Scripts make them and hand them to the application.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

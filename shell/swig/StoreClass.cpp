@@ -1,8 +1,8 @@
 // The settings store (the application's Store, counted) and the Lifetime of its values.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

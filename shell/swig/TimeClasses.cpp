@@ -5,9 +5,9 @@
 // native operations read the time, so a null one has nothing to give them.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "Functions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 #include <cstdint>
 #include <memory>

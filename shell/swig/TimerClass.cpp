@@ -2,8 +2,8 @@
 // context and destroys it.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

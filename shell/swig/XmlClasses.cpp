@@ -2,9 +2,9 @@
 // and XmlDocument_ToLuaTable stand for it), XmlNode and optionalstring.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "Functions.h"
 #include "NativeTypes.h"
+#include "Parvel/script/Conventions.h"
 
 namespace Parvel::script {
 namespace {

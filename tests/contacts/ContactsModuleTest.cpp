@@ -86,6 +86,13 @@ TEST_F(ContactsModuleTest, ScriptsReadAndWriteContacts) {
         {"local bob = ContactDatabase_Instance():GetContactByID('2') local ok, e = pcall(bob.SetBirthday, bob, nil) "
          "return e",
          "Invalid argument 2"},
+        // A property id outside the vocabulary is "no property", which reads and calls nothing.
+        {"local c = ContactDatabase_Instance():GetContactByID('1') local p = ContactProperty(1e9) "
+         "local all = ContactPropertyCollection_CreateInstance() all:AddProperty(p) "
+         "all:AddProperty(ContactProperty(ContactPropertyID_NumProperties)) "
+         "return p:GetPropertyID() .. ' ' .. c:GetProps(all) .. ' ' .. tostring(p:HasValue()) .. ' ' .. "
+         "tostring(c:ConnectVia(-5))",
+         "70 0 false false"},
         // A generator over properties takes a property collection and a movie; nothing else.
         {"local ok, e = pcall(LibraryGeneratorContactProperty, ContactDatabase_Instance():GetFavorite(), nil, 'x', 1) "
          "return e",

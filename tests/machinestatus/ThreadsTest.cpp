@@ -1,9 +1,11 @@
 // Threads (run under ThreadSanitizer by scripts/test-tsan): short-lived machine status objects made, read and
-// destroyed on the notification broker's thread while the UI thread reads its own, and the sound operations
-// used from two threads at once.
+// destroyed on the notification broker's thread while the UI thread reads its own, the ring-mode watcher's
+// rules running there while the UI thread works and while the watcher goes, and the sound operations used from
+// two threads at once.
 
 #include "MachineStatus.h"
 #include "MachineStatusFixture.h"
+#include "MachineStatusWatcher.h"
 #include "SoundOperations.h"
 
 #include "kit/MachineProfile.h"
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
+#include <string>
 #include <thread>
 
 namespace {
@@ -56,6 +60,56 @@ TEST_F(ThreadsTest, TemporariesOnTheBrokerThreadWhileTheUiThreadReads) {
     ui_.Pump();
     EXPECT_EQ(uiReads, 400);
     EXPECT_EQ(g_brokerReads.load(), kChanges);
+}
+
+constexpr const char16_t* kProfiles = u"ControlPanel\\Profiles";
+constexpr const char16_t* kCurrentAppointment = u"System\\State\\Appointments\\Current";
+constexpr const char16_t* kRingTone = u"ControlPanel\\Sounds\\RingTone0";
+constexpr DWORD kFree = 0, kBusy = 2;
+constexpr int kCalendarChanges = 40;
+
+// Another program moving the calendar between free and busy (busy last) and touching the ring tone, so that
+// both rules run on the broker's thread, one per change.
+void ChangeCalendarAndRingTone() {
+    for (int i = 0; i < kCalendarChanges; ++i) {
+        SimulateRegistryWrite(HKEY_CURRENT_USER, kCurrentAppointment, u"Busy Status", i % 2 == 0 ? kFree : kBusy);
+        const std::u16string tone = u"\\tone" + std::u16string(1, static_cast<char16_t>(u'a' + i % 26));
+        SimulateRegistryWrite(HKEY_CURRENT_USER, kRingTone, u"Sound", tone);
+    }
+}
+
+TEST_F(ThreadsTest, TheWatchersRulesOnTheBrokerThreadWhileTheUiThreadWorks) {
+    SimulateRegistryWrite(HKEY_CURRENT_USER, kProfiles, u"ActiveProfile", u"Automatic");
+    shell_sound_simulation::SetSoundSetting(0, {u"", u"", kSoundTypeOn});
+    MachineStatusWatcher watcher;
+    MachineStatus status;
+    std::thread calendar(&ChangeCalendarAndRingTone);
+    // The UI thread meanwhile reads and writes through its own instance and runs what was posted to it.
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(status.ActiveProfile.GetValue(), Profile::Automatic);
+        status.SystemVolume.SetValue(static_cast<unsigned>(i % 101));
+        if (i % 10 == 0) ui_.Pump();
+    }
+    calendar.join();
+    ui_.Settle();
+    EXPECT_EQ(shell_sound_simulation::GetSoundSetting(0).type, kSoundTypeVibrate) << "the last change was busy";
+    EXPECT_EQ(Text(HKEY_CURRENT_USER, kProfiles, u"ActiveProfile"), u"Automatic");
+}
+
+TEST_F(ThreadsTest, TheWatcherGoesWhileItsRulesRun) {
+    SimulateRegistryWrite(HKEY_CURRENT_USER, kProfiles, u"ActiveProfile", u"Automatic");
+    shell_sound_simulation::SetSoundSetting(0, {u"", u"", kSoundTypeOn});
+    auto watcher = std::make_unique<MachineStatusWatcher>();
+    std::thread calendar(&ChangeCalendarAndRingTone);
+    // Closing the watches waits for a rule in flight; none runs after.
+    watcher.reset();
+    calendar.join();
+    ui_.Settle();
+    const DWORD type = shell_sound_simulation::GetSoundSetting(0).type;
+    SimulateRegistryWrite(HKEY_CURRENT_USER, kCurrentAppointment, u"Busy Status",
+                          type == kSoundTypeOn ? kBusy : kFree);
+    ui_.Settle();
+    EXPECT_EQ(shell_sound_simulation::GetSoundSetting(0).type, type);
 }
 
 TEST_F(ThreadsTest, SoundFromTwoThreads) {

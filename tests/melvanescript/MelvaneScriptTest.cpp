@@ -1,58 +1,20 @@
 // The music service's script module in a live application's root movie state: the module as scripts require
-// it, the player's members and events, the settings, the helpers and the browse stack.
+// it, the player's members and events, the settings, the helpers, the browse stack, and the database's records
+// and lists.
 
-#include "shellscript/ShellScriptFixture.h"
+#include "MelvaneScriptFixture.h"
 
-#include "MelvaneScriptModule.h"
-#include "Parvel/ShellScriptModule.h"
+#include "MusicLibrary.h"
 #include "audio/CommandMailbox.h"
-#include "music/MusicPlayer.h"
-#include "kit/FakeClock.h"
 #include "platform/AudioEngineSimulator.h"
-#include "platform/Edb.h"
 #include "platform/Launch.h"
 #include "platform/RegistryNotify.h"
-#include "platform/VolumeBuilder.h"
-#include "songs/Volume.h"
 
 namespace melvanescript {
 namespace {
 
 using Parvel::Services::Media::kInformationKey;
-
-class MelvaneScriptTest : public shellscript::ShellScriptFixture {
-protected:
-    void SetUp() override {
-        Parvel::RegisterServiceScriptModule("melvane_svc", &luaopen_melvane_svc);
-        ShellScriptFixture::SetUp();
-        // The audio program's mailbox, as the program leaves it once installed.
-        platform::HKEY key = nullptr;
-        ASSERT_EQ(platform::RegCreateKeyEx(platform::HKEY_LOCAL_MACHINE, kInformationKey, &key, nullptr), 0);
-        platform::RegCloseKey(key);
-        ASSERT_EQ(Run("require 'melvane_svc'"), "");
-    }
-    void TearDown() override {
-        Parvel::Services::Melvane::ReleaseMusicService();
-        ShellScriptFixture::TearDown();
-        Parvel::RegisterServiceScriptModule("melvane_svc", nullptr);
-    }
-
-    // Lets the broker deliver the published values and the UI thread run the player's handlers.
-    void settle() {
-        platform::WaitForRegistryNotifications();
-        application->GetMainDispatcher().ProcessAll();
-    }
-    static platform::DWORD commandValue() {
-        platform::DWORD value = 0;
-        platform::RegistryGetDWORD(platform::HKEY_LOCAL_MACHINE, kInformationKey, u"command_value", &value);
-        return value;
-    }
-    static std::uint16_t lastCommand() {
-        platform::DWORD value = 0;
-        platform::RegistryGetDWORD(platform::HKEY_LOCAL_MACHINE, kInformationKey, u"command", &value);
-        return static_cast<std::uint16_t>(value & 0xFFFF);
-    }
-};
+using MelvaneScriptTest = MelvaneScriptFixture;
 
 TEST_F(MelvaneScriptTest, GlobalsOfTheModule) {
     struct Case {
@@ -105,6 +67,14 @@ TEST_F(MelvaneScriptTest, WrongObjectsRaise) {
     EXPECT_TRUE(FailsWith("MusicBrowseStack_Instance():Push(nil)", "Invalid argument 2"));
     EXPECT_TRUE(FailsWith("MusicPlayer_Instance():GetCurInfo(MusicBrowseStackData())", "Invalid argument 2"));
     EXPECT_TRUE(FailsWith("local info = MusicPropertyInfo() info.GetTitle(nil)", "Invalid argument 1"));
+    EXPECT_TRUE(FailsWith("MusicInfo().SetTitle(nil, 'x')", "Invalid argument 1"));
+    EXPECT_TRUE(FailsWith("MusicDatabase().GetCurMusicList(nil)", "Invalid argument 1"));
+    EXPECT_TRUE(FailsWith("MusicDatabase():GetPlaylistInfo('ID1', MusicInfo())", "Invalid argument 3"));
+    EXPECT_TRUE(FailsWith("MusicDatabase():SelectTreeGroup(6, 16, MusicWhereConditions(), MusicInfo())",
+                          "Invalid argument 5"));
+    EXPECT_TRUE(FailsWith("LibraryGeneratorMusicInfo(MusicDatabase().AllPlaylists, nil, '', 0)", "Invalid argument 1"));
+    EXPECT_TRUE(FailsWith("local songs = MusicDatabase().CurMusicList songs.GetItem(MusicInfo(), 0)",
+                          "Invalid argument 1"));
 }
 
 TEST_F(MelvaneScriptTest, PlayerProperties) {
@@ -144,39 +114,8 @@ TEST_F(MelvaneScriptTest, HandlesOfTheShutDownPlayerRaise) {
     EXPECT_TRUE(FailsWith("event:connect(print)", "Invalid argument 1 (the object no longer exists)"));
 }
 
-constexpr platform::CEPROPID Text(platform::WORD index) { return platform::MakePropertyId(index, platform::CEVT_LPWSTR); }
-constexpr platform::CEPROPID Integer(platform::WORD index) { return platform::MakePropertyId(index, platform::CEVT_I4); }
-
-// The audio program's volume: three songs, two on one album, and an empty now-playing table.
-void WriteLibrary() {
-    platform::VolumeBuilder builder(Parvel::Services::Media::Volume::path());
-    builder.libraryTables();
-    builder.songTable(u"device");
-    platform::SORTORDERSPECEX byPosition;
-    byPosition.wNumProps = 1;
-    byPosition.wKeyFlags = platform::CEDB_SORT_UNIQUE;
-    byPosition.rgPropID[0] = Integer(0);
-    builder.createTable(u"nowplaying", {Integer(0), Text(1), Integer(2), Text(3), Text(4), Text(5), Text(6)},
-                        {byPosition});
-    const struct {
-        const char16_t *path, *title, *album;
-        platform::LONG track;
-    } songs[] = {{u"\\My Music\\a1.mp3", u"One", u"Blue", 1},
-                 {u"\\My Music\\a2.mp3", u"Two", u"Blue", 2},
-                 {u"\\My Music\\b1.mp3", u"Other", u"Red", 1}};
-    for (const auto& entry : songs) {
-        platform::VolumeBuilder::Song song;
-        song.path = entry.path;
-        song.title = entry.title;
-        song.album = entry.album;
-        song.track = entry.track;
-        builder.addSong(u"device", song);
-    }
-    builder.commit();
-}
-
 TEST_F(MelvaneScriptTest, PlaysAnAlbumThroughTheProgram) {
-    WriteLibrary();
+    WriteMusicLibrary();
     platform::launch_simulation::ClearLaunches();
     platform::audio_engine_simulation::AudioEngine engine;
     ASSERT_EQ(Run("player = MusicPlayer_Instance()\n"
@@ -210,6 +149,167 @@ TEST_F(MelvaneScriptTest, PlaysAnAlbumThroughTheProgram) {
               "");
     EXPECT_EQ(Eval("ownCount"), "1") << "a created database is the script's own";
     EXPECT_EQ(Eval("player:Database().Count"), "2");
+}
+
+TEST_F(MelvaneScriptTest, RecordsThatScriptsMake) {
+    struct Case {
+        const char* chunk;  // sets `value`
+        const char* value;
+    };
+    const Case cases[] = {
+        {"local s = MusicInfo() value = s.Title .. s.Artist .. s.State .. tostring(s.IsRealized)", "0false"},
+        {"local s = MusicInfo() s.Title = 'T' s:SetArtist('A') s.State = 3.7 s:SetFilePath('\\\\a.mp3')\n"
+         "value = s:GetTitle() .. s.Artist .. s:GetState() .. s.FilePath",
+         "TA3\\a.mp3"},
+        {"local s = MusicInfo() s.IsRealized = true s.ArtPath = 'art' s:SetGenre('g') s.Composer = 'c'\n"
+         "value = tostring(s.IsRealized) .. s:GetArtPath() .. s.Genre .. s:GetComposer()",
+         "trueartgc"},
+        {"local p = PlaylistInfo() value = p.Name .. p.PLPath .. p.UID .. tostring(p.IsWmp)", "false"},
+        {"local p = PlaylistInfo() p.Name, p.PLPath, p.UID, p.IsWmp = 'n', 'p', 'ID4', true\n"
+         "value = p.Name .. p.PLPath .. p.UID .. tostring(p.IsWmp)",
+         "npID4true"},
+        {"local n = MusicTreeInfo() value = n.Fold .. n.Type .. n.Level .. n.Title .. tostring(n.Parent)", "000nil"},
+        {"local n = MusicTreeInfo() n:SetFold(FOLD_EXPANDED) n.Type = 1 n:SetLevel(3) n.Title = 'x' n:SetTitle('x')\n"
+         "value = n:GetFold() .. n:GetType() .. n.Level .. n:GetTitle() .. tostring(n:GetParent())",
+         "213xnil"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Run(c.chunk), "") << c.chunk;
+        EXPECT_EQ(Eval("value"), c.value) << c.chunk;
+    }
+    EXPECT_TRUE(FailsWith("MusicTreeInfo().Parent = MusicTreeInfo()", "Attempt to set immutable variable: Parent"));
+}
+
+TEST_F(MelvaneScriptTest, ListsOfTheDatabase) {
+    WriteMusicLibrary();
+    ASSERT_EQ(Run(R"(
+        function titles(list)
+            local found = {}
+            for i = 0, list:GetCount() - 1 do found[#found + 1] = list:GetItem(i).Title end
+            return table.concat(found, ",")
+        end
+        function conditions(...)
+            local list = MusicWhereConditions()
+            for _, text in ipairs({...}) do list:AddCondition(text) end
+            return list
+        end
+        db = MusicDatabase()
+        selected = db:Select(TID_SONG, nil)
+    )"),
+              "");
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"tostring(selected)", "true"},
+        {"swig_type(db.CurMusicList)", "Parvel::database::IQueryResult< Parvel::database::MusicInfo > *"},
+        {"titles(db.CurMusicList)", "One,Other,Two"},
+        {"titles(db:GetCurMusicList())", "One,Other,Two"},
+        {"db.CurMusicList:GetItem(2).FilePath", "\\My Music\\a2.mp3"},
+        {"db.CurMusicList:GetItem(3)", "nil"},
+        {"titles(db:GetList(VID_SONGS_OF_ARTIST_ALBUM, conditions('Ann', 'Blue')))", "One,Two"},
+        {"titles(db:GetList(VID_SONGS_OF_ALBUM, conditions('Red', 'Blue')))", ""},
+        {"db.Count", "3"},
+        {"tostring(db:Select(VID_SONGS_INFO_OF_PLAYLIST, conditions('ID7')))", "true"},
+        {"titles(db.CurMusicList)", "Other,One"},
+        {"tostring(db:SelectGroup(VID_ARTISTS, FID_SONG_ARTIST, nil))", "true"},
+        {"titles(db.CurGroupList)", "Ann,Bob"},
+        {"db:GetCurGroupList():GetItem(1).Artist", ""},
+        {"db.AllPlaylists:GetCount() .. db.AllPlaylists:GetItem(0).Name .. db:GetAllPlaylists():GetItem(1).Name",
+         "2MineWmp"},
+        {"db:GetAllPlaylists():GetItem(1).UID .. tostring(db.AllPlaylists:GetItem(1).IsWmp)", "ID3true"},
+        {"tostring(db:Select(TID_SONG, nil))", "true"},
+        {"titles(db.CurAlbumArtList)", "One,Other,Two"},
+        {"swig_type(db.CurTreeGroupList)", "Parvel::database::IQueryResult< Parvel::database::MusicTreeInfo > *"},
+        {"db.CurTreeGroupList:GetCount()", "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.value) << c.expression;
+
+    ASSERT_EQ(Run("info = PlaylistInfo() found = db:GetPlaylistInfo('ID3', info)\n"
+                  "missing = db:GetPlaylistInfo('ID9', PlaylistInfo()) withoutInfo = db:GetPlaylistInfo('ID3', nil)"),
+              "");
+    EXPECT_EQ(Eval("tostring(found) .. info.Name .. info.PLPath .. info.UID .. tostring(info.IsWmp)"),
+              "trueWmp\\wmp.wplID3true");
+    EXPECT_EQ(Eval("tostring(missing) .. tostring(withoutInfo)"), "falsefalse");
+    EXPECT_TRUE(FailsWith("db.CurMusicList.QueryOutDated = 1", "This variable is immutable"));
+    EXPECT_TRUE(FailsWith("db.CurMusicList = 1", "Attempt to set immutable variable: CurMusicList"));
+}
+
+// Records handed out by a result are the database's own records, shared with every holder: a change through a
+// result is seen in the player's current list, and a record stays valid after its result and the list it came
+// from are gone.
+TEST_F(MelvaneScriptTest, AMusicInfoKeptAfterItsResultIsDropped) {
+    WriteMusicLibrary();
+    ASSERT_EQ(Run(R"(
+        local player = MusicPlayer_Instance()
+        local db = player:Database()
+        local blue = MusicWhereConditions() blue:AddCondition('Blue')
+        db:Select(VID_SONGS_OF_ALBUM, blue)
+        kept = db.CurMusicList:GetItem(1)
+        db:GetCurMusicList():GetItem(0).Title = 'Changed'
+        seenByThePlayer = player:GetSongTitle(0)
+        collectgarbage()
+        local red = MusicWhereConditions() red:AddCondition('Red')
+        db:Select(VID_SONGS_OF_ALBUM, red)
+        collectgarbage()
+    )"),
+              "");
+    EXPECT_EQ(Eval("seenByThePlayer"), "Changed");
+    EXPECT_EQ(Eval("kept.Title .. ' ' .. kept.FilePath .. ' ' .. kept.Album"), "Two \\My Music\\a2.mp3 Blue");
+    EXPECT_EQ(Eval("MusicPlayer_Instance():GetSongTitle(0)"), "Other");
+}
+
+TEST_F(MelvaneScriptTest, TheBrowseTreeExpandsThroughItsResults) {
+    WriteMusicLibrary();
+    ASSERT_EQ(Run(R"(
+        function titles(list)
+            local found = {}
+            for i = 0, list:GetCount() - 1 do
+                local node = list:GetItem(i)
+                found[#found + 1] = node.Title .. ":" .. node.Fold .. node.Type .. node.Level
+            end
+            return table.concat(found, ",")
+        end
+        db = MusicDatabase()
+        root = MusicWhereConditions() root:AddIntCondition(VID_ARTISTS)
+        top = db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, nil)
+        ann = db.CurTreeGroupList:GetItem(0)
+        expanded = db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, ann)
+        expandedTree = titles(db.CurTreeGroupList)
+        album = db.CurTreeGroupList:GetItem(2)
+        collectgarbage()
+        collapsed = db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, ann)
+        collapsedTree = titles(db.CurTreeGroupList)
+        db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, nil)
+        collectgarbage()
+    )"),
+              "");
+    struct Case {
+        const char* expression;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"tostring(top) .. tostring(expanded) .. tostring(collapsed)", "truetruetrue"},
+        {"expandedTree", "Ann:200,AllSongs:011,Blue:013,Bob:100"},
+        {"collapsedTree", "Ann:100,Bob:100"},
+        // The album node and its parent outlive the collapse and the rebuilt top level.
+        {"album.Title .. ' ' .. album.Parent.Title .. ' ' .. tostring(swig_equals(album:GetParent(), ann))",
+         "Blue Ann true"},
+        {"ann.Parent", "nil"},
+        {"titles(db.CurTreeGroupList)", "Ann:100,Bob:100"},
+        {"tostring(db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, nil, nil))", "false"},
+        {"tostring(db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, album))", "true"},
+        {"album.Fold", "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Eval(c.expression), c.value) << c.expression;
+
+    // A node the script made expands on its own; its children, which only it holds, have no parent.
+    ASSERT_EQ(Run("own = MusicTreeInfo() own.Title = 'Bob' own.Fold = FOLD_COLLAPSED\n"
+                  "ownExpanded = db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, own)"),
+              "");
+    EXPECT_EQ(Eval("tostring(ownExpanded) .. own.Fold"), "true2");
+    EXPECT_EQ(Eval("titles(db.CurTreeGroupList)"), "Ann:100,Bob:100");
 }
 
 }  // namespace

@@ -6,10 +6,19 @@
 #include "CallLogQueryResult.h"
 #include "CallLogWhereCondition.h"
 
+#include "Parvel/script/RecordListClasses.h"
 #include "ondrel/lists/LibraryGenerator.h"
 #include "tarnwell/swig/Runtime.h"
 
 #include <vector>
+
+// A new item's entry reaches ItemCreated handlers as their own copy: the generator's copy lives only for the
+// firing, and a handler may keep what it gets.
+namespace tarnwell {
+template <>
+struct ScriptArgument<Parvel::database::CallLogContact>
+    : Parvel::script::RecordArgument<Parvel::database::CallLogContact> {};
+}  // namespace tarnwell
 
 namespace Parvel::database::script {
 

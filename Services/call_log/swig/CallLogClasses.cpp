@@ -1,9 +1,11 @@
 // The call log module's classes. Entries reach scripts as proxies that share the entry (each holds a
 // shared pointer of its own), so an entry lives while a script or a result can reach it. Query results and
-// collections are counted: each proxy holds one reference. Indexes outside a collection give nil.
+// collections are counted: each proxy holds one reference. Indexes outside a collection give nil. The
+// collection, query-result and generator classes are the record-list template's.
 
 #include "CallLogBindings.h"
 
+#include "Parvel/script/RecordListClasses.h"
 #include "ScriptErrorText.h"
 #include "Time.h"
 #include "ondrel/Node.h"
@@ -44,17 +46,6 @@ void PushEntry(lua_State* L, CallLogContactPtr entry) {
                            new CallLogContactPtr(std::move(entry)));
 }
 
-// Pushes an entry known by pointer: shared when a result owns it, else a view kept with argument 1.
-void PushEntry(lua_State* L, CallLogContact* entry) {
-    if (entry == nullptr) {
-        lua_pushnil(L);
-    } else if (CallLogContactPtr shared = entry->weak_from_this().lock()) {
-        PushEntry(L, std::move(shared));
-    } else {
-        SWIG_Lua_NewDepPointerObj(L, entry, TypeSlot<CallLogContact>);
-    }
-}
-
 // The entry argument as a shared pointer; nil raises.
 CallLogContactPtr SharedEntryAt(lua_State* L, int index) {
     CallLogContact& entry = ConvertReference<CallLogContact>(L, index, 0);
@@ -63,21 +54,6 @@ CallLogContactPtr SharedEntryAt(lua_State* L, int index) {
 }
 
 const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
-const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
-
-// ---- ICollectionCallLogContact ------------------------------------------------------------------------
-
-int CollectionGetItemBody(lua_State* L) {
-    CallLogCollection& collection = ConvertSelf<CallLogCollection>(L);
-    const auto index = IndexAt(L, 2);
-    PushEntry(L, index && *index < collection.GetCount() ? collection.GetItemHandle(*index) : nullptr);
-    return 1;
-}
-constexpr lua_CFunction kCollectionGetItem = tarnwell::lua::Guarded<&CollectionGetItemBody>;
-
-const swig_lua_method ICollection_methods[] = {{"GetItem", kCollectionGetItem}, {nullptr, nullptr}};
-swig_lua_class* ICollection_bases[] = {nullptr, nullptr};
-const char* ICollection_base_names[] = {"ondrel::ICollectionNotify *", nullptr};
 
 // ---- CallLogContact -----------------------------------------------------------------------------------
 
@@ -156,15 +132,6 @@ const swig_lua_method CallLogWhereCondition_methods[] = {{"SetCondition", Functi
 swig_lua_class* CallLogWhereCondition_bases[] = {nullptr, nullptr};
 const char* CallLogWhereCondition_base_names[] = {"Parvel::database::IWhereCondition *", nullptr};
 
-// ---- IQueryResultCallLogContact -----------------------------------------------------------------------
-
-constexpr lua_CFunction kQueryOutDated = Method<&CallLogResult::GetQueryOutDated, Dependent>;
-const swig_lua_method IQueryResult_methods[] = {{"GetQueryOutDated", kQueryOutDated}, {nullptr, nullptr}};
-const swig_lua_attribute IQueryResult_attributes[] = {{"QueryOutDated", kQueryOutDated, nullptr},
-                                                      {nullptr, nullptr, nullptr}};
-swig_lua_class* IQueryResult_bases[] = {nullptr, nullptr};
-const char* IQueryResult_base_names[] = {"ICollection< Parvel::database::CallLogContact > *", nullptr};
-
 // ---- vectorCallLogContact_p ---------------------------------------------------------------------------
 
 [[noreturn]] void RaiseIndexError(lua_State* L, const char* where) {
@@ -234,66 +201,15 @@ int ResultAddItemBody(lua_State* L) {
     return 0;
 }
 
+constexpr lua_CFunction kGetItem = ondrel::script::CollectionMembers<CallLogContact>::kGetItem;
 const swig_lua_method CallLogQueryResult_methods[] = {{"GetCount", Function<&ResultGetCount>},
-                                                      {"GetItem", kCollectionGetItem},
+                                                      {"GetItem", kGetItem},
                                                       {"AddItem", tarnwell::lua::Guarded<&ResultAddItemBody>},
                                                       {nullptr, nullptr}};
 swig_lua_class* CallLogQueryResult_bases[] = {nullptr, nullptr, nullptr};
 const char* CallLogQueryResult_base_names[] = {
     "Parvel::database::IQueryResult< Parvel::database::CallLogContact > *",
     "std::vector< std::shared_ptr< Parvel::database::CallLogContact > > *", nullptr};
-
-// ---- ItemGeneratorBaseCallLogContact ------------------------------------------------------------------
-
-int GeneratorGetDataBody(lua_State* L) {
-    CallLogGeneratorBase& generator = ConvertSelf<CallLogGeneratorBase>(L);
-    const auto index = IndexAt(L, 2);
-    PushEntry(L, index ? generator.GetData(*index) : static_cast<CallLogContact*>(nullptr));
-    return 1;
-}
-int GeneratorGetDataForItemBody(lua_State* L) {
-    CallLogGeneratorBase& generator = ConvertSelf<CallLogGeneratorBase>(L);
-    ondrel::Node& item = ConvertReference<ondrel::Node>(L, 2, 0);
-    PushEntry(L, generator.GetDataForItem(&item));
-    return 1;
-}
-int GeneratorGetCollectionBody(lua_State* L) {
-    CallLogGeneratorBase& generator = ConvertSelf<CallLogGeneratorBase>(L);
-    tarnwell::PushCountedObject(L, generator.GetCollection().get(), TypeSlot<CallLogCollection>);
-    return 1;
-}
-void GeneratorSetCollection(CallLogGeneratorBase& generator, CallLogCollection* collection) {
-    generator.SetCollection(collection);
-}
-tarnwell::detail::ILuaEvent* ItemCreatedOf(CallLogGeneratorBase& generator) { return &generator.ItemCreated; }
-
-constexpr lua_CFunction kGetCollection = tarnwell::lua::Guarded<&GeneratorGetCollectionBody>;
-constexpr lua_CFunction kSetCollection = Function<&GeneratorSetCollection>;
-constexpr lua_CFunction kItemCreated = Function<&ItemCreatedOf, Dependent>;
-
-const swig_lua_method ItemGeneratorBase_methods[] = {
-    {"GetData", tarnwell::lua::Guarded<&GeneratorGetDataBody>},
-    {"GetDataForItem", tarnwell::lua::Guarded<&GeneratorGetDataForItemBody>},
-    {"GetCollectionSwig", kGetCollection},
-    {"SetCollectionSwig", kSetCollection},
-    {"GetItemCreated", kItemCreated},
-    {nullptr, nullptr}};
-const swig_lua_attribute ItemGeneratorBase_attributes[] = {{"Collection", kGetCollection, kSetCollection},
-                                                           {"ItemCreated", kItemCreated, nullptr},
-                                                           {nullptr, nullptr, nullptr}};
-swig_lua_class* ItemGeneratorBase_bases[] = {nullptr, nullptr};
-const char* ItemGeneratorBase_base_names[] = {"ondrel::IItemGenerator *", nullptr};
-
-// ---- LibraryGeneratorCallLogContact -------------------------------------------------------------------
-
-CallLogGenerator* NewLibraryGenerator(CallLogCollection& collection, ondrel::Movie& movie,
-                                      const Bstrlib::BString& component, int library) {
-    return new CallLogGenerator(&collection, &movie, component, library);
-}
-
-swig_lua_class* LibraryGenerator_bases[] = {nullptr, nullptr, nullptr};
-const char* LibraryGenerator_base_names[] = {"ondrel::ItemGeneratorBase< Parvel::database::CallLogContact > *",
-                                             "ondrel::ILibraryGenerator *", nullptr};
 
 // ---- optionalPoomContact_p ----------------------------------------------------------------------------
 
@@ -312,9 +228,6 @@ const char* OptionalContact_base_names[] = {nullptr};
 
 // ---- class records ------------------------------------------------------------------------------------
 
-swig_lua_class ICollection_class{"ICollectionCallLogContact", &TypeSlot<CallLogCollection>, nullptr, nullptr,
-                                 ICollection_methods, kNoAttributes, ICollection_bases, ICollection_base_names,
-                                 nullptr};
 swig_lua_class CallLogContact_class{"CallLogContact", &TypeSlot<CallLogContact>, nullptr, nullptr,
                                     CallLogContact_methods, kNoAttributes, CallLogContact_bases,
                                     CallLogContact_base_names, &CallLogContact::s_pvSwigType};
@@ -329,24 +242,33 @@ swig_lua_class CallLogWhereCondition_class{"CallLogWhereCondition", &TypeSlot<Ca
                                            CallLogWhereCondition_methods, kNoAttributes,
                                            CallLogWhereCondition_bases, CallLogWhereCondition_base_names,
                                            &CallLogWhereCondition::s_pvSwigType};
-swig_lua_class IQueryResult_class{"IQueryResultCallLogContact", &TypeSlot<CallLogResult>, nullptr, nullptr,
-                                  IQueryResult_methods, IQueryResult_attributes, IQueryResult_bases,
-                                  IQueryResult_base_names, nullptr};
 swig_lua_class Vector_class{"vectorCallLogContact_p", &TypeSlot<CallLogEntries>, nullptr, nullptr, Vector_methods,
                             kNoAttributes, Vector_bases, Vector_base_names, nullptr};
 swig_lua_class CallLogQueryResult_class{"CallLogQueryResult", &TypeSlot<CallLogQueryResult>, nullptr, nullptr,
                                         CallLogQueryResult_methods, kNoAttributes, CallLogQueryResult_bases,
                                         CallLogQueryResult_base_names, &CallLogQueryResult::s_pvSwigType};
-swig_lua_class ItemGeneratorBase_class{"ItemGeneratorBaseCallLogContact", &TypeSlot<CallLogGeneratorBase>, nullptr,
-                                       nullptr, ItemGeneratorBase_methods, ItemGeneratorBase_attributes,
-                                       ItemGeneratorBase_bases, ItemGeneratorBase_base_names, nullptr};
-swig_lua_class LibraryGenerator_class{"LibraryGeneratorCallLogContact", &TypeSlot<CallLogGenerator>,
-                                      Function<&NewLibraryGenerator, Owned>, Destructor<CallLogGenerator>,
-                                      kNoMethods, kNoAttributes, LibraryGenerator_bases,
-                                      LibraryGenerator_base_names, &CallLogGenerator::s_pvSwigType};
 swig_lua_class OptionalContact_class{"optionalPoomContact_p", &TypeSlot<OptionalContact>, nullptr,
                                      Destructor<OptionalContact>, OptionalContact_methods, kNoAttributes,
                                      OptionalContact_bases, OptionalContact_base_names, nullptr};
+
+// A generator needs a collection and a movie: nil for either raises "Invalid argument n".
+CallLogGenerator* NewLibraryGenerator(CallLogCollection& collection, ondrel::Movie& movie,
+                                      const Bstrlib::BString& component, int library) {
+    return new CallLogGenerator(&collection, &movie, component, library);
+}
+
+const char* kResultBaseNames[] = {"ICollection< Parvel::database::CallLogContact > *", nullptr};
+const char* kLibraryGeneratorBaseNames[] = {"ondrel::ItemGeneratorBase< Parvel::database::CallLogContact > *",
+                                            "ondrel::ILibraryGenerator *", nullptr};
+
+swig_lua_class ICollection_class = Parvel::script::CollectionClass<CallLogContact>("ICollectionCallLogContact");
+swig_lua_class IQueryResult_class =
+    Parvel::script::QueryResultClass<CallLogContact>("IQueryResultCallLogContact", kResultBaseNames);
+swig_lua_class ItemGeneratorBase_class =
+    Parvel::script::ItemGeneratorClass<CallLogContact>("ItemGeneratorBaseCallLogContact");
+swig_lua_class LibraryGenerator_class =
+    Parvel::script::LibraryGeneratorClass<CallLogContact>("LibraryGeneratorCallLogContact", kLibraryGeneratorBaseNames,
+                                                          Function<&NewLibraryGenerator, Owned>);
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 
 #include "ContactsBindings.h"
 
+#include "Parvel/script/Conventions.h"
 #include "ScriptErrorText.h"
 #include "platform/PhoneUtility.h"
 #include "tarnwell/ScriptObject.h"
@@ -20,7 +21,6 @@ namespace {
 
 using namespace tarnwell::swig;
 using tarnwell::swig::detail::ConvertObject;
-using tarnwell::swig::detail::ConvertReference;
 using tarnwell::swig::detail::ConvertSelf;
 
 const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
@@ -347,61 +347,6 @@ swig_lua_class* ContactSortBy_bases[] = {nullptr, nullptr};
 const char* ContactSortBy_base_names[] = {"Parvel::database::ISortBy *", nullptr};
 const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
 
-// ---- ItemGeneratorBaseContactProperty, LibraryGeneratorContactProperty ----------------------------------
-
-void PushProperty(lua_State* L, ContactProperty* property) {
-    if (property == nullptr) {
-        lua_pushnil(L);
-    } else {
-        SWIG_Lua_NewDepPointerObj(L, property, TypeSlot<ContactProperty>);
-    }
-}
-int GeneratorGetDataBody(lua_State* L) {
-    PropertyGeneratorBase& generator = ConvertSelf<PropertyGeneratorBase>(L);
-    const auto index = IndexAt(L, 2);
-    PushProperty(L, index ? generator.GetData(*index) : nullptr);
-    return 1;
-}
-int GeneratorGetDataForItemBody(lua_State* L) {
-    PropertyGeneratorBase& generator = ConvertSelf<PropertyGeneratorBase>(L);
-    PushProperty(L, generator.GetDataForItem(&ConvertReference<ondrel::Node>(L, 2, 0)));
-    return 1;
-}
-int GeneratorGetCollectionBody(lua_State* L) {
-    PropertyGeneratorBase& generator = ConvertSelf<PropertyGeneratorBase>(L);
-    PushCounted(L, generator.GetCollection().get());
-    return 1;
-}
-void GeneratorSetCollection(PropertyGeneratorBase& generator, PropertyCollection& collection) {
-    generator.SetCollection(&collection);
-}
-tarnwell::detail::ILuaEvent* ItemCreatedOf(PropertyGeneratorBase& generator) { return &generator.ItemCreated; }
-PropertyGenerator* NewPropertyGenerator(PropertyCollection& collection, ondrel::Movie& movie,
-                                        const Bstrlib::BString& component, int library) {
-    return new PropertyGenerator(&collection, &movie, component, library);
-}
-
-constexpr lua_CFunction kGetCollection = tarnwell::lua::Guarded<&GeneratorGetCollectionBody>;
-constexpr lua_CFunction kSetCollection = Function<&GeneratorSetCollection>;
-constexpr lua_CFunction kItemCreated = Function<&ItemCreatedOf, Dependent>;
-
-const swig_lua_method ItemGeneratorBase_methods[] = {
-    {"GetData", tarnwell::lua::Guarded<&GeneratorGetDataBody>},
-    {"GetDataForItem", tarnwell::lua::Guarded<&GeneratorGetDataForItemBody>},
-    {"GetCollectionSwig", kGetCollection},
-    {"SetCollectionSwig", kSetCollection},
-    {"GetItemCreated", kItemCreated},
-    {nullptr, nullptr}};
-const swig_lua_attribute ItemGeneratorBase_attributes[] = {{"Collection", kGetCollection, kSetCollection},
-                                                           {"ItemCreated", kItemCreated, nullptr},
-                                                           {nullptr, nullptr, nullptr}};
-swig_lua_class* ItemGeneratorBase_bases[] = {nullptr, nullptr};
-const char* ItemGeneratorBase_base_names[] = {"ondrel::IItemGenerator *", nullptr};
-swig_lua_class* LibraryGenerator_bases[] = {nullptr, nullptr, nullptr};
-const char* LibraryGenerator_base_names[] = {
-    "ondrel::ItemGeneratorBase< Parvel::services::contacts::ContactProperty > *", "ondrel::ILibraryGenerator *",
-    nullptr};
-
 // ---- class records ------------------------------------------------------------------------------------
 
 swig_lua_class PropertyCollection_class{"icollection_contactproperty", &TypeSlot<PropertyCollection>, nullptr,
@@ -443,26 +388,48 @@ swig_lua_class optionalcontactpicture_class{"optionalcontactpicture", &TypeSlot<
                                             kNoAttributes, NoBases, NoBaseNames, nullptr};
 swig_lua_class ByteArray_class{"ByteArray", &TypeSlot<ByteArray>, nullptr, Destructor<ByteArray>, kNoMethods,
                                kNoAttributes, NoBases, NoBaseNames, nullptr};
-swig_lua_class ItemGeneratorBase_class{"ItemGeneratorBaseContactProperty", &TypeSlot<PropertyGeneratorBase>, nullptr,
-                                       nullptr, ItemGeneratorBase_methods, ItemGeneratorBase_attributes,
-                                       ItemGeneratorBase_bases, ItemGeneratorBase_base_names, nullptr};
-swig_lua_class LibraryGenerator_class{"LibraryGeneratorContactProperty", &TypeSlot<PropertyGenerator>,
-                                      Function<&NewPropertyGenerator, Owned>, Destructor<PropertyGenerator>,
-                                      kNoMethods, kNoAttributes, LibraryGenerator_bases, LibraryGenerator_base_names,
-                                      &PropertyGenerator::s_pvSwigType};
 swig_lua_class optionalstring_class{"optionalstring", &TypeSlot<OptionalText>, nullptr, Destructor<OptionalText>,
                                     optionalstring_methods, kNoAttributes, optionalstring_bases,
                                     optionalstring_base_names, nullptr};
+
+// Classes without members: the pointer collection a property collection stands for, and the enumerations whose
+// values scripts see as numbers (the property ids as constants).
+swig_lua_class PropertyPointers_class =
+    Parvel::script::MemberlessClass("simpleptrcollection_contactproperty", &TypeSlot<PropertyPointers>);
+swig_lua_class ContactPropertyID_class =
+    Parvel::script::MemberlessClass("ContactPropertyID", &TypeSlot<ContactPropertyID>);
+swig_lua_class GetPropertyResult_class =
+    Parvel::script::MemberlessClass("GetPropertyResult", &TypeSlot<GetPropertyResult>);
+swig_lua_class SetPropertyResult_class =
+    Parvel::script::MemberlessClass("SetPropertyResult", &TypeSlot<SetPropertyResult>);
 
 }  // namespace
 
 extern const lua_CFunction kCreateCollection = tarnwell::lua::Guarded<&CreateCollectionBody>;
 
-swig_lua_class* const kContactsClasses[] = {
-    &PropertyCollection_class, &ContactCollection_class, &IDatabase_class,       &IQueryResult_class,
-    &ContactProperty_class,    &ContactPropertyCollection_class, &PoomContact_class, &ContactDatabase_class,
-    &ContactSortBy_class,      &ContactWhereCondition_class,     &ContactPicture_class, &optionalcontactpicture_class,
-    &ByteArray_class,          &ItemGeneratorBase_class,         &LibraryGenerator_class, &optionalstring_class,
-    nullptr};
+// In the order of the module's registration; ended by null.
+swig_lua_class* const kContactsClasses[] = {&PropertyCollection_class,
+                                            &ContactCollection_class,
+                                            &PropertyPointers_class,
+                                            &IDatabase_class,
+                                            &IQueryResult_class,
+                                            &ByteArray_class,
+                                            &ContactPicture_class,
+                                            &ContactProperty_class,
+                                            &ContactPropertyCollection_class,
+                                            &ContactPropertyID_class,
+                                            &GetPropertyResult_class,
+                                            &PoomContact_class,
+                                            &SetPropertyResult_class,
+                                            &ContactDatabase_class,
+                                            &ContactSortBy_class,
+                                            &ContactWhereCondition_class,
+                                            &optionalcontactpicture_class,
+                                            &optionalstring_class,
+                                            &ItemGeneratorBaseContactProperty_class,
+                                            &ItemGeneratorBasePoomContact_class,
+                                            &LibraryGeneratorContactProperty_class,
+                                            &LibraryGeneratorPoomContact_class,
+                                            nullptr};
 
 }  // namespace Parvel::services::contacts::script

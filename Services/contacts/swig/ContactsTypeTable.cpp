@@ -48,6 +48,23 @@ swig_type_info t_ItemGeneratorBase = MakeType<PropertyGeneratorBase>(
 swig_type_info t_LibraryGenerator = MakeType<PropertyGenerator>(
     "_p_ondrel__LibraryGeneratorTParvel__services__contacts__ContactProperty_t",
     "ondrel::LibraryGenerator< Parvel::services::contacts::ContactProperty > *");
+// The contacts generators show counted references of contacts; scripts know them by the contacts.
+swig_type_info t_ContactGeneratorBase = MakeType<ContactGeneratorBase>(
+    "_p_ondrel__ItemGeneratorBaseTParvel__services__contacts__PoomContact_t",
+    "ondrel::ItemGeneratorBase< Parvel::services::contacts::PoomContact > *");
+swig_type_info t_ContactGenerator = MakeType<ContactGenerator>(
+    "_p_ondrel__LibraryGeneratorTParvel__services__contacts__PoomContact_t",
+    "ondrel::LibraryGenerator< Parvel::services::contacts::PoomContact > *");
+// Opaque: no native object has this type.
+swig_type_info t_PropertyPointers =
+    MakeType<void>("_p_Parvel__SimplePtrCollectionTParvel__services__contacts__ContactProperty_t",
+                               "Parvel::SimplePtrCollection< Parvel::services::contacts::ContactProperty > *");
+swig_type_info t_ContactPropertyID = MakeType<ContactPropertyID>("_p_Parvel__services__contacts__ContactPropertyID",
+                                                                 "Parvel::services::contacts::ContactPropertyID *");
+swig_type_info t_GetPropertyResult = MakeType<GetPropertyResult>("_p_Parvel__services__contacts__GetPropertyResult",
+                                                                 "Parvel::services::contacts::GetPropertyResult *");
+swig_type_info t_SetPropertyResult = MakeType<SetPropertyResult>("_p_Parvel__services__contacts__SetPropertyResult",
+                                                                 "Parvel::services::contacts::SetPropertyResult *");
 swig_type_info t_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
 swig_type_info t_IItemGenerator =
     MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
@@ -101,16 +118,29 @@ swig_cast_info c_ItemGeneratorBase[] = {CastFrom(t_ItemGeneratorBase),
                                         CastFrom<PropertyGenerator, PropertyGeneratorBase>(t_LibraryGenerator),
                                         CastEnd()};
 swig_cast_info c_LibraryGenerator[] = {CastFrom(t_LibraryGenerator), CastEnd()};
+swig_cast_info c_ContactGeneratorBase[] = {CastFrom(t_ContactGeneratorBase),
+                                           CastFrom<ContactGenerator, ContactGeneratorBase>(t_ContactGenerator),
+                                           CastEnd()};
+swig_cast_info c_ContactGenerator[] = {CastFrom(t_ContactGenerator), CastEnd()};
 swig_cast_info c_IGenerator[] = {CastFrom(t_IGenerator),
                                  CastFrom<PropertyGeneratorBase, ondrel::IGenerator>(t_ItemGeneratorBase),
-                                 CastFrom<PropertyGenerator, ondrel::IGenerator>(t_LibraryGenerator), CastEnd()};
+                                 CastFrom<PropertyGenerator, ondrel::IGenerator>(t_LibraryGenerator),
+                                 CastFrom<ContactGeneratorBase, ondrel::IGenerator>(t_ContactGeneratorBase),
+                                 CastFrom<ContactGenerator, ondrel::IGenerator>(t_ContactGenerator), CastEnd()};
 swig_cast_info c_IItemGenerator[] = {CastFrom(t_IItemGenerator),
                                      CastFrom<PropertyGeneratorBase, ondrel::IItemGenerator>(t_ItemGeneratorBase),
                                      CastFrom<PropertyGenerator, ondrel::IItemGenerator>(t_LibraryGenerator),
+                                     CastFrom<ContactGeneratorBase, ondrel::IItemGenerator>(t_ContactGeneratorBase),
+                                     CastFrom<ContactGenerator, ondrel::IItemGenerator>(t_ContactGenerator),
                                      CastEnd()};
 swig_cast_info c_ILibraryGenerator[] = {CastFrom(t_ILibraryGenerator),
                                         CastFrom<PropertyGenerator, ondrel::ILibraryGenerator>(t_LibraryGenerator),
+                                        CastFrom<ContactGenerator, ondrel::ILibraryGenerator>(t_ContactGenerator),
                                         CastEnd()};
+swig_cast_info c_PropertyPointers[] = {CastFrom(t_PropertyPointers), CastEnd()};
+swig_cast_info c_ContactPropertyID[] = {CastFrom(t_ContactPropertyID), CastEnd()};
+swig_cast_info c_GetPropertyResult[] = {CastFrom(t_GetPropertyResult), CastEnd()};
+swig_cast_info c_SetPropertyResult[] = {CastFrom(t_SetPropertyResult), CastEnd()};
 swig_cast_info c_Movie[] = {CastFrom(t_Movie), CastEnd()};
 swig_cast_info c_Node[] = {CastFrom(t_Node), CastEnd()};
 swig_cast_info c_out_param_bool[] = {CastFrom(t_out_param_bool), CastEnd()};
@@ -128,6 +158,8 @@ swig_cast_info c_ICollectionNotify[] = {
     CastFrom<ContactResult, ondrel::ICollectionNotify>(t_IQueryResult),
     CastFrom<PropertyGeneratorBase, ondrel::ICollectionNotify>(t_ItemGeneratorBase),
     CastFrom<PropertyGenerator, ondrel::ICollectionNotify>(t_LibraryGenerator),
+    CastFrom<ContactGeneratorBase, ondrel::ICollectionNotify>(t_ContactGeneratorBase),
+    CastFrom<ContactGenerator, ondrel::ICollectionNotify>(t_ContactGenerator),
     CastEnd()};
 swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
 swig_cast_info c_optionalstring[] = {CastFrom(t_optionalstring), CastEnd()};
@@ -136,6 +168,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<BoxedResult>(t_HRESULT, c_HRESULT),
     TypeEntry<PropertyCollection>(t_PropertyCollection, c_PropertyCollection),
     TypeEntry<ContactCollection>(t_ContactCollection, c_ContactCollection),
+    TypeEntry<PropertyPointers>(t_PropertyPointers, c_PropertyPointers),
     TypeEntry<ContactDatabaseBase>(t_IDatabase, c_IDatabase),
     TypeEntry<ContactResult>(t_IQueryResult, c_IQueryResult),
     TypeEntry<database::ISortBy>(t_ISortBy, c_ISortBy),
@@ -144,17 +177,22 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ContactPicture>(t_ContactPicture, c_ContactPicture),
     TypeEntry<ContactProperty>(t_ContactProperty, c_ContactProperty),
     TypeEntry<ContactPropertyCollection>(t_ContactPropertyCollection, c_ContactPropertyCollection),
+    TypeEntry<ContactPropertyID>(t_ContactPropertyID, c_ContactPropertyID),
+    TypeEntry<GetPropertyResult>(t_GetPropertyResult, c_GetPropertyResult),
     TypeEntry<PoomContact>(t_PoomContact, c_PoomContact),
     TypeEntry<PoomDatabase>(t_PoomDatabase, c_PoomDatabase),
     TypeEntry<PoomSortBy>(t_PoomSortBy, c_PoomSortBy),
     TypeEntry<PoomWhereCondition>(t_PoomWhereCondition, c_PoomWhereCondition),
+    TypeEntry<SetPropertyResult>(t_SetPropertyResult, c_SetPropertyResult),
     TypeEntry<boost::gregorian::date>(t_date, c_date),
     TypeEntry<ondrel::ICollectionNotify>(t_ICollectionNotify, c_ICollectionNotify),
     TypeEntry<ondrel::IGenerator>(t_IGenerator, c_IGenerator),
     TypeEntry<ondrel::IItemGenerator>(t_IItemGenerator, c_IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(t_ILibraryGenerator, c_ILibraryGenerator),
     TypeEntry<PropertyGeneratorBase>(t_ItemGeneratorBase, c_ItemGeneratorBase),
+    TypeEntry<ContactGeneratorBase>(t_ContactGeneratorBase, c_ContactGeneratorBase),
     TypeEntry<PropertyGenerator>(t_LibraryGenerator, c_LibraryGenerator),
+    TypeEntry<ContactGenerator>(t_ContactGenerator, c_ContactGenerator),
     TypeEntry<ondrel::Movie>(t_Movie, c_Movie),
     TypeEntry<ondrel::Node>(t_Node, c_Node),
     TypeEntry<ondrel::RectF>(t_RectF, c_RectF),

@@ -2,12 +2,11 @@
 // The native types of "machine_status_svc" under the names scripts see, the module's type record, and its
 // class records (each defined beside its wrappers).
 
+#include "ListRecords.h"
 #include "MachineStatus.h"
 #include "RingToneManager.h"
 #include "SettingsItemManager.h"
 
-#include "ondrel/lists/ItemGeneratorBase.h"
-#include "ondrel/lists/LibraryGenerator.h"
 #include "tarnwell/swig/Runtime.h"
 
 #include <vector>

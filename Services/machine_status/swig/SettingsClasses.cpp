@@ -1,8 +1,12 @@
 // Communication settings: the record, its requirement list, its collections, the manager, and the generators
-// that show settings items in lists.
+// that show settings items in lists (the record-list template's classes over SettingsItem).
 
-#include "CollectionWrappers.h"
 #include "ModuleTypes.h"
+
+#include "Parvel/script/RecordListClasses.h"
+#include "ondrel/script/ListClassTables.h"
+#include "tarnwell/lua/Convert.h"
+#include "tarnwell/swig/Wrap.h"
 
 #include <stdexcept>
 
@@ -10,9 +14,8 @@ namespace Parvel::Services::script {
 namespace {
 
 using namespace tarnwell::swig;
+using namespace Parvel::script;
 using CommunicationsSettings::SettingsRequirements;
-using Collection = ondrel::ICollection<SettingsItem>;
-using Generators = GeneratorWrappers<SettingsItem>;
 using Requirement = SettingsRequirements::Value;
 
 const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
@@ -109,17 +112,12 @@ const char* vectorSettingsRequirementsValue_base_names[] = {nullptr};
 
 // ---- collections and the manager ---------------------------------------------------------------------------
 
-swig_lua_class* SettingsItemCollection_bases[] = {nullptr, nullptr};
 const char* SettingsItemCollection_base_names[] = {
     "ondrel::ICollection< Parvel::Services::CommunicationsSettings::SettingsItem > *", nullptr};
-const swig_lua_method ICollectionSettingsItem_methods[] = {{"GetItem", kCollectionItem<SettingsItem>},
-                                                           {nullptr, nullptr}};
-swig_lua_class* ICollectionSettingsItem_bases[] = {nullptr, nullptr};
-const char* ICollectionSettingsItem_base_names[] = {"ondrel::ICollectionNotify *", nullptr};
 
 tarnwell::detail::ILuaEvent* OnEnabledChangedOf(SettingsItemManager& manager) { return &manager.OnEnabledChanged; }
 constexpr lua_CFunction kGetAllSettingsItems =
-    kCountedCollection<SettingsItemManager, SettingsItemCollection, &SettingsItemManager::GetAllSettingsItems>;
+    ondrel::script::kNewCollection<&SettingsItemManager::GetAllSettingsItems>;
 const swig_lua_method SettingsItemManager_methods[] = {{"GetAllSettingsItems", kGetAllSettingsItems},
                                                        {"GetEnabled", Method<&SettingsItemManager::GetEnabled>},
                                                        {nullptr, nullptr}};
@@ -146,34 +144,16 @@ swig_lua_class vectorSettingsRequirementsValue_class = {"vectorSettingsRequireme
                                                         vectorSettingsRequirementsValue_bases,
                                                         vectorSettingsRequirementsValue_base_names,
                                                         nullptr};
-swig_lua_class SettingsItemCollection_class = {"SettingsItemCollection",     &TypeSlot<SettingsItemCollection>,
-                                               nullptr,                      &ReleaseCollection<SettingsItem>,
-                                               kNoMethods,                   kNoAttributes,
-                                               SettingsItemCollection_bases, SettingsItemCollection_base_names,
-                                               nullptr};
-swig_lua_class ICollectionSettingsItem_class = {"ICollectionSettingsItem",       &TypeSlot<Collection>,
-                                                nullptr,                         &ReleaseCollection<SettingsItem>,
-                                                ICollectionSettingsItem_methods, kNoAttributes,
-                                                ICollectionSettingsItem_bases,   ICollectionSettingsItem_base_names,
-                                                nullptr};
+swig_lua_class SettingsItemCollection_class =
+    OwnCollectionClass<SettingsItemCollection>("SettingsItemCollection", SettingsItemCollection_base_names);
+swig_lua_class ICollectionSettingsItem_class = CollectionClass<SettingsItem>("ICollectionSettingsItem");
 swig_lua_class SettingsItemManager_class = {"SettingsItemManager",           &TypeSlot<SettingsItemManager>,
                                             Constructor<SettingsItemManager>, Destructor<SettingsItemManager>,
                                             SettingsItemManager_methods,     SettingsItemManager_attributes,
                                             SettingsItemManager_bases,       SettingsItemManager_base_names,
                                             nullptr};
-swig_lua_class ItemGeneratorBaseSettingsItem_class = {"ItemGeneratorBaseSettingsItem", &TypeSlot<Generators::Base>,
-                                                      nullptr,                         nullptr,
-                                                      Generators::baseMethods,         Generators::baseAttributes,
-                                                      Generators::baseBases,           Generators::baseBaseNames,
-                                                      nullptr};
-swig_lua_class LibraryGeneratorSettingsItem_class = {"LibraryGeneratorSettingsItem",
-                                                     &TypeSlot<Generators::Library>,
-                                                     Generators::kNewLibrary,
-                                                     Destructor<Generators::Library>,
-                                                     Generators::libraryMethods,
-                                                     Generators::libraryAttributes,
-                                                     Generators::libraryBases,
-                                                     LibraryGeneratorSettingsItem_base_names,
-                                                     &Generators::Library::s_pvSwigType};
+swig_lua_class ItemGeneratorBaseSettingsItem_class = ItemGeneratorClass<SettingsItem>("ItemGeneratorBaseSettingsItem");
+swig_lua_class LibraryGeneratorSettingsItem_class =
+    LibraryGeneratorClass<SettingsItem>("LibraryGeneratorSettingsItem", LibraryGeneratorSettingsItem_base_names);
 
 }  // namespace Parvel::Services::script

@@ -4,8 +4,8 @@
 #include "ShellNotifyIconModule.h"
 
 #include "CShellNotifyIcon.h"
-#include "ScriptConventions.h"
 
+#include "ondrel/script/CountedImage.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 #include "tarnwell/swig/Wrap.h"
@@ -22,7 +22,7 @@ tarnwell::detail::ILuaEvent* OnUpdateOf(CShellNotifyIcon& tray) { return &tray.O
 
 const swig_lua_method CShellNotifyIcon_methods[] = {
     {"Initialize", Method<&CShellNotifyIcon::InitializeShareMemory>},
-    {"GetIconImage", Function<&GetIconImage, script::CountedImage>},
+    {"GetIconImage", Function<&GetIconImage, ondrel::script::CountedImage>},
     {"SendEvent", Method<&CShellNotifyIcon::SendEvent>},
     {nullptr, nullptr}};
 // The event handle keeps the object's handle alive.

@@ -17,9 +17,15 @@ struct MusicInfo {
     bool IsRealized = false;  // for the list generators
 };
 
-struct MusicTreeInfo {
+// Nodes live in shared pointers (the tree, its query results, script handles); a node reached through a plain
+// pointer finds its owners again through shared_from_this().
+struct MusicTreeInfo : std::enable_shared_from_this<MusicTreeInfo> {
     enum FoldState : std::int32_t { kLeaf = 0, kCollapsed = 1, kExpanded = 2 };
     enum NodeType : std::int32_t { kTopLevel = 0, kUnderTopLevel = 1, kUnderAlbums = 2 };
+
+    // Provided, so that `MusicTreeInfo{}` (how list generators make their copies) value-initialises the node
+    // instead of aggregate-initialising its base.
+    MusicTreeInfo() {}
 
     std::int32_t Fold = kLeaf;
     std::int32_t Type = kTopLevel;

@@ -2,9 +2,9 @@
 // Entries that scripts create or receive from Peek and Pop hold one reference each until collected.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "Functions.h"
 
+#include "Parvel/script/Conventions.h"
 #include "music/MusicBrowseStack.h"
 #include "music/MusicPropertyInfo.h"
 

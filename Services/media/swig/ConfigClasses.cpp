@@ -2,9 +2,9 @@
 // MusicHelper.
 
 #include "Classes.h"
-#include "Conventions.h"
 #include "Functions.h"
 
+#include "Parvel/script/Conventions.h"
 #include "music/MusicConfig.h"
 #include "music/MusicHelper.h"
 #include "ondrel/GLESText.h"

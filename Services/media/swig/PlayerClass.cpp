@@ -3,11 +3,10 @@
 // player's handle alive while a script holds it.
 
 #include "Classes.h"
-#include "Conventions.h"
-#include "Conventions.h"
 #include "Functions.h"
 
 #include "Parvel/Application.h"
+#include "Parvel/script/Conventions.h"
 #include "music/MusicPlayer.h"
 
 namespace Parvel::Services::Melvane::script {

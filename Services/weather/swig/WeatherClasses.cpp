@@ -1,12 +1,13 @@
-// The weather module's classes: AccuWeather (constructor `AccuWeather`, owned), City, the two search results and
-// the three enumerations.
+// The weather module's classes: AccuWeather (constructor `AccuWeather`, owned), City and the three
+// enumerations.
 
 #include "WeatherTypes.h"
 
 #include "AccuWeather.h"
 #include "CityQueryResult.h"
 
-#include "Conventions.h"
+#include "DebugPrintf.h"
+#include "Parvel/script/Conventions.h"
 
 #include "tarnwell/lua/ExceptionGuard.h"
 
@@ -40,6 +41,15 @@ std::int32_t GetCountryLetterIndex(AccuWeather& service, std::int32_t letter) {
     return service.GetCitiesDatabase().GetCountryLetterIndex(letter);
 }
 
+// The trace line tells which letter a page jumped to; letters outside the index have none.
+std::int32_t GetCityLetterIndex(AccuWeather& service, std::int32_t letter) {
+    const CitiesDatabase& cities = service.GetCitiesDatabase();
+    if (cities.IsInCityLetterIndex(letter)) {
+        Services::DebugPrintf(u"[InitCityLetterIndex] - GetCityLetterIndex nLetterOrder: (%d)", letter);
+    }
+    return cities.GetCityLetterIndex(letter);
+}
+
 std::int32_t GetFocusIndex(AccuWeather& service) { return service.GetCitiesDatabase().GetFocusIndex(); }
 
 // A city's id is a 64-bit number scripts hold as an owned __int64 object.
@@ -60,13 +70,9 @@ int SetCityIdBody(lua_State* L) {
     return 0;
 }
 
-City* GetItem(CitiesDatabase::QueryResult& result, std::uint32_t index) { return result.GetItem(index); }
-std::uint32_t GetCount(CitiesDatabase::QueryResult& result) { return result.GetCount(); }
-City* GetCountryItem(CitiesDatabase::CountryQueryResult& result, std::uint32_t index) { return result.GetItem(index); }
-std::uint32_t GetCountryCount(CitiesDatabase::CountryQueryResult& result) { return result.GetCount(); }
-
 const swig_lua_method AccuWeather_methods[] = {
     {"BeginGetForecast", Method<&AccuWeather::BeginGetForecast>},
+    {"GetForecast", Method<&AccuWeather::GetForecast>},
     {"ClearCache", Method<&AccuWeather::ClearCache>},
     {"SearchCities", Overloaded<kSearchCities, Form<2, Function<&SearchCitiesDefault>>,
                                 Form<3, Method<&AccuWeather::SearchCities>>>},
@@ -80,6 +86,7 @@ const swig_lua_method AccuWeather_methods[] = {
     {"IsRoaming", Method<&AccuWeather::IsRoaming>},
     {"CancelAllRequests", Method<&AccuWeather::CancelAllRequests>},
     {"GetCountryLetterIndex", Function<&GetCountryLetterIndex>},
+    {"GetCityLetterIndex", Function<&GetCityLetterIndex>},
     {"GetFocusIndex", Function<&GetFocusIndex>},
     {nullptr, nullptr}};
 const swig_lua_attribute AccuWeather_attributes[] = {{"FocusIndex", Function<&GetFocusIndex>, nullptr},
@@ -95,14 +102,6 @@ const swig_lua_attribute City_attributes[] = {
     {"longitude", Getter<&City::longitude>, Setter<&City::longitude>},
     {nullptr, nullptr, nullptr}};
 
-// Items are views kept valid by the result that the script value holds.
-const swig_lua_method QueryResult_methods[] = {{"GetItem", Function<&GetItem, Dependent>},
-                                               {"GetCount", Function<&GetCount>},
-                                               {nullptr, nullptr}};
-const swig_lua_method CountryQueryResult_methods[] = {{"GetItem", Function<&GetCountryItem, Dependent>},
-                                                      {"GetCount", Function<&GetCountryCount>},
-                                                      {nullptr, nullptr}};
-
 }  // namespace
 
 swig_lua_class AccuWeather_class = {"AccuWeather",
@@ -116,17 +115,6 @@ swig_lua_class AccuWeather_class = {"AccuWeather",
                                     nullptr};
 swig_lua_class City_class = {"City",         &TypeSlot<City>, nullptr,     Destructor<City>, kNoMethods,
                              City_attributes, kNoBases,        kNoBaseNames, &City::s_pvSwigType};
-swig_lua_class QueryResult_class = {"QueryResult", &TypeSlot<CitiesDatabase::QueryResult>, nullptr, nullptr,
-                                    QueryResult_methods, kNoAttributes, kNoBases, kNoBaseNames, nullptr};
-swig_lua_class CountryQueryResult_class = {"CountryQueryResult",
-                                           &TypeSlot<CitiesDatabase::CountryQueryResult>,
-                                           nullptr,
-                                           nullptr,
-                                           CountryQueryResult_methods,
-                                           kNoAttributes,
-                                           kNoBases,
-                                           kNoBaseNames,
-                                           nullptr};
 swig_lua_class ForecastType_class = MemberlessClass("ForecastType", &TypeSlot<Services::Weather::ForecastType>);
 swig_lua_class Condition_class = MemberlessClass("Condition", &TypeSlot<Services::Weather::Condition>);
 swig_lua_class CompassDirection_class =

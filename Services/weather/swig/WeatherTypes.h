@@ -10,8 +10,15 @@ swig_module_info* TypeTable();
 
 extern swig_lua_class AccuWeather_class;
 extern swig_lua_class City_class;
+extern swig_lua_class icollection_city_class;
 extern swig_lua_class QueryResult_class;
 extern swig_lua_class CountryQueryResult_class;
+extern swig_lua_class ItemGeneratorBaseCity_class;
+extern swig_lua_class LibraryGeneratorCity_class;
+extern swig_lua_class ForecastInfo_class;
+extern swig_lua_class CurrentConditions_class;
+extern swig_lua_class ForecastPoint_class;
+extern swig_lua_class vector_forecastpoint_class;
 extern swig_lua_class ForecastType_class;
 extern swig_lua_class Condition_class;
 extern swig_lua_class CompassDirection_class;

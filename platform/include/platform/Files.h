@@ -30,7 +30,7 @@ enum class SeekOrigin { Begin, Current, End };
 // An open file; closed when destroyed. A moved-from File fails every operation with InvalidHandle.
 class File {
 public:
-    // Opens a file; a folder cannot be opened (AccessDenied).
+    // Opens a file; a folder, or a read-only file (FileAttributes.h) for writing, cannot be opened (AccessDenied).
     static FileResult<File> Open(std::u16string_view devicePath, FileAccess access, FileDisposition disposition);
 
     File(File&& other) noexcept;
@@ -76,7 +76,7 @@ FileResult<FileInfo> GetFileAttributes(std::u16string_view devicePath);
 // Creates one folder: AlreadyExists when the name exists, PathNotFound when its parent is missing.
 FileError CreateDirectory(std::u16string_view devicePath);
 
-// Deletes a file; a folder (or the root) gives AccessDenied.
+// Deletes a file; a folder (or the root) or a read-only file (FileAttributes.h) gives AccessDenied.
 FileError DeleteFile(std::u16string_view devicePath);
 
 // Removes an empty folder: DirNotEmpty when it holds anything, Directory when the name is a file,
@@ -88,7 +88,8 @@ FileError RemoveDirectory(std::u16string_view devicePath);
 FileError MoveFile(std::u16string_view from, std::u16string_view to);
 
 // Moves a file over another in one step: an existing target is replaced, so readers see either the old file or
-// the new one. A folder on either side gives AccessDenied.
+// the new one (across file systems the source is copied beside the target first). A folder on either side gives
+// AccessDenied.
 FileError ReplaceFile(std::u16string_view from, std::u16string_view to);
 
 // The entries of a folder whose names match the pattern's last component ('*' any run of characters,

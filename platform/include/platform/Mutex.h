@@ -2,7 +2,8 @@
 // Named mutexes as a single-instance marker between processes of one user. A named mutex is an advisory lock
 // on a file in the private runtime folder (platform/Settings.h): the first process to create the name holds
 // it until it closes the handle or dies (the kernel drops the lock then, so a killed holder never blocks the
-// next start). Ownership in the waiting sense is not modelled: nothing here waits for a mutex.
+// next start). Ownership in the waiting sense is not modelled here: mutexes that are waited for are
+// platform/WaitableMutex.h, on the same lock files.
 
 #include "platform/Handles.h"
 

@@ -9,11 +9,15 @@
 //   PARVEL_LAUNCH_MAP      file of "image=host program" lines: the only images that really start
 //   PARVEL_FRAME_TAP       folder that rendered frames are saved to as numbered PNG files
 //   PARVEL_FRAME_TAP_EACH  "1": save every frame, not only the last of a render burst
+//   PARVEL_PLUGIN_DIR      the one folder that device libraries load from, as plugins (platform/Library.h)
 //   PARVEL_SYSTEM_LANGUAGE the system's default language id (decimal; default 1033, English, United States)
 //   PARVEL_PROGRAM_WIFI, PARVEL_PROGRAM_CAMERA, PARVEL_PROGRAM_SIM_MANAGER, PARVEL_PROGRAM_AUDIO_BOOST,
 //   PARVEL_PROGRAM_MUTE, PARVEL_PROGRAM_GROUP_SENDING, PARVEL_PROGRAM_ALBUM, PARVEL_ALBUM_WINDOW_CLASS
 //                          the device maker's own programs that the shell opens, and the album viewer's window
 //                          class (defaults: MakerPrograms below)
+//   PARVEL_PROGRAM_CALL_PLAN, PARVEL_PROGRAM_DEVICE_STATUS
+//                          the operator edition's call-plan and device-status programs (defaults:
+//                          OperatorPrograms below)
 
 #include <cstdint>
 #include <filesystem>
@@ -34,6 +38,7 @@ std::optional<std::filesystem::path> DeviceRoot();
 std::optional<std::filesystem::path> LaunchJournal();
 std::optional<std::filesystem::path> LaunchMap();
 std::optional<std::filesystem::path> FrameTapFolder();
+std::optional<std::filesystem::path> PluginFolder();
 bool FrameTapEveryFrame();
 // A value that is not a number from 1 to 65535 counts as missing.
 std::uint16_t SystemLanguage();
@@ -51,5 +56,13 @@ struct MakerPrograms {
 };
 // The defaults, each replaced by its variable when that is set.
 MakerPrograms MakerProgramNames();
+
+// The operator edition's own programs.
+struct OperatorPrograms {
+    std::u16string callPlan = u"\\Windows\\CallPlan.exe";
+    std::u16string deviceStatus = u"\\Windows\\DeviceStatus.exe";
+};
+// The defaults, each replaced by its variable when that is set.
+OperatorPrograms OperatorProgramNames();
 
 }  // namespace platform::settings

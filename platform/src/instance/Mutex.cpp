@@ -1,17 +1,13 @@
 #include "platform/Mutex.h"
 
 #include "../handles/HandleTable.h"
+#include "LockFile.h"
 #include "platform/Errors.h"
-#include "platform/Settings.h"
-#include "platform/Text.h"
 
-#include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <string>
 
 namespace platform {
 namespace {
@@ -29,23 +25,6 @@ private:
     int descriptor_;
 };
 
-// A file name that carries any mutex name: letters, digits, '-' and '_' stay, every other byte of the UTF-8
-// form becomes %XX, so names never reach outside the folder and distinct names never share a file.
-std::string LockFileName(const char16_t* name) {
-    std::string file = "mutex-";
-    for (const unsigned char byte : Utf16ToUtf8(name)) {
-        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9') ||
-            byte == '-' || byte == '_') {
-            file.push_back(static_cast<char>(byte));
-        } else {
-            char escaped[4];
-            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
-            file += escaped;
-        }
-    }
-    return file + ".lock";
-}
-
 }  // namespace
 
 HANDLE CreateMutex(const void*, BOOL, const char16_t* name) {
@@ -53,14 +32,7 @@ HANDLE CreateMutex(const void*, BOOL, const char16_t* name) {
         SetLastError(ERROR_SUCCESS);
         return handles::Open(std::make_shared<NamedMutex>(-1));
     }
-    const auto folder = settings::PrivateRuntimeFolder();
-    if (!folder) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return nullptr;
-    }
-    const std::string path = (*folder / LockFileName(name)).string();
-    // O_NOFOLLOW: the folder is private, but a link in it must still not make us lock something else.
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int descriptor = instance::OpenLockFile(name);
     if (descriptor < 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;

@@ -41,6 +41,7 @@ std::optional<fs::path> DeviceRoot() { return Variable("PARVEL_DEVICE_ROOT"); }
 std::optional<fs::path> LaunchJournal() { return Variable("PARVEL_LAUNCH_JOURNAL"); }
 std::optional<fs::path> LaunchMap() { return Variable("PARVEL_LAUNCH_MAP"); }
 std::optional<fs::path> FrameTapFolder() { return Variable("PARVEL_FRAME_TAP"); }
+std::optional<fs::path> PluginFolder() { return Variable("PARVEL_PLUGIN_DIR"); }
 
 bool FrameTapEveryFrame() {
     const char* value = std::getenv("PARVEL_FRAME_TAP_EACH");
@@ -70,6 +71,16 @@ MakerPrograms MakerProgramNames() {
     replace("PARVEL_PROGRAM_GROUP_SENDING", programs.groupSending);
     replace("PARVEL_PROGRAM_ALBUM", programs.albumViewer);
     replace("PARVEL_ALBUM_WINDOW_CLASS", programs.albumViewerWindowClass);
+    return programs;
+}
+
+OperatorPrograms OperatorProgramNames() {
+    OperatorPrograms programs;
+    for (auto [name, value] : {std::pair{"PARVEL_PROGRAM_CALL_PLAN", &programs.callPlan},
+                               std::pair{"PARVEL_PROGRAM_DEVICE_STATUS", &programs.deviceStatus}}) {
+        const char* text = std::getenv(name);
+        if (text != nullptr && *text != '\0') *value = Utf8ToUtf16(text);
+    }
     return programs;
 }
 

@@ -67,6 +67,20 @@ void ReleaseCollection(void* collection) {
 template <class C>
 using CountedCollection = tarnwell::swig::Counted<&AddCollectionReference<C>, &ReleaseCollection<C>>;
 
+// A member function of a service object that makes a new counted collection (a boost::intrusive_ptr to it),
+// as a method whose handle holds one reference of that collection; nil when the member makes none.
+template <auto Make>
+int NewCollectionBody(lua_State* L) {
+    using Member = tarnwell::swig::detail::Signature<decltype(Make)>;
+    using Collection = typename Member::Result::element_type;
+    auto& owner = tarnwell::swig::detail::ConvertSelf<typename Member::Class>(L);
+    const auto collection = (owner.*Make)();
+    tarnwell::PushCountedObject(L, collection.get(), tarnwell::swig::TypeSlot<Collection>);
+    return 1;
+}
+template <auto Make>
+constexpr lua_CFunction kNewCollection = tarnwell::lua::Guarded<&NewCollectionBody<Make>>;
+
 template <class T>
 struct CollectionMembers {
     // GetItem(index): a handle of the item's own cell that keeps the collection's handle alive; nil out of

@@ -143,8 +143,12 @@ std::optional<BmpHeader> ReadBmpHeader(ByteView bytes) {
         return std::nullopt;
     }
     const std::uint64_t colours = coloursUsed != 0 ? coloursUsed : (header.bitCount <= 8 ? paletteLimit : 0);
+    const std::size_t afterMasks = reader.offset();
     reader.Skip(static_cast<std::size_t>(colours * (core ? 3u : 4u)));
-    if (!reader.ok() || pixelOffset < reader.offset() || pixelOffset > bytes.size) {
+    // Above 8 bits the decoder never reads the optional palette and takes the pixels at their offset, which may
+    // cut into the palette the header counts (16-bit pictures that count their three masks as colours).
+    const std::size_t pixelsFrom = header.bitCount <= 8 ? reader.offset() : afterMasks;
+    if (!reader.ok() || pixelOffset < pixelsFrom || pixelOffset > bytes.size) {
         return std::nullopt;
     }
     reader.Seek(pixelOffset);

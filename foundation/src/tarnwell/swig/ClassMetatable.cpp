@@ -1,6 +1,7 @@
 // Class metatables of a script state and member access on proxies. A class's member tables (".get",
 // ".set", ".fn") are built on the first member access of one of its proxies, bases first; its "__..."
-// methods become metamethods as soon as the metatable exists.
+// methods become metamethods as soon as the metatable exists. Member reads go through a closure that keeps
+// the built tables at hand (ClassMemberGet).
 
 #include "ProxyMark.h"
 
@@ -97,6 +98,59 @@ bool PushMetatable(lua_State* L) {
     return false;
 }
 
+// The __index of a class metatable: a C closure whose upvalues are the metatable's ".get" and ".fn" tables (false
+// until a member access has built them) and the metatable itself. Member reads on the class's own proxies, by
+// far the most frequent script access, then find their entry without looking up the tables by name; anything
+// else takes the general path.
+int ClassMemberGet(lua_State* L) {
+    lua_settop(L, 2);
+    swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 1);
+    if (proxy != nullptr && lua_getmetatable(L, 1) != 0) {
+        const int metatable = 3;
+        const bool own = lua_rawequal(L, metatable, lua_upvalueindex(3)) != 0;
+        if (own && !lua_istable(L, lua_upvalueindex(1))) {
+            EnsureMemberTables(L, metatable, proxy);
+            RawGetField(L, metatable, ".get");
+            lua_replace(L, lua_upvalueindex(1));
+            RawGetField(L, metatable, ".fn");
+            lua_replace(L, lua_upvalueindex(2));
+        }
+        lua_settop(L, 2);
+        if (own) {
+            lua_pushvalue(L, 2);
+            lua_rawget(L, lua_upvalueindex(1));
+            if (const lua_CFunction getter = lua_tocfunction(L, -1)) {
+                if (lua_getupvalue(L, -1, 1) != nullptr) {
+                    // A closure needs a frame of its own to reach its upvalues.
+                    lua_pop(L, 1);
+                    lua_pushvalue(L, 1);
+                    lua_call(L, 1, 1);
+                    return 1;
+                }
+                // The getter runs in this frame as it would in a call of its own: the proxy its only argument,
+                // a full minimum stack, and its first result (nil for none) the answer.
+                lua_settop(L, 1);
+                lua_checkstack(L, LUA_MINSTACK);
+                const int results = getter(L);
+                if (results == 0) {
+                    lua_pushnil(L);
+                } else if (results > 1) {
+                    lua_pushvalue(L, -results);
+                }
+                return 1;
+            }
+            lua_pop(L, 1);
+            lua_pushvalue(L, 2);
+            lua_rawget(L, lua_upvalueindex(2));
+            if (lua_iscfunction(L, -1)) {
+                return 1;
+            }
+            lua_settop(L, 2);
+        }
+    }
+    return SWIG_Lua_class_get(L);
+}
+
 }  // namespace
 
 void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
@@ -118,7 +172,12 @@ void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
     lua_pushstring(L, ".type");
     lua_pushstring(L, clss->name);
     lua_rawset(L, metatable);
-    SetFunction(L, metatable, "__index", SWIG_Lua_class_get);
+    lua_pushstring(L, "__index");
+    lua_pushboolean(L, 0);
+    lua_pushboolean(L, 0);
+    lua_pushvalue(L, metatable);
+    lua_pushcclosure(L, ClassMemberGet, 3);
+    lua_rawset(L, metatable);
     SetFunction(L, metatable, "__newindex", SWIG_Lua_class_set);
     SetFunction(L, metatable, "__gc", SWIG_Lua_class_destruct);
     SetFunction(L, metatable, "__eq", SWIG_Lua_equal);

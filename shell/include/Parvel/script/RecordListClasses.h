@@ -176,29 +176,34 @@ constexpr swig_lua_class SimpleCollectionClass(const char* name, const char** ba
 }
 
 // The class of ItemGeneratorBase<T>: GetData, GetDataForItem and Collection, besides IItemGenerator's members
-// (ItemCreated among them).
-template <class T>
+// (ItemCreated among them). A record type that stands for another (a handle record: the generator shows
+// counted references to records that cannot be copied) gives its own `Members` (methods and attributes of
+// the same names) that hand scripts the records it stands for.
+template <class T, class Members = ondrel::script::ItemGeneratorMembers<T>>
 constexpr swig_lua_class ItemGeneratorClass(const char* name) {
     using Generator = ondrel::ItemGeneratorBase<T>;
     return {name,
             &tarnwell::swig::TypeSlot<Generator>,
             nullptr,
             tarnwell::swig::Destructor<Generator>,
-            ondrel::script::ItemGeneratorMembers<T>::methods,
-            ondrel::script::ItemGeneratorMembers<T>::attributes,
+            Members::methods,
+            Members::attributes,
             detail::kBaseSlots<Generator>,
             detail::kItemGeneratorBaseNames,
             nullptr};
 }
 
 // The class of LibraryGenerator<T> (`baseNames`: its generator base and ILibraryGenerator): the constructor
-// (collection, movie, library name, character id), nothing else of its own.
+// (collection, movie, library name, character id), nothing else of its own. A handle record type gives its own
+// `constructor`, which takes the collection of the records it stands for.
 template <class T>
-constexpr swig_lua_class LibraryGeneratorClass(const char* name, const char** baseNames) {
+constexpr swig_lua_class LibraryGeneratorClass(
+    const char* name, const char** baseNames,
+    lua_CFunction constructor = ondrel::script::kLibraryGeneratorConstructor<T>) {
     using Generator = ondrel::LibraryGenerator<T>;
     return {name,
             &tarnwell::swig::TypeSlot<Generator>,
-            ondrel::script::kLibraryGeneratorConstructor<T>,
+            constructor,
             tarnwell::swig::Destructor<Generator>,
             detail::kNoMethods,
             detail::kNoAttributes,

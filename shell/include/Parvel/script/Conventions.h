@@ -1,7 +1,7 @@
 #pragma once
-// The conventions every wrapper of the core module follows. The runtime's wrapper templates
-// (tarnwell/swig/Wrap.h) carry most of them, so wrappers here are written with those templates and nothing
-// else:
+// The conventions every wrapper of the core module and of the service modules follows. The runtime's wrapper
+// templates (tarnwell/swig/Wrap.h) carry most of them, so wrappers are written with those templates and
+// nothing else:
 //  - an object argument that is not an object of the expected type (or of one that converts to it) ends the
 //    call with "Invalid argument %d"; nil is a null object, and nil as the object of a method (argument 1)
 //    fails the same way instead of reaching the native operation;

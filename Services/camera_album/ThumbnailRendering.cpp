@@ -1,0 +1,66 @@
+#include "ThumbnailRendering.h"
+
+#include <cstring>
+#include <memory>
+#include <utility>
+
+namespace Parvel::Services::CameraAlbum {
+namespace {
+
+struct Unload {
+    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+using Bitmap = std::unique_ptr<FIBITMAP, Unload>;
+
+bool IsTrueColour(FIBITMAP* bitmap) {
+    const unsigned depth = FreeImage_GetBPP(bitmap);
+    return FreeImage_GetImageType(bitmap) == FIT_BITMAP && (depth == 24 || depth == 32);
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, const Cut& cut, int clockwiseAngle,
+                                                          int outputWidth, int outputHeight) {
+    const bool wholePicture = cut.left == 0 && cut.top == 0 &&
+                              cut.width == static_cast<int>(FreeImage_GetWidth(source)) &&
+                              cut.height == static_cast<int>(FreeImage_GetHeight(source));
+    Bitmap cutOut;
+    FIBITMAP* picture = source;
+    if (!wholePicture) {
+        cutOut.reset(FreeImage_Copy(source, cut.left, cut.top, cut.left + cut.width, cut.top + cut.height));
+        if (!cutOut) return std::nullopt;
+        picture = cutOut.get();
+    }
+    // Bilinear filtering needs whole colours: palettes, 16-bit and other pixel types are widened first.
+    Bitmap widened;
+    if (!IsTrueColour(picture)) {
+        widened.reset(FreeImage_ConvertTo24Bits(picture));
+        if (!widened) return std::nullopt;
+        picture = widened.get();
+    }
+    const bool sideways = clockwiseAngle == 90 || clockwiseAngle == 270;
+    Bitmap scaled(FreeImage_Rescale(picture, sideways ? outputHeight : outputWidth,
+                                    sideways ? outputWidth : outputHeight, FILTER_BILINEAR));
+    if (!scaled) return std::nullopt;
+    if (clockwiseAngle != 0) {
+        // The library turns counter-clockwise for positive angles.
+        Bitmap turned(FreeImage_Rotate(scaled.get(), 360.0 - clockwiseAngle, nullptr));
+        if (!turned) return std::nullopt;
+        scaled = std::move(turned);
+    }
+    const Bitmap packed(FreeImage_ConvertTo16Bits565(scaled.get()));
+    if (!packed || static_cast<int>(FreeImage_GetWidth(packed.get())) != outputWidth ||
+        static_cast<int>(FreeImage_GetHeight(packed.get())) != outputHeight) {
+        return std::nullopt;
+    }
+    std::vector<std::uint16_t> pixels(static_cast<std::size_t>(outputWidth) * static_cast<std::size_t>(outputHeight));
+    // The library keeps the bottom row first.
+    for (int row = 0; row < outputHeight; ++row) {
+        std::memcpy(&pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(outputWidth)],
+                    FreeImage_GetScanLine(packed.get(), outputHeight - 1 - row),
+                    static_cast<std::size_t>(outputWidth) * 2);
+    }
+    return pixels;
+}
+
+}  // namespace Parvel::Services::CameraAlbum

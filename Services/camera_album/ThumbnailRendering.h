@@ -1,0 +1,25 @@
+#pragma once
+// Rendering a decoded picture into a thumbnail's 16-bit 5-6-5 pixels with FreeImage: a cut, a bilinear stretch
+// to the thumbnail's size and a turn by a multiple of 90 degrees.
+
+#include <FreeImage.h>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace Parvel::Services::CameraAlbum {
+
+struct Cut {
+    int left = 0;  // counted from the top-left corner of the picture as stored
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// The cut of `source`, stretched so that after turning it `clockwiseAngle` degrees (0, 90, 180 or 270) it is
+// outputWidth x outputHeight, as 5-6-5 pixels, top row first. nullopt when the library fails.
+std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, const Cut& cut, int clockwiseAngle,
+                                                          int outputWidth, int outputHeight);
+
+}  // namespace Parvel::Services::CameraAlbum

@@ -1,0 +1,127 @@
+// Read-only and hidden files, the last-write time and the replacing move across file systems.
+
+#include "kit/TempDeviceRoot.h"
+
+#include "platform/FileAttributes.h"
+#include "platform/Files.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using platform::DWORD;
+using platform::FILE_ATTRIBUTE_DIRECTORY;
+using platform::FILE_ATTRIBUTE_HIDDEN;
+using platform::FILE_ATTRIBUTE_NORMAL;
+using platform::FILE_ATTRIBUTE_READONLY;
+using platform::FileError;
+
+class FileAttributes : public TempDeviceRoot {
+protected:
+    DWORD Bits(std::u16string_view path) {
+        const auto bits = platform::GetFileAttributeBits(path);
+        return bits.ok() ? *bits : 0xFFFFFFFFu;
+    }
+};
+
+TEST_F(FileAttributes, ReadOnlyIsTheHostWriteBitsAndRefusesDeleteAndWriting) {
+    MakeHostFile("a.txt", "kept");
+    EXPECT_EQ(Bits(u"\\A.TXT"), FILE_ATTRIBUTE_NORMAL);
+    ASSERT_EQ(platform::SetFileAttributes(u"\\a.txt", FILE_ATTRIBUTE_READONLY), FileError::None);
+    struct stat info {};
+    ASSERT_EQ(::stat((root() / "a.txt").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0222, 0u);
+    EXPECT_EQ(Bits(u"\\a.txt"), FILE_ATTRIBUTE_READONLY);
+
+    EXPECT_EQ(platform::DeleteFile(u"\\a.txt"), FileError::AccessDenied);
+    EXPECT_EQ(platform::File::Open(u"\\a.txt", platform::FileAccess::Write, platform::FileDisposition::CreateAlways)
+                  .error(),
+              FileError::AccessDenied);
+    EXPECT_EQ(HostContent("a.txt"), "kept");  // not emptied by the refused open
+    EXPECT_TRUE(platform::File::Open(u"\\a.txt", platform::FileAccess::Read, platform::FileDisposition::OpenExisting).ok());
+
+    ASSERT_EQ(platform::SetFileAttributes(u"\\a.txt", FILE_ATTRIBUTE_NORMAL), FileError::None);
+    EXPECT_EQ(Bits(u"\\a.txt"), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(platform::DeleteFile(u"\\a.txt"), FileError::None);
+}
+
+TEST_F(FileAttributes, HiddenIsKeptAsideNeverListedAndFollowsMovesAndDeletes) {
+    MakeHostFile("docs/h.txt");
+    MakeHostFile("docs/other.txt");
+    MakeHostFolder("folder");
+    ASSERT_EQ(platform::SetFileAttributes(u"\\Docs\\H.txt", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY),
+              FileError::None);
+    ASSERT_EQ(platform::SetFileAttributes(u"\\folder", FILE_ATTRIBUTE_HIDDEN), FileError::None);
+    EXPECT_EQ(Bits(u"\\docs\\h.txt"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    EXPECT_EQ(Bits(u"\\folder"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_DIRECTORY);
+    EXPECT_EQ(Bits(u"\\docs\\other.txt"), FILE_ATTRIBUTE_NORMAL);
+
+    // The side table lives at the root but no listing shows it.
+    const auto rootEntries = platform::FindFiles(u"\\*");
+    ASSERT_TRUE(rootEntries.ok());
+    ASSERT_EQ(rootEntries->size(), 2u);
+    EXPECT_EQ((*rootEntries)[0].name, u"docs");
+    EXPECT_EQ((*rootEntries)[1].name, u"folder");
+
+    ASSERT_EQ(platform::MoveFile(u"\\docs\\h.txt", u"\\docs\\moved.txt"), FileError::None);
+    EXPECT_EQ(Bits(u"\\docs\\moved.txt"), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY);
+    MakeHostFile("docs/h.txt");  // a new file under the old name is not hidden
+    EXPECT_EQ(Bits(u"\\docs\\h.txt"), FILE_ATTRIBUTE_NORMAL);
+
+    // A replaced target takes the source's attributes.
+    ASSERT_EQ(platform::ReplaceFile(u"\\docs\\h.txt", u"\\docs\\moved.txt"), FileError::None);
+    EXPECT_EQ(Bits(u"\\docs\\moved.txt"), FILE_ATTRIBUTE_NORMAL);
+
+    ASSERT_EQ(platform::SetFileAttributes(u"\\docs\\other.txt", FILE_ATTRIBUTE_HIDDEN), FileError::None);
+    ASSERT_EQ(platform::DeleteFile(u"\\docs\\other.txt"), FileError::None);
+    MakeHostFile("docs/other.txt");
+    EXPECT_EQ(Bits(u"\\docs\\other.txt"), FILE_ATTRIBUTE_NORMAL);
+
+    ASSERT_EQ(platform::RemoveDirectory(u"\\folder"), FileError::None);
+    EXPECT_FALSE(std::filesystem::exists(root() / ".parvel-hidden"));  // nothing is hidden any more
+}
+
+TEST_F(FileAttributes, MissingNamesReportFileOrPathNotFound) {
+    EXPECT_EQ(platform::GetFileAttributeBits(u"\\none.txt").error(), FileError::FileNotFound);
+    EXPECT_EQ(platform::GetFileAttributeBits(u"\\nofolder\\none.txt").error(), FileError::PathNotFound);
+    EXPECT_EQ(platform::SetFileAttributes(u"\\none.txt", FILE_ATTRIBUTE_HIDDEN), FileError::FileNotFound);
+    EXPECT_EQ(platform::GetFileLastWriteTime(u"\\nofolder\\x").error(), FileError::PathNotFound);
+}
+
+TEST_F(FileAttributes, LastWriteTimeIsAFileTime) {
+    MakeHostFile("t.txt");
+    // 2001-09-09 01:46:40 UTC plus a quarter second.
+    const struct timespec times[2] = {{1000000000, 250000000}, {1000000000, 250000000}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, (root() / "t.txt").c_str(), times, 0), 0);
+    const auto written = platform::GetFileLastWriteTime(u"\\t.txt");
+    ASSERT_TRUE(written.ok());
+    EXPECT_EQ(platform::FileTimeToUInt64(*written), (1000000000ULL + 11644473600ULL) * 10000000ULL + 2500000ULL);
+}
+
+TEST_F(FileAttributes, ReplacingMoveAcrossFileSystemsCopiesThenRenames) {
+    // /dev/shm is a memory file system on Linux; without one beside the root there is nothing to cross.
+    struct stat shm {};
+    struct stat here {};
+    if (::stat("/dev/shm", &shm) != 0 || ::stat(root().c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
+        GTEST_SKIP() << "no second file system";
+    }
+    const std::filesystem::path away =
+        std::filesystem::path("/dev/shm") / ("parvel-files-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(away);
+    std::filesystem::create_directory_symlink(away, root() / "card");
+    MakeHostFile("card/new.txt", "new");
+    MakeHostFile("old.txt", "old");
+    EXPECT_EQ(platform::ReplaceFile(u"\\card\\new.txt", u"\\old.txt"), FileError::None);
+    EXPECT_EQ(HostContent("old.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(away / "new.txt"));
+    EXPECT_EQ(platform::FindFiles(u"\\.old*").error(), FileError::FileNotFound);  // no temporary copy left
+    std::filesystem::remove_all(away);
+}
+
+}  // namespace

@@ -1,0 +1,56 @@
+// "io_svc"'s script surface against the listing kept in data/surface.txt, and a sweep of every member of its
+// classes with awkward arguments (each call returns or raises a text error; the sanitizers watch memory).
+
+#include "IoScriptFixture.h"
+
+#include "kit/DebugOutputCapture.h"
+#include "kit/ManualThreadLauncher.h"
+#include "kit/ScriptSurface.h"
+#include "kit/ScriptSweep.h"
+
+#include <set>
+#include <string>
+
+namespace ioscript {
+namespace {
+
+// The globals of a state with the standard libraries and the engine's module: what the listing leaves out.
+std::set<std::string> EngineGlobals() {
+    const tarnwell::LuaStatePtr engineOnly(tarnwell::NewLuaState());
+    luaL_openlibs(engineOnly.get());
+    luaopen_ondrel(engineOnly.get());
+    return testkit::GlobalNames(engineOnly.get());
+}
+
+using SurfaceTest = IoScriptFixture;
+
+TEST_F(SurfaceTest, MatchesTheKeptListing) {
+    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "AsyncImageLoader");
+    ASSERT_NE(module, nullptr);
+    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, EngineGlobals(), true),
+                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+}
+
+TEST_F(SurfaceTest, EveryMemberTakesAwkwardArguments) {
+    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "AsyncImageLoader");
+    ASSERT_NE(module, nullptr);
+    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
+    const testkit::DebugOutputCapture quiet;  // the file operations' own lines
+    // The image loader's threads are the host's (a request starts them); task threads run here, on this
+    // thread, after the sweep (or when a Cancel joins them), so none outlives the test.
+    ASSERT_EQ(Run("AsyncImageLoader():BeginLoadFile('\\\\none.png')"), "");
+    testkit::ManualThreadLauncher launcher;
+    ASSERT_EQ(Run("sweepSettings = { makers = { AsyncTask = MusicAsyncImageLoader }, "
+                  "other = function(class) return Vector3() end }"),
+              "");
+    lua_getglobal(L(), "sweepSettings");
+    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
+              "");
+    lua_settop(L(), 0);
+    while (launcher.RunNext()) ui_.Pump();
+    ui_.Pump();
+    Collect();
+}
+
+}  // namespace
+}  // namespace ioscript
