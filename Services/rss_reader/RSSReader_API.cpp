@@ -1,6 +1,7 @@
 #include "RSSReader_API.h"
 
-#include "platform/DebugOutput.h"
+#include "Trace.h"
+
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -12,11 +13,6 @@ namespace {
 constexpr unsigned kStartSeconds = 2;
 // Seconds between the end of one entry's scroll and the next poll.
 constexpr unsigned kPauseSeconds = 2;
-
-template <class... Args>
-void Trace(const char16_t* format, const Args&... args) {
-    platform::OutputDebugString(platform::Format(format, args...));
-}
 
 }  // namespace
 

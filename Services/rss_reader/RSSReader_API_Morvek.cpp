@@ -1,8 +1,8 @@
 #include "RSSReader_API_Morvek.h"
 
 #include "TickerProgram.h"
+#include "Trace.h"
 
-#include "platform/DebugOutput.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
@@ -12,11 +12,6 @@ namespace Orvo::Services::RSSReader {
 namespace {
 
 constexpr unsigned kStartSeconds = 3;
-
-template <class... Args>
-void Trace(const char16_t* format, const Args&... args) {
-    platform::OutputDebugString(platform::Format(format, args...));
-}
 
 }  // namespace
 

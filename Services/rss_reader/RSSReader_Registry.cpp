@@ -1,24 +1,16 @@
 #include "RSSReader_Registry.h"
 
 #include "TickerProgram.h"
+#include "Trace.h"
 
-#include "platform/DebugOutput.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 
 #include <boost/make_shared.hpp>
 
 namespace Orvo::Services::RSSReader {
-namespace {
 
 using Bstrlib::BString;
-
-template <class... Args>
-void Trace(const char16_t* format, const Args&... args) {
-    platform::OutputDebugString(platform::Format(format, args...));
-}
-
-}  // namespace
 
 RSSReader_Registry::RSSReader_Registry()
     : userKey_(boost::make_shared<RegistryKey>(platform::HKEY_CURRENT_USER, BString(u"Software\\Orvo\\VendrillMessage"))),

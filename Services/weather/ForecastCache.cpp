@@ -53,6 +53,9 @@ void ForecastCache::OpenDatabase() {
     if (!path) throw sqlite3x::database_error("unable to open database");
     m_Connection.open(path->u16string().c_str());
     m_Connection.set_busy_timeout(1000);
+    // A cache that can be downloaded again: a commit need not wait for the disk, and a file damaged by a crash
+    // is recovered by starting over. Waiting for each store's commit cost more than the download itself.
+    m_Connection.execute_nonquery(u"PRAGMA synchronous=OFF;");
     m_Connection.execute_nonquery(
         u"create table if not exists forecasts (cityId INTEGER PRIMARY KEY, downloadTime INTEGER NOT NULL, "
         u"currentConditionIcon INTEGER, currentCondition INTEGER, currentTemperatureC INTEGER, "

@@ -27,7 +27,7 @@ using namespace Orvo::Services::RSSReader;
 
 struct Phone {
     Phone() {
-        platform::SetDebugOutputSink([](std::u16string_view) {});
+        platform::DiscardDebugOutput();
         CThreadDispatcher::RegisterMainDispatcher(&dispatcher);
         folder.Install(PARVEL_TEST_PLUGINS, "drosk_ticker.so", "drosk_ticker.so");
         entry.fill(0);

@@ -2,6 +2,7 @@
 
 #include "platform/Text.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -18,6 +19,12 @@ DebugOutputSink& CurrentSink() {
     return sink;
 }
 
+// Read without the lock by writers deciding whether to format at all.
+std::atomic<bool>& Discarding() {
+    static std::atomic<bool> discarding{false};
+    return discarding;
+}
+
 void WriteToStderr(std::u16string_view text) {
     const std::string utf8 = Utf16ToUtf8(text);
     std::fwrite(utf8.data(), 1, utf8.size(), stderr);
@@ -27,6 +34,9 @@ void WriteToStderr(std::u16string_view text) {
 
 void OutputDebugString(std::u16string_view text) {
     std::lock_guard<std::mutex> lock(SinkMutex());
+    if (Discarding().load(std::memory_order_relaxed)) {
+        return;
+    }
     if (CurrentSink()) {
         CurrentSink()(text);
     } else {
@@ -38,7 +48,18 @@ DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {
     std::lock_guard<std::mutex> lock(SinkMutex());
     DebugOutputSink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
+    Discarding().store(false, std::memory_order_relaxed);
     return previous;
 }
+
+DebugOutputSink DiscardDebugOutput() {
+    std::lock_guard<std::mutex> lock(SinkMutex());
+    DebugOutputSink previous = std::move(CurrentSink());
+    CurrentSink() = nullptr;
+    Discarding().store(true, std::memory_order_relaxed);
+    return previous;
+}
+
+bool IsDebugOutputEnabled() { return !Discarding().load(std::memory_order_relaxed); }
 
 }  // namespace platform

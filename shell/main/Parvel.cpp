@@ -1,6 +1,8 @@
 // The entry point of `Parvel`: the process's settings and the services outside the shell are put in place,
 // the arguments become one command line as the platform hands it to a program, and WinMain runs the shell.
 
+#include "BrennScriptModule.h"
+#include "CalvexBootstrapScriptModule.h"
 #include "CallLogModule.h"
 #include "CameraAlbumScriptModule.h"
 #include "CitiesDatabase.h"
@@ -10,11 +12,14 @@
 #include "IoScriptModule.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
+#include "MessagingScriptModule.h"
 #include "MessagingService.h"
+#include "QuintelScriptModule.h"
 #include "RSSReaderScriptModule.h"
 #include "StoreFiles.h"
 #include "TolvaneScriptModule.h"
 #include "WeatherScriptModule.h"
+#include "readers/PreviewMovies.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
@@ -25,6 +30,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/DevicePath.h"
 #include "platform/Launch.h"
+#include "platform/RadioLibrary.h"
 #include "platform/Registry.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
@@ -71,6 +77,8 @@ std::u16string CommandLine(int argc, char** argv) {
 // The service modules built into this program, loadable by scripts with `require`.
 void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("machine_status_svc", luaopen_machine_status_svc);
+    // The launcher's page previews may use the machine status, and nothing else.
+    Orvo::Services::Launcher::SetPreviewScriptModule(luaopen_machine_status_svc);
     Parvel::RegisterServiceScriptModule("shellnotifyicon_svc", luaopen_shellnotifyicon_svc);
     Parvel::RegisterServiceScriptModule("weather_svc", luaopen_weather_svc);
     Parvel::RegisterServiceScriptModule("melvane_svc", luaopen_melvane_svc);
@@ -80,6 +88,10 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
+    Parvel::RegisterServiceScriptModule("messaging_svc", luaopen_messaging_svc);
+    Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
+    Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
+    Parvel::RegisterServiceScriptModule("calvex_bootstrap_svc", luaopen_calvex_bootstrap_svc);
 }
 
 }  // namespace
@@ -93,6 +105,8 @@ int main(int argc, char** argv) {
     platform::SetRegistryFolder(platform::GetDeviceRoot());
     Parvel::Services::Weather::ForecastCache::CreateFolder();
     platform::ConnectXDisplay();
+    // The radio interface layer is a library of the process here: the device identity loads it by name.
+    platform::radio_library::Install();
     Parvel::ApplicationHooks hooks;
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };

@@ -8,6 +8,8 @@
 
 #include "platform/Files.h"
 
+#include <functional>
+
 namespace httptest {
 namespace {
 
@@ -26,6 +28,7 @@ public:
     std::unique_ptr<Completion> Clone() const override { return std::make_unique<RecordingListener>(*this); }
     tarnwell::detail::ListenerKind Kind() const override { return tarnwell::detail::ListenerKind::Function; }
     bool Equals(const Completion& other) const override { return &other == this; }
+    std::size_t Hash() const override { return std::hash<const Completion*>{}(this); }
 
 private:
     std::vector<std::int32_t>* outcomes_;

@@ -7,12 +7,14 @@
 #include "ImageLoader.h"
 #include "IoScriptModule.h"
 
+#include "kit/LuaEval.h"
 #include "ondrel/ScriptModule.h"
 #include "tarnwell/lua/LuaState.h"
 
 #include <lua.hpp>
 
 #include <string>
+#include <thread>
 
 namespace ioscript {
 
@@ -34,6 +36,8 @@ protected:
         state_.reset();
         // The process's loader threads end before this test's UI thread does (a later test starts new ones).
         Parvel::IO::ImageLoader::ShutdownInstance();
+        // Task threads the script started post their results to this UI thread's dispatcher.
+        while (Parvel::IO::AsyncTask::RunningThreads() != 0) std::this_thread::yield();
         ui_.Pump();
         IoTest::TearDown();
     }
@@ -41,14 +45,7 @@ protected:
     lua_State* L() const { return state_.get(); }
     // Runs a chunk; "" on success, else the error value as text.
     std::string Run(const std::string& script) {
-        const int top = lua_gettop(L());
-        std::string result;
-        if (luaL_loadbuffer(L(), script.data(), script.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
-            const char* message = lua_tostring(L(), -1);
-            result = message != nullptr ? message : "<error of type " + std::string(luaL_typename(L(), -1)) + ">";
-        }
-        lua_settop(L(), top);
-        return result;
+        return testkit::RunError(L(), script);
     }
     // The value of an expression as text (tostring), or "error: <message>".
     std::string Eval(const std::string& expression) {

@@ -4,6 +4,7 @@
 
 #include "kit/DebugOutputCapture.h"
 #include "kit/FakeClock.h"
+#include "kit/LuaEval.h"
 #include "kit/PluginFolder.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
@@ -54,14 +55,7 @@ protected:
 
     lua_State* L() const { return state_.get(); }
     std::string Run(const std::string& script) {
-        const int top = lua_gettop(L());
-        std::string result;
-        if (luaL_loadbuffer(L(), script.data(), script.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
-            const char* message = lua_tostring(L(), -1);
-            result = message != nullptr ? message : "<" + std::string(luaL_typename(L(), -1)) + ">";
-        }
-        lua_settop(L(), top);
-        return result;
+        return testkit::RunError(L(), script);
     }
     void Advance(int milliseconds) {
         clock_.AdvanceMilliseconds(static_cast<platform::DWORD>(milliseconds));

@@ -1,6 +1,7 @@
 #include "TolvaneScriptState.h"
 
 #include "TolvaneScriptModule.h"
+#include "kit/LuaEval.h"
 #include "swig/MachineStatusModule.h"
 
 #include "ondrel/ScriptModule.h"
@@ -30,14 +31,7 @@ TolvaneScriptState::~TolvaneScriptState() {
 }
 
 std::string TolvaneScriptState::Run(const std::string& script) {
-    const int top = lua_gettop(L());
-    std::string result;
-    if (luaL_loadbuffer(L(), script.data(), script.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
-        const char* message = lua_tostring(L(), -1);
-        result = message != nullptr ? message : "<" + std::string(luaL_typename(L(), -1)) + ">";
-    }
-    lua_settop(L(), top);
-    return result;
+    return testkit::RunError(L(), script);
 }
 
 void TolvaneScriptState::Collect() {

@@ -58,6 +58,7 @@ public:
     std::unique_ptr<IListener> Clone() const override { return std::make_unique<StatusRecorder>(*this); }
     tarnwell::detail::ListenerKind Kind() const override { return tarnwell::detail::ListenerKind::Function; }
     bool Equals(const IListener& other) const override { return &other == this; }
+    std::size_t Hash() const override { return std::hash<const IListener*>{}(this); }
 
 private:
     Store* store_;

@@ -114,7 +114,7 @@ void MailDatabase::Advise() {
     // Without notifications the results simply stay as selected.
     if (store_->Advise({}, kAdviseMask, notifier, &connection) < 0) return;
     notifier_ = std::move(notifier);
-    advise_.emplace(store_, connection);
+    advise_ = std::make_shared<AdviseConnection>(store_, connection);
 }
 
 std::unique_ptr<mapi::Folder> MailDatabase::OpenInbox(const char* function, int readCode, int openCode) {
@@ -143,7 +143,7 @@ QueryResultPtr<MailMessage> MailDatabase::Select(IWhereCondition* where, ISortBy
     }
     MailQueryResultPtr result(new MailQueryResult(log_));
     if (!store_) return result;
-    result->ConnectStore(store_, notifier_, session_);
+    result->ConnectStore(store_, notifier_, session_, advise_);
 
     mapi::EntryId inboxId;
     Check(store_->GetReceiveFolder(mapi::kUnicode, &inboxId), kSelect, 200);

@@ -95,7 +95,8 @@ private:
     std::shared_ptr<platform::mapi::Session> session_;
     std::shared_ptr<platform::mapi::MsgStore> store_;
     MailStoreNotifierPtr notifier_;
-    std::optional<AdviseConnection> advise_;
+    // Shared with the results: a result the script keeps after dropping its database still follows the store.
+    std::shared_ptr<AdviseConnection> advise_;
 };
 
 }  // namespace Parvel::database

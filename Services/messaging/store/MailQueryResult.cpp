@@ -44,11 +44,12 @@ MailMessage* MailQueryResult::GetItem(std::uint32_t index) {
 }
 
 void MailQueryResult::ConnectStore(std::shared_ptr<mapi::MsgStore> store, MailStoreNotifierPtr notifier,
-                                   std::shared_ptr<mapi::Session> session) {
+                                   std::shared_ptr<mapi::Session> session, std::shared_ptr<const void> advise) {
     notifierConnections_.clear();
     store_ = std::move(store);
     notifier_ = std::move(notifier);
     session_ = std::move(session);
+    advise_ = std::move(advise);
     if (!notifier_) return;
     notifierConnections_.emplace_back(notifier_->MessageCreated.connect(
         [this](const MessageID& entry, const MessageID& parent) { HandleMessageCreated(entry, parent); }));

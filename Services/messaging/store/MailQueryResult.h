@@ -47,9 +47,10 @@ public:
     // The message, loaded on first access; null out of range.
     MailMessage* GetItem(std::uint32_t index) override;
 
-    // Follows the notifier from now on; the session compares entry identifiers.
+    // Follows the notifier from now on; the session compares entry identifiers. `advise` is the notifier's
+    // registration at the store, held so that the result stays live when its database goes first.
     void ConnectStore(std::shared_ptr<platform::mapi::MsgStore> store, MailStoreNotifierPtr notifier,
-                      std::shared_ptr<platform::mapi::Session> session);
+                      std::shared_ptr<platform::mapi::Session> session, std::shared_ptr<const void> advise);
     void AddFolder(const MessageID& folder);
     // What the store appends while it reads a folder: no event.
     void Append(std::shared_ptr<MailMessage> message);
@@ -94,6 +95,7 @@ private:
     std::shared_ptr<platform::mapi::Session> session_;
     std::shared_ptr<platform::mapi::MsgStore> store_;
     MailStoreNotifierPtr notifier_;
+    std::shared_ptr<const void> advise_;
     std::vector<boost::signals2::scoped_connection> notifierConnections_;
     std::vector<MessageID> folders_;
     CThreadDispatcher::ClientId dispatcherKey_;

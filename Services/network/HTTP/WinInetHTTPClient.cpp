@@ -69,6 +69,8 @@ WinInetHTTPClient::Ptr WinInetHTTPClient::Instance() {
     return instance;
 }
 
+WinInetHTTPClient::Ptr WinInetHTTPClient::Existing() { return TheInstance(); }
+
 void WinInetHTTPClient::ReleaseInstance() { TheInstance().reset(); }
 
 WinInetHTTPClient::WinInetHTTPClient(ClientSettings settings)

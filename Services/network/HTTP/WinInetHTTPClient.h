@@ -38,6 +38,8 @@ public:
 
     // The process-wide client, made on the first call. UI thread.
     static Ptr Instance();
+    // The process-wide client when one was made (and not released), else null.
+    static Ptr Existing();
     // Drops the process-wide reference (the application does this when it shuts down); users keep theirs.
     static void ReleaseInstance();
 

@@ -8,6 +8,8 @@
 #include "tarnwell/event_detail.h"
 #include "tarnwell/swig/ScriptVisible.h"
 
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -50,6 +52,7 @@ public:
     std::unique_ptr<Listener> Clone() const override { return std::make_unique<basic_event>(*this); }
     ListenerKind Kind() const override { return ListenerKind::Event; }
     bool Equals(const Listener& other) const override { return &other == this; }
+    std::size_t Hash() const override { return std::hash<const Listener*>{}(this); }
 
     void connect(LuaObjectRef function, LuaObjectRef context) override {
         if (function.IsSet()) {

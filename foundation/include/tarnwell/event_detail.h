@@ -1,7 +1,9 @@
 #pragma once
 // The connection list shared by every script event: ordered connections, deferred removal while the
 // event fires (re-entrant firings included), the connection-count callback, and a guard that ends a
-// firing at once when a listener destroys the event.
+// firing at once when a listener destroys the event. Connected listeners are also indexed by their hash,
+// so that connecting and disconnecting stay cheap however many listeners an event has (every contact a
+// page made follows its database until the collector frees it).
 
 #include "tarnwell/CallbackFunctor.h"
 #include "tarnwell/LuaObjectRef.h"
@@ -11,7 +13,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 
 namespace tarnwell::detail {
@@ -43,6 +47,9 @@ public:
     LuaEventBase(const LuaEventBase& other) {
         for (const Listener& listener : other.listeners_) {
             listeners_.push_back(listener.Clone().release());
+            if (listener.IsConnected()) {
+                Index(std::prev(listeners_.end()));
+            }
         }
     }
     LuaEventBase& operator=(const LuaEventBase&) = delete;
@@ -59,14 +66,13 @@ public:
     // boost::bad_pointer.
     bool Connect(std::unique_ptr<Listener> listener) {
         if (listener) {
-            for (const Listener& existing : listeners_) {
-                if (existing.IsConnected() && existing.Equals(*listener)) {
-                    return false;
-                }
+            if (FindConnected(*listener) != connected_.end()) {
+                return false;
             }
             listener->SetConnected(true);
         }
         listeners_.push_back(listener.release());
+        Index(std::prev(listeners_.end()));
         if (countCallback_) {
             countCallback_(static_cast<std::int32_t>(listeners_.size()));
         }
@@ -83,19 +89,21 @@ public:
     // Removes the first connected listener equal to the given one: at once, or while the event fires
     // by clearing its connected flag (the firing removes it later). The count callback is not called.
     void Disconnect(const Listener& listener) {
-        for (auto it = listeners_.begin(); it != listeners_.end(); ++it) {
-            if (it->IsConnected() && it->Equals(listener)) {
-                if (IsFiring()) {
-                    it->SetConnected(false);
-                } else {
-                    listeners_.erase(it);
-                }
-                return;
-            }
+        const auto found = FindConnected(listener);
+        if (found == connected_.end()) {
+            return;
+        }
+        const Position position = found->second;
+        connected_.erase(found);
+        if (IsFiring()) {
+            position->SetConnected(false);
+        } else {
+            listeners_.erase(position);
         }
     }
     // Removes every listener: at once, or while the event fires by clearing their connected flags.
     void DisconnectAll() {
+        connected_.clear();
         if (IsFiring()) {
             for (Listener& listener : listeners_) {
                 listener.SetConnected(false);
@@ -145,6 +153,21 @@ protected:
     }
 
 private:
+    using Position = typename boost::ptr_list<Listener>::iterator;
+    using ConnectedIndex = std::unordered_multimap<std::size_t, Position>;
+
+    // The connected listener equal to `listener`; Connect keeps at most one such.
+    typename ConnectedIndex::iterator FindConnected(const Listener& listener) {
+        const auto [first, last] = connected_.equal_range(listener.Hash());
+        for (auto it = first; it != last; ++it) {
+            if (it->second->Equals(listener)) {
+                return it;
+            }
+        }
+        return connected_.end();
+    }
+    void Index(Position position) { connected_.emplace(position->Hash(), position); }
+
     // One firing in progress; firings of one event nest, so their frames form a stack on the call stack.
     struct FiringFrame {
         explicit FiringFrame(LuaEventBase& event) : event(event), outer(event.innermostFiring_) {
@@ -165,6 +188,8 @@ private:
 
     // Declared in this order so that destruction drops the count callback before the listeners.
     boost::ptr_list<Listener> listeners_;
+    // Exactly the connected listeners of `listeners_`, by the hash they had when they connected.
+    ConnectedIndex connected_;
     CallbackFunctor countCallback_;
     FiringFrame* innermostFiring_ = nullptr;
 };

@@ -6,7 +6,9 @@
 #include "tarnwell/ScriptArgument.h"
 #include "tarnwell/lua/LuaStateContext.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -30,6 +32,9 @@ public:
     virtual ListenerKind Kind() const = 0;
     // Whether `other` stands for the same connection.
     virtual bool Equals(const IListener& other) const = 0;
+    // Equal listeners give equal hashes, so an event finds a connection among many without comparing
+    // it with every other one.
+    virtual std::size_t Hash() const = 0;
 
     // Set while the listener belongs to an event's connections; cleared by a disconnection during a
     // firing, until the firing removes it.
@@ -64,6 +69,7 @@ public:
         const auto* same = dynamic_cast<const FunctionListener*>(&other);
         return same != nullptr && same->function_ == function_;
     }
+    std::size_t Hash() const override { return std::hash<Function>{}(function_); }
 
 private:
     Function function_;
@@ -88,6 +94,7 @@ public:
         const auto* same = dynamic_cast<const MemberFunctionListener*>(&other);
         return same != nullptr && same->object_ == object_ && same->method_ == method_;
     }
+    std::size_t Hash() const override { return std::hash<const T*>{}(object_); }
 
 private:
     T* object_;
@@ -147,6 +154,7 @@ public:
         const auto* same = dynamic_cast<const LuaFunctionListener*>(&other);
         return same != nullptr && same->function_ == function_ && same->context_ == context_;
     }
+    std::size_t Hash() const override { return std::hash<const void*>{}(function_.GetRecord()); }
 
 private:
     LuaObjectRef function_;

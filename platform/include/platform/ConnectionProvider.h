@@ -27,6 +27,14 @@ constexpr Guid GUID_NULL{};
 
 using ConnectionHandle = std::uint64_t;  // 0: none
 
+// The device's destination networks (our own numbers: only their identity matters here).
+constexpr Guid DESTNET_INTERNET{0x0DE57001, 0, 0, {0, 0, 0, 0, 0, 0, 0, 1}};
+constexpr Guid DESTNET_WORK{0x0DE57001, 0, 0, {0, 0, 0, 0, 0, 0, 0, 2}};
+constexpr Guid DESTNET_WAP{0x0DE57001, 0, 0, {0, 0, 0, 0, 0, 0, 0, 3}};
+constexpr Guid DESTNET_SECURE_WAP{0x0DE57001, 0, 0, {0, 0, 0, 0, 0, 0, 0, 4}};
+constexpr DWORD CONNTYPE_BLUETOOTH = 3;
+constexpr DWORD CONNTYPE_MODEM = 4;
+
 constexpr DWORD CONNMGR_PARAM_GUIDDESTNET = 1;
 constexpr DWORD CONNMGR_FLAG_PROXY_HTTP = 1;
 constexpr DWORD CONNMGR_FLAG_PROXY_SOCKS4 = 4;

@@ -16,6 +16,8 @@ constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x2;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
 constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
+// A link to another file or folder (the host's symbolic link); the other bits are those of its target.
+constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 
 // The attribute bits of a file or folder: FILE_ATTRIBUTE_NORMAL alone when no other bit is set.
 // FileNotFound or PathNotFound as GetFileAttributes gives them.

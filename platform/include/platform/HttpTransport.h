@@ -4,9 +4,12 @@
 // runs on the worker thread (it should only copy and post), and pull the response body in small reads.
 //
 // Statuses reported (the internet layer's numbers): 20 connecting to the server, 21 connected, 30 sending,
-// 51 the connection closed before the response headers, 100 request complete. 100 comes once with the final
-// headers (or with an error number when the transfer failed before them), and again whenever data arrives for
-// a read that answered `Pending`. Nothing is reported for a transfer after `Close`.
+// 51 the connection closed before the response headers, 100 request complete, 110 redirect. 100 comes once with
+// the final headers (or with an error number when the transfer failed before them), and again whenever data
+// arrives for a read that answered `Pending`. 110 comes for every redirect response with a Location, with its
+// absolute address, through the redirect callback, before the hop is followed (or, when the transfer's policy does
+// not follow it, before the redirect response is given as the final one). Nothing is reported for a transfer
+// after `Close`.
 
 #include "platform/Types.h"
 
@@ -32,6 +35,7 @@ enum TransportStatus : DWORD {
     STATUS_CONNECTION_CLOSED = 51,
     STATUS_HANDLE_CLOSING = 70,
     STATUS_REQUEST_COMPLETE = 100,
+    STATUS_REDIRECT = 110,
 };
 
 // Error numbers of the internet layer carried by a failed 100 or a failed read.
@@ -54,6 +58,12 @@ struct TransferRequest {
     std::string body;
     bool useCookies = true;       // the transport's one cookie store
     bool keepConnection = false;  // without it every transfer opens and closes its own connection
+    // Which redirects are followed (http and https only, at most 10 hops). SameOrigin follows only a hop to the
+    // same scheme, host and port, so nothing the request carries (its body, its headers) goes anywhere else; a
+    // hop elsewhere ends the transfer with the redirect response as its final one.
+    enum class Redirects { Any, SameOrigin } redirects = Redirects::Any;
+    // This transfer's receive time-out in place of the transport's.
+    std::optional<std::uint32_t> receiveTimeoutMs;
 };
 
 struct ReadResult {
@@ -71,10 +81,12 @@ struct TransportSettings {
 
 // (transfer, status, error number of a 100; 0 otherwise). Runs on the worker thread.
 using StatusCallback = std::function<void(TransferId, DWORD, DWORD)>;
+// (transfer, absolute address of the redirect): status 110. Runs on the worker thread.
+using RedirectCallback = std::function<void(TransferId, const std::string&)>;
 
 class HttpTransport {
 public:
-    HttpTransport(StatusCallback callback, TransportSettings settings = {});
+    HttpTransport(StatusCallback callback, TransportSettings settings = {}, RedirectCallback redirects = {});
     // Stops the worker; no callback runs afterwards.
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;

@@ -5,6 +5,7 @@
 // through a shell interpreter. Unmapped images are only recorded, as a device program that started and left.
 
 #include "platform/Handles.h"
+#include "platform/Types.h"
 
 #include <functional>
 #include <string>
@@ -39,7 +40,8 @@ BOOL CreateProcess(const char16_t* image, const char16_t* commandLine, const voi
                    const void* threadAttributes, BOOL inheritHandles, DWORD creationFlags, void* environment,
                    const char16_t* currentDirectory, void* startupInfo, PROCESS_INFORMATION* info);
 
-// As CreateProcess with lpFile as the image, lpParameters as the command line and fMask as the flags.
+// As CreateProcess with lpFile as the image, lpParameters as the command line and fMask as the flags; the
+// journal also keeps the verb, the show command and the owner window.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 
 // Splits a command line into arguments as programs of the platform do: spaces and tabs separate, double
@@ -59,6 +61,11 @@ struct Launch {
     std::u16string commandLine;
     DWORD flags;
     bool started;  // a mapped program (in-process or host) was started
+    // ShellExecuteEx only: the verb (empty when none was given), the show command and the owner window. These
+    // are details of the call, left out of comparisons: two launches are equal when the fields above are.
+    std::u16string verb = {};
+    int show = 0;
+    HWND owner = nullptr;
     bool operator==(const Launch& other) const;
 };
 

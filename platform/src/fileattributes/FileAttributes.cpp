@@ -30,6 +30,8 @@ FileResult<DWORD> GetFileAttributeBits(std::u16string_view devicePath) {
     if (S_ISDIR(info.st_mode)) bits |= FILE_ATTRIBUTE_DIRECTORY;
     if (readonly::IsReadOnly(info.st_mode)) bits |= FILE_ATTRIBUTE_READONLY;
     if (hidden::IsHidden(*host)) bits |= FILE_ATTRIBUTE_HIDDEN;
+    struct stat link {};
+    if (::lstat(host->c_str(), &link) == 0 && S_ISLNK(link.st_mode)) bits |= FILE_ATTRIBUTE_REPARSE_POINT;
     return bits == 0 ? FILE_ATTRIBUTE_NORMAL : bits;
 }
 

@@ -5,6 +5,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -58,6 +59,58 @@ void EnsureCurlGlobal() {
     static CurlGlobal global;
 }
 
+constexpr int kMaximumHops = 10;
+
+bool IsRedirect(long code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
+
+// The absolute http or https address that `location` names relative to `base`; none for anything else.
+std::optional<std::string> ResolveLocation(const char* base, const std::string& location) {
+    CURLU* url = curl_url();
+    if (url == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> resolved;
+    char* scheme = nullptr;
+    char* text = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, base, 0) == CURLUE_OK &&
+        curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0) &&
+        curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
+        resolved = text;
+    }
+    curl_free(text);
+    curl_free(scheme);
+    curl_url_cleanup(url);
+    return resolved;
+}
+
+// "scheme://host:port" with the host in lower case and the scheme's default port filled in.
+std::optional<std::string> Origin(const std::string& address) {
+    CURLU* url = curl_url();
+    if (url == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> origin;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    char* port = nullptr;
+    if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+        std::string lowered(host);
+        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        origin = std::string(scheme) + "://" + lowered + ":" + port;
+    }
+    curl_free(port);
+    curl_free(host);
+    curl_free(scheme);
+    curl_url_cleanup(url);
+    return origin;
+}
+
 }  // namespace
 
 class HttpTransport::Worker {
@@ -75,6 +128,13 @@ public:
         bool reportedSending = false;
         bool inMulti = false;
         std::chrono::steady_clock::time_point lastActivity;
+        std::chrono::milliseconds receiveTimeout{0};
+        TransferRequest::Redirects redirects = TransferRequest::Redirects::Any;
+        std::string url;       // the address of the hop under way
+        int hops = 0;
+        std::optional<std::string> nextHop;  // a same-origin hop to follow once this response ends
+        long nextHopCode = 0;
+        bool tooManyHops = false;
 
         // shared
         bool headersFinal = false;
@@ -90,8 +150,8 @@ public:
         std::size_t Buffered() const { return buffer.size() - readPosition; }
     };
 
-    Worker(StatusCallback callback, TransportSettings settings)
-        : callback_(std::move(callback)), settings_(settings) {
+    Worker(StatusCallback callback, TransportSettings settings, RedirectCallback redirects)
+        : callback_(std::move(callback)), redirectCallback_(std::move(redirects)), settings_(settings) {
         EnsureCurlGlobal();
         multi_ = curl_multi_init();
         cookies_ = curl_share_init();
@@ -213,14 +273,20 @@ private:
             throw std::runtime_error("libcurl could not make a transfer");
         }
         transfer.easy = easy;
+        transfer.url = request.url;
+        transfer.redirects = request.redirects;
+        transfer.receiveTimeout =
+            std::chrono::milliseconds(request.receiveTimeoutMs.value_or(settings_.receiveTimeoutMs));
         curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
         curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        // Same-origin hops are followed by the worker itself, which looks at each one first.
+        const bool any = request.redirects == TransferRequest::Redirects::Any;
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, any ? 1L : 0L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaximumHops));
         // An empty proxy also keeps the environment's proxy variables out.
         curl_easy_setopt(easy, CURLOPT_PROXY, request.proxy ? request.proxy->c_str() : "");
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -314,14 +380,14 @@ private:
         }
         long code = 0;
         curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &code);
-        const bool interim = code >= 100 && code < 200;
-        const bool redirect = code == 301 || code == 302 || code == 303 || code == 307 || code == 308;
-        const bool followed = redirect && transfer.arriving.Find("Location").has_value();
-        if (interim || followed) {
+        if (code >= 100 && code < 200) {
             return bytes;
         }
         auto& worker = Of(user);
         std::lock_guard lock(worker.mutex_);
+        if (IsRedirect(code) && worker.OnRedirect(transfer, code)) {
+            return bytes;
+        }
         if (!transfer.headersFinal) {
             transfer.headersFinal = true;
             transfer.finalHeaders = transfer.arriving;
@@ -330,11 +396,68 @@ private:
         return bytes;
     }
 
+    // Reports a redirect response's hop and answers whether the response is followed (not final). The caller
+    // holds the mutex.
+    bool OnRedirect(Transfer& transfer, long code) {
+        const auto location = transfer.arriving.Find("Location");
+        if (!location) {
+            return false;
+        }
+        const char* current = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
+        const auto target = ResolveLocation(current != nullptr ? current : transfer.url.c_str(), *location);
+        if (target && redirectCallback_ && !transfer.closed) {
+            redirectCallback_(transfer.id, *target);
+        }
+        if (transfer.redirects == TransferRequest::Redirects::Any) {
+            return true;
+        }
+        if (!target || Origin(*target) != Origin(transfer.url)) {
+            return false;
+        }
+        if (transfer.hops >= kMaximumHops) {
+            transfer.tooManyHops = true;
+        } else {
+            transfer.nextHop = *target;
+            transfer.nextHopCode = code;
+        }
+        return true;
+    }
+
+    // Starts the same-origin hop that the ended response named; false when there is none to follow.
+    bool FollowHop(Transfer& transfer, CURLcode result) {
+        {
+            std::lock_guard lock(mutex_);
+            if (!transfer.nextHop || result != CURLE_OK || transfer.closed) {
+                return false;
+            }
+            transfer.url = *transfer.nextHop;
+            transfer.nextHop.reset();
+            transfer.arriving = HeaderBlock();
+            transfer.reportedConnecting = false;
+            transfer.reportedSending = false;
+            ++transfer.hops;
+        }
+        curl_easy_setopt(transfer.easy, CURLOPT_URL, transfer.url.c_str());
+        // As browsers do: a 303 and a POST answered by 301 or 302 go on as GET; 307 and 308 repeat the request.
+        char* method = nullptr;
+        curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_METHOD, &method);
+        const bool post = method != nullptr && std::strcmp(method, "POST") == 0;
+        if (transfer.nextHopCode == 303 || (post && transfer.nextHopCode != 307 && transfer.nextHopCode != 308)) {
+            curl_easy_setopt(transfer.easy, CURLOPT_HTTPGET, 1L);
+        }
+        transfer.lastActivity = std::chrono::steady_clock::now();
+        curl_multi_add_handle(multi_, transfer.easy);
+        transfer.inMulti = true;
+        return true;
+    }
+
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
         auto& transfer = *static_cast<Transfer*>(user);
         auto& worker = Of(user);
         std::lock_guard lock(worker.mutex_);
-        if (transfer.closed) {
+        // The body of a redirect that is followed is nobody's.
+        if (transfer.closed || transfer.nextHop || transfer.tooManyHops) {
             return size * count;
         }
         if (transfer.Buffered() >= worker.settings_.bufferLimit) {
@@ -356,7 +479,9 @@ private:
 
     void OnDone(Transfer& transfer, CURLcode result) {
         std::lock_guard lock(mutex_);
-        const DWORD error = result == CURLE_OK ? 0 : MapError(result);
+        const DWORD error = transfer.tooManyHops ? ERROR_HTTP_REDIRECT_FAILED
+                            : result == CURLE_OK  ? 0
+                                                  : MapError(result);
         if (!transfer.headersFinal && error == 0) {
             transfer.headersFinal = true;
             transfer.finalHeaders = transfer.arriving;
@@ -378,7 +503,6 @@ private:
     int EndSilentTransfers() {
         using namespace std::chrono;
         const auto now = steady_clock::now();
-        const milliseconds limit(settings_.receiveTimeoutMs);
         milliseconds sleep(1000);
         std::vector<Transfer*> silent;
         {
@@ -387,6 +511,7 @@ private:
                 if (!transfer->inMulti || transfer->paused) {
                     continue;
                 }
+                const auto limit = transfer->receiveTimeout;
                 const auto quiet = duration_cast<milliseconds>(now - transfer->lastActivity);
                 if (quiet >= limit) {
                     silent.push_back(transfer.get());
@@ -461,13 +586,16 @@ private:
                 const CURLcode result = message->data.result;
                 curl_multi_remove_handle(multi_, transfer->easy);
                 transfer->inMulti = false;
-                OnDone(*transfer, result);
+                if (!FollowHop(*transfer, result)) {
+                    OnDone(*transfer, result);
+                }
             }
             curl_multi_poll(multi_, nullptr, 0, EndSilentTransfers(), nullptr);
         }
     }
 
     StatusCallback callback_;
+    RedirectCallback redirectCallback_;
     TransportSettings settings_;
     CURLM* multi_ = nullptr;
     CURLSH* cookies_ = nullptr;
@@ -482,8 +610,8 @@ private:
     std::vector<TransferId> resumptions_;
 };
 
-HttpTransport::HttpTransport(StatusCallback callback, TransportSettings settings)
-    : worker_(std::make_unique<Worker>(std::move(callback), settings)) {}
+HttpTransport::HttpTransport(StatusCallback callback, TransportSettings settings, RedirectCallback redirects)
+    : worker_(std::make_unique<Worker>(std::move(callback), settings, std::move(redirects))) {}
 
 HttpTransport::~HttpTransport() = default;
 

@@ -35,8 +35,20 @@ DWORD Spawn(const std::filesystem::path& program, std::u16string_view commandLin
     return static_cast<DWORD>(child);
 }
 
+// The journal entry of a launch before it is known whether it started.
+launch_simulation::Launch Entry(std::u16string call, const char16_t* image, std::u16string commandLine, DWORD flags,
+                                const SHELLEXECUTEINFO* shellInfo) {
+    launch_simulation::Launch entry{std::move(call), image, std::move(commandLine), flags, false};
+    if (shellInfo != nullptr) {
+        entry.verb = shellInfo->lpVerb != nullptr ? shellInfo->lpVerb : u"";
+        entry.show = shellInfo->nShow;
+        entry.owner = shellInfo->hwnd;
+    }
+    return entry;
+}
+
 BOOL Launch(std::u16string call, const char16_t* image, const char16_t* commandLine, DWORD flags,
-            PROCESS_INFORMATION* info) {
+            PROCESS_INFORMATION* info, const SHELLEXECUTEINFO* shellInfo = nullptr) {
     if (info != nullptr) *info = PROCESS_INFORMATION{nullptr, nullptr, 0, 0};
     if (image == nullptr || *image == 0) {
         SetLastError(ERROR_INVALID_PARAMETER);
@@ -45,7 +57,9 @@ BOOL Launch(std::u16string call, const char16_t* image, const char16_t* commandL
     const std::u16string arguments = commandLine != nullptr ? commandLine : u"";
     if (const auto program = launch::InProcessProgramFor(image)) {
         const bool started = (*program)(arguments);
-        launch::Record(launch_simulation::Launch{std::move(call), image, arguments, flags, started});
+        auto entry = Entry(std::move(call), image, arguments, flags, shellInfo);
+        entry.started = started;
+        launch::Record(entry);
         if (!started) {
             SetLastError(ERROR_FILE_NOT_FOUND);
             return 0;
@@ -61,7 +75,9 @@ BOOL Launch(std::u16string call, const char16_t* image, const char16_t* commandL
             child = Spawn(*program, arguments);
         }
     }
-    launch::Record(launch_simulation::Launch{std::move(call), image, arguments, flags, child != 0});
+    auto entry = Entry(std::move(call), image, arguments, flags, shellInfo);
+    entry.started = child != 0;
+    launch::Record(entry);
     if (mapped && child == 0) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return 0;
@@ -82,7 +98,7 @@ BOOL ShellExecuteEx(SHELLEXECUTEINFO* info) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return 0;
     }
-    return Launch(u"ShellExecuteEx", info->lpFile, info->lpParameters, info->fMask, nullptr);
+    return Launch(u"ShellExecuteEx", info->lpFile, info->lpParameters, info->fMask, nullptr, info);
 }
 
 }  // namespace platform

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ondrel {
@@ -62,20 +63,15 @@ public:
 
     // The data at a view position; null (reported for a position past the last group) out of range.
     T* GetItem(std::uint32_t position) {
-        if (source_ == nullptr) {
-            return nullptr;
-        }
-        if (IsPlain()) {
-            return source_->GetItem(position);
-        }
-        for (const auto& group : groups_) {
-            if (position < group->size()) {
-                return source_->GetItem(group->at(position));
-            }
-            position -= group->size();
-        }
-        lists::Check(false, u"false", u"ListGenerator", 1189);
-        return nullptr;
+        const std::optional<std::uint32_t> index = SourceIndex(position);
+        return index ? source_->GetItem(*index) : nullptr;
+    }
+
+    // The source's handle of the data at a view position (ICollection::GetItemHandle): it stays valid whatever
+    // the source does meanwhile. Null out of range.
+    std::shared_ptr<T> GetItemHandle(std::uint32_t position) {
+        const std::optional<std::uint32_t> index = SourceIndex(position);
+        return index ? source_->GetItemHandle(*index) : nullptr;
     }
 
     // Empties the view and relays the whole source again: CollectionReset, then the additions. Changes of
@@ -103,6 +99,25 @@ public:
 
 private:
     bool IsPlain() const { return !sortPredicate_ && !groupPredicate_; }
+
+    // The source position shown at a view position; none without a source, and none (reported) past the last
+    // group.
+    std::optional<std::uint32_t> SourceIndex(std::uint32_t position) const {
+        if (source_ == nullptr) {
+            return std::nullopt;
+        }
+        if (IsPlain()) {
+            return position;
+        }
+        for (const auto& group : groups_) {
+            if (position < group->size()) {
+                return group->at(position);
+            }
+            position -= group->size();
+        }
+        lists::Check(false, u"false", u"ListGenerator", 1189);
+        return std::nullopt;
+    }
     bool IsSorted() const { return sortPredicate_ && !groupPredicate_; }
 
     void Subscribe() {

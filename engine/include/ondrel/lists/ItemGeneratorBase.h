@@ -31,6 +31,7 @@
 #include "tarnwell/ThreadDispatcher.h"
 
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <utility>
 #include <vector>
@@ -158,7 +159,9 @@ public:
         }
         ItemKind kind = ItemKind::Normal;
         IListItem* item = nullptr;
-        T data{};
+        // The collection's handle, not a copy: records that cannot be copied (stored messages) are generated
+        // too, and the handle stays valid if a handler changes the collection.
+        std::shared_ptr<T> data;
         if (index == 0 && HasHeadItem()) {
             kind = ItemKind::Head;
             item = CreateHeadItem();
@@ -166,11 +169,10 @@ public:
             kind = ItemKind::Tail;
             item = CreateTailItem();
         } else {
-            const T* found = view_.GetItem(index - HeadCount());
-            if (found == nullptr) {
+            data = view_.GetItemHandle(index - HeadCount());
+            if (data == nullptr) {
                 return nullptr;
             }
-            data = *found;
             item = AcquireItem();
         }
         if (!lists::Check(item != nullptr, u"Item != NULL", kSource, 452)) {
@@ -182,7 +184,7 @@ public:
         switch (kind) {
             case ItemKind::Head: Fire(HeadItemCreated, item); break;
             case ItemKind::Tail: Fire(TailItemCreated, item); break;
-            case ItemKind::Normal: OnItemCreated(data, item); break;
+            case ItemKind::Normal: OnItemCreated(*data, item); break;
         }
         // A handler may have changed the list meanwhile: trust the record, not the index asked for.
         if (!IsRecorded(item)) {

@@ -37,6 +37,7 @@
 #include "tarnwell/out_param.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -428,11 +429,13 @@ protected:
         if (entry->item != nullptr) {
             return entry->item;
         }
-        const T* found = Data(entry->index);
-        if (found == nullptr) {
+        // The collection's handle of the entry's data: it is the item itself where the collection shares its
+        // items, and stays valid if a handler changes the collection.
+        const std::shared_ptr<T> handle = collection_ != nullptr ? collection_->GetItemHandle(entry->index) : nullptr;
+        if (handle == nullptr) {
             return nullptr;
         }
-        const T data = *found;
+        const T& data = *handle;
         const bool header = entry->header;
         IItemHost* const host = host_;
         const std::uint64_t resets = resets_;

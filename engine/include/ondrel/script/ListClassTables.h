@@ -25,6 +25,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <type_traits>
 
 namespace ondrel::script {
 
@@ -81,6 +82,46 @@ int NewCollectionBody(lua_State* L) {
 template <auto Make>
 constexpr lua_CFunction kNewCollection = tarnwell::lua::Guarded<&NewCollectionBody<Make>>;
 
+// Pushes a handle of the item in `cell` that keeps the handle at stack index 1 (its collection or generator)
+// alive and holds the cell, so the item lives as long as the handle.
+template <class T>
+void PushItemCell(lua_State* L, std::shared_ptr<T> cell) {
+    struct Cell {
+        static void Delete(void* held) { delete static_cast<std::shared_ptr<T>*>(held); }
+    };
+    auto holder = std::make_unique<std::shared_ptr<T>>(std::move(cell));
+    swig_lua_userdata* proxy = SWIG_Lua_NewDepPointerObj(L, holder->get(), tarnwell::swig::TypeSlot<T>);
+    proxy->own = 1;
+    proxy->release = &Cell::Delete;
+    proxy->releaseArg = holder.release();
+    // The cell keeps the item alive on its own: the handle does not die with an owner that has a life token (a
+    // generator), and its release runs whenever it is collected.
+    SWIG_Lua_SetLife(proxy, nullptr);
+}
+
+// Records that their collections hold through std::shared_ptr and that know it (enable_shared_from_this): a
+// handle shares the record instead of pointing into the collection, which may drop it.
+template <class T>
+constexpr bool kSharedRecord = std::is_base_of_v<std::enable_shared_from_this<T>, T>;
+
+// Pushes a generator's data as a handle kept with the generator's handle (stack index 1): a shared record's
+// handle shares the record, any other points into the collection. nil for null. Returns 1.
+template <class T>
+int PushRecordData(lua_State* L, T* data) {
+    if (data == nullptr) {
+        lua_pushnil(L);
+        return 1;
+    }
+    if constexpr (kSharedRecord<T>) {
+        if (std::shared_ptr<T> shared = data->weak_from_this().lock()) {
+            PushItemCell(L, std::move(shared));
+            return 1;
+        }
+    }
+    SWIG_Lua_NewDepPointerObj(L, data, tarnwell::swig::TypeSlot<T>);
+    return 1;
+}
+
 template <class T>
 struct CollectionMembers {
     // GetItem(index): a handle of the item's own cell that keeps the collection's handle alive; nil out of
@@ -97,19 +138,12 @@ struct CollectionMembers {
             lua_pushnil(L);
             return 1;
         }
-        auto holder = std::make_unique<std::shared_ptr<T>>(std::move(item));
-        swig_lua_userdata* proxy = SWIG_Lua_NewDepPointerObj(L, holder->get(), tarnwell::swig::TypeSlot<T>);
-        proxy->own = 1;
-        proxy->release = &DeleteCell;
-        proxy->releaseArg = holder.release();
+        PushItemCell(L, std::move(item));
         return 1;
     }
     static constexpr lua_CFunction kGetItem = tarnwell::lua::Guarded<&GetItemBody>;
 
     static inline const swig_lua_method methods[] = {{"GetItem", kGetItem}, {nullptr, nullptr}};
-
-private:
-    static void DeleteCell(void* cell) { delete static_cast<std::shared_ptr<T>*>(cell); }
 };
 
 // ---- generators over a collection -----------------------------------------------------------------------
@@ -140,27 +174,20 @@ struct CollectionAccess {
 };
 
 // The members of ItemGeneratorBase<T>: GetData and GetDataForItem give a plain pointer handle into the
-// collection kept with the generator's handle (nil when the index or the item has no entry), and Collection.
+// collection kept with the generator's handle (a shared record's handle shares the record; nil when the index
+// or the item has no entry), and Collection.
 template <class T>
 struct ItemGeneratorMembers {
     using Generator = ItemGeneratorBase<T>;
     using Collection = CollectionAccess<Generator, T>;
 
-    static int PushData(lua_State* L, T* data) {
-        if (data == nullptr) {
-            lua_pushnil(L);
-        } else {
-            SWIG_Lua_NewDepPointerObj(L, data, tarnwell::swig::TypeSlot<T>);
-        }
-        return 1;
-    }
     static int GetDataBody(lua_State* L) {
         Generator& generator = tarnwell::swig::detail::ConvertSelf<Generator>(L);
-        return PushData(L, generator.GetData(tarnwell::swig::ScriptValue<CollectionIndex>::Get(L, 2).value));
+        return PushRecordData(L, generator.GetData(tarnwell::swig::ScriptValue<CollectionIndex>::Get(L, 2).value));
     }
     static int GetDataForItemBody(lua_State* L) {
         Generator& generator = tarnwell::swig::detail::ConvertSelf<Generator>(L);
-        return PushData(L, generator.GetDataForItem(tarnwell::swig::detail::ConvertObject<Node>(L, 2, 0)));
+        return PushRecordData(L, generator.GetDataForItem(tarnwell::swig::detail::ConvertObject<Node>(L, 2, 0)));
     }
 
     static inline const swig_lua_method methods[] = {

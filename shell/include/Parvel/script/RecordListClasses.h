@@ -2,7 +2,9 @@
 // The script classes through which a module shows the records of one type T in list views, made from the
 // engine's list templates: the collection interface ICollection<T>, a query result IQueryResult<T>, a
 // collection class of the module's own (SimpleCollection<T>, which scripts may also make), the generator base
-// ItemGeneratorBase<T> and the library generator LibraryGenerator<T>. A module registers the classes of one
+// ItemGeneratorBase<T> and the library generator LibraryGenerator<T>; for sequential lists the generator base
+// SequentialItemGeneratorBase<T>, SequentialLibraryGenerator<T> and LUASequentialGenerator<T>. A module registers
+// the classes of one
 // record type in a few lines beside its other class records:
 //
 //   const char* kMusicInfoResultBases[] = {"ICollection< Parvel::database::MusicInfo > *", nullptr};
@@ -38,14 +40,25 @@
 //   template <>
 //   struct ScriptArgument<MusicInfo> : Parvel::script::RecordArgument<MusicInfo> {};
 //   }
+//
+// Records that their collections hold through std::shared_ptr (derived from enable_shared_from_this) declare
+// SharedRecordArgument<T> instead: handlers, GetItem, GetData and GetDataForItem then give handles that share the
+// record, so a record the collection drops stays valid for as long as a script holds it.
 
 #include "IQueryResult.h"
 #include "Parvel/SimpleCollection.h"
 
+#include "ondrel/lists/LUASequentialGenerator.h"
+#include "ondrel/lists/SequentialLibraryGenerator.h"
+#include "ondrel/lists/UnclaimedItems.h"
 #include "ondrel/script/ListClassTables.h"
 #include "tarnwell/ScriptArgument.h"
 #include "tarnwell/lua/LuaStateContext.h"
+#include "tarnwell/event_detail.h"
 #include "tarnwell/swig/Wrap.h"
+
+#include <memory>
+#include <type_traits>
 
 namespace Parvel::script {
 
@@ -70,6 +83,33 @@ struct RecordArgument {
     }
 };
 
+// A record that its collections share (ondrel::script::kSharedRecord: held through std::shared_ptr): handlers
+// get a handle that shares the collection's record, so it stays valid however long they keep it; a record
+// nobody shares (a generator's own copy) goes as the handler's own copy. nil while no module has declared T.
+template <class T>
+struct SharedRecordArgument {
+    static void Push(tarnwell::LuaStateContext& context, const T& record) {
+        lua_State* L = context.GetState();
+        swig_type_info* type = tarnwell::swig::TypeSlot<T>;
+        std::shared_ptr<T> shared = std::const_pointer_cast<T>(record.weak_from_this().lock());
+        if constexpr (std::is_copy_constructible_v<T>) {
+            if (shared == nullptr) {
+                shared = std::make_shared<T>(record);
+            }
+        }
+        if (type == nullptr || shared == nullptr) {
+            lua_pushnil(L);
+            return;
+        }
+        auto cell = std::make_unique<std::shared_ptr<T>>(std::move(shared));
+        SWIG_Lua_NewPointerObj(L, cell->get(), type, 1, &DeleteCell, cell.get());
+        cell.release();
+    }
+
+private:
+    static void DeleteCell(void* cell) { delete static_cast<std::shared_ptr<T>*>(cell); }
+};
+
 namespace detail {
 
 // The base class slots of one class record (filled when its module opens), one set per native class.
@@ -78,6 +118,7 @@ inline swig_lua_class* kBaseSlots[3] = {};
 
 inline const char* kCollectionBaseNames[] = {"ondrel::ICollectionNotify *", nullptr};
 inline const char* kItemGeneratorBaseNames[] = {"ondrel::IItemGenerator *", nullptr};
+inline const char* kSequentialGeneratorBaseNames[] = {"ondrel::ISequentialItemGenerator *", nullptr};
 inline const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
 inline const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
 
@@ -94,6 +135,94 @@ struct QueryResultMembers {
     static inline const swig_lua_method methods[] = {{"GetQueryOutDated", kGet}, {nullptr, nullptr}};
     static inline const swig_lua_attribute attributes[] = {{"QueryOutDated", kGet, &Immutable},
                                                            {nullptr, nullptr, nullptr}};
+};
+
+template <auto Member>
+struct EventMember;
+template <class Owner, class Event, Event Owner::*Member>
+struct EventMember<Member> {
+    static tarnwell::detail::ILuaEvent* Of(Owner& owner) { return &(owner.*Member); }
+};
+// The read-only attribute of a generator's public event: a handle of the event kept with the generator's.
+template <auto Member>
+constexpr swig_lua_attribute EventMemberAttribute(const char* name) {
+    return {name, tarnwell::swig::Function<&EventMember<Member>::Of, tarnwell::swig::Dependent>, nullptr};
+}
+
+template <class T>
+struct SequentialGeneratorMembers {
+    using Generator = ondrel::SequentialItemGeneratorBase<T>;
+    using Collection = ondrel::script::CollectionAccess<Generator, T>;
+
+    static int GetDataByRealizedIndexBody(lua_State* L) {
+        Generator& generator = tarnwell::swig::detail::ConvertSelf<Generator>(L);
+        const ondrel::script::CollectionIndex index =
+            tarnwell::swig::ScriptValue<ondrel::script::CollectionIndex>::Get(L, 2);
+        return ondrel::script::PushRecordData(L, const_cast<T*>(generator.GetDataByRealizedIndex(index.value)));
+    }
+
+    static inline const swig_lua_method methods[] = {
+        {"GetDataByRealizedIndex", tarnwell::lua::Guarded<&GetDataByRealizedIndexBody>},
+        {"GetCollectionSwig", Collection::kGet},
+        {"SetCollectionSwig", Collection::kSet},
+        {nullptr, nullptr}};
+    static inline const swig_lua_attribute attributes[] = {
+        {"Collection", Collection::kGet, Collection::kSet},
+        EventMemberAttribute<&Generator::ItemCreated>("ItemCreated"),
+        EventMemberAttribute<&Generator::ItemDestroyed>("ItemDestroyed"),
+        EventMemberAttribute<&Generator::HeaderCreated>("HeaderCreated"),
+        EventMemberAttribute<&Generator::HeaderDestroyed>("HeaderDestroyed"),
+        EventMemberAttribute<&Generator::GroupFunction>("GroupFunction"),
+        EventMemberAttribute<&Generator::ExtendCanCreateHeaders>("ExtendCanCreateHeaders"),
+        EventMemberAttribute<&Generator::ExtendInternalCreateHeader>("ExtendInternalCreateHeader"),
+        EventMemberAttribute<&Generator::ExtendInternalCreateNode>("ExtendInternalCreateNode"),
+        EventMemberAttribute<&Generator::ExtendInternalGetHeaderSize>("ExtendInternalGetHeaderSize"),
+        EventMemberAttribute<&Generator::ExtendInternalGetItemSize>("ExtendInternalGetItemSize"),
+        {nullptr, nullptr, nullptr}};
+};
+
+template <class T, const char* SetHeaderComponentName>
+struct SequentialLibraryGeneratorMembers {
+    using Generator = ondrel::SequentialLibraryGenerator<T>;
+    using ById = void (Generator::*)(ondrel::Movie*, const Bstrlib::BString&, int);
+    using ByName = void (Generator::*)(ondrel::Movie*, const Bstrlib::BString&, const Bstrlib::BString&);
+
+    // Exactly four values, the generator included: a number in the fourth is the library id (after the component
+    // name), anything else the component name (after the library name).
+    static inline const swig_lua_method methods[] = {
+        {"SetHeaderComponent",
+         tarnwell::swig::Overloaded<
+             SetHeaderComponentName,
+             tarnwell::swig::Form<4, tarnwell::swig::Method<static_cast<ById>(&Generator::SetHeaderComponent)>,
+                                  tarnwell::swig::IsNumber<4>>,
+             tarnwell::swig::Form<4, tarnwell::swig::Method<static_cast<ByName>(&Generator::SetHeaderComponent)>>>},
+        {nullptr, nullptr}};
+    static constexpr lua_CFunction kConstructor =
+        tarnwell::swig::Constructor<Generator, ondrel::ICollection<T>*, ondrel::Movie*, const Bstrlib::BString&, int>;
+};
+
+template <class T>
+struct ScriptSequentialGeneratorMembers {
+    using Generator = ondrel::LUASequentialGenerator<T>;
+
+    static void ReleaseUnclaimed(void* item) { ondrel::lists::ReleaseUnclaimed(static_cast<ondrel::IListItem*>(item)); }
+
+    // The new item (nil before the generator has a view); its handle deletes it when collected unless a
+    // generator claimed it by then.
+    static int CreateComponentFromLibraryBody(lua_State* L) {
+        Generator& generator = tarnwell::swig::detail::ConvertSelf<Generator>(L);
+        ondrel::Movie* movie = tarnwell::swig::detail::ConvertObject<ondrel::Movie>(L, 2, 0);
+        const Bstrlib::BString libraryName = tarnwell::swig::ScriptValue<Bstrlib::BString>::Get(L, 3);
+        const int id = tarnwell::swig::ScriptValue<int>::Get(L, 4);
+        ondrel::ComponentListItem* item = generator.CreateComponentFromLibrary(movie, libraryName, id);
+        SWIG_Lua_NewPointerObj(L, item, tarnwell::swig::TypeSlot<ondrel::ComponentListItem>, 1, &ReleaseUnclaimed,
+                               static_cast<ondrel::IListItem*>(item));
+        return 1;
+    }
+
+    static inline const swig_lua_method methods[] = {
+        {"CreateComponentFromLibrary", tarnwell::lua::Guarded<&CreateComponentFromLibraryBody>}, {nullptr, nullptr}};
+    static constexpr lua_CFunction kConstructor = tarnwell::swig::Constructor<Generator, ondrel::ICollection<T>*>;
 };
 
 template <class T>
@@ -206,6 +335,57 @@ constexpr swig_lua_class LibraryGeneratorClass(
             constructor,
             tarnwell::swig::Destructor<Generator>,
             detail::kNoMethods,
+            detail::kNoAttributes,
+            detail::kBaseSlots<Generator>,
+            baseNames,
+            &Generator::s_pvSwigType};
+}
+
+// The class of SequentialItemGeneratorBase<T>: GetDataByRealizedIndex, Collection and the generator's ten events
+// (read-only), besides ISequentialItemGenerator's members. Its handles never release a generator.
+template <class T>
+constexpr swig_lua_class SequentialGeneratorClass(const char* name) {
+    using Generator = ondrel::SequentialItemGeneratorBase<T>;
+    return {name,
+            &tarnwell::swig::TypeSlot<Generator>,
+            nullptr,
+            nullptr,
+            detail::SequentialGeneratorMembers<T>::methods,
+            detail::SequentialGeneratorMembers<T>::attributes,
+            detail::kBaseSlots<Generator>,
+            detail::kSequentialGeneratorBaseNames,
+            nullptr};
+}
+
+// The class of SequentialLibraryGenerator<T> (`baseNames`: its generator base): the constructor (collection,
+// movie, library name, character id) and SetHeaderComponent in its two forms; `SetHeaderComponentName` names the
+// overload in its error ("<Class>_SetHeaderComponent").
+template <class T, const char* SetHeaderComponentName>
+constexpr swig_lua_class SequentialLibraryGeneratorClass(const char* name, const char** baseNames) {
+    using Generator = ondrel::SequentialLibraryGenerator<T>;
+    using Members = detail::SequentialLibraryGeneratorMembers<T, SetHeaderComponentName>;
+    return {name,
+            &tarnwell::swig::TypeSlot<Generator>,
+            Members::kConstructor,
+            tarnwell::swig::Destructor<Generator>,
+            Members::methods,
+            detail::kNoAttributes,
+            detail::kBaseSlots<Generator>,
+            baseNames,
+            &Generator::s_pvSwigType};
+}
+
+// The class of LUASequentialGenerator<T> (`baseNames`: its generator base): the constructor (collection) and
+// CreateComponentFromLibrary (movie, library name, character id).
+template <class T>
+constexpr swig_lua_class ScriptSequentialGeneratorClass(const char* name, const char** baseNames) {
+    using Generator = ondrel::LUASequentialGenerator<T>;
+    using Members = detail::ScriptSequentialGeneratorMembers<T>;
+    return {name,
+            &tarnwell::swig::TypeSlot<Generator>,
+            Members::kConstructor,
+            tarnwell::swig::Destructor<Generator>,
+            Members::methods,
             detail::kNoAttributes,
             detail::kBaseSlots<Generator>,
             baseNames,

@@ -1,0 +1,20 @@
+#include "managers/ParvelBuilder.h"
+
+#include "readers/ParvelReader.h"
+
+namespace Orvo::Services::Launcher {
+
+bool ParvelBuilder::operator()(ItemList<ParvelItem>& items) const {
+    if (!host_) {
+        items.clear();
+        return false;
+    }
+    return ParvelReader(*host_, lcid_)(fileName_, items);
+}
+
+void ParvelBuilder::SetHost(ondrel::Movie* host, std::int32_t lcid) {
+    host_ = host;
+    lcid_ = lcid;
+}
+
+}  // namespace Orvo::Services::Launcher

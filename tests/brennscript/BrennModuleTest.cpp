@@ -1,0 +1,91 @@
+// "brenn_custmail_svc" as pages use it: the checks and starts through the script, the kept listing and a
+// sweep of every member.
+
+#include "kit/LuaEval.h"
+#include "kit/ScriptSurface.h"
+#include "kit/ScriptSweep.h"
+#include "kit/TempRegistry.h"
+#include "kit/UiThread.h"
+
+#include "BrennScriptModule.h"
+
+#include "ondrel/ScriptModule.h"
+#include "platform/Launch.h"
+#include "platform/RegistryNotify.h"
+#include "tarnwell/lua/LuaState.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class BrennModuleTest : public ::testing::Test {
+protected:
+    BrennModuleTest() : state_(tarnwell::NewLuaState()) {
+        luaL_openlibs(L());
+        luaopen_ondrel(L());
+        lua_getglobal(L(), "package");
+        lua_getfield(L(), -1, "preload");
+        lua_pushcfunction(L(), luaopen_brenn_custmail_svc);
+        lua_setfield(L(), -2, "brenn_custmail_svc");
+        lua_pop(L(), 2);
+    }
+    ~BrennModuleTest() override {
+        state_.reset();
+        ui_.Settle();
+    }
+
+    lua_State* L() const { return state_.get(); }
+    std::string Run(const std::string& script) {
+        return testkit::RunError(L(), script);
+    }
+
+    testkit::TempRegistry registry_;
+    uithread::UiThread ui_;
+    tarnwell::LuaStatePtr state_;
+};
+
+TEST_F(BrennModuleTest, ChecksAndStartsFromAScript) {
+    platform::RegistrySetDWORD(platform::HKEY_CURRENT_USER, u"Software\\Brenn\\Ferrel Mail Settings", u"registered", 1);
+    platform::launch_simulation::ClearLaunches();
+    EXPECT_EQ(Run("require 'brenn_custmail_svc'\n"
+                  "local mail = TCustMail()\n"
+                  "assert(mail:IsGetFerrel() == true and mail:IsConfigFerrel() == true)\n"
+                  "assert(mail:IsGetBbc() == false and mail:IsConfigBbc() == false)\n"
+                  "assert(mail:GoConfigBbc() == true)\n"),
+              "");
+    const auto launches = platform::launch_simulation::Launches();
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].image, u"\\Program Files\\BlackBerry\\BBSettings.exe");
+    EXPECT_NE(Run("require 'brenn_custmail_svc' TCustMail.IsGetFerrel(42)"), "") << "not a TCustMail";
+}
+
+TEST_F(BrennModuleTest, MatchesTheKeptListing) {
+    const std::set<std::string> before = testkit::GlobalNames(L());
+    ASSERT_EQ(Run("require 'brenn_custmail_svc'"), "");
+    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "TCustMail");
+    ASSERT_NE(module, nullptr);
+    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
+                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+}
+
+const char* const kSweepSettings = R"lua(
+return { other = function(class) return TCustMail() end }
+)lua";
+
+TEST_F(BrennModuleTest, EveryMemberTakesAwkwardArguments) {
+    ASSERT_EQ(Run("require 'brenn_custmail_svc'"), "");
+    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "TCustMail");
+    ASSERT_NE(module, nullptr);
+    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
+    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
+    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
+    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
+              "");
+    lua_settop(L(), 0);
+    lua_gc(L(), LUA_GCCOLLECT, 0);
+}
+
+}  // namespace
