@@ -3,7 +3,9 @@
 #include "platform/Settings.h"
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <mutex>
+#include <sys/stat.h>
 #include <system_error>
 #include <vector>
 
@@ -92,7 +94,41 @@ bool Exists(const fs::path& hostPath) {
     return fs::exists(fs::symlink_status(hostPath, error));
 }
 
+// The host name of a device path exactly as written, when each of its components is a plain name (not empty,
+// "." or "..", without a unit names may not hold); none otherwise.
+std::optional<std::string> PlainHostName(const fs::path& root, std::u16string_view devicePath) {
+    if (!devicePath.empty() && IsSeparator(devicePath.front())) devicePath.remove_prefix(1);
+    std::size_t start = 0;
+    while (start <= devicePath.size()) {
+        std::size_t end = start;
+        while (end < devicePath.size() && !IsSeparator(devicePath[end])) ++end;
+        const std::u16string_view component = devicePath.substr(start, end - start);
+        if (component.empty() || component == u"." || component == u"..") return std::nullopt;
+        for (const char16_t unit : component) {
+            if (IsForbidden(unit)) return std::nullopt;
+        }
+        start = end + 1;
+    }
+    // Separators are single units, so the name converts whole and its separators become the host's.
+    std::string relative = Utf16ToUtf8(devicePath);
+    std::replace(relative.begin(), relative.end(), '\\', '/');
+    std::string host = root.native();
+    if (host.empty() || host.back() != '/') host += '/';
+    return host + relative;
+}
+
+// Whether a host name exists, without making a path of it.
+bool NameExists(const std::string& hostName) {
+    struct stat info {};
+    return ::lstat(hostName.c_str(), &info) == 0;
+}
+
 FileResult<fs::path> Map(const fs::path& root, std::u16string_view devicePath) {
+    // A name that exists as written maps to itself, component by component: one look-up instead of one a
+    // component (every folder on the way exists when the whole name does).
+    if (std::optional<std::string> written = PlainHostName(root, devicePath); written && NameExists(*written)) {
+        return fs::path(std::move(*written));
+    }
     auto components = Components(devicePath);
     if (!components) return components.error();
     fs::path host = root;

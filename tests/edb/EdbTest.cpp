@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,17 @@ protected:
     void SetUp() override {
         TempDeviceRoot::SetUp();
         ResetEdbSimulation();
-        VolumeBuilder builder(kVolume);
+        build(kVolume);
+    }
+    void TearDown() override {
+        if (mounted_) CeUnmountDBVol(&volume_);
+        ResetEdbSimulation();
+        TempDeviceRoot::TearDown();
+    }
+
+    // A volume with the table "items" of six records.
+    static void build(const char16_t* path) {
+        VolumeBuilder builder(path);
         // Sort orders: 0 name unique; 1 group descending, tag, name.
         builder.createTable(u"items", {kName, kGroup, kTag},
                             {Order({kName}, {}, CEDB_SORT_UNIQUE),
@@ -73,15 +84,10 @@ protected:
         add(u"\U0001F600", std::nullopt, u"y");  // a surrogate pair sorts above U+E000 in code-unit order
         add(u"\uE000", 3, u"y");
     }
-    void TearDown() override {
-        if (mounted_) CeUnmountDBVol(&volume_);
-        ResetEdbSimulation();
-        TempDeviceRoot::TearDown();
-    }
 
-    void mount() {
+    void mount(const char16_t* path = kVolume) {
         CEVOLUMEOPTIONS options;
-        ASSERT_TRUE(CeMountDBVolEx(&volume_, kVolume, &options, OPEN_EXISTING)) << GetLastError();
+        ASSERT_TRUE(CeMountDBVolEx(&volume_, path, &options, OPEN_EXISTING)) << GetLastError();
         mounted_ = true;
     }
 
@@ -105,6 +111,20 @@ protected:
         }
         LocalFree(buffer);
         return rows;
+    }
+
+    // The name of the record the handle stands on; empty when the read fails.
+    static std::u16string nameAt(CEHANDLE table) {
+        BYTE* buffer = nullptr;
+        DWORD size = 0;
+        WORD count = 1;
+        const CEPROPID ids[] = {kName};
+        std::u16string name;
+        if (CeReadRecordProps(table, CEDB_ALLOWREALLOC, &count, ids, &buffer, &size)) {
+            name = reinterpret_cast<const CEPROPVAL*>(buffer)->val.lpwstr;
+        }
+        LocalFree(buffer);
+        return name;
     }
 
     CEGUID volume_;
@@ -268,6 +288,83 @@ TEST_F(EdbTest, ReadsGrowTheirBlockAndMarkAbsentProperties) {
     EXPECT_GE(size, 3 * sizeof(CEPROPVAL) + 6002) << "the block grew to the long text";
     LocalFree(buffer);
     CloseHandle(table);
+}
+
+// A clear seeks to the beginning and deletes what it found, record by record. Whatever happens between a
+// delete of the first record and the next call, that call sees the table as it is then.
+TEST_F(EdbTest, CallsAfterDeletingTheFirstRecordSeeTheTableAsItIsNow) {
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    const CEPROPVAL zero[] = {Str(kName, u"0")};  // sorts before every name
+    struct Case {
+        const char* between;
+        std::function<void(CEHANDLE table, CEHANDLE other)> act;
+        std::function<CEOID(CEHANDLE table)> next;
+        std::u16string expected;
+    };
+    const auto seekBeginning = [](CEHANDLE table) { return CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr); };
+    const auto seekCurrent = [](CEHANDLE table) { return CeSeekDatabaseEx(table, CEDB_SEEK_CURRENT, 1, 0, nullptr); };
+    const auto read = [](CEHANDLE table) -> CEOID { return nameAt(table).empty() ? 0 : 1; };
+    const auto nothing = [](CEHANDLE, CEHANDLE) {};
+    const std::vector<Case> cases{
+        {"nothing", nothing, seekBeginning, u"b"},
+        {"another handle adds a first record", [&](CEHANDLE, CEHANDLE other) { CeWriteRecordProps(other, 0, 1, zero); },
+         seekBeginning, u"0"},
+        {"this handle adds a first record", [&](CEHANDLE table, CEHANDLE) { CeWriteRecordProps(table, 0, 1, zero); },
+         seekBeginning, u"0"},
+        {"another handle deletes the next record",
+         [&](CEHANDLE, CEHANDLE other) { CeDeleteRecord(other, seekBeginning(other)); }, seekBeginning, u"c"},
+        {"nothing, then a read", nothing, read, u"b"},
+        {"nothing, then a step", nothing, seekCurrent, u"c"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& test = cases[i];
+        SCOPED_TRACE(test.between);
+        const std::u16string path = u"\\Vol\\case" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".vol";
+        build(path.c_str());
+        mount(path.c_str());
+        CEHANDLE table = open(&byName);
+        CEHANDLE other = open(&byName);
+        const CEOID first = seekBeginning(table);
+        ASSERT_EQ(nameAt(table), u"a");
+        ASSERT_TRUE(CeDeleteRecord(table, first));
+        test.act(table, other);
+        EXPECT_NE(test.next(table), 0u);
+        EXPECT_EQ(nameAt(table), test.expected);
+        CloseHandle(other);
+        CloseHandle(table);
+        CeUnmountDBVol(&volume_);
+        mounted_ = false;
+    }
+}
+
+TEST_F(EdbTest, AClearDeletesEveryRecordInItsWalkOrder) {
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    const std::vector<std::pair<const SORTORDERSPECEX*, std::vector<std::u16string>>> walks{
+        {&byName, {u"a", u"b", u"c", u"d", u"\U0001F600", u"\uE000"}},
+        {nullptr, {u"b", u"a", u"c", u"d", u"\U0001F600", u"\uE000"}},  // write order
+    };
+    for (std::size_t i = 0; i < walks.size(); ++i) {
+        const std::u16string path = u"\\Vol\\clear" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".vol";
+        build(path.c_str());
+        mount(path.c_str());
+        CEHANDLE table = open(walks[i].first);
+        std::vector<std::u16string> deleted;
+        CEOID last = 0;
+        for (CEOID oid; (oid = CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr)) != 0; last = oid) {
+            deleted.push_back(nameAt(table));
+            ASSERT_TRUE(CeDeleteRecord(table, oid));
+        }
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_ITEMS));
+        EXPECT_EQ(deleted, walks[i].second);
+        EXPECT_FALSE(CeDeleteRecord(table, last)) << "deleted twice";
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+        CloseHandle(table);
+        table = open(nullptr);
+        EXPECT_EQ(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr), 0u) << "the clear was committed";
+        CloseHandle(table);
+        CeUnmountDBVol(&volume_);
+        mounted_ = false;
+    }
 }
 
 TEST_F(EdbTest, InjectedFailuresFailOnceAndAreJournaled) {

@@ -1,5 +1,6 @@
 // Read-only and hidden files, the last-write time and the replacing move across file systems.
 
+#include "kit/ScopedDeviceRoot.h"
 #include "kit/TempDeviceRoot.h"
 
 #include "platform/FileAttributes.h"
@@ -9,6 +10,9 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -85,6 +89,50 @@ TEST_F(FileAttributes, HiddenIsKeptAsideNeverListedAndFollowsMovesAndDeletes) {
 
     ASSERT_EQ(platform::RemoveDirectory(u"\\folder"), FileError::None);
     EXPECT_FALSE(std::filesystem::exists(root() / ".parvel-hidden"));  // nothing is hidden any more
+}
+
+// The hidden marks are read once and kept while the table file stays as it was; a table that another program
+// rewrites or removes, or the table of another device root, is read again.
+TEST_F(FileAttributes, HiddenMarksFollowTheTableFileAsItChanges) {
+    MakeHostFile("a.txt");
+    MakeHostFile("b.txt");
+    ASSERT_EQ(platform::SetFileAttributes(u"\\a.txt", FILE_ATTRIBUTE_HIDDEN), FileError::None);
+    EXPECT_EQ(Bits(u"\\a.txt"), FILE_ATTRIBUTE_HIDDEN);
+    EXPECT_EQ(Bits(u"\\b.txt"), FILE_ATTRIBUTE_NORMAL);
+
+    struct Step {
+        const char* change;
+        std::function<void()> make;
+        DWORD a;
+        DWORD b;
+    };
+    const std::vector<Step> steps{
+        {"another program adds a name in place", [&] { MakeHostFile(".parvel-hidden", "a.txt\nb.txt\n"); },
+         FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN},
+        {"another program removes the table", [&] { std::filesystem::remove(root() / ".parvel-hidden"); },
+         FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_NORMAL},
+        {"another program writes a new table", [&] { MakeHostFile(".parvel-hidden", "b.txt\n"); },
+         FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_HIDDEN},
+        {"we unmark through the table just read",
+         [&] { ASSERT_EQ(platform::SetFileAttributes(u"\\b.txt", FILE_ATTRIBUTE_NORMAL), FileError::None); },
+         FILE_ATTRIBUTE_NORMAL, FILE_ATTRIBUTE_NORMAL},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.make();
+        EXPECT_EQ(Bits(u"\\a.txt"), step.a);
+        EXPECT_EQ(Bits(u"\\b.txt"), step.b);
+    }
+
+    // Another device root has a table of its own.
+    ASSERT_EQ(platform::SetFileAttributes(u"\\a.txt", FILE_ATTRIBUTE_HIDDEN), FileError::None);
+    {
+        const testkit::ScopedDeviceRoot other;
+        std::ofstream(other.path() / "a.txt");
+        EXPECT_EQ(Bits(u"\\a.txt"), FILE_ATTRIBUTE_NORMAL);
+    }
+    platform::SetDeviceRoot(root());
+    EXPECT_EQ(Bits(u"\\a.txt"), FILE_ATTRIBUTE_HIDDEN);
 }
 
 TEST_F(FileAttributes, MissingNamesReportFileOrPathNotFound) {

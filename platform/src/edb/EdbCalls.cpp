@@ -34,6 +34,10 @@ struct EdbOpenTable {
     edb::CachedStatement idleAll;    // the allRecords statement between walks, reset
     bool positioned = false;   // walk stands on a record
     CEOID current = 0;         // its object id
+    bool atFirst = false;      // the walk is of every record and stands on the first
+    // The walk's first record was deleted through this handle, and the connection changed nothing else since
+    // (its count of changes was this): the walk's next record is now the first.
+    std::optional<sqlite3_int64> firstDeletedAt;
     bool walkIsEqual = false;  // walk holds only the records equal to a seek's values
     bool writing = false;      // the handle's writes are part of the volume's handle transaction
     // The columns of the property ids read last: a read loop asks for the same ones each time.
@@ -78,6 +82,8 @@ auto Call(EdbCall call, Body body) -> decltype(body()) {
 }
 
 CEOID Step(EdbOpenTable& table) {
+    table.atFirst = false;
+    table.firstDeletedAt.reset();
     if (sqlite3_step(table.walk.get()) != SQLITE_ROW) {
         table.positioned = false;
         return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
@@ -94,13 +100,63 @@ void StartWriting(EdbOpenTable& table) {
     table.writing = true;
 }
 
+// Ends the walk: the next seek starts afresh. A clear seeks to the beginning once a record, so the statement of
+// every record stays with the handle, reset, for the next walk.
+void EndWalk(EdbOpenTable& table) {
+    if (table.walkIsAll && table.walk) {
+        sqlite3_reset(table.walk.get());
+        table.idleAll = std::move(table.walk);
+    }
+    table.walk.reset();
+    table.walkIsAll = false;
+    table.walkIsEqual = false;
+    table.positioned = false;
+    table.atFirst = false;
+    table.firstDeletedAt.reset();
+}
+
+// A walk kept past its deleted first record serves only the next seek to the beginning; every other call
+// finds the walk ended, as after any delete.
+void SettleDeletedFirst(EdbOpenTable& table) {
+    if (table.firstDeletedAt) EndWalk(table);
+}
+
 CEOID SeekBeginning(EdbOpenTable& table) {
     table.walk = table.idleAll ? std::move(table.idleAll) : table.volume->take(table.allRecords);
     table.walkIsAll = true;
     table.walkIsEqual = false;
     table.positioned = false;
     if (!table.walk) return 0;
-    return Step(table);
+    const CEOID first = Step(table);
+    table.atFirst = first != 0;
+    return first;
+}
+
+// A clear seeks to the beginning and deletes the record found there, once a record. While nothing but this
+// handle's deletes of the first record changed the connection, the walk's next record is the first: the walk
+// moves on by one instead of starting afresh. Inside the transaction our deletes began, nobody else can write.
+bool WalkAfterDeletedFirst(EdbOpenTable& table) {
+    if (!table.firstDeletedAt || !table.walkIsAll || !table.walk) return false;
+    sqlite3* connection = table.volume->connection();
+    return sqlite3_get_autocommit(connection) == 0 && sqlite3_total_changes64(connection) == *table.firstDeletedAt;
+}
+
+CEOID SeekBeginningAfterDeletedFirst(EdbOpenTable& table) {
+    const int result = sqlite3_step(table.walk.get());
+    table.firstDeletedAt.reset();
+    if (result == SQLITE_ROW) {
+        table.positioned = true;
+        table.atFirst = true;
+        table.current = static_cast<CEOID>(sqlite3_column_int64(table.walk.get(), 0));
+        return table.current;
+    }
+    if (result == SQLITE_DONE) {
+        table.positioned = false;
+        return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
+    }
+    // The walk broke off (a rollback, say): start it afresh.
+    EndWalk(table);
+    return SeekBeginning(table);
 }
 
 bool BindValue(sqlite3_stmt* statement, int index, const CEPROPVAL& value) {
@@ -138,17 +194,19 @@ CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
     return Step(table);
 }
 
-// Ends the walk: the next seek starts afresh. A clear seeks to the beginning once a record, so the statement of
-// every record stays with the handle, reset, for the next walk.
-void EndWalk(EdbOpenTable& table) {
-    if (table.walkIsAll && table.walk) {
-        sqlite3_reset(table.walk.get());
-        table.idleAll = std::move(table.walk);
+// Deletes one record inside the handle's writes: ERROR_SUCCESS, or why not.
+DWORD EraseRecord(EdbOpenTable& table, CEOID oid) {
+    StartWriting(table);
+    if (!table.erase) {
+        table.erase = table.volume->take("DELETE FROM " + edb::RecordTableName(table.schema.oid) + " WHERE oid = ?1");
+        if (!table.erase) return ERROR_GEN_FAILURE;
     }
-    table.walk.reset();
-    table.walkIsAll = false;
-    table.walkIsEqual = false;
-    table.positioned = false;
+    sqlite3_stmt* erase = table.erase.get();
+    sqlite3_bind_int64(erase, 1, oid);
+    const int result = sqlite3_step(erase);
+    sqlite3_reset(erase);
+    if (result != SQLITE_DONE) return ERROR_GEN_FAILURE;
+    return sqlite3_changes(table.volume->connection()) == 0 ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -236,9 +294,11 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
     return Call(EdbCall::Seek, [&]() -> CEOID {
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
         if (index) *index = 0;
+        if (seekType != CEDB_SEEK_BEGINNING) SettleDeletedFirst(*table);
         switch (seekType) {
         case CEDB_SEEK_BEGINNING:
             if (value != 0) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+            if (WalkAfterDeletedFirst(*table)) return SeekBeginningAfterDeletedFirst(*table);
             EndWalk(*table);
             return SeekBeginning(*table);
         case CEDB_SEEK_CURRENT:
@@ -265,6 +325,7 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
     return Call(EdbCall::Read, [&]() -> CEOID {
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
         if (!count || !buffer || !size) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        SettleDeletedFirst(*table);
         // A table just opened stands on its first record.
         if (!table->walk && SeekBeginning(*table) == 0) return 0;
         if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
@@ -378,19 +439,17 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
 BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
     return Call(EdbCall::Delete, [&]() -> BOOL {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
-        EndWalk(*table);  // the walk loses its place; the next seek starts afresh
-        StartWriting(*table);
-        if (!table->erase) {
-            table->erase =
-                table->volume->take("DELETE FROM " + edb::RecordTableName(table->schema.oid) + " WHERE oid = ?1");
-            if (!table->erase) return 0;
+        // Deleting the first record the walk stands on keeps the walk for the next seek to the beginning (a
+        // clear's loop); any other delete loses the walk's place, and the next seek starts afresh.
+        const bool deletingFirst = table->atFirst && table->positioned && table->current == oid;
+        const DWORD error = EraseRecord(*table, oid);
+        if (error != ERROR_SUCCESS || !deletingFirst) {
+            EndWalk(*table);
+            return error == ERROR_SUCCESS ? 1 : Fail<BOOL>(error);
         }
-        sqlite3_stmt* erase = table->erase.get();
-        sqlite3_bind_int64(erase, 1, oid);
-        const int result = sqlite3_step(erase);
-        sqlite3_reset(erase);
-        if (result != SQLITE_DONE) return Fail<BOOL>(ERROR_GEN_FAILURE);
-        if (sqlite3_changes(table->volume->connection()) == 0) return Fail<BOOL>(ERROR_INVALID_PARAMETER);
+        table->positioned = false;
+        table->atFirst = false;
+        table->firstDeletedAt = sqlite3_total_changes64(table->volume->connection());
         return 1;
     });
 }
