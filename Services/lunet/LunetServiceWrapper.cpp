@@ -118,7 +118,7 @@ int LunetServiceWrapper::GetWidgets(WidgetList& list) {
         boost::intrusive_ptr<ondrel::Image> icon = ReadIcon();
         if (icon == nullptr) continue;
         Trace(u"[LunetServiceWrapper] -WidgetsClass.m_nWidgetId = %i\r\n", id);
-        list.push_back(std::make_shared<Widget>(Widget{std::move(icon), static_cast<std::int32_t>(i), id}));
+        list.push_back(std::make_shared<Widget>(std::move(icon), static_cast<std::int32_t>(i), id));
     }
     service.send(kEndList, 0);
     return 0;

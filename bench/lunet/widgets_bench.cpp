@@ -1,17 +1,25 @@
 // GetAllWidgets of 20 widgets from the simulated service, against the bare work it cannot avoid: copying
 // the list area and each icon area and loading and flipping each icon. Goal: within 2x of the bare work.
+// BM_CrossThreadSends/<spin> measures the 22 sends of one call alone, to a window whose thread polls that
+// many microseconds before it sleeps (0: sleeps at once, and each send wakes it).
 
 #include "LunetManager.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/LunetServiceSimulator.h"
+#include "platform/MessageWaitSpin.h"
+#include "platform/Messages.h"
+#include "platform/Window.h"
 
 #include "tarnwell/ThreadDispatcher.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <chrono>
 #include <cstring>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -59,6 +67,31 @@ void BM_GetAllWidgets(benchmark::State& state) {
     CThreadDispatcher::UnregisterMainDispatcher();
 }
 BENCHMARK(BM_GetAllWidgets)->Unit(benchmark::kMicrosecond);
+
+platform::LRESULT Answer(platform::HWND, platform::UINT, platform::WPARAM, platform::LPARAM) { return 1; }
+
+void BM_CrossThreadSends(benchmark::State& state) {
+    std::promise<platform::HWND> created;
+    std::thread receiver([&created, spin = state.range(0)] {
+        platform::SetMessageWaitSpin(std::chrono::microseconds(spin));
+        platform::WNDCLASS windowClass{};
+        windowClass.lpfnWndProc = &Answer;
+        windowClass.lpszClassName = u"SendBench";
+        platform::RegisterClass(&windowClass);
+        created.set_value(platform::CreateWindow(u"SendBench", u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr));
+        platform::MSG message{};
+        while (platform::GetMessage(&message, nullptr, 0, 0) > 0) platform::DispatchMessage(&message);
+    });
+    const platform::HWND window = created.get_future().get();
+    for (auto _ : state) {
+        for (int i = 0; i < kWidgets + 2; ++i) {
+            benchmark::DoNotOptimize(platform::SendMessage(window, platform::WM_USER, 0, 0));
+        }
+    }
+    platform::PostMessage(window, platform::WM_QUIT, 0, 0);
+    receiver.join();
+}
+BENCHMARK(BM_CrossThreadSends)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
 void BM_BareCopiesAndImageLoads(benchmark::State& state) {
     std::vector<std::uint8_t> list(5000, 1);

@@ -10,6 +10,7 @@
 #include "ContactsService.h"
 #include "ForecastCache.h"
 #include "IoScriptModule.h"
+#include "LunetScriptModule.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
 #include "MessagingScriptModule.h"
@@ -92,6 +93,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
     Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
     Parvel::RegisterServiceScriptModule("calvex_bootstrap_svc", luaopen_calvex_bootstrap_svc);
+    Parvel::RegisterServiceScriptModule("Lunet_svc", luaopen_Lunet_svc);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include "WindowThread.h"
 #include "kit/RecordingWindow.h"
 
+#include "platform/MessageWaitSpin.h"
+
 #include <gmock/gmock.h>
 
 #include <chrono>
@@ -68,6 +70,29 @@ TEST_F(QueueFixture, SendingThreadsHandleMessagesSentToThemWhileTheyWait) {
         return SendMessage(back, kWork, wParam * 10, 0) * 2;
     });
     EXPECT_EQ(SendMessage(other.hwnd(), kWork, 4, 0), 82);
+}
+
+// A thread that polls before it sleeps (a simulated service staying awake for its client) takes what a sleeping
+// one takes: every send answered in order, the posts between them, and the quit that ends its loop.
+TEST_F(QueueFixture, AThreadThatPollsBeforeItSleepsTakesEveryMessage) {
+    constexpr UINT kSpin = WM_USER + 3;
+    constexpr UINT kCount = WM_USER + 4;
+    constexpr int kPosts = 20;
+    int posted = 0;
+    std::promise<void> allPosted;
+    WindowThread owner([&](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message == kSpin) SetMessageWaitSpin(std::chrono::microseconds(wParam));
+        if (message == kCount && ++posted == kPosts) allPosted.set_value();
+        if (message != kWork) return 0;
+        return static_cast<LRESULT>(wParam) + 1;
+    });
+    SendMessage(owner.hwnd(), kSpin, 500, 0);
+    for (WPARAM i = 0; i < 100 * kPosts; ++i) {
+        ASSERT_EQ(SendMessage(owner.hwnd(), kWork, i, 0), static_cast<LRESULT>(i) + 1);
+        if (i % 100 == 0) ASSERT_TRUE(PostMessage(owner.hwnd(), kCount, 0, 0));
+    }
+    allPosted.get_future().get();
+    EXPECT_EQ(posted, kPosts);
 }
 
 TEST_F(QueueFixture, SendMessageOnTheOwningThreadIsADirectCall) {

@@ -4,7 +4,8 @@
 // manager's commands), and records every message they take. On WM_USER+100 to "LunetServiceDll" it lays the
 // described bytes into the shared area "WIDGETDATA"; on WM_USER+101 the icon bytes described for the widget
 // id in wParam into "ICONDATA" (zeros for an id without icon). The service holds both areas open while it
-// lives, so their contents survive between requests.
+// lives, so their contents survive between requests. It stays awake (polling its queue) for a moment after each
+// message, so a client's back-to-back requests are answered without waking it.
 
 #include "platform/Types.h"
 

@@ -2,10 +2,12 @@
 
 #include "platform/FileMapping.h"
 #include "platform/Handles.h"
+#include "platform/MessageWaitSpin.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <future>
@@ -18,6 +20,8 @@ namespace {
 
 constexpr UINT kFillWidgetData = WM_USER + 100;
 constexpr UINT kFillIcon = WM_USER + 101;
+// How long the service stays awake after a message, longer than a client takes between two requests.
+constexpr std::chrono::microseconds kStayAwake{200};
 
 // One named area, held open by the service.
 struct Area {
@@ -91,6 +95,9 @@ void WidgetService::State::take(const char16_t* windowClass, UINT message, WPARA
 void WidgetService::State::run(std::promise<DWORD>& ready) {
     MSG message{};
     PeekMessage(&message, nullptr, 0, 0, PM_NOREMOVE);  // makes the thread's queue
+    // A client sends its requests back to back (a list, then one icon a widget): a service that stays awake
+    // between them answers each at once instead of being woken for it.
+    SetMessageWaitSpin(kStayAwake);
     widgetData = std::make_unique<Area>(u"WIDGETDATA", kWidgetDataBytes);
     iconData = std::make_unique<Area>(u"ICONDATA", kIconDataBytes);
     HWND windows[2] = {};

@@ -6,6 +6,7 @@
 #include "platform/Clock.h"
 #include "platform/WindowSharing.h"
 
+#include <chrono>
 #include <optional>
 
 namespace platform {
@@ -71,6 +72,10 @@ BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
+// How long a sender polls for its answer before it sleeps: a receiver that is awake answers within a few
+// microseconds, while waking a sleeping sender costs tens of them on a busy machine.
+constexpr std::chrono::microseconds kReplySpin{50};
+
 // Sends and waits for the result, at most until deadlineTicks on the clock in force (none: no limit).
 // nullopt when the window does not exist, dies meanwhile (0 then, as the platform answers), or the time
 // ran out first; a message that timed out is still handled later.
@@ -91,13 +96,14 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     const std::optional<std::int64_t> deadline =
         timeout ? std::optional<std::int64_t>(CurrentClock().Counter() + MillisecondsToTicks(*timeout)) : std::nullopt;
-    auto sent = std::make_shared<SentMessage>(SentMessage{hwnd, message, wParam, lParam, self});
+    auto sent = std::make_shared<SentMessage>(hwnd, message, wParam, lParam, self);
     record->owner->sent.push_back(sent);
     Wake(*record->owner);
     // While waiting, handle what other threads send to this one, so that two threads sending to each other
     // do not wait forever.
     while (!sent->done) {
         if (HandleNextSentMessage(lock, *self)) continue;
+        if (SpinForWake(lock, *self, kReplySpin)) continue;
         if (!deadline) {
             self->wake.wait(lock);
         } else if (CurrentClock().Counter() >= *deadline) {

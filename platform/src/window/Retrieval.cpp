@@ -5,6 +5,7 @@
 #include "x11/X11.h"
 
 #include "platform/Clock.h"
+#include "platform/MessageWaitSpin.h"
 
 #include <algorithm>
 
@@ -190,5 +191,11 @@ DWORD MsgWaitForMessages(DWORD milliseconds) {
 }
 
 BOOL WaitMessage() { return MsgWaitForMessages(INFINITE) == WAIT_OBJECT_0 ? 1 : 0; }
+
+void SetMessageWaitSpin(std::chrono::microseconds spin) {
+    ThreadQueue& queue = *CurrentQueue();
+    std::lock_guard<std::mutex> lock(System().mutex);
+    queue.waitSpin = spin;
+}
 
 }  // namespace platform

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 namespace platform {
 namespace window {
@@ -162,6 +163,7 @@ void Wake(ThreadQueue& queue) {
     // A running thread is not waiting, and it looks at its queue again before it waits: waking it would only
     // leave a stale wake-up in its eventfd.
     if (queue.threadId == GetCurrentThreadId()) return;
+    queue.wakeCount.fetch_add(1, std::memory_order_release);
     queue.wake.notify_all();
     if (queue.wakeDescriptor >= 0) {
         const std::uint64_t one = 1;
@@ -169,7 +171,26 @@ void Wake(ThreadQueue& queue) {
     }
 }
 
+bool SpinForWake(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::chrono::microseconds spin) {
+    const std::uint64_t seen = queue.wakeCount.load(std::memory_order_acquire);
+    lock.unlock();
+    const auto until = std::chrono::steady_clock::now() + spin;
+    // Yielding, not busy-waiting: on a busy machine the thread that is to answer may need this very processor (an
+    // idle one gives it back at once).
+    while (queue.wakeCount.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) {
+        std::this_thread::yield();
+    }
+    lock.lock();
+    // Wakes count under the lock: one that came after the last look is seen here, and none can come before the
+    // caller sleeps.
+    return queue.wakeCount.load(std::memory_order_relaxed) != seen;
+}
+
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks) {
+    if (queue.waitSpin.count() > 0 && SpinForWake(lock, queue, queue.waitSpin)) {
+        ++queue.wakeUps;
+        return;
+    }
     const Clock& clock = CurrentClock();
     std::optional<double> seconds;
     if (deadlineTicks && !clock.IsManual()) {
