@@ -58,6 +58,21 @@ return function()
 end
 )";
 
+// One page from the script (its function on top of the stack), with a full collection after it when `collect`.
+// Out of line, as is NativePage, so that instruction counts can be taken of exactly one page
+// (callgrind --toggle-collect='*ScriptPage*').
+[[gnu::noinline]] lua_Integer ScriptPage(lua_State* L, bool collect) {
+    lua_pushvalue(L, -1);
+    if (lua_pcall(L, 0, 1, 0) != 0) std::abort();
+    const lua_Integer total = lua_tointeger(L, -1);
+    lua_pop(L, 1);
+    // With a collection the page's contacts go when it does, as the native page's do at the end of each loop;
+    // without, they wait for the collector, connected to the database's change event, among which each new
+    // contact connects.
+    if (collect) lua_gc(L, LUA_GCCOLLECT, 0);
+    return total;
+}
+
 void BM_PageFromScript(benchmark::State& state) {
     FillStore();
     const tarnwell::LuaStatePtr lua(tarnwell::NewLuaState());
@@ -69,14 +84,7 @@ void BM_PageFromScript(benchmark::State& state) {
     lua_call(L, 1, 0);
     if (luaL_dostring(L, kPageScript) != 0) std::abort();
     for (auto _ : state) {
-        lua_pushvalue(L, -1);
-        if (lua_pcall(L, 0, 1, 0) != 0) std::abort();
-        benchmark::DoNotOptimize(lua_tointeger(L, -1));
-        lua_pop(L, 1);
-        // With 1, the page's contacts go when it does, as the native page's do at the end of each loop; with 0
-        // they wait for the collector, connected to the database's change event, among which each new contact
-        // connects.
-        if (state.range(0) != 0) lua_gc(L, LUA_GCCOLLECT, 0);
+        benchmark::DoNotOptimize(ScriptPage(L, state.range(0) != 0));
         store::ClearJournal();
     }
     lua_settop(L, 0);
@@ -84,19 +92,23 @@ void BM_PageFromScript(benchmark::State& state) {
 }
 BENCHMARK(BM_PageFromScript)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
+[[gnu::noinline]] int NativePage(contacts::PoomDatabase& database, const std::vector<Bstrlib::BString>& ids) {
+    int total = 0;
+    for (const Bstrlib::BString& id : ids) {
+        const contacts::PoomContactPtr contact = database.GetContactByID(id);
+        total += contact->GetFileAs().Value.length() + contact->GetFirstName().Value.length() +
+                 contact->GetMobileTelephoneNumber().Value.length();
+    }
+    return total;
+}
+
 void BM_PageNative(benchmark::State& state) {
     FillStore();
     contacts::PoomDatabase& database = *contacts::PoomDatabase::Instance();
     std::vector<Bstrlib::BString> ids;
     for (int i = 1; i <= kPage; ++i) ids.emplace_back(platform::Utf8ToUtf16(std::to_string(100 + i)).c_str());
     for (auto _ : state) {
-        int total = 0;
-        for (const Bstrlib::BString& id : ids) {
-            const contacts::PoomContactPtr contact = database.GetContactByID(id);
-            total += contact->GetFileAs().Value.length() + contact->GetFirstName().Value.length() +
-                     contact->GetMobileTelephoneNumber().Value.length();
-        }
-        benchmark::DoNotOptimize(total);
+        benchmark::DoNotOptimize(NativePage(database, ids));
         store::ClearJournal();
     }
     state.SetItemsProcessed(state.iterations() * kPage);

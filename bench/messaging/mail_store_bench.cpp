@@ -1,7 +1,9 @@
 // The mail store at the sizes the message pages meet.
 //   BM_Select / BM_BareRead: selecting a 100,000-message inbox, against reading the same rows from the store
 //   in sets of 10 with nothing else (goal: within 2x).
-//   BM_GetItemPage/<inbox size>: the first GetItem of a page of 20 messages of a fresh result (goal: flat).
+//   BM_GetItemPage/<inbox size>: a page of 20 messages read with GetItem, each loaded by that first access
+//   (goal: flat from 1k to 100k). Pages are taken all over one result; once every page was read, a new result
+//   is selected (not timed).
 //   BM_ThreadPerEntry/<messages>: building a conversation, per message (goal: flat).
 
 #include "platform/MessageStore.h"
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -97,22 +100,37 @@ void BM_BareRead(benchmark::State& state) {
 }
 BENCHMARK(BM_BareRead)->Unit(benchmark::kMillisecond);
 
+constexpr std::uint32_t kPage = 20;
+
+// Reads page `page` of the result: its first access loads each message. Kept out of line so that an instruction
+// count can be taken of exactly this (callgrind --toggle-collect='*ReadPage*').
+[[gnu::noinline]] void ReadPage(Parvel::database::IQueryResult<Parvel::database::MailMessage>& result,
+                                std::uint32_t page) {
+    for (std::uint32_t i = 0; i < kPage; ++i) benchmark::DoNotOptimize(result.GetItem(page * kPage + i));
+}
+
 void BM_GetItemPage(benchmark::State& state) {
     MainDispatcher();
     FillInbox(state.range(0), u"+4611111");
     MailDatabase database(u"SMS", nullptr);
+    Parvel::database::QueryResultPtr<Parvel::database::MailMessage> result;
+    std::uint32_t pages = 0;
+    std::uint32_t read = 0;
     for (auto _ : state) {
-        state.PauseTiming();
-        auto result = database.Select(nullptr, nullptr);
-        const std::uint32_t count = result->GetCount();
-        state.ResumeTiming();
-        for (std::uint32_t i = 0; i < 20; ++i) benchmark::DoNotOptimize(result->GetItem(i * (count / 20)));
-        state.PauseTiming();
-        result.reset();
+        if (read == pages) {
+            state.PauseTiming();
+            result.reset();
+            result = database.Select(nullptr, nullptr);
+            pages = result->GetCount() / kPage;
+            read = 0;
+            store_sim::ClearJournal();
+            state.ResumeTiming();
+        }
+        // Spread over the result: 7919 is prime, so every page comes once before the next selection.
+        ReadPage(*result, static_cast<std::uint32_t>((std::uint64_t{read++} * 7919) % pages));
         store_sim::ClearJournal();
-        state.ResumeTiming();
     }
-    state.SetItemsProcessed(state.iterations() * 20);
+    state.SetItemsProcessed(state.iterations() * kPage);
 }
 BENCHMARK(BM_GetItemPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -51,6 +51,20 @@ protected:
         return store_sim::DeliverMessage(store_sim::Inbox(sms_), Text(AddressOf(subject), subject, time));
     }
 
+    // The subjects of a result selected from an empty inbox after six arrivals, each settled before the next.
+    std::vector<std::string> ArrivalsOneByOne(SortDirection direction) {
+        sortBy_.SORTBY(u"DeliveryTime", direction);
+        MailDatabase database(u"SMS", nullptr);
+        auto result = Select(database, nullptr);
+        const std::pair<const char16_t*, std::uint64_t> arrivals[] = {{u"a", 30}, {u"b", 10}, {u"c", 20},
+                                                                      {u"d", 20}, {u"e", 40}, {u"f", 10}};
+        for (const auto& [subject, seconds] : arrivals) {
+            Inbox(subject, seconds);
+            Settle();
+        }
+        return Subjects(*result);
+    }
+
     MailSortBy sortBy_;
 };
 
@@ -93,6 +107,34 @@ TEST_F(MailQueryResultTest, ArrivalsWaitForTheTimerAndEnterAtTheirSortedPlaceWhe
     EXPECT_FALSE(result->IsPending());
     EXPECT_EQ(Subjects(*result), (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_EQ(events.lines, (std::vector<std::string>{"added 1 1"}));
+}
+
+// An arrival goes before the first item it sorts before: after equal times ascending, before them descending.
+TEST_F(MailQueryResultTest, AscendingArrivalsGoAfterEqualTimes) {
+    EXPECT_EQ(ArrivalsOneByOne(SortDirection::Ascending), (std::vector<std::string>{"b", "f", "c", "d", "a", "e"}));
+}
+
+TEST_F(MailQueryResultTest, DescendingArrivalsGoBeforeEqualTimes) {
+    EXPECT_EQ(ArrivalsOneByOne(SortDirection::Descending), (std::vector<std::string>{"e", "a", "d", "c", "f", "b"}));
+}
+
+// A changed time leaves its item where it was, so the items are out of order; an arrival still goes before the
+// first item it sorts before (halving over the items would put it elsewhere).
+TEST_F(MailQueryResultTest, AnArrivalAfterATimeChangedGoesBeforeTheFirstLaterItem) {
+    MailDatabase database(u"SMS", nullptr);
+    auto result = Select(database, nullptr);
+    Inbox(u"a", 10);
+    const mapi::EntryId b = Inbox(u"b", 20);
+    Inbox(u"c", 30);
+    Inbox(u"e", 50);
+    Settle();
+    const std::uint64_t fortySeconds = 130000000000000000ull + 40 * 10000000ull;
+    store_sim::ModifyMessage(b, {mapi::PropValue::Time(mapi::tags::kDeliveryTime, fortySeconds)});
+    Settle();
+    ASSERT_EQ(Subjects(*result), (std::vector<std::string>{"a", "b", "c", "e"}));
+    Inbox(u"d", 35);
+    Settle();
+    EXPECT_EQ(Subjects(*result), (std::vector<std::string>{"a", "d", "b", "c", "e"}));
 }
 
 TEST_F(MailQueryResultTest, DeletionsBackToBackRemoveEachAtItsIndexAndLog) {

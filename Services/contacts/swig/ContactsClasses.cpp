@@ -39,8 +39,8 @@ void PushCounted(lua_State* L, T* object) {
 // ---- optionalstring ---------------------------------------------------------------------------------------
 
 bool TextHasValue(OptionalText& text) { return text.HasValue; }
-// Without a value: "".
-Bstrlib::BString TextValue(OptionalText& text) { return text.Value; }
+// Without a value: "". Pushed straight from the optional, without a copy.
+const Bstrlib::BString& TextValue(OptionalText& text) { return text.Value; }
 
 const swig_lua_method optionalstring_methods[] = {
     {"HasValue", Function<&TextHasValue>}, {"GetValue", Function<&TextValue>}, {nullptr, nullptr}};

@@ -33,6 +33,8 @@ public:
 
     // Reads every property (once, unless forced); whether the message is loaded.
     bool LoadProperties(bool force);
+    // Whether the last load succeeded: the getters answer from what it read until a forced load or SetID.
+    bool IsLoaded() const { return loaded_; }
 
     MessageType GetMessageType();
     Bstrlib::BString GetSender();

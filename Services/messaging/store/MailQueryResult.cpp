@@ -1,6 +1,7 @@
 #include "store/MailQueryResult.h"
 
 #include "Exception.h"
+#include "query/MailFields.h"
 
 #include <algorithm>
 #include <exception>
@@ -64,7 +65,15 @@ void MailQueryResult::ConnectStore(std::shared_ptr<mapi::MsgStore> store, MailSt
 
 void MailQueryResult::AddFolder(const MessageID& folder) { folders_.push_back(folder); }
 
-void MailQueryResult::Append(std::shared_ptr<MailMessage> message) { items_.push_back(std::move(message)); }
+void MailQueryResult::Append(std::shared_ptr<MailMessage> message) {
+    items_.push_back(std::move(message));
+    ordered_ = false;
+}
+
+void MailQueryResult::KeepSortOrder(boost::shared_ptr<MailSortBy> sortBy) {
+    sortBy_ = std::move(sortBy);
+    ordered_ = ordered_ && sortBy_ && ParseMailField(sortBy_->GetField()) == MailField::DeliveryTime;
+}
 
 template <class Step>
 void MailQueryResult::Post(Step step) {
@@ -93,17 +102,25 @@ void MailQueryResult::RunMatch(const std::shared_ptr<MailMessage>& message) {
 
 void MailQueryResult::AddIfMatching(std::shared_ptr<MailMessage> message) {
     if (where_ && where_->IsMatch(*message) != 0) return;
-    std::size_t position = items_.size();
-    if (sortBy_) {
-        for (std::size_t index = 0; index < items_.size(); ++index) {
-            if (sortBy_->IsBefore(*message, *items_[index])) {
-                position = index;
-                break;
-            }
-        }
-    }
+    const std::size_t position = SortedPosition(*message);
     items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), std::move(message));
     ItemsAdded.Invoke(static_cast<std::uint32_t>(position), 1);
+}
+
+std::size_t MailQueryResult::SortedPosition(MailMessage& message) {
+    if (!sortBy_) return items_.size();
+    const auto sortsBefore = [&](const std::shared_ptr<MailMessage>& item) {
+        return sortBy_->IsBefore(message, *item);
+    };
+    // In a time-ordered list whether the message sorts before an item turns from false to true once, at the place
+    // the scan would find; every message of a conversation enters here, so halving keeps building it n log n.
+    if (ordered_ && message.IsLoaded()) {
+        const auto first = std::partition_point(
+            items_.begin(), items_.end(), [&](const std::shared_ptr<MailMessage>& item) { return !sortsBefore(item); });
+        return static_cast<std::size_t>(first - items_.begin());
+    }
+    ordered_ = false;
+    return static_cast<std::size_t>(std::find_if(items_.begin(), items_.end(), sortsBefore) - items_.begin());
 }
 
 bool MailQueryResult::SameEntry(const MessageID& a, const MessageID& b) const {
@@ -181,6 +198,7 @@ void MailQueryResult::HandleMessageModified(const MessageID& entry, const std::v
     const std::optional<std::size_t> index = FindItem(entry);
     if (!index) return;
     Write(0, u"Notifying listview of change.");
+    ordered_ = false;
     items_[*index]->LoadProperties(true);
     Write(0, u"Fetched data.");
     Post([entry](MailQueryResult& self) { self.NotifyReplaced(entry); });
@@ -228,6 +246,7 @@ void MailQueryResult::HandleMessageMoved(const MessageID& entry, const MessageID
         const std::optional<std::size_t> index = FindItem(oldEntry);
         if (!index) return;
         Write(1, u"Found moved message. Updating ID to new ID");
+        ordered_ = false;
         items_[*index]->SetID(entry, store_);
         Post([entry](MailQueryResult& self) { self.NotifyReplaced(entry); });
         Write(0, u"Made items replaced call.");

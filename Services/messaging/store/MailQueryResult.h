@@ -57,7 +57,7 @@ public:
     // Checks the message on the UI thread later (loaded, then AddIfMatching).
     void PostMatch(std::shared_ptr<MailMessage> message);
     void KeepCondition(boost::shared_ptr<MailWhereCondition> where) { where_ = std::move(where); }
-    void KeepSortOrder(boost::shared_ptr<MailSortBy> sortBy) { sortBy_ = std::move(sortBy); }
+    void KeepSortOrder(boost::shared_ptr<MailSortBy> sortBy);
 
     // Whether both name the same entry; false without a session or when the store cannot tell.
     bool SameEntry(const MessageID& a, const MessageID& b) const;
@@ -76,6 +76,8 @@ private:
     void DropPending(const MessageID& entry);
     void RunMatch(const std::shared_ptr<MailMessage>& message);
     void AddIfMatching(std::shared_ptr<MailMessage> message);
+    // Where the message enters: before the first item it sorts before; the end without a sort order.
+    std::size_t SortedPosition(MailMessage& message);
     void RemoveItem(const MessageID& entry);
     void NotifyReplaced(const MessageID& entry);
     // The first item naming the entry.
@@ -87,6 +89,10 @@ private:
     void Write(int level, const char16_t* text);
 
     std::vector<std::shared_ptr<MailMessage>> items_;
+    // The items are in the order of a time sort, every one loaded, and entered only through SortedPosition: their
+    // keys stay as compared, so the first item a new message sorts before can be found by halving. Anything
+    // else (rows appended by the selection, another sort field, a reload, an item that did not load) ends it.
+    bool ordered_ = true;
     std::list<std::shared_ptr<MailMessage>> pending_;
     std::uint32_t retryCount_ = 0;
     tarnwell::timer pendingTimer_;

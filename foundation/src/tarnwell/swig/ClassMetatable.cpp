@@ -151,9 +151,8 @@ int ClassMemberGet(lua_State* L) {
     return SWIG_Lua_class_get(L);
 }
 
-}  // namespace
-
-void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
+// Pushes the metatable of the class's name, creating it (with its metamethods) on first use.
+void PushClassMetatableByName(lua_State* L, const swig_lua_class* clss) {
     lua_getfield(L, LUA_REGISTRYINDEX, kClassTableKey);
     if (!lua_istable(L, -1)) {
         lua_pop(L, 1);
@@ -185,6 +184,24 @@ void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
     lua_pushvalue(L, metatable);
     lua_setfield(L, -3, clss->name);
     lua_remove(L, -2);
+}
+
+}  // namespace
+
+void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
+    // Every proxy made asks for its class's metatable, so it is found first by the class record's address,
+    // without hashing two names. Records of one name (two modules may each declare a class) share the
+    // metatable of that name, as the lookup by name below gives it.
+    lua_pushlightuserdata(L, const_cast<swig_lua_class*>(clss));
+    lua_rawget(L, LUA_REGISTRYINDEX);
+    if (lua_istable(L, -1)) {
+        return;
+    }
+    lua_pop(L, 1);
+    PushClassMetatableByName(L, clss);
+    lua_pushlightuserdata(L, const_cast<swig_lua_class*>(clss));
+    lua_pushvalue(L, -2);
+    lua_rawset(L, LUA_REGISTRYINDEX);
 }
 
 int SWIG_Lua_class_get(lua_State* L) {
