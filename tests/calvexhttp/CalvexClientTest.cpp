@@ -142,7 +142,7 @@ TEST_F(CalvexTest, ARefusedConnectionTakesTheOtherPathOnceUnderTheSameNumber) {
     EXPECT_NE(refused, id);
 }
 
-TEST_F(CalvexTest, ReachesAnHttpsServerOnTheAddresssOwnPortOnlyWhenItVerifies) {
+TEST_F(CalvexTest, ReachesAnHttpsServerOnItsOwnPortOnlyWhenItVerifies) {
     const auto& certificate = testkit::TestCertificate::Shared();
     ScriptedHttpServer server(certificate);
     server.Queue(ScriptedResponse::Plain(200, {}, "secure"));
