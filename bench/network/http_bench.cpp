@@ -1,7 +1,9 @@
 // The HTTP client against bare libcurl (and zlib) on the same local server: a 10 MB body, plain and gzip, and
 // a run of 1,000 small requests. The client's figures should stay within 1.5x of bare libcurl for bodies and
-// within 2x for the per-request cost.
+// within 2x for the per-request cost. The operator edition's client runs the same 1,000 small requests, within
+// 1.2x of the main client.
 
+#include "HTTP/CalvexHTTPClient.h"
 #include "HTTP/WinInetHTTPClient.h"
 
 #include "http/Compress.h"
@@ -55,7 +57,7 @@ ScriptedHttpServer& Server(bool gzip) {
     return gzip ? gzipServer : plainServer;
 }
 
-// The client on a UI thread of its own: the benchmark thread drains the main dispatcher.
+// The clients on a UI thread of their own: the benchmark thread drains the main dispatcher.
 class ClientRun {
 public:
     ClientRun() {
@@ -67,23 +69,51 @@ public:
             wake_.notify_one();
         });
         client_ = new WinInetHTTPClient();
+        calvexClient_ = new CCalvexHTTPClient();
     }
     ~ClientRun() {
         client_.reset();
+        calvexClient_.reset();
         posted_.disconnect();
         dispatcher_.ProcessAll();
         CThreadDispatcher::UnregisterMainDispatcher();
     }
 
-    // Runs one request to its end; answers the bytes of its body.
+    // Runs one request through the main client to its end; answers the bytes of its body.
     std::size_t Fetch(const std::string& url) {
-        RequestInfo info;
-        const auto text = platform::Utf8ToUtf16(url);
-        info.Url = tarnwell::WebURL(Bstrlib::BString(text.data(), static_cast<std::int32_t>(text.size())));
         auto body = std::make_shared<std::stringstream>();
         bool ended = false;
         client_->SubmitRequest(
-            info, [&](RequestID, Status::Value status) { ended = ended || IsFinal(status); }, {}, body);
+            Get(url), [&](RequestID, Status::Value status) { ended = ended || IsFinal(status); }, {}, body);
+        RunUntil(ended);
+        // The position, not str(): a copy of the body is no part of fetching it.
+        return static_cast<std::size_t>(body->tellp());
+    }
+
+    // The same through the operator edition's client.
+    std::size_t FetchCalvex(const std::string& url) {
+        auto body = std::make_shared<std::stringstream>();
+        bool ended = false;
+        calvexClient_->SubmitRequest(
+            -1, Get(url),
+            [&](RequestID, CalvexHTTPStatus::Value status, const CalvexStatusInformation&, std::uint32_t) {
+                ended = ended || status == CalvexHTTPStatus::Completed || status == CalvexHTTPStatus::Error;
+            },
+            {}, body);
+        RunUntil(ended);
+        return static_cast<std::size_t>(body->tellp());
+    }
+
+private:
+    static RequestInfo Get(const std::string& url) {
+        RequestInfo info;
+        const auto text = platform::Utf8ToUtf16(url);
+        info.Url = tarnwell::WebURL(Bstrlib::BString(text.data(), static_cast<std::int32_t>(text.size())));
+        return info;
+    }
+
+    // Drains the dispatcher, sleeping while nothing is posted, until ended is set.
+    void RunUntil(const bool& ended) {
         while (!ended) {
             std::uint64_t seen;
             {
@@ -96,17 +126,15 @@ public:
                 wake_.wait_for(lock, std::chrono::milliseconds(100), [&] { return postCount_ != seen; });
             }
         }
-        // The position, not str(): a copy of the body is no part of fetching it.
-        return static_cast<std::size_t>(body->tellp());
     }
 
-private:
     CThreadDispatcher dispatcher_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::uint64_t postCount_ = 0;
     boost::signals2::scoped_connection posted_;
     WinInetHTTPClient::Ptr client_;
+    CCalvexHTTPClient::Ptr calvexClient_;
 };
 
 std::size_t CurlFetch(const std::string& url, bool inflateBody) {
@@ -183,6 +211,16 @@ void BM_ClientSmallRequests(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kSmallRequests);
 }
 
+void BM_CalvexSmallRequests(benchmark::State& state) {
+    ClientRun run;
+    for (auto _ : state) {
+        for (int i = 0; i < kSmallRequests; ++i) {
+            run.FetchCalvex(Server(false).Url("/small"));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kSmallRequests);
+}
+
 void BM_CurlSmallRequests(benchmark::State& state) {
     for (auto _ : state) {
         for (int i = 0; i < kSmallRequests; ++i) {
@@ -195,6 +233,7 @@ void BM_CurlSmallRequests(benchmark::State& state) {
 BENCHMARK(BM_ClientBody)->Arg(0)->Arg(1)->ArgName("gzip")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlBody)->Arg(0)->Arg(1)->ArgName("gzip")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientSmallRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CalvexSmallRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlSmallRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -169,6 +169,29 @@ TEST_F(CalvexBootstrapTest, ASecondStartEndsTheFirst) {
     EXPECT_EQ(std::count(heard_.statuses.begin(), heard_.statuses.end(), S::Connecting), 1);
 }
 
+TEST_F(CalvexBootstrapTest, OnlySetTimeoutGivesRequestsAReceiveTimeOut) {
+    struct Case {
+        const char* name;
+        std::optional<std::int32_t> timeoutMs;
+        S end;
+    };
+    const Case cases[] = {{"never set", std::nullopt, S::Completed}, {"150 ms", 150, S::Error}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        service_.reset();
+        ScriptedHttpServer server;
+        ScriptedResponse slow = ScriptedResponse::Plain(200, {}, "late");
+        slow.steps.insert(slow.steps.begin(), {std::chrono::milliseconds(800), ""});
+        server.Queue(slow);
+        if (c.timeoutMs) {
+            Service().SetTimeout(*c.timeoutMs);
+        }
+        Service().Start(B(server.Url("/provision")));
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Service().GetStatus(), c.end);
+    }
+}
+
 TEST_F(CalvexBootstrapTest, TheIdentityTravelsOnlyOverHttpsOrToThisMachine) {
     for (const char* address : {"http://example.invalid/provision", "ftp://127.0.0.1/", "not an address"}) {
         SCOPED_TRACE(address);

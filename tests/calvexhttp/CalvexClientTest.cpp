@@ -2,6 +2,8 @@
 
 #include "http/Compress.h"
 
+#include "kit/TestCertificate.h"
+
 namespace calvextest {
 namespace {
 
@@ -138,6 +140,53 @@ TEST_F(CalvexTest, ARefusedConnectionTakesTheOtherPathOnceUnderTheSameNumber) {
     ASSERT_TRUE(RunToEnd(refused));
     EXPECT_EQ(StatusesOf(refused).back(), Status::Error);
     EXPECT_NE(refused, id);
+}
+
+TEST_F(CalvexTest, ReachesAnHttpsServerOnItsOwnPortOnlyWhenItVerifies) {
+    const auto& certificate = testkit::TestCertificate::Shared();
+    ScriptedHttpServer server(certificate);
+    server.Queue(ScriptedResponse::Plain(200, {}, "secure"));
+    ASSERT_NE(server.port(), 443);
+
+    // The system's authorities do not know the test certificate.
+    const RequestID untrusted = Submit(Get(server.Url("/refused")));
+    ASSERT_TRUE(RunToEnd(untrusted));
+    EXPECT_EQ(StatusesOf(untrusted).back(), Status::Error);
+    EXPECT_TRUE(server.Requests().empty());
+
+    platform::http::TransportSettings trusting;
+    trusting.certificateAuthorities = certificate.AuthorityPem();
+    client_ = new CCalvexHTTPClient(trusting);
+    heard_.clear();  // the new client numbers its requests from 1 again
+    const RequestID id = Submit(Get(server.Url("/secure")));
+    ASSERT_TRUE(RunToEnd(id));
+    EXPECT_EQ(StatusesOf(id).back(), Status::Completed);
+    EXPECT_EQ(BodyOf(id), "secure");
+    const auto requests = server.Requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].target, "/secure");
+}
+
+TEST_F(CalvexTest, AServerAskingForACertificateIsAskedOnceMore) {
+    struct Case {
+        int refusals;
+        Status::Value end;
+        std::size_t served;
+    };
+    const Case cases[] = {{1, Status::Completed, 1}, {2, Status::Error, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.refusals);
+        ScriptedHttpServer server;
+        server.Queue(ScriptedResponse::Plain(200, {}, "welcome"));
+        platform::http::transport_simulation::FailNextTransfers(platform::http::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED,
+                                                                c.refusals);
+        const RequestID id = Submit(Get(server.Url()));
+        ASSERT_TRUE(RunToEnd(id));
+        EXPECT_EQ(StatusesOf(id).back(), c.end);
+        // A third attempt would have found the server.
+        PumpUntil([] { return false; }, std::chrono::seconds(1));
+        EXPECT_EQ(server.Requests().size(), c.served);
+    }
 }
 
 TEST_F(CalvexTest, AReceiveTimeOutIsPerRequest) {

@@ -54,6 +54,7 @@ protected:
 
     ~CalvexTest() override {
         client_.reset();
+        platform::http::transport_simulation::Reset();
         PumpUntil([] { return ConnectionManager::EstablishingThreads() == 0; });
         dispatcher_.ProcessAll();
         platform::connmgr::SetConnectionProvider(nullptr);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -152,6 +153,64 @@ TEST_F(DeviceIdentityTest, FindsTheCellularLineByNameAndGrowsTheCapabilitiesBuff
         telephony_simulation::SetLines(c.lines);
         DeviceIdentity identity;
         EXPECT_EQ(identity.MSISDN(), c.expected);
+        EXPECT_EQ(telephony_simulation::OpenApplications(), 0);
+    }
+}
+
+// Telephony asks for the structure's fixed part and the text with its terminator.
+std::size_t UnitsNeeding(std::size_t fixedBytes, std::size_t totalBytes) { return (totalBytes - fixedBytes) / 2 - 1; }
+
+std::vector<std::u16string> CallsStartingWith(const std::u16string& prefix) {
+    std::vector<std::u16string> found;
+    for (const auto& call : telephony_simulation::Calls()) {
+        if (call.rfind(prefix, 0) == 0) {
+            found.push_back(call);
+        }
+    }
+    return found;
+}
+
+TEST_F(DeviceIdentityTest, CapabilitiesGrowToAtMost64KiB) {
+    constexpr std::size_t kLimit = 64 * 1024;
+    const std::u16string fillingNumber(UnitsNeeding(sizeof(LINEADDRESSCAPS), kLimit), u'5');
+    const std::u16string overName(UnitsNeeding(sizeof(LINEDEVCAPS), kLimit) + 1, u'x');
+    struct Case {
+        const char* name;
+        std::vector<telephony_simulation::Line> lines;
+        HRESULT result;
+        std::u16string number;
+        std::vector<std::u16string> deviceCaps;
+        std::vector<std::u16string> addressCaps;
+    };
+    const std::vector<Case> cases = {
+        {"address caps of exactly 64 KiB",
+         {{u"Cellular Line", fillingNumber}},
+         S_OK,
+         fillingNumber.substr(0, DeviceIdentity::kMsisdnCharacters - 1),
+         {u"device caps 0 512"},
+         {u"address caps 0 512", u"address caps 0 65536"}},
+        {"address caps 2 bytes over",
+         {{u"Cellular Line", fillingNumber + u"5"}},
+         static_cast<HRESULT>(0x8007000Eu),
+         u"",
+         {u"device caps 0 512"},
+         {u"address caps 0 512"}},
+        {"device caps over, the cellular line next",
+         {{overName, u"+100"}, {u"Cellular Line", u"+300"}},
+         S_OK,
+         u"+300",
+         {u"device caps 0 512", u"device caps 1 512"},
+         {u"address caps 1 512"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        telephony_simulation::Reset();
+        telephony_simulation::SetLines(c.lines);
+        char16_t buffer[DeviceIdentity::kMsisdnCharacters] = {};
+        EXPECT_EQ(DeviceIdentity::GetCellularNumber(buffer), c.result);
+        EXPECT_EQ(std::u16string(buffer), c.number);
+        EXPECT_EQ(CallsStartingWith(u"device caps"), c.deviceCaps);
+        EXPECT_EQ(CallsStartingWith(u"address caps"), c.addressCaps);
         EXPECT_EQ(telephony_simulation::OpenApplications(), 0);
     }
 }

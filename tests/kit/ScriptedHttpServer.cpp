@@ -1,5 +1,7 @@
 #include "kit/ScriptedHttpServer.h"
 
+#include "kit/ServerLink.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,7 +15,7 @@
 namespace testkit {
 namespace {
 
-constexpr int kPollMs = 20;
+constexpr std::chrono::milliseconds kPoll(20);
 constexpr std::size_t kMaxRequestBytes = 1 << 20;
 
 bool EqualsIgnoringCase(const std::string& a, const std::string& b) {
@@ -109,18 +111,17 @@ ScriptedResponse ScriptedResponse::Raw(std::string bytes) {
     return {{{std::chrono::milliseconds(0), std::move(bytes)}}, true};
 }
 
-ScriptedHttpServer::ScriptedHttpServer()
-    : ScriptedHttpServer([this](const RecordedRequest&) {
-          std::lock_guard lock(mutex_);
-          if (queued_.empty()) {
-              return ScriptedResponse::Plain(404, {}, "");
-          }
-          auto next = std::move(queued_.front());
-          queued_.pop_front();
-          return next;
-      }) {}
+ScriptedHttpServer::ScriptedHttpServer() : ScriptedHttpServer([this](const RecordedRequest&) { return NextQueued(); }) {}
 
-ScriptedHttpServer::ScriptedHttpServer(Script script) : script_(std::move(script)) {
+ScriptedHttpServer::ScriptedHttpServer(Script script) : ScriptedHttpServer(std::move(script), nullptr) {}
+
+ScriptedHttpServer::ScriptedHttpServer(const TestCertificate& identity)
+    : ScriptedHttpServer([this](const RecordedRequest&) { return NextQueued(); }, &identity) {}
+
+ScriptedHttpServer::ScriptedHttpServer(Script script, const TestCertificate* identity) : script_(std::move(script)) {
+    if (identity != nullptr) {
+        tls_ = std::make_unique<TlsAcceptor>(*identity);
+    }
     listener_ = Listen(port_);
     thread_ = std::thread([this] { Run(); });
 }
@@ -136,7 +137,17 @@ ScriptedHttpServer::~ScriptedHttpServer() {
 }
 
 std::string ScriptedHttpServer::Url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
+    return (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) + path;
+}
+
+ScriptedResponse ScriptedHttpServer::NextQueued() {
+    std::lock_guard lock(mutex_);
+    if (queued_.empty()) {
+        return ScriptedResponse::Plain(404, {}, "");
+    }
+    auto next = std::move(queued_.front());
+    queued_.pop_front();
+    return next;
 }
 
 void ScriptedHttpServer::Queue(ScriptedResponse response) {
@@ -166,18 +177,14 @@ bool ScriptedHttpServer::Stopping() {
 }
 
 // Waits out a scripted pause; false when the server stops or the peer closes meanwhile.
-bool ScriptedHttpServer::Pause(int socket, std::chrono::milliseconds pause) {
+bool ScriptedHttpServer::Pause(ServerLink& link, std::chrono::milliseconds pause) {
     const auto end = std::chrono::steady_clock::now() + pause;
     while (std::chrono::steady_clock::now() < end) {
         if (Stopping()) {
             return false;
         }
-        pollfd readable{socket, POLLIN, 0};
-        if (::poll(&readable, 1, kPollMs) > 0) {
-            char byte;
-            if (::recv(socket, &byte, 1, MSG_PEEK) <= 0) {
-                return false;
-            }
+        if (link.Readable(kPoll) && link.PeerClosed()) {
+            return false;
         }
     }
     return true;
@@ -187,29 +194,32 @@ void ScriptedHttpServer::Run() {
     std::size_t accepted = 0;
     while (!Stopping()) {
         pollfd waiting{listener_, POLLIN, 0};
-        if (::poll(&waiting, 1, kPollMs) <= 0) {
+        if (::poll(&waiting, 1, static_cast<int>(kPoll.count())) <= 0) {
             continue;
         }
         const int connection = ::accept(listener_, nullptr, nullptr);
-        if (connection >= 0) {
-            Serve(connection, ++accepted);
-            ::close(connection);
+        if (connection < 0) {
+            continue;
+        }
+        ++accepted;
+        const auto link = tls_ ? tls_->Accept(connection) : PlainLink(connection);
+        if (link) {
+            Serve(*link, accepted);
         }
     }
 }
 
 // Reads requests from one connection and answers each until the script closes it or the peer goes.
-void ScriptedHttpServer::Serve(int socket, std::size_t connection) {
+void ScriptedHttpServer::Serve(ServerLink& link, std::size_t connection) {
     std::string received;
     while (!Stopping()) {
         const auto headEnd = received.find("\r\n\r\n");
         if (headEnd == std::string::npos || received.size() > kMaxRequestBytes) {
-            pollfd readable{socket, POLLIN, 0};
-            if (::poll(&readable, 1, kPollMs) <= 0) {
+            if (!link.Readable(kPoll)) {
                 continue;
             }
             char buffer[4096];
-            const auto got = ::recv(socket, buffer, sizeof buffer, 0);
+            const auto got = link.Receive(buffer, sizeof buffer);
             if (got <= 0) {
                 return;
             }
@@ -240,10 +250,9 @@ void ScriptedHttpServer::Serve(int socket, std::size_t connection) {
         }
         const std::size_t bodyStart = headEnd + 4;
         if (received.size() < bodyStart + contentLength) {
-            pollfd readable{socket, POLLIN, 0};
-            if (::poll(&readable, 1, kPollMs) > 0) {
+            if (link.Readable(kPoll)) {
                 char buffer[4096];
-                const auto got = ::recv(socket, buffer, sizeof buffer, 0);
+                const auto got = link.Receive(buffer, sizeof buffer);
                 if (got <= 0) {
                     return;
                 }
@@ -260,11 +269,10 @@ void ScriptedHttpServer::Serve(int socket, std::size_t connection) {
         }
         changed_.notify_all();
         for (const auto& step : response.steps) {
-            if (step.pause.count() > 0 && !Pause(socket, step.pause)) {
+            if (step.pause.count() > 0 && !Pause(link, step.pause)) {
                 return;
             }
-            if (!step.bytes.empty() &&
-                ::send(socket, step.bytes.data(), step.bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(step.bytes.size())) {
+            if (!step.bytes.empty() && !link.Send(step.bytes)) {
                 return;
             }
         }

@@ -2,13 +2,15 @@
 // A scripted HTTP server on 127.0.0.1 (port chosen by the system) for the network tests. It serves one
 // connection at a time on its own thread, answers each request with the bytes its script gives (in steps, with
 // optional pauses, optionally closing early), and records every request. As a proxy it takes absolute-form
-// targets ("GET http://host/path HTTP/1.1") the same way. Every wait is bounded and ends when it stops.
+// targets ("GET http://host/path HTTP/1.1") the same way. It can serve https instead, with a test certificate
+// that clients must be told to trust. Every wait is bounded and ends when it stops.
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,6 +19,10 @@
 #include <vector>
 
 namespace testkit {
+
+class ServerLink;
+class TestCertificate;
+class TlsAcceptor;
 
 struct RecordedRequest {
     std::string method;
@@ -56,11 +62,15 @@ public:
     // Answers with the queued responses in order, then 404.
     ScriptedHttpServer();
     explicit ScriptedHttpServer(Script script);
+    // Serves https with identity, answering with the queued responses in order, then 404. A connection whose
+    // client does not complete the handshake is closed without a request.
+    explicit ScriptedHttpServer(const TestCertificate& identity);
     ~ScriptedHttpServer();
     ScriptedHttpServer(const ScriptedHttpServer&) = delete;
     ScriptedHttpServer& operator=(const ScriptedHttpServer&) = delete;
 
     std::uint16_t port() const { return port_; }
+    // "http://127.0.0.1:<port><path>", or "https://…" when it serves https.
     std::string Url(const std::string& path = "/") const;
     void Queue(ScriptedResponse response);
     std::vector<RecordedRequest> Requests();
@@ -70,12 +80,15 @@ public:
     static std::uint16_t RefusingPort();
 
 private:
+    ScriptedHttpServer(Script script, const TestCertificate* identity);
+    ScriptedResponse NextQueued();
     void Run();
-    void Serve(int socket, std::size_t connection);
-    bool Pause(int socket, std::chrono::milliseconds pause);
+    void Serve(ServerLink& link, std::size_t connection);
+    bool Pause(ServerLink& link, std::chrono::milliseconds pause);
     bool Stopping();
 
     Script script_;
+    std::unique_ptr<TlsAcceptor> tls_;
     int listener_ = -1;
     std::uint16_t port_ = 0;
     std::mutex mutex_;

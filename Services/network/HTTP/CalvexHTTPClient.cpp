@@ -15,8 +15,6 @@ namespace {
 namespace http = platform::http;
 
 constexpr const char16_t* kDefaultAgent = u"Orvo HTTP Service";
-// The internet layer's "the server asks for a client certificate".
-constexpr platform::DWORD kClientCertificateNeeded = 12044;
 
 std::string Utf8(const Bstrlib::BString& text) {
     return platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
@@ -106,7 +104,8 @@ CCalvexHTTPClient::Ptr CCalvexHTTPClient::Instance() {
     return instance;
 }
 
-CCalvexHTTPClient::CCalvexHTTPClient() : alive_(std::make_shared<CCalvexHTTPClient*>(this)) {
+CCalvexHTTPClient::CCalvexHTTPClient(http::TransportSettings settings)
+    : alive_(std::make_shared<CCalvexHTTPClient*>(this)) {
     transport_ = std::make_unique<http::HttpTransport>(
         [this](http::TransferId transfer, platform::DWORD status, platform::DWORD error) {
             switch (status) {
@@ -124,7 +123,7 @@ CCalvexHTTPClient::CCalvexHTTPClient() : alive_(std::make_shared<CCalvexHTTPClie
                 return;
             }
         },
-        http::TransportSettings{},
+        std::move(settings),
         [this](http::TransferId transfer, const std::string& address) {
             Post({transfer, http::STATUS_REDIRECT, 0, std::make_shared<const std::u16string>(platform::Utf8ToUtf16(address))});
         });
@@ -175,7 +174,6 @@ RequestID CCalvexHTTPClient::Submit(std::int32_t receiveTimeoutMs, const Request
     record.headerHandler = std::move(headerHandler);
     record.body = std::move(body);
     record.alternateTaken = alternateTaken;
-    record.readBuffer.resize(kReadBlock);
     records_.push_back(std::move(record));
     auto& added = records_.back();
     if (busy) {
@@ -308,7 +306,7 @@ void CCalvexHTTPClient::OnRequestComplete(RequestID id, platform::DWORD error) {
         }
         return;
     }
-    if (error == kClientCertificateNeeded && !record->certificateRetried) {
+    if (error == http::ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED && !record->certificateRetried) {
         // Sent again without a certificate, once: a server that keeps asking would otherwise be asked for ever.
         record->certificateRetried = true;
         CloseHandles(*record);
@@ -373,7 +371,7 @@ void CCalvexHTTPClient::FirstResponse(RequestID id) {
     }
     if (IsCalvexInflated(headers.ContentEncoding)) {
         try {
-            record->decoder = std::make_unique<BodyDecoder>();
+            record->reader.Inflate();
         } catch (const std::runtime_error&) {
             Fail(id);
             return;
@@ -383,54 +381,25 @@ void CCalvexHTTPClient::FirstResponse(RequestID id) {
 }
 
 void CCalvexHTTPClient::ReadLoop(RequestID id) {
-    for (;;) {
-        auto* record = Find(id);
-        if (record == nullptr || !record->transfer) {
-            return;
-        }
-        const auto result = transport_->Read(*record->transfer, record->readBuffer.data(), kReadBlock);
-        switch (result.kind) {
-        case http::ReadResult::Data:
-            if (!Consume(id, result.bytes)) {
-                return;
-            }
-            break;
-        case http::ReadResult::End:
-            Consume(id, 0);
-            return;
-        case http::ReadResult::Pending:
-            return;
-        case http::ReadResult::Failed:
-            Fail(id);
-            return;
-        }
-    }
-}
-
-bool CCalvexHTTPClient::Consume(RequestID id, std::size_t bytes) {
     auto* record = Find(id);
-    if (bytes == 0) {
-        record->decoder.reset();
-        record->body->flush();
+    if (record == nullptr || !record->transfer) {
+        return;
+    }
+    switch (record->reader.ReadWaiting(*transport_, *record->transfer, *record->body)) {
+    case BodyReader::Outcome::Pending:
+        return;
+    case BodyReader::Outcome::End:
         record->status = CalvexHTTPStatus::Completed;
         Report(id);
         if (Find(id) != nullptr) {
             Finish(id);
         }
-        return false;
-    }
-    bool written = true;
-    if (record->decoder) {
-        written = record->decoder->Feed(record->readBuffer.data(), bytes, *record->body);
-    } else {
-        written = static_cast<bool>(
-            record->body->write(reinterpret_cast<const char*>(record->readBuffer.data()), static_cast<std::streamsize>(bytes)));
-    }
-    if (!written) {
+        return;
+    case BodyReader::Outcome::ReadFailed:
+    case BodyReader::Outcome::WriteFailed:
         Fail(id);
-        return false;
+        return;
     }
-    return true;
 }
 
 ResponseHeaders CCalvexHTTPClient::ReadHeaders(Record& record) {
@@ -467,7 +436,7 @@ void CCalvexHTTPClient::CloseHandles(Record& record) {
         transport_->Close(*record.transfer);
         record.transfer.reset();
     }
-    record.decoder.reset();
+    record.reader.Reset();
 }
 
 void CCalvexHTTPClient::Remove(RequestID id) {

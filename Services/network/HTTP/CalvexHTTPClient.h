@@ -9,7 +9,7 @@
 // request then completes with the redirect response itself.
 
 #include "Connection/ConnectionManager.h"
-#include "HTTP/BodyDecoder.h"
+#include "HTTP/BodyReader.h"
 #include "HTTP/RequestModel.h"
 
 #include "tarnwell/CountedObject.h"
@@ -26,7 +26,6 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 namespace Parvel::Services::HTTP {
 
@@ -59,7 +58,8 @@ public:
     // The process-wide client, made on the first call; it lives until the process ends. UI thread.
     static Ptr Instance();
 
-    CCalvexHTTPClient();
+    // settings: the transport's (its default receive time-out, the certificate authorities it trusts).
+    explicit CCalvexHTTPClient(platform::http::TransportSettings settings = {});
     // Ends what is still running without telling anybody.
     ~CCalvexHTTPClient() override;
     CCalvexHTTPClient(const CCalvexHTTPClient&) = delete;
@@ -92,8 +92,7 @@ private:
         std::string agent;
         std::optional<std::string> proxy;
         std::optional<platform::http::TransferId> transfer;
-        std::vector<std::uint8_t> readBuffer;
-        std::unique_ptr<BodyDecoder> decoder;
+        BodyReader reader{kReadBlock};
         bool holdsTurn = false;  // the request its server and port are serving now
         bool alternateTaken = false;
         bool certificateRetried = false;
@@ -121,9 +120,8 @@ private:
     void OnRequestComplete(RequestID id, platform::DWORD error);
     void ResubmitOnAlternatePath(RequestID id);
     void FirstResponse(RequestID id);
+    // Reads what waits of the body; ends the request when the body ended or failed.
     void ReadLoop(RequestID id);
-    // Takes `bytes` read bytes (0: the end of the body); false when the request ended.
-    bool Consume(RequestID id, std::size_t bytes);
     ResponseHeaders ReadHeaders(Record& record);
     // Calls the status handler with the record's status; the record may be gone afterwards.
     void Report(RequestID id, CalvexStatusInformation information = {}, std::uint32_t length = 0);

@@ -1,4 +1,4 @@
-// The response side of the client: headers, remembered Last-Modified values, body reads and decoding.
+// The response side of the client: headers, remembered Last-Modified values and the body.
 
 #include "HTTP/ResponseHeaderReader.h"
 #include "HTTP/WinInetHTTPClient.h"
@@ -49,72 +49,42 @@ void WinInetHTTPClient::FirstCompletion(RequestID id) {
     const auto& encoding = headers.ContentEncoding;
     if (encoding.HasValue && IsInflatedEncoding(encoding.Value.data(), encoding.Value.length())) {
         Log(u"Content Encoding : ", encoding.Value);
-        request->decoder = std::make_unique<BodyDecoder>();
+        request->reader.Inflate();
     }
     ReadLoop(id);
 }
 
 void WinInetHTTPClient::ReadLoop(RequestID id) {
-    for (;;) {
-        auto* request = Find(id);
-        if (request == nullptr || !request->transfer) {
-            return;
-        }
-        const auto result = transport_->Read(*request->transfer, request->readBuffer.get(), kReadBlock);
-        switch (result.kind) {
-        case http::ReadResult::Data:
-            if (ReadBody(id, result.bytes)) {
-                return;
-            }
-            break;
-        case http::ReadResult::End:
-            ReadBody(id, 0);
-            return;
-        case http::ReadResult::Pending:
-            return;
-        case http::ReadResult::Failed:
-            // A body cut short is not a complete body.
-            Fail(id);
-            return;
-        }
-    }
-}
-
-bool WinInetHTTPClient::ReadBody(RequestID id, std::size_t bytes) {
     auto* request = Find(id);
-    if (bytes == 0) {
-        request->decoder.reset();
+    if (request == nullptr || !request->transfer) {
+        return;
+    }
+    const bool workedAround = request->reader.WorkedAround();
+    const auto outcome = request->reader.ReadWaiting(*transport_, *request->transfer, *request->body);
+    if (!workedAround && request->reader.WorkedAround()) {
+        Log(u"Working around server bugs in deflate encoding");
+    }
+    switch (outcome) {
+    case BodyReader::Outcome::Pending:
+        return;
+    case BodyReader::Outcome::End:
         Log(u"status::completed");
         request->status = Status::Completed;
-        if (request->body) {
-            request->body->flush();
-            request->body.reset();
-        }
-        if (request->transfer) {
-            transport_->Close(*request->transfer);
-            request->transfer.reset();
-        }
+        request->body.reset();
+        transport_->Close(*request->transfer);
+        request->transfer.reset();
         EndRequest(id);
-        return true;
-    }
-    bool written = true;
-    if (!request->decoder) {
-        written = static_cast<bool>(
-            request->body->write(reinterpret_cast<const char*>(request->readBuffer.get()), static_cast<std::streamsize>(bytes)));
-    } else {
-        const bool workedAround = request->decoder->WorkedAround();
-        written = request->decoder->Feed(request->readBuffer.get(), bytes, *request->body);
-        if (!workedAround && request->decoder->WorkedAround()) {
-            Log(u"Working around server bugs in deflate encoding");
-        }
-    }
-    // Undecodable data, or a stream that refuses bytes, leaves the body incomplete.
-    if (!written) {
+        return;
+    case BodyReader::Outcome::ReadFailed:
+        // A body cut short is not a complete body.
+        Fail(id);
+        return;
+    case BodyReader::Outcome::WriteFailed:
+        // Undecodable data, or a stream that refuses bytes, leaves the body incomplete.
         request->status = Status::Error;
         EndRequest(id);
-        return true;
+        return;
     }
-    return false;
 }
 
 }  // namespace Parvel::Services::HTTP

@@ -131,7 +131,6 @@ RequestID WinInetHTTPClient::Submit(const RequestInfo& info, StatusHandler statu
     request.statusHandler = std::move(statusHandler);
     request.headerHandler = std::move(headerHandler);
     request.body = std::move(body);
-    request.readBuffer = std::make_unique<std::uint8_t[]>(kReadBlock);
     request.alternateTaken = alternateTaken;
     Log(u"simultaneous connection limit ", static_cast<unsigned long long>(kHostLimit));
     if (static_cast<std::size_t>(existing) < kHostLimit) {
@@ -430,7 +429,7 @@ void WinInetHTTPClient::CloseHandles(ActiveRequest& request) {
         request.transfer.reset();
     }
     request.sessionOpen = false;
-    request.decoder.reset();
+    request.reader.Reset();
     if (request.status < Status::Cancelled && request.body) {
         request.body->clear();
         request.body->seekp(0);

@@ -8,7 +8,7 @@
 // main dispatcher.
 
 #include "Connection/ConnectionManager.h"
-#include "HTTP/BodyDecoder.h"
+#include "HTTP/BodyReader.h"
 #include "HTTP/LastModifiedList.h"
 #include "HTTP/RequestModel.h"
 
@@ -78,8 +78,7 @@ private:
         std::string agent;
         std::optional<std::string> proxy;
         std::optional<platform::http::TransferId> transfer;
-        std::unique_ptr<std::uint8_t[]> readBuffer;
-        std::unique_ptr<BodyDecoder> decoder;
+        BodyReader reader{kReadBlock};
         bool ending = false;
         bool holdsSlot = false;
         bool alternateTaken = false;
@@ -113,12 +112,11 @@ private:
     void CloseHandles(ActiveRequest& request);
     void RemoveRequest(RequestID id);
 
-    // Response side: headers, body reads and decoding.
+    // Response side: headers and the body.
     ResponseHeaders GetResponseHeaders(ActiveRequest& request);
     void FirstCompletion(RequestID id);
+    // Reads what waits of the body; ends the request when the body ended or failed.
     void ReadLoop(RequestID id);
-    // Takes `bytes` read bytes (0: the end of the body); true when the request has ended.
-    bool ReadBody(RequestID id, std::size_t bytes);
 
     RequestID nextRequestId_ = 1;
     Requests requests_;

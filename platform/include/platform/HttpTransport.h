@@ -45,6 +45,7 @@ constexpr DWORD ERROR_INTERNET_INTERNAL_ERROR = 12004;
 constexpr DWORD ERROR_INTERNET_NAME_NOT_RESOLVED = 12007;
 constexpr DWORD ERROR_INTERNET_CONNECTION_RESET = 12031;
 constexpr DWORD ERROR_INTERNET_CANNOT_CONNECT = 12029;
+constexpr DWORD ERROR_INTERNET_CLIENT_AUTH_CERT_NEEDED = 12044;
 constexpr DWORD ERROR_INTERNET_SECURITY_ERROR = 12175;
 constexpr DWORD ERROR_HTTP_REDIRECT_FAILED = 12156;
 
@@ -77,6 +78,9 @@ struct TransportSettings {
     std::uint32_t receiveTimeoutMs = 60000;
     // Body bytes held per transfer before the socket is no longer read.
     std::size_t bufferLimit = 1 << 20;
+    // Certificate authorities (PEM text) that https servers are verified against in place of the system's;
+    // empty: the system's. Servers are always verified.
+    std::string certificateAuthorities;
 };
 
 // (transfer, status, error number of a 100; 0 otherwise). Runs on the worker thread.
@@ -110,3 +114,13 @@ private:
 };
 
 }  // namespace platform::http
+
+namespace platform::http::transport_simulation {
+
+// The next `count` transfers that any transport starts fail before they connect: a 100 with `error` is all
+// they report (the device's layer reports 12044 so when a server asks for a client certificate). Thread-safe.
+void FailNextTransfers(DWORD error, int count = 1);
+// Forgets the failures not used yet.
+void Reset();
+
+}  // namespace platform::http::transport_simulation

@@ -1,11 +1,11 @@
 #include "platform/HttpTransport.h"
 
 #include "platform/HttpHeaderBlock.h"
+#include "platform/HttpRedirect.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstring>
 #include <map>
@@ -61,55 +61,29 @@ void EnsureCurlGlobal() {
 
 constexpr int kMaximumHops = 10;
 
+struct InjectedFailures {
+    std::mutex mutex;
+    DWORD error = 0;
+    int remaining = 0;
+};
+
+InjectedFailures& Injected() {
+    static InjectedFailures failures;
+    return failures;
+}
+
+// The failure injected for the transfer being started, if one is left.
+std::optional<DWORD> TakeInjectedFailure() {
+    auto& failures = Injected();
+    std::lock_guard lock(failures.mutex);
+    if (failures.remaining == 0) {
+        return std::nullopt;
+    }
+    --failures.remaining;
+    return failures.error;
+}
+
 bool IsRedirect(long code) { return code == 301 || code == 302 || code == 303 || code == 307 || code == 308; }
-
-// The absolute http or https address that `location` names relative to `base`; none for anything else.
-std::optional<std::string> ResolveLocation(const char* base, const std::string& location) {
-    CURLU* url = curl_url();
-    if (url == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::string> resolved;
-    char* scheme = nullptr;
-    char* text = nullptr;
-    if (curl_url_set(url, CURLUPART_URL, base, 0) == CURLUE_OK &&
-        curl_url_set(url, CURLUPART_URL, location.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        (std::strcmp(scheme, "http") == 0 || std::strcmp(scheme, "https") == 0) &&
-        curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK) {
-        resolved = text;
-    }
-    curl_free(text);
-    curl_free(scheme);
-    curl_url_cleanup(url);
-    return resolved;
-}
-
-// "scheme://host:port" with the host in lower case and the scheme's default port filled in.
-std::optional<std::string> Origin(const std::string& address) {
-    CURLU* url = curl_url();
-    if (url == nullptr) {
-        return std::nullopt;
-    }
-    std::optional<std::string> origin;
-    char* scheme = nullptr;
-    char* host = nullptr;
-    char* port = nullptr;
-    if (curl_url_set(url, CURLUPART_URL, address.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(url, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
-        std::string lowered(host);
-        std::transform(lowered.begin(), lowered.end(), lowered.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        origin = std::string(scheme) + "://" + lowered + ":" + port;
-    }
-    curl_free(port);
-    curl_free(host);
-    curl_free(scheme);
-    curl_url_cleanup(url);
-    return origin;
-}
 
 }  // namespace
 
@@ -135,6 +109,7 @@ public:
         std::optional<std::string> nextHop;  // a same-origin hop to follow once this response ends
         long nextHopCode = 0;
         bool tooManyHops = false;
+        std::optional<DWORD> injectedFailure;  // the transfer fails with it instead of connecting
 
         // shared
         bool headersFinal = false;
@@ -178,6 +153,7 @@ public:
 
     TransferId Send(TransferRequest request) {
         auto transfer = std::make_unique<Transfer>();
+        transfer->injectedFailure = TakeInjectedFailure();
         std::lock_guard lock(mutex_);
         transfer->owner = this;
         transfer->id = nextId_++;
@@ -291,6 +267,11 @@ private:
         curl_easy_setopt(easy, CURLOPT_PROXY, request.proxy ? request.proxy->c_str() : "");
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        if (!settings_.certificateAuthorities.empty()) {
+            curl_blob authorities{settings_.certificateAuthorities.data(), settings_.certificateAuthorities.size(),
+                                  CURL_BLOB_COPY};
+            curl_easy_setopt(easy, CURLOPT_CAINFO_BLOB, &authorities);
+        }
         curl_easy_setopt(easy, CURLOPT_USERAGENT, request.userAgent.c_str());
         if (!request.referrer.empty()) {
             curl_easy_setopt(easy, CURLOPT_REFERER, request.referrer.c_str());
@@ -405,14 +386,14 @@ private:
         }
         const char* current = nullptr;
         curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
-        const auto target = ResolveLocation(current != nullptr ? current : transfer.url.c_str(), *location);
+        const auto target = RedirectTarget(current != nullptr ? current : transfer.url, *location);
         if (target && redirectCallback_ && !transfer.closed) {
             redirectCallback_(transfer.id, *target);
         }
         if (transfer.redirects == TransferRequest::Redirects::Any) {
             return true;
         }
-        if (!target || Origin(*target) != Origin(transfer.url)) {
+        if (!target || OriginOf(*target) != OriginOf(transfer.url)) {
             return false;
         }
         if (transfer.hops >= kMaximumHops) {
@@ -477,11 +458,13 @@ private:
         }
     }
 
-    void OnDone(Transfer& transfer, CURLcode result) {
+    // The internet layer's error of a transfer that libcurl ended with result.
+    static DWORD ErrorOf(const Transfer& transfer, CURLcode result) {
+        return transfer.tooManyHops ? ERROR_HTTP_REDIRECT_FAILED : result == CURLE_OK ? 0 : MapError(result);
+    }
+
+    void OnDone(Transfer& transfer, DWORD error) {
         std::lock_guard lock(mutex_);
-        const DWORD error = transfer.tooManyHops ? ERROR_HTTP_REDIRECT_FAILED
-                            : result == CURLE_OK  ? 0
-                                                  : MapError(result);
         if (!transfer.headersFinal && error == 0) {
             transfer.headersFinal = true;
             transfer.finalHeaders = transfer.arriving;
@@ -523,7 +506,7 @@ private:
         for (auto* transfer : silent) {
             curl_multi_remove_handle(multi_, transfer->easy);
             transfer->inMulti = false;
-            OnDone(*transfer, CURLE_OPERATION_TIMEDOUT);
+            OnDone(*transfer, ErrorOf(*transfer, CURLE_OPERATION_TIMEDOUT));
         }
         return static_cast<int>(std::max<milliseconds::rep>(sleep.count(), 1));
     }
@@ -558,6 +541,10 @@ private:
                 removals.swap(removals_);
             }
             for (auto* transfer : additions) {
+                if (transfer->injectedFailure) {
+                    OnDone(*transfer, *transfer->injectedFailure);
+                    continue;
+                }
                 curl_multi_add_handle(multi_, transfer->easy);
                 transfer->inMulti = true;
             }
@@ -587,7 +574,7 @@ private:
                 curl_multi_remove_handle(multi_, transfer->easy);
                 transfer->inMulti = false;
                 if (!FollowHop(*transfer, result)) {
-                    OnDone(*transfer, result);
+                    OnDone(*transfer, ErrorOf(*transfer, result));
                 }
             }
             curl_multi_poll(multi_, nullptr, 0, EndSilentTransfers(), nullptr);
@@ -632,3 +619,16 @@ ReadResult HttpTransport::Read(TransferId transfer, std::uint8_t* buffer, std::s
 void HttpTransport::Close(TransferId transfer) { worker_->Close(transfer); }
 
 }  // namespace platform::http
+
+namespace platform::http::transport_simulation {
+
+void FailNextTransfers(DWORD error, int count) {
+    auto& failures = Injected();
+    std::lock_guard lock(failures.mutex);
+    failures.error = error;
+    failures.remaining = count;
+}
+
+void Reset() { FailNextTransfers(0, 0); }
+
+}  // namespace platform::http::transport_simulation
