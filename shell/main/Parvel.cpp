@@ -8,6 +8,7 @@
 #include "CitiesDatabase.h"
 #include "ContactsModule.h"
 #include "ContactsService.h"
+#include "FavoritesScriptModule.h"
 #include "ForecastCache.h"
 #include "IoScriptModule.h"
 #include "MachineStatusWatcher.h"
@@ -92,6 +93,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
     Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
     Parvel::RegisterServiceScriptModule("calvex_bootstrap_svc", luaopen_calvex_bootstrap_svc);
+    Parvel::RegisterServiceScriptModule("favorites_svc", luaopen_favorites_svc);
 }
 
 }  // namespace
