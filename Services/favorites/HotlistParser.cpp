@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <string>
 
 namespace Parvel::Services::WebFavorites {
 namespace {
@@ -106,7 +107,25 @@ private:
     std::size_t position_ = 0;
 };
 
-Bstrlib::BString FromUtf8(std::string_view text) { return Bstrlib::__UTF8ToBString(text.data(), text.size()); }
+// Hotlist values as BStrings. Most are ASCII: those are widened in a buffer kept across values, saving the
+// general UTF-8 conversion's own buffer for each; any other text is converted as UTF-8 (text that is not UTF-8
+// reads as empty).
+class ValueDecoder {
+public:
+    Bstrlib::BString operator()(std::string_view text) {
+        if (text.empty()) return Bstrlib::BString();
+        units_.resize(text.size());
+        char16_t* unit = units_.data();
+        for (const char byte : text) {
+            if (static_cast<unsigned char>(byte) >= 0x80) return Bstrlib::__UTF8ToBString(text.data(), text.size());
+            *unit++ = static_cast<char16_t>(byte);
+        }
+        return Bstrlib::BString(units_.data(), static_cast<std::int32_t>(units_.size()));
+    }
+
+private:
+    std::u16string units_;
+};
 
 std::int32_t SaturatedId(std::uint64_t value) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
@@ -131,7 +150,7 @@ bool ReadOptions(HotlistCursor& cursor) {
 }
 
 // One "#URL" entry after its token; false when its keys are not as expected.
-bool ReadFavorite(HotlistCursor& cursor, WebFavoriteCollection& favorites) {
+bool ReadFavorite(HotlistCursor& cursor, ValueDecoder& decode, WebFavoriteCollection& favorites) {
     if (!cursor.MatchKey("ID")) return false;
     const std::optional<std::uint64_t> id = cursor.ReadNumber(kMaxStampDigits);
     if (!id) return false;
@@ -145,20 +164,21 @@ bool ReadFavorite(HotlistCursor& cursor, WebFavoriteCollection& favorites) {
     }
     if (!cursor.MatchKey("URL")) return false;
     const std::string_view url = cursor.ReadValue();
-    favorites.AddItem(WebFavorite{SaturatedId(*id), FromUtf8(name), {}, FromUtf8(url)});
+    favorites.AddItem(WebFavorite{SaturatedId(*id), decode(name), {}, decode(url)});
     cursor.SkipKeyLines();
     return true;
 }
 
 void ReadEntries(HotlistCursor& cursor, bool skipFolderContents, std::uint32_t maximumCount,
                  WebFavoriteCollection& favorites) {
+    ValueDecoder decode;
     for (std::uint32_t count = 0;;) {
         cursor.SkipBlanks();
         if (cursor.AtEnd() || count == maximumCount) return;
         if (cursor.MatchToken("#FOLDER")) {
             cursor.SkipToLineBeginningWith(skipFolderContents ? '-' : '#');
         } else if (cursor.MatchToken("#URL")) {
-            if (!ReadFavorite(cursor, favorites)) return;
+            if (!ReadFavorite(cursor, decode, favorites)) return;
             ++count;
         } else if (!cursor.MatchToken("-")) {
             return;
