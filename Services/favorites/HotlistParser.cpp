@@ -28,9 +28,7 @@ public:
     bool LooksAt(std::string_view prefix) const { return text_.substr(position_, prefix.size()) == prefix; }
 
     // Passes over white space, line ends included.
-    void SkipBlanks() {
-        while (!AtEnd() && IsBlank(text_[position_])) ++position_;
-    }
+    void SkipBlanks() { position_ = FindFrom(position_, [](char c) { return !IsBlank(c); }); }
 
     // On a match, passes over the token and the white space after it.
     bool MatchToken(std::string_view token) {
@@ -69,7 +67,7 @@ public:
     // The rest of the line.
     std::string_view ReadValue() {
         const std::size_t start = position_;
-        while (!AtEnd() && !IsLineEnd(text_[position_])) ++position_;
+        position_ = FindFrom(start, IsLineEnd);
         return text_.substr(start, position_ - start);
     }
 
@@ -103,6 +101,12 @@ public:
     }
 
 private:
+    // The first position from `start` on whose character satisfies `stop`, or the end of the text.
+    template <class Predicate>
+    std::size_t FindFrom(std::size_t start, Predicate stop) const {
+        return static_cast<std::size_t>(std::find_if(text_.begin() + start, text_.end(), stop) - text_.begin());
+    }
+
     std::string_view text_;
     std::size_t position_ = 0;
 };
