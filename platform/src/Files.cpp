@@ -4,6 +4,7 @@
 #include "fileattributes/CrossDevice.h"
 #include "fileattributes/HiddenTable.h"
 #include "fileattributes/ReadOnly.h"
+#include "fileattributes/StatTime.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -200,6 +201,13 @@ FileResult<std::uint64_t> File::Size() const {
     struct stat info {};
     if (::fstat(descriptor_, &info) != 0) return ErrorOf(errno);
     return static_cast<std::uint64_t>(info.st_size);
+}
+
+FileResult<FILETIME> File::LastWriteTime() const {
+    if (descriptor_ < 0) return FileError::InvalidHandle;
+    struct stat info {};
+    if (::fstat(descriptor_, &info) != 0) return ErrorOf(errno);
+    return stat_time::ToFileTime(info.st_mtim);
 }
 
 FileError File::Flush() {

@@ -8,6 +8,7 @@
 #include "CitiesDatabase.h"
 #include "ContactsModule.h"
 #include "ContactsService.h"
+#include "FavoritesScriptModule.h"
 #include "ForecastCache.h"
 #include "IoScriptModule.h"
 #include "LunetScriptModule.h"
@@ -94,6 +95,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
     Parvel::RegisterServiceScriptModule("calvex_bootstrap_svc", luaopen_calvex_bootstrap_svc);
     Parvel::RegisterServiceScriptModule("Lunet_svc", luaopen_Lunet_svc);
+    Parvel::RegisterServiceScriptModule("favorites_svc", luaopen_favorites_svc);
 }
 
 }  // namespace

@@ -152,6 +152,25 @@ TEST_F(FileAttributes, LastWriteTimeIsAFileTime) {
     EXPECT_EQ(platform::FileTimeToUInt64(*written), (1000000000ULL + 11644473600ULL) * 10000000ULL + 2500000ULL);
 }
 
+TEST_F(FileAttributes, SetLastWriteTimeReadsBackByPathAndByOpenFile) {
+    MakeHostFile("t.txt", "x");
+    // 100 ns units are kept exactly (2001 and 1990).
+    for (const std::uint64_t units : {(1000000000ULL + 11644473600ULL) * 10000000ULL + 1234567ULL,
+                                      (631152000ULL + 11644473600ULL) * 10000000ULL + 9999999ULL}) {
+        const platform::FILETIME time = platform::UInt64ToFileTime(units);
+        ASSERT_EQ(platform::SetFileLastWriteTime(u"\\T.TXT", time), FileError::None);
+        const auto byPath = platform::GetFileLastWriteTime(u"\\t.txt");
+        ASSERT_TRUE(byPath.ok());
+        EXPECT_EQ(platform::FileTimeToUInt64(*byPath), units);
+        auto file = platform::File::Open(u"\\t.txt", platform::FileAccess::Read, platform::FileDisposition::OpenExisting);
+        ASSERT_TRUE(file.ok());
+        const auto byFile = file->LastWriteTime();
+        ASSERT_TRUE(byFile.ok());
+        EXPECT_EQ(platform::FileTimeToUInt64(*byFile), units);
+    }
+    EXPECT_EQ(platform::SetFileLastWriteTime(u"\\none.txt", platform::FILETIME{}), FileError::FileNotFound);
+}
+
 TEST_F(FileAttributes, ReplacingMoveAcrossFileSystemsCopiesThenRenames) {
     // /dev/shm is a memory file system on Linux; without one beside the root there is nothing to cross.
     struct stat shm {};

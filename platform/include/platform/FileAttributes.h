@@ -29,5 +29,7 @@ FileError SetFileAttributes(std::u16string_view devicePath, DWORD attributes);
 
 // The time of the last write of a file or folder (UTC).
 FileResult<FILETIME> GetFileLastWriteTime(std::u16string_view devicePath);
+// Sets the time of the last write of a file or folder (UTC), as the platform's SetFileTime does.
+FileError SetFileLastWriteTime(std::u16string_view devicePath, const FILETIME& time);
 
 }  // namespace platform

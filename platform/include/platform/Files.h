@@ -3,6 +3,7 @@
 // reached through these functions. Nothing throws; failures carry the platform's error numbers.
 
 #include "platform/DevicePath.h"
+#include "platform/WallClock.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     FileResult<std::uint64_t> Seek(std::int64_t offset, SeekOrigin origin);
     FileResult<std::uint64_t> Tell() const;
     FileResult<std::uint64_t> Size() const;
+    // The time of the open file's last write (UTC), as the platform's GetFileTime gives it.
+    FileResult<FILETIME> LastWriteTime() const;
     // Writes what the system holds of the file through to the storage.
     FileError Flush();
 

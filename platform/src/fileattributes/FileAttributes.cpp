@@ -2,15 +2,14 @@
 
 #include "HiddenTable.h"
 #include "ReadOnly.h"
+#include "StatTime.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 namespace platform {
 namespace {
-
-// Seconds between 1601-01-01 and 1970-01-01, the two epochs.
-constexpr std::uint64_t kEpochDifferenceSeconds = 11644473600ULL;
 
 FileError StatError(const std::filesystem::path& hostPath) {
     if (errno != ENOENT && errno != ENOTDIR) return FileError::AccessDenied;
@@ -54,9 +53,16 @@ FileResult<FILETIME> GetFileLastWriteTime(std::u16string_view devicePath) {
     if (!host) return host.error();
     struct stat info {};
     if (::stat(host->c_str(), &info) != 0) return StatError(*host);
-    const std::uint64_t units = (static_cast<std::uint64_t>(info.st_mtim.tv_sec) + kEpochDifferenceSeconds) * 10000000ULL +
-                                static_cast<std::uint64_t>(info.st_mtim.tv_nsec) / 100U;
-    return UInt64ToFileTime(units);
+    return stat_time::ToFileTime(info.st_mtim);
+}
+
+FileError SetFileLastWriteTime(std::u16string_view devicePath, const FILETIME& time) {
+    const auto host = HostPath(devicePath);
+    if (!host) return host.error();
+    struct stat info {};
+    if (::stat(host->c_str(), &info) != 0) return StatError(*host);
+    const timespec times[2] = {{0, UTIME_OMIT}, stat_time::ToTimespec(time)};
+    return ::utimensat(AT_FDCWD, host->c_str(), times, 0) == 0 ? FileError::None : FileError::AccessDenied;
 }
 
 }  // namespace platform

@@ -1,0 +1,204 @@
+#include "HotlistParser.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <string>
+
+namespace Parvel::Services::WebFavorites {
+namespace {
+
+constexpr std::string_view kHeader = "Opera Hotlist version 2.0";
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+constexpr std::size_t kMaxVersionDigits = 10;
+constexpr std::size_t kMaxStampDigits = 20;  // "ID" and "CREATED"
+constexpr std::uint64_t kAcceptedVersion = 3;
+
+constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+constexpr bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The text being read and the position in it, with the reading steps the grammar is made of.
+class HotlistCursor {
+public:
+    explicit HotlistCursor(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return position_ == text_.size(); }
+    char Current() const { return AtEnd() ? '\0' : text_[position_]; }
+    bool LooksAt(std::string_view prefix) const { return text_.substr(position_, prefix.size()) == prefix; }
+
+    // Passes over white space, line ends included.
+    void SkipBlanks() { position_ = FindFrom(position_, [](char c) { return !IsBlank(c); }); }
+
+    // On a match, passes over the token and the white space after it.
+    bool MatchToken(std::string_view token) {
+        if (!LooksAt(token)) return false;
+        position_ += token.size();
+        SkipBlanks();
+        return true;
+    }
+
+    // A key: its name, "=" and the spaces and tabs after it (never a line end, so an empty value stays empty).
+    // Nothing is passed over when it does not match.
+    bool MatchKey(std::string_view name) {
+        const std::size_t start = position_;
+        if (!MatchToken(name) || Current() != '=') {
+            position_ = start;
+            return false;
+        }
+        ++position_;
+        while (Current() == ' ' || Current() == '\t') ++position_;
+        return true;
+    }
+
+    // A decimal number of at most `maxDigits` digits (no digit reads 0; a larger value saturates); no value
+    // when more digits follow.
+    std::optional<std::uint64_t> ReadNumber(std::size_t maxDigits) {
+        constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+        std::uint64_t value = 0;
+        for (std::size_t digits = 0; IsDigit(Current()); ++digits, ++position_) {
+            if (digits == maxDigits) return std::nullopt;
+            const auto digit = static_cast<std::uint64_t>(Current() - '0');
+            value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+        }
+        return value;
+    }
+
+    // The rest of the line.
+    std::string_view ReadValue() {
+        const std::size_t start = position_;
+        position_ = FindFrom(start, IsLineEnd);
+        return text_.substr(start, position_ - start);
+    }
+
+    // Moves to the next ',' or line end (or the end of the text).
+    void SkipToCommaOrLineEnd() {
+        const std::size_t found = text_.find_first_of(",\r\n", position_);
+        position_ = found == std::string_view::npos ? text_.size() : found;
+    }
+
+    // Moves to the first line from here on (this one included when the position starts it) whose first
+    // character is `first`, or to the end of the text.
+    void SkipToLineBeginningWith(char first) {
+        for (std::size_t at = text_.find(first, position_); at != std::string_view::npos; at = text_.find(first, at + 1)) {
+            if (at == 0 || IsLineEnd(text_[at - 1])) {
+                position_ = at;
+                return;
+            }
+        }
+        position_ = text_.size();
+    }
+
+    // Passes over the lines ahead that hold a key ("name=value"), up to the next entry.
+    void SkipKeyLines() {
+        for (SkipBlanks(); !AtEnd() && Current() != '#' && Current() != '-'; SkipBlanks()) {
+            const std::size_t start = position_;
+            if (ReadValue().find('=') == std::string_view::npos) {
+                position_ = start;
+                return;
+            }
+        }
+    }
+
+private:
+    // The first position from `start` on whose character satisfies `stop`, or the end of the text.
+    template <class Predicate>
+    std::size_t FindFrom(std::size_t start, Predicate stop) const {
+        return static_cast<std::size_t>(std::find_if(text_.begin() + start, text_.end(), stop) - text_.begin());
+    }
+
+    std::string_view text_;
+    std::size_t position_ = 0;
+};
+
+// Hotlist values as BStrings. Most are ASCII: those are widened in a buffer kept across values, saving the
+// general UTF-8 conversion's own buffer for each; any other text is converted as UTF-8 (text that is not UTF-8
+// reads as empty).
+class ValueDecoder {
+public:
+    Bstrlib::BString operator()(std::string_view text) {
+        if (text.empty()) return Bstrlib::BString();
+        units_.resize(text.size());
+        char16_t* unit = units_.data();
+        for (const char byte : text) {
+            if (static_cast<unsigned char>(byte) >= 0x80) return Bstrlib::__UTF8ToBString(text.data(), text.size());
+            *unit++ = static_cast<char16_t>(byte);
+        }
+        return Bstrlib::BString(units_.data(), static_cast<std::int32_t>(units_.size()));
+    }
+
+private:
+    std::u16string units_;
+};
+
+std::int32_t SaturatedId(std::uint64_t value) {
+    return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
+}
+
+// The options line: a comma-separated list that must accept the encoding and the version; other options are
+// passed over.
+bool ReadOptions(HotlistCursor& cursor) {
+    bool encodingAccepted = false;
+    bool versionAccepted = false;
+    do {
+        if (cursor.MatchKey("encoding")) {
+            if (!cursor.LooksAt("utf8")) return false;
+            encodingAccepted = true;
+        } else if (cursor.MatchKey("version")) {
+            if (cursor.ReadNumber(kMaxVersionDigits) != kAcceptedVersion) return false;
+            versionAccepted = true;
+        }
+        cursor.SkipToCommaOrLineEnd();
+    } while (cursor.MatchToken(","));
+    return encodingAccepted && versionAccepted;
+}
+
+// One "#URL" entry after its token; false when its keys are not as expected.
+bool ReadFavorite(HotlistCursor& cursor, ValueDecoder& decode, WebFavoriteCollection& favorites) {
+    if (!cursor.MatchKey("ID")) return false;
+    const std::optional<std::uint64_t> id = cursor.ReadNumber(kMaxStampDigits);
+    if (!id) return false;
+    cursor.SkipBlanks();
+    if (!cursor.MatchKey("NAME")) return false;
+    const std::string_view name = cursor.ReadValue();
+    cursor.SkipBlanks();
+    if (cursor.MatchKey("CREATED")) {
+        if (!cursor.ReadNumber(kMaxStampDigits)) return false;
+        cursor.SkipBlanks();
+    }
+    if (!cursor.MatchKey("URL")) return false;
+    const std::string_view url = cursor.ReadValue();
+    favorites.AddItem(WebFavorite{SaturatedId(*id), decode(name), {}, decode(url)});
+    cursor.SkipKeyLines();
+    return true;
+}
+
+void ReadEntries(HotlistCursor& cursor, bool skipFolderContents, std::uint32_t maximumCount,
+                 WebFavoriteCollection& favorites) {
+    ValueDecoder decode;
+    for (std::uint32_t count = 0;;) {
+        cursor.SkipBlanks();
+        if (cursor.AtEnd() || count == maximumCount) return;
+        if (cursor.MatchToken("#FOLDER")) {
+            cursor.SkipToLineBeginningWith(skipFolderContents ? '-' : '#');
+        } else if (cursor.MatchToken("#URL")) {
+            if (!ReadFavorite(cursor, decode, favorites)) return;
+            ++count;
+        } else if (!cursor.MatchToken("-")) {
+            return;
+        }
+    }
+}
+
+}  // namespace
+
+WebFavoriteCollectionPtr ParseHotlist(std::string_view bytes, bool skipFolderContents, std::uint32_t maximumCount) {
+    if (bytes.substr(0, kByteOrderMark.size()) == kByteOrderMark) bytes.remove_prefix(kByteOrderMark.size());
+    HotlistCursor cursor(bytes.substr(0, bytes.find('\0')));
+    if (!cursor.MatchToken(kHeader) || !cursor.MatchToken("Options:") || !ReadOptions(cursor)) return nullptr;
+    WebFavoriteCollectionPtr favorites(new WebFavoriteCollection());
+    ReadEntries(cursor, skipFolderContents, maximumCount, *favorites);
+    return favorites;
+}
+
+}  // namespace Parvel::Services::WebFavorites

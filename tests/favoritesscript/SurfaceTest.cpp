@@ -1,0 +1,59 @@
+// The module's script surface against the listing kept in data/surface.txt, and a sweep of every member of its
+// classes with awkward arguments (each call returns or raises a text error; the sanitizers watch memory).
+
+#include "FavoritesScriptState.h"
+
+#include "kit/ScriptSurface.h"
+#include "kit/ScriptSweep.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class FavoritesSurfaceTest : public favoritesscript::FavoritesScriptState {};
+
+TEST_F(FavoritesSurfaceTest, MatchesTheKeptListing) {
+    const std::set<std::string> before = testkit::GlobalNames(L());
+    ASSERT_EQ(Run("require 'favorites_svc'"), "");
+    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "OperaFavoriteLoader");
+    ASSERT_NE(module, nullptr);
+    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
+                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+}
+
+const char* const kSweepSettings = R"lua(
+-- Every maker gives a fresh object: the sweep collects some of what they give.
+local loader = OperaFavoriteLoader("\\hotlist.adr")
+local function favorites() return loader:Load() end
+return {
+    makers = {
+        WebFavorite = function() return favorites():GetItem(0) end,
+        WebFavoriteLoader = function() return OperaFavoriteLoader("\\hotlist.adr") end,
+        ICollectionWebFavorite = favorites,
+        ItemGeneratorBaseWebFavorite = function() return LibraryGeneratorWebFavorite(favorites(), nil, "", 0) end,
+        LibraryGeneratorWebFavorite = function() return LibraryGeneratorWebFavorite(favorites(), nil, "", 0) end,
+    },
+    other = function(class)
+        return class:find("Loader") and favorites() or OperaFavoriteLoader("\\hotlist.adr")
+    end,
+}
+)lua";
+
+TEST_F(FavoritesSurfaceTest, EveryMemberTakesAwkwardArguments) {
+    MakeHostFile("hotlist.adr", favoritesscript::kHotlist);
+    ASSERT_EQ(Run("require 'favorites_svc'"), "");
+    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "OperaFavoriteLoader");
+    ASSERT_NE(module, nullptr);
+    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
+    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
+    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
+    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
+              "");
+    lua_settop(L(), 0);
+    Collect();
+}
+
+}  // namespace
