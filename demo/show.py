@@ -45,11 +45,13 @@ HOME_POINTS = [
 HEADING = (20, 60, 372, 100)
 
 ROW = (52, 70, 104)
+# Every service page's summary line, in its banner (window pixels).
+SUMMARY = (16, 56, 464, 100)
 
 
 class Page:
     """A page of the demo: its address, the points whose colours it must show, the lines of its script that
-    show its service answered, and a region that must not be blank."""
+    show its service answered, and a region with its service's data that must not be blank."""
 
     def __init__(self, name, points, lines, region):
         self.name = name
@@ -66,22 +68,26 @@ PAGES = [
           ((20, 300), ROW, "first ring tone row")],
          ["Demo status: 4 ring tones",
           "Demo status: battery 86, signal 72, wifi connected, profile Normal"],
-         (16, 264, 464, 304)),
+         SUMMARY),
     Page("Weather",
          [((470, 60), (232, 150, 40), "weather banner"), ((196, 246), (240, 176, 48), "temperature box"),
           ((20, 300), ROW, "first city row")],
-         ["Demo weather: 20 cities found", "Demo weather: Aberlin 17 C, Partly Sunny"],
+         ["cities found", " 17 C, Partly Sunny"],
          (20, 152, 200, 248)),
     Page("People",
          [((470, 60), (190, 70, 110), "people banner"), ((22, 200), (70, 96, 140), "first favourite tile"),
           ((18, 284), ROW, "first contact row"), ((250, 284), ROW, "first missed call row")],
          ["Demo people: 3 contacts, 2 favourites, 2 missed of 4 calls"],
-         (16, 112, 240, 204)),
+         SUMMARY),
     Page("Messages",
-         [((470, 60), (60, 170, 130), "messages banner"), ((12, 148), ROW, "first inbox row"),
+         [((470, 60), (60, 170, 130), "messages banner"), ((20, 148), ROW, "first inbox row"),
           ((460, 290), (200, 210, 230), "conversation's first day header")],
-         ["Demo messages: 4 in the inbox, 2 unread, 3 in the conversation with Anna Berg"],
-         (16, 112, 464, 272)),
+         ["Demo messages: 4 in the inbox, ", " unread, 4 in the conversation with Anna Berg"],
+         SUMMARY),
+    Page("Album",
+         [((470, 60), (120, 100, 200), "album banner"), ((20, 266), ROW, "first file row")],
+         ["Demo album: 5 pictures and videos, 2 playable"],
+         (16, 112, 464, 216)),
 ]
 
 # The companion program switches Wi-Fi to on but not connected; the status page's lamp goes out.

@@ -1,5 +1,7 @@
 #include "DeviceSeeds.h"
 
+#include "PackageFiles.h"
+
 #include "kit/DocumentBuilder.h"
 
 #include "platform/DevicePath.h"
@@ -82,6 +84,7 @@ bool WriteRingTones() {
         {u"\\Windows\\Rings\\Quiet Pond.wav", 392.0},
         {u"\\Windows\\Rings\\Tin Whistle.wav", 880.0},
     };
+    if (!MakeDeviceFolders(u"\\Windows\\Rings")) return false;
     for (const auto& [path, hertz] : tones) {
         if (!testkit::WriteDeviceFile(path, Tone(hertz))) return false;
     }

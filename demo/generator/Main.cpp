@@ -3,6 +3,7 @@
 // own data the service pages show (settings, ring tones, messages).
 // Usage: demo_package <text sources folder> <device root folder> <package key: 64 hex digits> <font file>
 
+#include "AlbumPictures.h"
 #include "DeviceSeeds.h"
 #include "Movies.h"
 #include "PackageFiles.h"
@@ -31,7 +32,7 @@ bool WritePackage(const fs::path& sources, const fs::path& root, const demo::Pac
     if (!demo::WriteHostFile(root / "Movies" / "root.ondrel", rootMovie)) return Fail("cannot write the root movie");
     if (!demo::WriteHomePackage() || !demo::WriteListsPackage()) return Fail("cannot write the page packages");
     if (!demo::WriteServicePages()) return Fail("cannot write the service pages");
-    if (!demo::WritePictures()) return Fail("cannot write the pictures");
+    if (!demo::WritePictures() || !demo::WriteAlbumPictures()) return Fail("cannot write the pictures");
     if (!demo::WriteRingTones()) return Fail("cannot write the ring tones");
     if (!demo::WriteMessageStore()) return Fail("cannot write the messaging store");
     const std::string machine = demo::MachineHive(key) + demo::MachineStatusSections();

@@ -1,5 +1,7 @@
 #include "ServicePages.h"
 
+#include "PackageFiles.h"
+
 #include <functional>
 #include <string>
 
@@ -50,6 +52,12 @@ void Weather(DocumentNode& page) {
     ListOf(page, u"ListView", u"cities", 16, 216, 448, 264, u"weather", 2);
 }
 
+void Album(DocumentNode& page) {
+    const char16_t* names[] = {u"thumb0", u"thumb1", u"thumb2", u"thumb3"};
+    for (int index = 0; index < 4; ++index) Box(page, names[index], 16 + 112 * index, 64, 104, 104, {255, 255, 255});
+    ListOf(page, u"ListView", u"files", 16, 184, 448, 296, u"album", 2);
+}
+
 struct PageContent {
     ServicePage page;
     std::function<void(DocumentNode&)> build;
@@ -63,6 +71,7 @@ const std::vector<PageContent>& Contents() {
         {{u"people", u"PeoplePage", u"PeopleIcon", u"toPeople", u"toPeopleLabel", u"P", {190, 70, 110}}, People},
         {{u"messages", u"MessagesPage", u"MessagesIcon", u"toMessages", u"toMessagesLabel", u"M", {60, 170, 130}},
          Messages},
+        {{u"album", u"AlbumPage", u"AlbumIcon", u"toAlbum", u"toAlbumLabel", u"A", {120, 100, 200}}, Album},
     };
     return contents;
 }
@@ -77,15 +86,12 @@ bool WritePage(const PageContent& content) {
     Script(page, PackagePath(content.page, u".lua").c_str());
     DocumentNode& row = Clip(library, 2, u"Row");
     Box(row, u"face", 0, 2, 448, 36, kRow);
-    Label(row, u"text", u"", 10, 6, 428, 28, 18);
     DocumentNode& tile = Clip(library, 3, u"Tile");
     Box(tile, u"face", 4, 4, 104, 88, kTile);
-    Label(tile, u"text", u"", 10, 12, 92, 64, 16).Property(u"Multiline").Bool(u"Value", true);
     DocumentNode& header = Clip(library, 4, u"Header");
     Box(header, u"face", 0, 0, 448, 24, kHeader);
     DocumentNode& narrow = Clip(library, 5, u"NarrowRow");
     Box(narrow, u"face", 0, 2, 216, 36, kRow);
-    Label(narrow, u"text", u"", 8, 6, 204, 28, 16);
     return builder.WriteXml(PackagePath(content.page, u".odv"));
 }
 
@@ -106,7 +112,8 @@ bool WriteIcons() {
     for (const PageContent& content : Contents()) {
         Icon(library, id++, content.page.icon, content.page.colour, content.page.initial);
     }
-    return builder.WriteXml(u"\\Movies\\Icons\\icons.odv") && builder.WriteXml(u"\\Windows\\Movies\\Icons\\icons.odv");
+    return MakeDeviceFolders(u"\\Movies\\Icons") && MakeDeviceFolders(u"\\Windows\\Movies\\Icons") &&
+           builder.WriteXml(u"\\Movies\\Icons\\icons.odv") && builder.WriteXml(u"\\Windows\\Movies\\Icons\\icons.odv");
 }
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "Parvel/ShellScriptModule.h"
 #include "Parvel/WinMain.h"
 
+#include "platform/AlbumPrograms.h"
 #include "platform/DebugOutput.h"
 #include "platform/DeviceEvents.h"
 #include "platform/DevicePath.h"
@@ -133,6 +134,9 @@ int main(int argc, char** argv) {
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();
+    // The album's indexer, a program of the device, runs in this process when the album starts it; it belongs
+    // to this thread, the shell's.
+    const platform::album_simulation::AlbumIndexer albumIndexer;
     const std::u16string commandLine = CommandLine(argc, argv);
     const int exitCode = Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
     // The application goes while this thread's message queue still lives: the process's exit destroys the

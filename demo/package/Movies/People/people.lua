@@ -9,22 +9,13 @@ demopage.homeKey("Home")
 local movie = _root:GetMovie()
 local contactsStore = ContactDatabase_Instance()
 
-local function textOf(optional, otherwise)
-    if optional ~= nil and optional:HasValue() then return optional:GetValue() end
-    return otherwise
-end
-
 local favouriteItems = LibraryGeneratorPoomContact(contactsStore:GetFavorite(), movie, "people", 3)
-favouriteItems.ItemCreated:connect(function(contact, item)
-    demopage.setText(item, textOf(contact.FirstName, "") .. "\n" .. textOf(contact.LastName, ""))
-end)
 local favouriteTiles = TileLayout()
 favouriteTiles:SetItemSize(112, 96, 0)
 favourites:SetLayout(favouriteTiles)
 favourites:SetGenerator(favouriteItems)
 
 local contactItems = LibraryGeneratorPoomContact(contactsStore:Select(nil, nil), movie, "people", 5)
-contactItems.ItemCreated:connect(function(contact, item) demopage.setText(item, textOf(contact.FileAs, "?")) end)
 contacts:SetLayout(demopage.rows(216, 40))
 contacts:SetGenerator(contactItems)
 
@@ -32,9 +23,6 @@ local callLog = CallLogDatabase()
 local missed = CallLogWhereCondition()
 missed:SetCondition("Filter", Operator_Equals, CallLogWhereCondition_Missed)
 local missedItems = LibraryGeneratorCallLogContact(callLog:Select(missed, nil), movie, "people", 5)
-missedItems.ItemCreated:connect(function(call, item)
-    demopage.setText(item, textOf(call:GetName(), textOf(call:GetNumber(), "Unknown number")))
-end)
 calls:SetLayout(demopage.rows(216, 40))
 calls:SetGenerator(missedItems)
 

@@ -37,7 +37,6 @@ for _, value in ipairs({status.BatteryLife, status.SignalStrength, status.WifiCo
 end
 
 local toneItems = LibraryGeneratorRingTone(ringTones:GetAllRingtones(), _root:GetMovie(), "status", 2)
-toneItems.ItemCreated:connect(function(tone, item) demopage.setText(item, tone.DisplayName) end)
 tones:SetLayout(demopage.rows(448, 40))
 tones:SetGenerator(toneItems)
 summary.String = toneItems:GetCount() .. " ring tones"

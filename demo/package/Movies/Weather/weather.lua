@@ -11,7 +11,6 @@ weatherService = AccuWeather(_application:GetScopedLog("Weather"), _application:
 
 local found = weatherService:SearchCities("", 20)
 local cityItems = LibraryGeneratorCity(found, _root:GetMovie(), "weather", 2)
-cityItems.ItemCreated:connect(function(place, item) demopage.setText(item, place.cityName .. ", " .. place.country) end)
 cities:SetLayout(demopage.rows(448, 40))
 cities:SetGenerator(cityItems)
 summary.String = found:GetCount() .. " cities found"
