@@ -46,6 +46,7 @@ protected:
 // A running shell offers the sound files of its tones folder: ".wav" files in any case, by name, named without
 // the extension; other files and folders stay out, and a missing folder offers nothing.
 TEST_F(RingTonesTest, TheTonesFolderOffersItsSoundFiles) {
+    MakeHostFolder("Rings/older.wav");
     ASSERT_TRUE(testkit::WriteDeviceFile(u"\\Rings\\Quiet Pond.wav", {1}));
     ASSERT_TRUE(testkit::WriteDeviceFile(u"\\Rings\\harbour bell.WAV", {2}));
     ASSERT_TRUE(testkit::WriteDeviceFile(u"\\Rings\\notes.txt", {3}));
