@@ -1,28 +1,36 @@
 #!/usr/bin/env python3
-"""Starts Parvel with the demo package in a window and saves a picture of its home screen.
+"""Starts Parvel with the demo package in a window and saves a picture of the home screen and of every page.
 
-The shell runs on the user's display, or under Xvfb when there is none. Once the home screen's first render
-burst has ended, the frame tap's picture is copied to a fixed path, which is printed. Under Xvfb the shell is
-then ended with a second start, `Parvel --close`; on a real display it stays open.
+Every run starts from a fresh copy of the device root the build wrote, with the forecast server of the demo
+(on 127.0.0.1, its port chosen at start) named in the copy's settings. The shell runs on the user's display, or
+under Xvfb when there is none. Once the home screen has come to rest, second starts with `--switchtopage` visit
+every page; each page's last picture of its render burst is copied beside the build, and every path is printed.
+Under Xvfb the shell is then ended with a second start, `Parvel --close`; on a real display it stays open, and
+this program serves the forecasts until the shell ends (`Parvel --close` from anywhere). The server and the
+temporary device root go with it.
 
-With --check (the end-to-end test) the shell runs on a copy of the device root under Xvfb (or headless without
-it), and the run must show: a home page with its known colours at known points, second starts switching to the
-lists and dialogs pages whose hand-overs complete, a second language that changes the heading, and `--close`
-ending the shell with exit code 0.
+With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
+must show its known colours at known points and write the line that shows its service answered; a Wi-Fi switch
+sent by the companion program must change the status page; a second language must change the home heading;
+`--close` must end the shell with exit code 0.
 """
 
 import argparse
+import http.server
 import os
 import shutil
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import zlib
 
 QUIET_SECONDS = 1.5
 GUARD_SECONDS = 60.0
+TOLERANCE = 10
+HERE = os.path.dirname(os.path.abspath(__file__))
 
 # Known points of the home screen (window pixels from the top left) and their colours, from the demo's movies.
 HOME_POINTS = [
@@ -31,10 +39,60 @@ HOME_POINTS = [
     ((28, 300), (52, 168, 96), "tile to the lists page"),
     ((452, 300), (132, 84, 180), "tile to the dialogs page"),
     ((240, 528), (18, 30, 54), "backdrop"),
+    ((8, 464), (60, 140, 200), "tile to the status page"),
 ]
 # The home page's heading (window pixels: left, top, right, bottom).
 HEADING = (20, 60, 372, 100)
-TOLERANCE = 10
+
+ROW = (52, 70, 104)
+# Every service page's summary line, in its banner (window pixels).
+SUMMARY = (16, 56, 464, 100)
+
+
+class Page:
+    """A page of the demo: its address, the points whose colours it must show, the lines of its script that
+    show its service answered, and a region with its service's data that must not be blank."""
+
+    def __init__(self, name, points, lines, region):
+        self.name = name
+        self.address = f"Parvel://{name}.page"
+        self.points = points
+        self.lines = lines
+        self.region = region
+
+
+# Window pixels: a page's own coordinates are 48 pixels lower (below the title bar).
+PAGES = [
+    Page("Status",
+         [((470, 60), (60, 140, 200), "status banner"), ((452, 202), (64, 200, 96), "Wi-Fi lamp lit"),
+          ((20, 300), ROW, "first ring tone row")],
+         ["Demo status: 4 ring tones",
+          "Demo status: battery 86, signal 72, wifi connected, profile Normal"],
+         SUMMARY),
+    Page("Weather",
+         [((470, 60), (232, 150, 40), "weather banner"), ((196, 246), (240, 176, 48), "temperature box"),
+          ((20, 300), ROW, "first city row")],
+         ["cities found", " 17 C, Partly Sunny"],
+         (20, 152, 200, 248)),
+    Page("People",
+         [((470, 60), (190, 70, 110), "people banner"), ((22, 200), (70, 96, 140), "first favourite tile"),
+          ((18, 284), ROW, "first contact row"), ((250, 284), ROW, "first missed call row")],
+         ["Demo people: 3 contacts, 2 favourites, 2 missed of 4 calls"],
+         SUMMARY),
+    Page("Messages",
+         [((470, 60), (60, 170, 130), "messages banner"), ((20, 148), ROW, "first inbox row"),
+          ((460, 290), (200, 210, 230), "conversation's first day header")],
+         ["Demo messages: 4 in the inbox, ", " unread, 4 in the conversation with Anna Berg"],
+         SUMMARY),
+    Page("Album",
+         [((470, 60), (120, 100, 200), "album banner"), ((20, 266), ROW, "first file row")],
+         ["Demo album: 5 pictures and videos, 2 playable"],
+         (16, 112, 464, 216)),
+]
+
+# The companion program switches Wi-Fi to on but not connected; the status page's lamp goes out.
+WIFI_OFF_LINE = "Demo status: battery 86, signal 72, wifi on, profile Normal"
+WIFI_LAMP_OUT = ((452, 202), (96, 96, 96), "Wi-Fi lamp out")
 
 
 class CheckFailed(Exception):
@@ -72,6 +130,20 @@ def pixel(picture, x, y):
     return tuple(rows[y][x * 4:x * 4 + 3])
 
 
+def check_points(picture, points, where):
+    for (x, y), expected, what in points:
+        found = pixel(picture, x, y)
+        if any(abs(a - b) > TOLERANCE for a, b in zip(found, expected)):
+            raise CheckFailed(f"{where}: {what} at {x}, {y}: {found}, expected {expected}")
+
+
+def check_not_blank(picture, region, where):
+    left, top, right, bottom = region
+    colours = {pixel(picture, x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)}
+    if len(colours) < 3:
+        raise CheckFailed(f"{where}: the region {region} is blank")
+
+
 class Frames:
     """The frame tap's folder: one picture per render burst."""
 
@@ -81,6 +153,9 @@ class Frames:
 
     def pictures(self):
         return sorted(name for name in os.listdir(self.folder) if name.endswith(".png"))
+
+    def count(self):
+        return len(self.pictures())
 
     def wait_for_rest(self, shell, seen=0):
         """Waits for a burst after the first `seen` pictures and until no picture follows for a while; the
@@ -100,6 +175,51 @@ class Frames:
             if len(self.pictures()) != count:
                 count, since = len(self.pictures()), time.monotonic()
         return os.path.join(self.folder, self.pictures()[-1])
+
+
+class ForecastServer:
+    """The demo's forecast server on 127.0.0.1, on a port the system chooses: it answers every request with the
+    recorded forecast document and keeps the paths it was asked for."""
+
+    def __init__(self):
+        with open(os.path.join(HERE, "server", "forecast.xml"), "rb") as document:
+            body = document.read()
+        requests = self.requests = []
+
+        class Handler(http.server.BaseHTTPRequestHandler):
+            def do_GET(self):
+                requests.append(self.path)
+                self.send_response(200)
+                self.send_header("Content-Type", "text/xml; charset=utf-8")
+                self.send_header("Content-Length", str(len(body)))
+                self.end_headers()
+                self.wfile.write(body)
+
+            def log_message(self, *arguments):
+                pass
+
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def url_template(self):
+        """The request template the weather service fills with a city's code."""
+        return f"http://127.0.0.1:{self.server.server_address[1]}/forecast?city=%ls"
+
+    def stop(self):
+        self.server.shutdown()
+        self.server.server_close()
+        self.thread.join()
+
+
+def fresh_device_root(build, work, server):
+    """A copy of the device root the build wrote, its settings naming the forecast server."""
+    root = os.path.join(work, "device")
+    shutil.copytree(os.path.join(build, "shell", "device"), root)
+    with open(os.path.join(root, "HKEY_CURRENT_USER.reg"), "a", encoding="utf-8") as hive:
+        hive.write(f"\n[HKEY_CURRENT_USER\\Software\\Orvo\\Parvel]\n"
+                   f"\"Weather.ServerURLOverride\"=\"{server.url_template()}\"\n")
+    return root
 
 
 def start_xvfb():
@@ -123,21 +243,28 @@ def start_xvfb():
 
 
 class Shell:
-    """Starts of Parvel sharing one environment; the first start is the shell, later ones forward their line."""
+    """Starts of Parvel sharing one environment; the first start is the shell, later ones forward their line.
+    The companion program reaches the shell through the same environment."""
 
     def __init__(self, build, environment, log):
         self.parvel = os.path.join(build, "shell", "Parvel")
+        self.companion = os.path.join(build, "tools", "parvel-device", "parvel-device")
         self.environment = environment
         self.log = log
 
     def start(self):
-        output = open(self.log, "ab") if self.log else subprocess.DEVNULL
+        output = open(self.log, "ab")
         return subprocess.Popen([self.parvel], env=self.environment, stdout=output, stderr=output,
                                 stdin=subprocess.DEVNULL)
 
     def send(self, *arguments):
         """A second start with the arguments; its exit code."""
         return subprocess.run([self.parvel, *arguments], env=self.environment, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL, timeout=GUARD_SECONDS).returncode
+
+    def companion_sends(self, *arguments):
+        """The companion program sends one device event; its exit code."""
+        return subprocess.run([self.companion, *arguments], env=self.environment, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=GUARD_SECONDS).returncode
 
     def close(self, shell):
@@ -151,6 +278,8 @@ class Shell:
 
 
 def environment_for(device_root, runtime, frames, display, language=None):
+    """The shell's environment; without a runtime folder of its own the shell takes the user's, where a
+    `Parvel --close` started anywhere finds it."""
     environment = {k: v for k, v in os.environ.items() if not k.startswith("PARVEL_") and k != "DISPLAY"}
     environment.update(PARVEL_DEVICE_ROOT=device_root, PARVEL_FRAME_TAP=frames)
     if runtime:
@@ -182,63 +311,108 @@ def wait_for_line(log, text, seen=0, limit=GUARD_SECONDS):
     return False
 
 
-def check_home(picture):
-    width, height, rows = picture
-    if len({bytes(row) for row in rows}) == 1:
-        raise CheckFailed("the home screen is blank")
-    for (x, y), expected, what in HOME_POINTS:
-        found = pixel(picture, x, y)
-        if any(abs(a - b) > TOLERANCE for a, b in zip(found, expected)):
-            raise CheckFailed(f"{what} at {x}, {y}: {found}, expected {expected}")
-
-
 def heading(picture):
     left, top, right, bottom = HEADING
     return [pixel(picture, x, y) for y in range(top, bottom) for x in range(left, right)]
 
 
-def home_screen_run(build, device_root, work, display, language, log):
-    """One run of the shell on a copy of the device root, its output going to `log`: its home screen's picture,
-    after the other pages were switched to and the shell closed."""
-    frames = Frames(os.path.join(work, f"frames-{language}"))
-    runtime = os.path.join(work, "run")
-    shell = Shell(build, environment_for(device_root, runtime, frames.folder, display, language), log)
-    running = shell.start()
-    try:
-        home = frames.wait_for_rest(running)
-        if not wait_for_line(log, "Navigate in complete: Parvel://Home.page"):
+class Run:
+    """One run of the shell on a fresh device root in `work`, its output going to `log`."""
+
+    def __init__(self, build, work, display, language, log, server, runtime=None):
+        self.frames = Frames(os.path.join(work, f"frames-{language or 'user'}"))
+        self.log = log
+        root = fresh_device_root(build, os.path.join(work, f"root-{language or 'user'}"), server)
+        self.shell = Shell(build, environment_for(root, runtime, self.frames.folder, display, language), log)
+        self.running = None
+
+    def start(self):
+        """Starts the shell; the path of its home screen's picture once it has come to rest."""
+        self.running = self.shell.start()
+        home = self.frames.wait_for_rest(self.running)
+        if not wait_for_line(self.log, "Navigate in complete: Parvel://Home.page"):
             raise CheckFailed("the home page never completed its hand-over")
-        # Every page hands over, so input comes back on: a page script that never completes holds it. The
-        # shell is closed on the home page, whose clock timer is then still running.
-        for page in ("Parvel://Lists.page", "Parvel://Dialogs.page", "Parvel://Home.page"):
-            completed = count_lines(log, f"Navigate in complete: {page}")
-            if shell.send("--switchtopage", page) != 0:
-                raise CheckFailed(f"the second start with --switchtopage {page} did not exit with 0")
-            if not wait_for_line(log, f"Navigate in complete: {page}", completed):
-                raise CheckFailed(f"{page} never completed its hand-over")
-        exit_code = shell.close(running)
+        return home
+
+    def visit(self, page):
+        """Switches to the page with a second start, waits for its hand-over and its service's lines; the path
+        of its picture at rest."""
+        seen = self.frames.count()
+        completed = count_lines(self.log, f"Navigate in complete: {page.address}")
+        if self.shell.send("--switchtopage", page.address) != 0:
+            raise CheckFailed(f"the second start with --switchtopage {page.address} did not exit with 0")
+        # Every page hands over, so input comes back on: a page script that never completes holds it.
+        if not wait_for_line(self.log, f"Navigate in complete: {page.address}", completed):
+            raise CheckFailed(f"{page.address} never completed its hand-over")
+        for line in page.lines:
+            if not wait_for_line(self.log, line):
+                raise CheckFailed(f"{page.name}: no line \"{line}\"")
+        return self.frames.wait_for_rest(self.running, seen)
+
+    def companion_switches_wifi(self):
+        """The companion program turns the Wi-Fi connection off as another program would; the status page's
+        picture once it has shown the change."""
+        seen = self.frames.count()
+        if self.shell.companion_sends("registry", "HKLM", "System\\State\\Hardware", "WiFi", "--dword", "2") != 0:
+            raise CheckFailed("the companion program's Wi-Fi switch did not reach the shell")
+        if not wait_for_line(self.log, WIFI_OFF_LINE):
+            raise CheckFailed(f"the status page did not follow the Wi-Fi switch: no line \"{WIFI_OFF_LINE}\"")
+        return self.frames.wait_for_rest(self.running, seen)
+
+    def close(self):
+        exit_code = self.shell.close(self.running)
         if exit_code != 0:
             raise CheckFailed(f"the shell ended with exit code {exit_code} after --close")
-        return read_png(home)
+
+    def end(self):
+        """Ends a shell still running (after a failure)."""
+        if self.running is not None and self.running.poll() is None:
+            self.running.kill()
+            self.running.wait()
+
+
+def check_run(build, work, display, language, server, log):
+    """A run that visits every page and checks each picture; the home screen's picture."""
+    run = Run(build, work, display, language, log, server, os.path.join(work, "run"))
+    try:
+        home = read_png(run.start())
+        check_points(home, HOME_POINTS, "home")
+        check_not_blank(home, HEADING, "home")
+        for page in PAGES:
+            picture = read_png(run.visit(page))
+            check_points(picture, page.points, page.name)
+            check_not_blank(picture, page.region, page.name)
+            if page.name == "Status":
+                check_points(read_png(run.companion_switches_wifi()), [WIFI_LAMP_OUT], "Status after the switch")
+        run.close()
+        return home
     finally:
-        if running.poll() is None:
-            running.kill()
-            running.wait()
+        run.end()
+
+
+def check_home_run(build, work, display, language, server, log):
+    """A run that only shows the home screen; its picture."""
+    run = Run(build, work, display, language, log, server, os.path.join(work, "run"))
+    try:
+        home = read_png(run.start())
+        check_points(home, HOME_POINTS, f"home in {language}")
+        run.close()
+        return home
+    finally:
+        run.end()
 
 
 def check(build, display):
-    device_root = os.path.join(build, "shell", "device")
     work = tempfile.mkdtemp(prefix="parvel-demo-check-")
+    server = ForecastServer()
     log = None
     try:
-        root = os.path.join(work, "device")
-        shutil.copytree(device_root, root)
         log = os.path.join(work, "shell-en.log")
-        english = home_screen_run(build, root, work, display, "en_US.UTF-8", log)
-        check_home(english)
+        english = check_run(build, work, display, "en_US.UTF-8", server, log)
+        if len(server.requests) != 1 or not server.requests[0].startswith("/forecast?city=PV-"):
+            raise CheckFailed(f"the forecast server was asked {server.requests}, not once for one city")
         log = os.path.join(work, "shell-ru.log")
-        russian = home_screen_run(build, root, work, display, "ru_RU.UTF-8", log)
-        check_home(russian)
+        russian = check_home_run(build, work, display, "ru_RU.UTF-8", server, log)
         if heading(english) == heading(russian):
             raise CheckFailed("the second language did not change the heading")
         print("demo check passed")
@@ -250,63 +424,63 @@ def check(build, display):
                 sys.stderr.write(lines.read().decode(errors="replace")[-6000:])
         return 1
     finally:
+        server.stop()
         shutil.rmtree(work, ignore_errors=True)
 
 
-def show(build, output, display, own_server):
-    device_root = os.path.join(build, "shell", "device")
-    frames = Frames(tempfile.mkdtemp(prefix="parvel-demo-frames-"))
+def show(build, output_folder, display, own_display):
+    work = tempfile.mkdtemp(prefix="parvel-demo-")
+    server = ForecastServer()
     log = os.path.join(build, "demo-shell.log")
     if os.path.exists(log):
         os.remove(log)
-    shell = Shell(build, environment_for(device_root, None, frames.folder, display), log)
-    running = shell.start()
+    run = Run(build, work, display, None, log, server)
     try:
-        picture = frames.wait_for_rest(running)
-        os.makedirs(os.path.dirname(output), exist_ok=True)
-        shutil.copyfile(picture, output)
-        print(output)
-        if own_server:
-            exit_code = shell.close(running)
-            if exit_code != 0:
-                print(f"the shell ended with exit code {exit_code}; its output: {log}", file=sys.stderr)
-            return exit_code
-        print(f"Parvel stays open on {display}; `{shell.parvel} --close` ends it.", file=sys.stderr)
+        os.makedirs(output_folder, exist_ok=True)
+        shots = [("home", run.start())] + [(page.name.lower(), run.visit(page)) for page in PAGES]
+        for name, picture in shots:
+            path = os.path.join(output_folder, f"demo-{name}.png")
+            shutil.copyfile(picture, path)
+            print(path)
+        if own_display:
+            run.close()
+            return 0
+        print(f"Parvel stays open on {display}; `{run.shell.parvel} --close` ends it (and the forecast server).",
+              file=sys.stderr)
+        run.running.wait()
         return 0
     finally:
-        if own_server and running.poll() is None:
-            running.kill()
-            running.wait()
-        shutil.rmtree(frames.folder, ignore_errors=True)
+        run.end()
+        server.stop()
+        shutil.rmtree(work, ignore_errors=True)
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", default="build/release", help="the build folder holding shell/Parvel")
-    parser.add_argument("--output", help="where the picture goes (default: <build>/demo-home.png)")
+    parser.add_argument("--output", help="the folder the pictures go to (default: the build folder)")
     parser.add_argument("--check", action="store_true", help="check the demo end to end instead")
     arguments = parser.parse_args()
     build = os.path.abspath(arguments.build)
 
     display = None if arguments.check else os.environ.get("DISPLAY")
-    server = None
+    xvfb = None
     if not display:
-        server, display = start_xvfb()
+        xvfb, display = start_xvfb()
         if not display and not arguments.check:
             print("no display and no Xvfb: run scripts/install-deps", file=sys.stderr)
             return 1
     try:
         if arguments.check:
             return check(build, display)
-        output = os.path.abspath(arguments.output or os.path.join(build, "demo-home.png"))
-        return show(build, output, display, server is not None)
+        return show(build, os.path.abspath(arguments.output or build), display, xvfb is not None)
     except CheckFailed as failure:
         print(f"demo: {failure}", file=sys.stderr)
         return 1
     finally:
-        if server:
-            server.kill()
-            server.wait()
+        if xvfb:
+            xvfb.kill()
+            xvfb.wait()
 
 
 if __name__ == "__main__":

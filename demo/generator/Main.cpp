@@ -1,9 +1,13 @@
 // Writes the demo package to a device root: the text sources as UTF-16 with a byte-order mark, the built movies,
-// the pictures, the font, and the signed root package with the machine hive that holds its key.
+// the pictures, the font, the signed root package with the machine hive that holds its key, and the device's
+// own data the service pages show (settings, ring tones, messages).
 // Usage: demo_package <text sources folder> <device root folder> <package key: 64 hex digits> <font file>
 
+#include "AlbumPictures.h"
+#include "DeviceSeeds.h"
 #include "Movies.h"
 #include "PackageFiles.h"
+#include "ServicePages.h"
 
 #include "platform/DevicePath.h"
 
@@ -27,10 +31,16 @@ bool WritePackage(const fs::path& sources, const fs::path& root, const demo::Pac
     demo::AppendIntegrityTrailer(rootMovie, key);
     if (!demo::WriteHostFile(root / "Movies" / "root.ondrel", rootMovie)) return Fail("cannot write the root movie");
     if (!demo::WriteHomePackage() || !demo::WriteListsPackage()) return Fail("cannot write the page packages");
-    if (!demo::WritePictures()) return Fail("cannot write the pictures");
-    const std::string hive = demo::MachineHive(key);
-    if (!demo::WriteHostFile(root / "HKEY_LOCAL_MACHINE.reg", std::vector<std::uint8_t>(hive.begin(), hive.end()))) {
-        return Fail("cannot write the machine hive");
+    if (!demo::WriteServicePages()) return Fail("cannot write the service pages");
+    if (!demo::WritePictures() || !demo::WriteAlbumPictures()) return Fail("cannot write the pictures");
+    if (!demo::WriteRingTones()) return Fail("cannot write the ring tones");
+    if (!demo::WriteMessageStore()) return Fail("cannot write the messaging store");
+    const std::string machine = demo::MachineHive(key) + demo::MachineStatusSections();
+    const std::string user = demo::UserHive();
+    using Bytes = std::vector<std::uint8_t>;
+    if (!demo::WriteHostFile(root / "HKEY_LOCAL_MACHINE.reg", Bytes(machine.begin(), machine.end())) ||
+        !demo::WriteHostFile(root / "HKEY_CURRENT_USER.reg", Bytes(user.begin(), user.end()))) {
+        return Fail("cannot write the hives");
     }
     std::error_code failed;
     fs::create_directories(root / "Fonts", failed);

@@ -1,9 +1,10 @@
 #pragma once
-// The demo's built movies, written with the test kit's document builder under the current device root. The
-// window is 480 by 536; under each 2D camera one unit is one window pixel, y up from the top left corner.
+// The demo's built movies, written with the test kit's document builder under the current device root.
+// Their parts are in MovieParts.h; the service pages are in ServicePages.h.
 //
 //   root      the title bar (48 high) with the navigation's title, "GizmoDock" below it, "ModalDock" on top
-//   home      a banner with the heading, a clock and a sun picture, and two tiles leading to the other pages
+//   home      a banner with the heading, a clock and a sun picture, two tiles leading to the other pages and
+//             a row of tiles leading to the service pages
 //   lists     a tile grid over numbers and a list of rows in groups of ten with headers
 //
 // Every clip is authored stopped: nothing plays by itself, so the screen at rest draws nothing.

@@ -1,5 +1,6 @@
 #include "PackageFiles.h"
 
+#include "platform/Files.h"
 #include "platform/Text.h"
 
 #include <cstdio>
@@ -46,6 +47,14 @@ bool WriteHostFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+bool MakeDeviceFolders(std::u16string_view folder) {
+    for (std::size_t end = folder.find(u'\\', 1);; end = folder.find(u'\\', end + 1)) {
+        const platform::FileError made = platform::CreateDirectory(folder.substr(0, end));
+        if (made != platform::FileError::None && made != platform::FileError::AlreadyExists) return false;
+        if (end == std::u16string_view::npos) return true;
+    }
 }
 
 bool CopyTextTree(const fs::path& sources, const fs::path& root) {

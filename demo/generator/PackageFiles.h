@@ -21,6 +21,9 @@ std::optional<PackageKey> ParsePackageKey(std::string_view hex);
 // Writes bytes to a host file, making its folder; false when it cannot be written.
 bool WriteHostFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
 
+// Makes a device folder and every folder above it that is missing; false when one cannot be made.
+bool MakeDeviceFolders(std::u16string_view folder);
+
 // Copies every file below `sources` to the same place below `root`, turning its UTF-8 text into UTF-16LE that
 // begins with a byte-order mark (the device reads configuration, movies, string tables and scripts only so).
 // False, with a message on standard error, when a source is not UTF-8 or a file cannot be written.

@@ -29,11 +29,14 @@
 #include "Parvel/ShellScriptModule.h"
 #include "Parvel/WinMain.h"
 
+#include "platform/AlbumPrograms.h"
 #include "platform/DebugOutput.h"
+#include "platform/DeviceEvents.h"
 #include "platform/DevicePath.h"
 #include "platform/Launch.h"
 #include "platform/RadioLibrary.h"
 #include "platform/Registry.h"
+#include "platform/ShellSound.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/XDisplay.h"
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
     // The device's settings (the package key, the language override, the stored page visibility) live in hive
     // files at the device root.
     platform::SetRegistryFolder(platform::GetDeviceRoot());
+    // The ring tones offered are the sound files found in the device's tones folder.
+    platform::shell_sound_simulation::OfferSoundFilesOfFolder(u"\\Windows\\Rings");
     Parvel::Services::Weather::ForecastCache::CreateFolder();
     platform::ConnectXDisplay();
     // The radio interface layer is a library of the process here: the device identity loads it by name.
@@ -115,6 +120,11 @@ int main(int argc, char** argv) {
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
     hooks.warmServices = [] {
+        // Only the one running shell gets here (a second start hands its line over and ends), so the device
+        // events of other programs (tools/parvel-device) come to this one.
+        if (!platform::device_events::ListenForDeviceEvents()) {
+            platform::OutputDebugString(u"Parvel: device events from other programs cannot be received\n");
+        }
         Parvel::services::contacts::KeepStoresInFiles();
         Parvel::database::OpenMailStoreFile();
         Parvel::services::contacts::WarmUpContacts();
@@ -128,6 +138,9 @@ int main(int argc, char** argv) {
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();
+    // The album's indexer, a program of the device, runs in this process when the album starts it; it belongs
+    // to this thread, the shell's.
+    const platform::album_simulation::AlbumIndexer albumIndexer;
     const std::u16string commandLine = CommandLine(argc, argv);
     const int exitCode = Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
     // The application goes while this thread's message queue still lives: the process's exit destroys the

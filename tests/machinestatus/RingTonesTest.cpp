@@ -43,6 +43,26 @@ protected:
     }
 };
 
+// A running shell offers the sound files of its tones folder: ".wav" files in any case, by name, named without
+// the extension; other files and folders stay out, and a missing folder offers nothing.
+TEST_F(RingTonesTest, TheTonesFolderOffersItsSoundFiles) {
+    MakeHostFolder("Rings/older.wav");
+    ASSERT_TRUE(testkit::WriteDeviceFile(u"\\Rings\\Quiet Pond.wav", {1}));
+    ASSERT_TRUE(testkit::WriteDeviceFile(u"\\Rings\\harbour bell.WAV", {2}));
+    ASSERT_TRUE(testkit::WriteDeviceFile(u"\\Rings\\notes.txt", {3}));
+    ASSERT_TRUE(testkit::WriteDeviceFile(u"\\Rings\\older.wav\\inside.wav", {4}));
+    shell_sound_simulation::OfferSoundFilesOfFolder(u"\\Rings");
+    RingToneManager manager;
+    const auto tones = manager.GetAllRingtones();
+    ASSERT_EQ(tones->GetCount(), 2u);
+    EXPECT_EQ(Bstrlib::View(tones->GetItem(0)->DisplayName), u"harbour bell");
+    EXPECT_EQ(Bstrlib::View(tones->GetItem(0)->FilePath), u"\\Rings\\harbour bell.WAV");
+    EXPECT_EQ(Bstrlib::View(tones->GetItem(1)->DisplayName), u"Quiet Pond");
+
+    shell_sound_simulation::OfferSoundFilesOfFolder(u"\\Nowhere");
+    EXPECT_EQ(manager.GetAllRingtones()->GetCount(), 0u);
+}
+
 TEST_F(RingTonesTest, TheListKeepsTheFilesInThePlatformsOrder) {
     shell_sound_simulation::SetSoundFiles(1, {{u"\\Ring1.wma", u"Ring 1", 1},
                                               {u"", u"On", kSoundTypeOn},

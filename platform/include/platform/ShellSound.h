@@ -8,6 +8,7 @@
 #include "platform/Types.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -16,10 +17,11 @@ namespace platform {
 struct SNDFILEINFO {
     char16_t szPathName[260];
     char16_t szDisplayName[260];
-    DWORD sstType;  // 0 on, 2 vibrate, 3 none; other values are kept as given
+    DWORD sstType;  // 0 on, 1 a sound file, 2 vibrate, 3 none; other values are kept as given
 };
 
 constexpr DWORD kSoundTypeOn = 0;
+constexpr DWORD kSoundTypeFile = 1;
 constexpr DWORD kSoundTypeVibrate = 2;
 constexpr DWORD kSoundTypeNone = 3;
 
@@ -59,6 +61,10 @@ void SetSoundSetting(DWORD soundEvent, const SoundSetting& setting);
 SoundSetting GetSoundSetting(DWORD soundEvent);
 // The entries that entry 388 lists for the event, in this order.
 void SetSoundFiles(DWORD soundEvent, const std::vector<SoundSetting>& files);
+// Offers every ".wav" file of a device folder (ordered by name) as a sound file of both events, named by its
+// file name without the extension, as the device lists the ring tones it finds in its tones folder. A missing
+// or empty folder offers none.
+void OfferSoundFilesOfFolder(std::u16string_view folder);
 // The last volume given to waveOutSetVolume (0xFFFFFFFF until one is).
 DWORD WaveVolume();
 // "list <event> 0x<locations>", "query <event>", "set <event> <type> <flags>", "wave <device> 0x<volume>",

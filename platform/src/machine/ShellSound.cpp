@@ -1,5 +1,7 @@
 #include "platform/ShellSound.h"
 
+#include "platform/Files.h"
+
 #include "../devices/CallLog.h"
 #include "FailureInjection.h"
 
@@ -109,6 +111,18 @@ SoundSetting GetSoundSetting(DWORD soundEvent) {
     SoundState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
     return state.settings.at(soundEvent);
+}
+
+void OfferSoundFilesOfFolder(std::u16string_view folder) {
+    std::vector<SoundSetting> files;
+    const std::u16string base(folder);
+    if (const auto found = FindFiles(base + u"\\*.wav")) {
+        for (const DirectoryEntry& entry : *found) {
+            if (entry.isDirectory) continue;
+            files.push_back({base + u"\\" + entry.name, entry.name.substr(0, entry.name.size() - 4), kSoundTypeFile});
+        }
+    }
+    for (DWORD soundEvent = 0; soundEvent < 2; ++soundEvent) SetSoundFiles(soundEvent, files);
 }
 
 DWORD WaveVolume() {

@@ -1,0 +1,137 @@
+#include "ServicePages.h"
+
+#include "PackageFiles.h"
+
+#include <functional>
+#include <string>
+
+namespace demo {
+
+namespace {
+
+using testkit::DocumentNode;
+
+constexpr Rgb kRow{52, 70, 104};
+constexpr Rgb kTile{70, 96, 140};
+constexpr Rgb kHeader{200, 210, 230};
+constexpr Rgb kLampOn{64, 200, 96};
+constexpr Rgb kLampOff{96, 96, 96};
+
+std::u16string PackagePath(const ServicePage& page, const char16_t* extension) {
+    std::u16string folder(page.package);
+    folder[0] = static_cast<char16_t>(folder[0] - u'a' + u'A');
+    return u"\\Movies\\" + folder + u"\\" + page.package + extension;
+}
+
+void Status(DocumentNode& page) {
+    const char16_t* names[] = {u"battery", u"signal", u"wifi", u"profile"};
+    for (int row = 0; row < 4; ++row) Label(page, names[row], u"", 20, 68 + 36 * row, 380, 32, 20);
+    Box(page, u"wifiOff", 408, 140, 48, 28, kLampOff);
+    Box(page, u"wifiOn", 408, 140, 48, 28, kLampOn);
+    ListOf(page, u"ListView", u"tones", 16, 216, 448, 264, u"status", 2);
+}
+
+void People(DocumentNode& page) {
+    ListOf(page, u"ListView", u"favourites", 16, 64, 448, 96, u"people", 3);
+    Label(page, u"contactsHeading", u"Contacts", 16, 168, 216, 28, 18);
+    ListOf(page, u"ListView", u"contacts", 16, 200, 216, 280, u"people", 5);
+    Label(page, u"callsHeading", u"Missed calls", 248, 168, 216, 28, 18);
+    ListOf(page, u"ListView", u"calls", 248, 200, 216, 280, u"people", 5);
+}
+
+void Messages(DocumentNode& page) {
+    ListOf(page, u"ListView", u"inbox", 16, 64, 448, 160, u"messages", 2);
+    ListOf(page, u"SequentialListView", u"conversation", 16, 236, 448, 244, u"messages", 2);
+}
+
+void Weather(DocumentNode& page) {
+    Label(page, u"city", u"", 20, 64, 440, 36, 26);
+    Box(page, u"temperatureBox", 20, 104, 180, 96, {240, 176, 48});
+    Label(page, u"temperature", u"", 32, 112, 168, 80, 56);
+    Label(page, u"condition", u"", 216, 128, 248, 48, 22);
+    ListOf(page, u"ListView", u"cities", 16, 216, 448, 264, u"weather", 2);
+}
+
+void Album(DocumentNode& page) {
+    const char16_t* names[] = {u"thumb0", u"thumb1", u"thumb2", u"thumb3"};
+    for (int index = 0; index < 4; ++index) Box(page, names[index], 16 + 112 * index, 64, 104, 104, {255, 255, 255});
+    ListOf(page, u"ListView", u"files", 16, 184, 448, 296, u"album", 2);
+}
+
+struct PageContent {
+    ServicePage page;
+    std::function<void(DocumentNode&)> build;
+};
+
+const std::vector<PageContent>& Contents() {
+    static const std::vector<PageContent> contents{
+        {{u"status", u"StatusPage", u"StatusIcon", u"toStatus", u"toStatusLabel", u"S", {60, 140, 200}}, Status},
+        {{u"weather", u"WeatherPage", u"WeatherIcon", u"toWeather", u"toWeatherLabel", u"W", {232, 150, 40}},
+         Weather},
+        {{u"people", u"PeoplePage", u"PeopleIcon", u"toPeople", u"toPeopleLabel", u"P", {190, 70, 110}}, People},
+        {{u"messages", u"MessagesPage", u"MessagesIcon", u"toMessages", u"toMessagesLabel", u"M", {60, 170, 130}},
+         Messages},
+        {{u"album", u"AlbumPage", u"AlbumIcon", u"toAlbum", u"toAlbumLabel", u"A", {120, 100, 200}}, Album},
+    };
+    return contents;
+}
+
+bool WritePage(const PageContent& content) {
+    testkit::DocumentBuilder builder;
+    DocumentNode& library = MovieNode(builder).Child(u"LibraryManager").Child(u"Library");
+    DocumentNode& page = Clip(library, 1, content.page.component);
+    Box(page, u"banner", 0, 0, kWidth, 56, content.page.colour);
+    Label(page, u"summary", u"", 20, 12, 440, 32, 20);
+    content.build(page);
+    Script(page, PackagePath(content.page, u".lua").c_str());
+    DocumentNode& row = Clip(library, 2, u"Row");
+    Box(row, u"face", 0, 2, 448, 36, kRow);
+    DocumentNode& tile = Clip(library, 3, u"Tile");
+    Box(tile, u"face", 4, 4, 104, 88, kTile);
+    DocumentNode& header = Clip(library, 4, u"Header");
+    Box(header, u"face", 0, 0, 448, 24, kHeader);
+    DocumentNode& narrow = Clip(library, 5, u"NarrowRow");
+    Box(narrow, u"face", 0, 2, 216, 36, kRow);
+    return builder.WriteXml(PackagePath(content.page, u".odv"));
+}
+
+void Icon(DocumentNode& library, int id, const char16_t* name, Rgb colour, const char16_t* letter) {
+    DocumentNode& icon = Clip(library, id, name);
+    Box(icon, u"face", 0, 0, 48, 48, colour);
+    Label(icon, u"letter", letter, 14, 8, 32, 32, 24);
+}
+
+// One small icon a page, the first demo's pages too: a square of the page's colour with its letter.
+bool WriteIcons() {
+    testkit::DocumentBuilder builder;
+    DocumentNode& library = MovieNode(builder).Child(u"LibraryManager").Child(u"Library");
+    Icon(library, 1, u"HomeIcon", {236, 124, 40}, u"H");
+    Icon(library, 2, u"ListsIcon", {40, 150, 160}, u"L");
+    Icon(library, 3, u"DialogsIcon", {132, 84, 180}, u"D");
+    int id = 4;
+    for (const PageContent& content : Contents()) {
+        Icon(library, id++, content.page.icon, content.page.colour, content.page.initial);
+    }
+    return MakeDeviceFolders(u"\\Movies\\Icons") && MakeDeviceFolders(u"\\Windows\\Movies\\Icons") &&
+           builder.WriteXml(u"\\Movies\\Icons\\icons.odv") && builder.WriteXml(u"\\Windows\\Movies\\Icons\\icons.odv");
+}
+
+}  // namespace
+
+const std::vector<ServicePage>& ServicePages() {
+    static const std::vector<ServicePage> pages = [] {
+        std::vector<ServicePage> list;
+        for (const PageContent& content : Contents()) list.push_back(content.page);
+        return list;
+    }();
+    return pages;
+}
+
+bool WriteServicePages() {
+    for (const PageContent& content : Contents()) {
+        if (!WritePage(content)) return false;
+    }
+    return WriteIcons();
+}
+
+}  // namespace demo
