@@ -7,14 +7,6 @@
 
 namespace Parvel::IO {
 
-namespace {
-
-std::atomic<std::size_t> g_runningThreads{0};
-
-}  // namespace
-
-std::size_t AsyncTask::RunningThreads() { return g_runningThreads.load(); }
-
 AsyncTask::~AsyncTask() = default;
 
 void AsyncTask::Release() { intrusive_ptr_release(this); }
@@ -29,10 +21,8 @@ bool AsyncTask::Start() {
     // A new thread already runs at normal priority.
     if (priority_ != static_cast<int>(TaskPriority::Normal)) thread->SetPriority(priority_);
     intrusive_ptr_add_ref(this);  // the thread's
-    ++g_runningThreads;
     if (!thread->Resume()) {
         thread.reset();
-        --g_runningThreads;
         intrusive_ptr_release(this);
         return false;
     }
@@ -50,18 +40,14 @@ void AsyncTask::ThreadProc(std::uint64_t run) {
         std::lock_guard<std::mutex> lock(threadMutex_);
         cancelled = !m_hTaskThread || run_ != run;
     }
-    CThreadDispatcher* dispatcher = cancelled ? nullptr : CThreadDispatcher::FindMainDispatcher();
-    if (dispatcher == nullptr) {
+    if (cancelled) {
         intrusive_ptr_release(this);
-        --g_runningThreads;
         return;
     }
-    {
-        // The thread's reference passes to the posted call.
-        const TaskReference task(this, false);
-        dispatcher->Post(dispatcher->NextClientId(), [task, result, run] { task->OnTaskComplete(result, run); });
-    }
-    --g_runningThreads;
+    // The thread's reference passes to the posted call. When the UI thread is gone or closing, the call is dropped
+    // here and the reference with it.
+    const TaskReference task(this, false);
+    CThreadDispatcher::PostToMainDispatcher([task, result, run] { task->OnTaskComplete(result, run); });
 }
 
 void AsyncTask::OnTaskComplete(int result, std::uint64_t run) {

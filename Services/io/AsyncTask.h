@@ -14,8 +14,6 @@
 #include "tarnwell/ScriptObject.h"
 #include "tarnwell/event.h"
 
-#include <atomic>
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,10 +22,6 @@ namespace Parvel::IO {
 
 class AsyncTask : public tarnwell::CountedObject {
 public:
-    // Task threads that have started and not yet handed their result to the UI thread, in the whole process:
-    // whoever ends the UI thread's dispatcher waits for none to be left.
-    static std::size_t RunningThreads();
-
     AsyncTask(const AsyncTask&) = delete;
     AsyncTask& operator=(const AsyncTask&) = delete;
 

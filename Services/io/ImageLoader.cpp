@@ -28,9 +28,7 @@ struct PendingRequest {
 // references. Without a main dispatcher there is no UI thread left to hand it to.
 void DropOnUiThread(LoaderReference loader) {
     if (!loader) return;
-    if (CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher()) {
-        dispatcher->Post(dispatcher->NextClientId(), [loader = std::move(loader)] {});
-    }
+    CThreadDispatcher::PostToMainDispatcher([loader = std::move(loader)] {});
 }
 
 }  // namespace
@@ -100,16 +98,15 @@ void ImageLoader::Serve(const std::shared_ptr<Shared>& shared) {
         }
         // After the shutdown the UI thread's dispatcher may be gone: nothing is handed to it any more.
         if (stopped) continue;
-        CThreadDispatcher* dispatcher = decoded && !cancelled ? CThreadDispatcher::FindMainDispatcher() : nullptr;
-        if (dispatcher == nullptr) {
+        if (!decoded || cancelled) {
             DropOnUiThread(std::move(record.loader));
             continue;
         }
-        // The record's reference passes to the posted completion.
-        dispatcher->Post(dispatcher->NextClientId(),
-                         [loader = std::move(record.loader), picture = std::move(picture)]() mutable {
-                             loader->OnLoadComplete(std::move(picture));
-                         });
+        // The record's reference passes to the posted completion (dropped here when there is no UI thread).
+        CThreadDispatcher::PostToMainDispatcher(
+            [loader = std::move(record.loader), picture = std::move(picture)]() mutable {
+                loader->OnLoadComplete(std::move(picture));
+            });
     }
 }
 

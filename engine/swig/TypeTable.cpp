@@ -7,6 +7,7 @@
 
 #include "Classes.h"
 #include "NativeTypes.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/swig/Types.h"
 
 namespace ondrel::script {
@@ -32,14 +33,13 @@ swig_type_info type_p_boost__shared_ptrTondrel__Language_t = MakeType<boost::sha
     "_p_boost__shared_ptrTondrel__Language_t", "boost::shared_ptr< ondrel::Language > *");
 swig_type_info type_p_int = MakeType<void>("_p_int", "int *");
 swig_type_info type_p_ondrel__Alignment = MakeType<void>("_p_ondrel__Alignment", "ondrel::Alignment *");
-swig_type_info type_p_ondrel__Asset = MakeType<ondrel::Asset>("_p_ondrel__Asset", "ondrel::Asset *");
+swig_type_info type_p_ondrel__Asset = MakeSharedType<ondrel::Asset>();
 swig_type_info type_p_ondrel__Behavior = MakeType<ondrel::Behavior>("_p_ondrel__Behavior", "ondrel::Behavior *");
-swig_type_info type_p_ondrel__Color = MakeType<ondrel::Color>("_p_ondrel__Color", "ondrel::Color *");
+swig_type_info type_p_ondrel__Color = MakeSharedType<ondrel::Color>();
 swig_type_info type_p_ondrel__Component = MakeType<ondrel::Component>("_p_ondrel__Component", "ondrel::Component *");
 swig_type_info type_p_ondrel__ComponentClip =
     MakeType<ondrel::ComponentClip>("_p_ondrel__ComponentClip", "ondrel::ComponentClip *");
-swig_type_info type_p_ondrel__ComponentListItem =
-    MakeType<ondrel::ComponentListItem>("_p_ondrel__ComponentListItem", "ondrel::ComponentListItem *");
+swig_type_info type_p_ondrel__ComponentListItem = MakeSharedType<ondrel::ComponentListItem>();
 swig_type_info type_p_ondrel__ElapsedTimer =
     MakeType<ondrel::ElapsedTimer>("_p_ondrel__ElapsedTimer", "ondrel::ElapsedTimer *");
 swig_type_info type_p_ondrel__FilepathProperty =
@@ -54,27 +54,22 @@ swig_type_info type_p_ondrel__GLESPerspectiveCamera =
     MakeType<ondrel::GLESPerspectiveCamera>("_p_ondrel__GLESPerspectiveCamera", "ondrel::GLESPerspectiveCamera *");
 swig_type_info type_p_ondrel__GLESSprite2D =
     MakeType<ondrel::GLESSprite2D>("_p_ondrel__GLESSprite2D", "ondrel::GLESSprite2D *");
-swig_type_info type_p_ondrel__GLESText = MakeType<ondrel::GLESText>("_p_ondrel__GLESText", "ondrel::GLESText *");
+swig_type_info type_p_ondrel__GLESText = MakeSharedType<ondrel::GLESText>();
 swig_type_info type_p_ondrel__GLESTexture =
     MakeType<ondrel::GLESTexture>("_p_ondrel__GLESTexture", "ondrel::GLESTexture *");
 swig_type_info type_p_ondrel__Group = MakeType<ondrel::Group>("_p_ondrel__Group", "ondrel::Group *");
-swig_type_info type_p_ondrel__ICollectionNotify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info type_p_ondrel__IGenerator =
-    MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_p_ondrel__IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
+swig_type_info type_p_ondrel__ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
+swig_type_info type_p_ondrel__IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_p_ondrel__IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
 swig_type_info type_p_ondrel__IItemHost = MakeType<ondrel::IItemHost>("_p_ondrel__IItemHost", "ondrel::IItemHost *");
 swig_type_info type_p_ondrel__ILayout = MakeType<ondrel::ILayout>("_p_ondrel__ILayout", "ondrel::ILayout *");
-swig_type_info type_p_ondrel__ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info type_p_ondrel__IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
+swig_type_info type_p_ondrel__ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+swig_type_info type_p_ondrel__IListItem = MakeSharedType<ondrel::IListItem>();
 swig_type_info type_p_ondrel__IListLayout =
     MakeType<ondrel::IListLayout>("_p_ondrel__IListLayout", "ondrel::IListLayout *");
 swig_type_info type_p_ondrel__INamespace =
     MakeType<ondrel::INamespace>("_p_ondrel__INamespace", "ondrel::INamespace *");
-swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeType<ondrel::ISequentialItemGenerator>(
-    "_p_ondrel__ISequentialItemGenerator", "ondrel::ISequentialItemGenerator *");
+swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeSharedType<ondrel::ISequentialItemGenerator>();
 swig_type_info type_p_ondrel__ISequentialListLayout =
     MakeType<ondrel::ISequentialListLayout>("_p_ondrel__ISequentialListLayout", "ondrel::ISequentialListLayout *");
 swig_type_info type_p_ondrel__Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
@@ -114,9 +109,9 @@ swig_type_info type_p_ondrel__Mouse = MakeType<ondrel::Mouse>("_p_ondrel__Mouse"
 swig_type_info type_p_ondrel__MouseButton = MakeType<void>("_p_ondrel__MouseButton", "ondrel::MouseButton *");
 swig_type_info type_p_ondrel__MouseButtonEvent =
     MakeType<void>("_p_ondrel__MouseButtonEvent", "ondrel::MouseButtonEvent *");
-swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
+swig_type_info type_p_ondrel__Movie = MakeSharedType<ondrel::Movie>();
 swig_type_info type_p_ondrel__MovieClip = MakeType<ondrel::MovieClip>("_p_ondrel__MovieClip", "ondrel::MovieClip *");
-swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
+swig_type_info type_p_ondrel__Node = MakeSharedType<ondrel::Node>();
 swig_type_info type_p_ondrel__ObjectNamespace =
     MakeType<void>("_p_ondrel__ObjectNamespace", "ondrel::ObjectNamespace *");
 swig_type_info type_p_ondrel__PathLayout = MakeType<ondrel::PathLayout>("_p_ondrel__PathLayout", "ondrel::PathLayout *");
@@ -126,8 +121,7 @@ swig_type_info type_p_ondrel__RectFProperty =
 swig_type_info type_p_ondrel__SPTextureResource =
     MakeType<ondrel::SPTextureResource>("_p_ondrel__SPTextureResource", "ondrel::SPTextureResource *");
 swig_type_info type_p_ondrel__Scene = MakeType<ondrel::Scene>("_p_ondrel__Scene", "ondrel::Scene *");
-swig_type_info type_p_ondrel__SceneGraphObject =
-    MakeType<ondrel::SceneGraphObject>("_p_ondrel__SceneGraphObject", "ondrel::SceneGraphObject *");
+swig_type_info type_p_ondrel__SceneGraphObject = MakeSharedType<ondrel::SceneGraphObject>();
 swig_type_info type_p_ondrel__ScrollBehavior = MakeType<void>("_p_ondrel__ScrollBehavior", "ondrel::ScrollBehavior *");
 swig_type_info type_p_ondrel__Selection = MakeType<ondrel::Selection>("_p_ondrel__Selection", "ondrel::Selection *");
 swig_type_info type_p_ondrel__SequentialItemGeneratorBaseTLuaObjectRef_t =
@@ -151,12 +145,11 @@ swig_type_info type_p_ondrel__TileLayout = MakeType<ondrel::TileLayout>("_p_ondr
 swig_type_info type_p_ondrel__Vector2 = MakeType<ondrel::Vector2>("_p_ondrel__Vector2", "ondrel::Vector2 *");
 swig_type_info type_p_ondrel__Vector2Property =
     MakeType<ondrel::Vector2Property>("_p_ondrel__Vector2Property", "ondrel::Vector2Property *");
-swig_type_info type_p_ondrel__Vector3 = MakeType<ondrel::Vector3>("_p_ondrel__Vector3", "ondrel::Vector3 *");
-swig_type_info type_p_ondrel__Vector3F = MakeType<ondrel::Vector3F>("_p_ondrel__Vector3F", "ondrel::Vector3F *");
+swig_type_info type_p_ondrel__Vector3 = MakeSharedType<ondrel::Vector3>();
+swig_type_info type_p_ondrel__Vector3F = MakeSharedType<ondrel::Vector3F>();
 swig_type_info type_p_ondrel__Vector3Property =
     MakeType<ondrel::Vector3Property>("_p_ondrel__Vector3Property", "ondrel::Vector3Property *");
-swig_type_info type_p_out_paramTbool_t =
-    MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+swig_type_info type_p_out_paramTbool_t = MakeSharedType<tarnwell::out_param<bool>>();
 swig_type_info type_p_out_paramTfloat_t =
     MakeType<tarnwell::out_param<float>>("_p_out_paramTfloat_t", "out_param< float > *");
 swig_type_info type_p_out_paramTondrel__IListItem_p_t = MakeType<tarnwell::out_param<ondrel::IListItem*>>(
@@ -167,8 +160,7 @@ swig_type_info type_p_out_paramTondrel__RectFProperty_t = MakeType<tarnwell::out
     "_p_out_paramTondrel__RectFProperty_t", "out_param< ondrel::RectFProperty > *");
 swig_type_info type_p_out_paramTondrel__Vector3F_t = MakeType<tarnwell::out_param<ondrel::Vector3F>>(
     "_p_out_paramTondrel__Vector3F_t", "out_param< ondrel::Vector3F > *");
-swig_type_info type_p_out_paramTondrel__Vector3_t =
-    MakeType<tarnwell::out_param<ondrel::Vector3>>("_p_out_paramTondrel__Vector3_t", "out_param< ondrel::Vector3 > *");
+swig_type_info type_p_out_paramTondrel__Vector3_t = MakeSharedType<tarnwell::out_param<ondrel::Vector3>>();
 swig_type_info type_p_p_ondrel__Asset = MakeType<void>("_p_p_ondrel__Asset", "ondrel::Asset **");
 swig_type_info type_p_p_ondrel__Behavior = MakeType<void>("_p_p_ondrel__Behavior", "ondrel::Behavior **");
 swig_type_info type_p_p_ondrel__Component = MakeType<void>("_p_p_ondrel__Component", "ondrel::Component **");
@@ -196,8 +188,7 @@ swig_type_info type_p_tarnwell__URLRelationships =
     MakeType<void>("_p_tarnwell__URLRelationships", "tarnwell::URLRelationships *");
 swig_type_info type_p_tarnwell__URLType = MakeType<void>("_p_tarnwell__URLType", "tarnwell::URLType *");
 swig_type_info type_p_tarnwell__WebURL = MakeType<tarnwell::WebURL>("_p_tarnwell__WebURL", "tarnwell::WebURL *");
-swig_type_info type_p_tarnwell__detail__ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+swig_type_info type_p_tarnwell__detail__ILuaEvent = MakeSharedType<tarnwell::detail::ILuaEvent>();
 swig_type_info type_p_tarnwell__fixed = MakeType<void>("_p_tarnwell__fixed", "tarnwell::fixed *");
 
 swig_cast_info casts_p_ICollectionTLuaObjectRef_t[] = {

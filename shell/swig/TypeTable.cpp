@@ -9,6 +9,8 @@
 
 #include "Classes.h"
 #include "NativeTypes.h"
+#include "Parvel/script/SharedTypeNames.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/swig/Types.h"
 
 namespace Parvel::script {
@@ -37,8 +39,7 @@ swig_type_info type_p_Parvel__DialogResult =
     MakeType<DialogResult>("_p_Parvel__DialogResult", "Parvel::DialogResult *");
 swig_type_info type_p_Parvel__DialogType = MakeType<void>("_p_Parvel__DialogType", "Parvel::DialogType *");
 swig_type_info type_p_Parvel__InputPanel = MakeType<void>("_p_Parvel__InputPanel", "Parvel::InputPanel *");
-swig_type_info type_p_Parvel__Log__IScopedLog =
-    MakeType<Log::IScopedLog>("_p_Parvel__Log__IScopedLog", "Parvel::Log::IScopedLog *");
+swig_type_info type_p_Parvel__Log__IScopedLog = MakeSharedType<Log::IScopedLog>();
 swig_type_info type_p_Parvel__NavigateDirection =
     MakeType<void>("_p_Parvel__NavigateDirection", "Parvel::NavigateDirection *");
 swig_type_info type_p_Parvel__Navigation = MakeType<Navigation>("_p_Parvel__Navigation", "Parvel::Navigation *");
@@ -71,10 +72,8 @@ swig_type_info type_p_Parvel__Services__Shell =
     MakeType<void>("_p_Parvel__Services__Shell", "Parvel::Services::Shell *");
 swig_type_info type_p_Parvel__Services__ShellLocation =
     MakeType<void>("_p_Parvel__Services__ShellLocation", "Parvel::Services::ShellLocation *");
-swig_type_info type_p_Parvel__Services__Store =
-    MakeType<Services::Store>("_p_Parvel__Services__Store", "Parvel::Services::Store *");
-swig_type_info type_p_Parvel__Services__Time =
-    MakeType<Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
+swig_type_info type_p_Parvel__Services__Store = MakeSharedType<Services::Store>();
+swig_type_info type_p_Parvel__Services__Time = MakeSharedType<Services::Time>();
 swig_type_info type_p_Parvel__Services__TimeFormatOptions =
     MakeType<void>("_p_Parvel__Services__TimeFormatOptions", "Parvel::Services::TimeFormatOptions *");
 swig_type_info type_p_Parvel__SimpleCollectionTtarnwell__XmlNode_t = MakeType<SimpleCollection<tarnwell::XmlNode>>(
@@ -94,26 +93,21 @@ swig_type_info type_p_Parvel__database__Operator =
     MakeType<void>("_p_Parvel__database__Operator", "Parvel::database::Operator *");
 swig_type_info type_p_Parvel__database__SortDirection =
     MakeType<void>("_p_Parvel__database__SortDirection", "Parvel::database::SortDirection *");
-swig_type_info type_p___int64 = MakeType<std::int64_t>("_p___int64", "__int64 *");
+swig_type_info type_p___int64 = MakeSharedType<std::int64_t>();
 swig_type_info type_p_boost__gregorian__date =
     MakeType<boost::gregorian::date>("_p_boost__gregorian__date", "boost::gregorian::date *");
 swig_type_info type_p_boost__shared_ptrTParvel__database__IWhereCondition_t =
     MakeType<boost::shared_ptr<database::IWhereCondition>>("_p_boost__shared_ptrTParvel__database__IWhereCondition_t",
                                                            "boost::shared_ptr< Parvel::database::IWhereCondition > *");
-swig_type_info type_p_ondrel__Asset = MakeType<ondrel::Asset>("_p_ondrel__Asset", "ondrel::Asset *");
+swig_type_info type_p_ondrel__Asset = MakeSharedType<ondrel::Asset>();
 swig_type_info type_p_ondrel__Component = MakeType<ondrel::Component>("_p_ondrel__Component", "ondrel::Component *");
 swig_type_info type_p_ondrel__Group = MakeType<ondrel::Group>("_p_ondrel__Group", "ondrel::Group *");
-swig_type_info type_p_ondrel__ICollectionNotify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info type_p_ondrel__IGenerator =
-    MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_p_ondrel__IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_p_ondrel__ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info type_p_ondrel__IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
-swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeType<ondrel::ISequentialItemGenerator>(
-    "_p_ondrel__ISequentialItemGenerator", "ondrel::ISequentialItemGenerator *");
+swig_type_info type_p_ondrel__ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
+swig_type_info type_p_ondrel__IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_p_ondrel__IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info type_p_ondrel__ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+swig_type_info type_p_ondrel__IListItem = MakeSharedType<ondrel::IListItem>();
+swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeSharedType<ondrel::ISequentialItemGenerator>();
 swig_type_info type_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t = MakeType<ondrel::ItemGeneratorBase<DialogItem>>(
     "_p_ondrel__ItemGeneratorBaseTParvel__DialogItem_t", "ondrel::ItemGeneratorBase< Parvel::DialogItem > *");
 swig_type_info type_p_ondrel__ItemGeneratorBaseTtarnwell__XmlNode_t =
@@ -124,12 +118,10 @@ swig_type_info type_p_ondrel__LibraryGeneratorTParvel__DialogItem_t = MakeType<o
 swig_type_info type_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t =
     MakeType<ondrel::LibraryGenerator<tarnwell::XmlNode>>("_p_ondrel__LibraryGeneratorTtarnwell__XmlNode_t",
                                                           "ondrel::LibraryGenerator< tarnwell::XmlNode > *");
-swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info type_p_ondrel__SceneGraphObject =
-    MakeType<ondrel::SceneGraphObject>("_p_ondrel__SceneGraphObject", "ondrel::SceneGraphObject *");
-swig_type_info type_p_out_paramTbool_t =
-    MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+swig_type_info type_p_ondrel__Movie = MakeSharedType<ondrel::Movie>();
+swig_type_info type_p_ondrel__Node = MakeSharedType<ondrel::Node>();
+swig_type_info type_p_ondrel__SceneGraphObject = MakeSharedType<ondrel::SceneGraphObject>();
+swig_type_info type_p_out_paramTbool_t = MakeSharedType<tarnwell::out_param<bool>>();
 swig_type_info type_p_tarnwell__ILUAMapIteratorTint_Parvel__Page_t =
     MakeType<PageGroup::OrderedPages>("_p_tarnwell__ILUAMapIteratorTint_Parvel__Page_t",
                                       "tarnwell::ILUAMapIterator<int,Parvel::Page > *|ILUAMapIteratorIntPage *");
@@ -138,8 +130,7 @@ swig_type_info type_p_tarnwell__WebURL = MakeType<tarnwell::WebURL>("_p_tarnwell
 swig_type_info type_p_tarnwell__XmlDocument =
     MakeType<tarnwell::XmlDocument>("_p_tarnwell__XmlDocument", "tarnwell::XmlDocument *");
 swig_type_info type_p_tarnwell__XmlNode = MakeType<tarnwell::XmlNode>("_p_tarnwell__XmlNode", "tarnwell::XmlNode *");
-swig_type_info type_p_tarnwell__detail__ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+swig_type_info type_p_tarnwell__detail__ILuaEvent = MakeSharedType<tarnwell::detail::ILuaEvent>();
 swig_type_info type_p_tarnwell__optionalTParvel__string_t =
     MakeType<OptionalString>("_p_tarnwell__optionalTParvel__string_t", "tarnwell::optional< Parvel::string > *");
 swig_type_info type_p_tarnwell__optionalTbool_t =

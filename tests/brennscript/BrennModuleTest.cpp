@@ -23,15 +23,8 @@ namespace {
 
 class BrennModuleTest : public ::testing::Test {
 protected:
-    BrennModuleTest() : state_(tarnwell::NewLuaState()) {
-        luaL_openlibs(L());
-        luaopen_ondrel(L());
-        lua_getglobal(L(), "package");
-        lua_getfield(L(), -1, "preload");
-        lua_pushcfunction(L(), luaopen_brenn_custmail_svc);
-        lua_setfield(L(), -2, "brenn_custmail_svc");
-        lua_pop(L(), 2);
-    }
+    BrennModuleTest()
+        : state_(testkit::NewModuleState(luaopen_ondrel, {{"brenn_custmail_svc", luaopen_brenn_custmail_svc}})) {}
     ~BrennModuleTest() override {
         state_.reset();
         ui_.Settle();

@@ -14,7 +14,6 @@
 #include <lua.hpp>
 
 #include <string>
-#include <thread>
 
 namespace ioscript {
 
@@ -36,8 +35,6 @@ protected:
         state_.reset();
         // The process's loader threads end before this test's UI thread does (a later test starts new ones).
         Parvel::IO::ImageLoader::ShutdownInstance();
-        // Task threads the script started post their results to this UI thread's dispatcher.
-        while (Parvel::IO::AsyncTask::RunningThreads() != 0) std::this_thread::yield();
         ui_.Pump();
         IoTest::TearDown();
     }

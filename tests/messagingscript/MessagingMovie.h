@@ -1,10 +1,9 @@
 #pragma once
 // What the messaging module's script tests share: a messaging store in deterministic mode with the "SMS" store
 // and a mail store "Work"; the test's thread as the UI thread (its main dispatcher runs the live results'
-// posted steps); and a headless movie (library "home", component 3) with a ListView "List" and a
-// SequentialListView "Thread" of 240 × 320, in whose script state the engine's module, the core module and
-// "messaging_svc" are open, in that order. The state sees the views as `list` and `thread`, the movie as
-// `movie`, and these helpers:
+// posted steps); and the core module's headless list movie (shellscript::ListsMovie) with a SequentialListView
+// "Thread" besides its ListView "List", in whose script state "messaging_svc" is open after the engine's and the
+// core module. The state sees the views as `list` and `thread`, the movie as `movie`, and these helpers:
 //   eq(actual, expected, what)  raises when the two differ
 //   rows()                      a tile layout of rows 240 × 60
 //   lines()                     a sequential layout of items 60 and headers 20 high
@@ -12,7 +11,8 @@
 //   settle()                    delivers the store's notifications and runs what they cause, the pending
 //                               timer's half second included
 
-#include "kit/MovieHost.h"
+#include "shellscript/ListsMovie.h"
+
 #include "kit/TempDeviceRoot.h"
 #include "kit/TempRegistry.h"
 #include "kit/UiThread.h"
@@ -20,11 +20,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/MessageStore.h"
-#include "tarnwell/lua/LuaState.h"
 
 #include <lua.hpp>
 
-#include <memory>
 #include <optional>
 #include <string>
 
@@ -33,16 +31,14 @@ namespace messagingscript {
 namespace mapi = platform::mapi;
 namespace store_sim = platform::message_store_simulation;
 
-class MessagingMovie : public TempDeviceRoot {
+class MessagingMovie : public shellscript::ListsMovieOn<TempDeviceRoot> {
 protected:
+    MessagingMovie();
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the chunk; "" on success, else the error text.
-    std::string Run(const std::string& chunk);
     // Whether the chunk fails with an error that ends with this message (script errors carry a position first).
     ::testing::AssertionResult FailsWith(const std::string& chunk, const std::string& message);
-    lua_State* L() const { return state_.get(); }
 
     // A text message from or to `address`, delivered `seconds` after a fixed moment.
     static store_sim::MessageSpec Text(const char16_t* address, const char16_t* text, std::uint64_t seconds);
@@ -56,13 +52,10 @@ protected:
     mapi::EntryId work;
 
 private:
-    static int StepFromScript(lua_State* L);
     static int SettleFromScript(lua_State* L);
 
     testkit::TempRegistry registry_;
-    std::unique_ptr<testkit::MovieHost> host_;
     std::optional<uithread::UiThread> ui_;
-    tarnwell::LuaStatePtr state_;
 };
 
 }  // namespace messagingscript

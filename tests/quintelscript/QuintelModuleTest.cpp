@@ -23,15 +23,8 @@ namespace {
 
 class QuintelModuleTest : public ::testing::Test {
 protected:
-    QuintelModuleTest() : state_(tarnwell::NewLuaState()) {
-        luaL_openlibs(L());
-        luaopen_ondrel(L());
-        lua_getglobal(L(), "package");
-        lua_getfield(L(), -1, "preload");
-        lua_pushcfunction(L(), luaopen_Quintel_manager_svc);
-        lua_setfield(L(), -2, "Quintel_manager_svc");
-        lua_pop(L(), 2);
-    }
+    QuintelModuleTest()
+        : state_(testkit::NewModuleState(luaopen_ondrel, {{"Quintel_manager_svc", luaopen_Quintel_manager_svc}})) {}
     ~QuintelModuleTest() override {
         state_.reset();
         ui_.Settle();

@@ -32,16 +32,9 @@ constexpr char16_t kUserKey[] = u"Software\\Orvo\\VendrillMessage";
 
 class RSSReaderModuleTest : public ::testing::Test {
 protected:
-    RSSReaderModuleTest() : state_(tarnwell::NewLuaState()) {
-        luaL_openlibs(L());
-        luaopen_ondrel(L());
-        lua_getglobal(L(), "package");
-        lua_getfield(L(), -1, "preload");
-        lua_pushcfunction(L(), luaopen_machine_status_svc);
-        lua_setfield(L(), -2, "machine_status_svc");
-        lua_pushcfunction(L(), luaopen_RSSReader_svc);
-        lua_setfield(L(), -2, "RSSReader_svc");
-        lua_pop(L(), 2);
+    RSSReaderModuleTest()
+        : state_(testkit::NewModuleState(luaopen_ondrel, {{"machine_status_svc", luaopen_machine_status_svc},
+                                                          {"RSSReader_svc", luaopen_RSSReader_svc}})) {
         const std::filesystem::path expect = std::filesystem::path(PARVEL_TEST_DATA).parent_path().parent_path() /
                                              "scriptmodule" / "cases" / "expect.lua";
         EXPECT_EQ(Run("require 'machine_status_svc' local e = dofile([[" + expect.string() +

@@ -1,6 +1,7 @@
 #include "ListsMovie.h"
 
 #include "kit/ListsMovieDocument.h"
+#include "kit/LuaEval.h"
 
 #include "Parvel/DialogItem.h"
 #include "Parvel/ShellScriptModule.h"
@@ -19,8 +20,6 @@
 namespace shellscript {
 namespace {
 
-ListsMovie* g_current = nullptr;
-
 const char* const kHelpers = R"(
 function eq(actual, expected, what)
     if actual ~= expected then
@@ -35,9 +34,13 @@ function rows()
 end
 )";
 
-bool WriteMovie() {
+bool WriteMovie(const std::vector<ListsMovieView>& moreViews) {
     testkit::DocumentBuilder builder;
-    testkit::AddListView(testkit::StartListsMovie(builder), u"ListView", u"List");
+    testkit::DocumentNode& views = testkit::StartListsMovie(builder);
+    testkit::AddListView(views, u"ListView", u"List");
+    for (const ListsMovieView& view : moreViews) {
+        testkit::AddListView(views, view.type, view.name);
+    }
     return builder.WriteBinary(u"\\Movies\\Home\\home.ondrel");
 }
 
@@ -68,13 +71,24 @@ int DialogItemName(lua_State* L) {
     return 1;
 }
 
+// step(n): n update passes of the movie host in the upvalue, each one frame later.
+int Step(lua_State* L) {
+    auto& host = *static_cast<testkit::MovieHost*>(lua_touserdata(L, lua_upvalueindex(1)));
+    ondrel::Movie& movie = host.movie();
+    movie.ForceUpdateEnable(true);
+    for (lua_Integer i = 0, passes = luaL_optinteger(L, 1, 1); i < passes; ++i) {
+        host.StepAfterFrames(1);
+    }
+    movie.ForceUpdateEnable(false);
+    return 0;
+}
+
 }  // namespace
 
-void ListsMovie::SetUp() {
-    TempDeviceRoot::SetUp();
-    std::filesystem::create_directories(root() / "Movies" / "Home");
+void ListsMovieScript::Open(const std::filesystem::path& root, const std::vector<ListsMovieView>& moreViews) {
+    std::filesystem::create_directories(root / "Movies" / "Home");
     host_ = std::make_unique<testkit::MovieHost>();
-    ASSERT_TRUE(WriteMovie());
+    ASSERT_TRUE(WriteMovie(moreViews));
     ondrel::Movie& movie = host_->movie();
     ASSERT_TRUE(movie.Load(u"\\Movies\\Home\\home.ondrel", u"en-us", false));
     ASSERT_NE(movie.GetActiveScene(), nullptr);
@@ -83,8 +97,9 @@ void ListsMovie::SetUp() {
     luaL_openlibs(L());
     luaopen_ondrel(L());
     luaopen_shell(L());
-    g_current = this;
-    lua_register(L(), "step", &ListsMovie::StepFromScript);
+    lua_pushlightuserdata(L(), host_.get());
+    lua_pushcclosure(L(), &Step, 1);
+    lua_setglobal(L(), "step");
     lua_register(L(), "nodeName", &NodeName);
     lua_register(L(), "dialogItemName", &DialogItemName);
     ondrel::Asset* found = nullptr;
@@ -98,32 +113,11 @@ void ListsMovie::SetUp() {
     ASSERT_EQ(Run(kHelpers), "");
 }
 
-void ListsMovie::TearDown() {
+void ListsMovieScript::Close() {
     state_.reset();
     host_.reset();
-    g_current = nullptr;
-    TempDeviceRoot::TearDown();
 }
 
-std::string ListsMovie::Run(const std::string& chunk) {
-    const int top = lua_gettop(L());
-    std::string result;
-    if (luaL_loadbuffer(L(), chunk.data(), chunk.size(), "case") != 0 || lua_pcall(L(), 0, 0, 0) != 0) {
-        const char* message = lua_tostring(L(), -1);
-        result = message != nullptr ? message : "<" + std::string(luaL_typename(L(), -1)) + ">";
-    }
-    lua_settop(L(), top);
-    return result;
-}
-
-int ListsMovie::StepFromScript(lua_State* L) {
-    ondrel::Movie& movie = g_current->host_->movie();
-    movie.ForceUpdateEnable(true);
-    for (lua_Integer i = 0, passes = luaL_optinteger(L, 1, 1); i < passes; ++i) {
-        g_current->host_->StepAfterFrames(1);
-    }
-    movie.ForceUpdateEnable(false);
-    return 0;
-}
+std::string ListsMovieScript::Run(const std::string& chunk) const { return testkit::RunError(L(), chunk); }
 
 }  // namespace shellscript

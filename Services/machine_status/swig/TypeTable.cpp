@@ -4,10 +4,12 @@
 
 #include "ModuleTypes.h"
 
+#include "Parvel/script/SharedTypeNames.h"
 #include "Time.h"
 #include "ondrel/Movie.h"
 #include "ondrel/lists/IListItem.h"
 #include "ondrel/lists/ISequentialItemGenerator.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -59,14 +61,12 @@ swig_type_info type_p_Parvel__Services__Ringtones__RingToneCollection =
 swig_type_info type_p_Parvel__Services__Ringtones__RingToneManager =
     MakeType<Parvel::Services::Ringtones::RingToneManager>("_p_Parvel__Services__Ringtones__RingToneManager",
                                                            "Parvel::Services::Ringtones::RingToneManager *");
-swig_type_info type_p_Parvel__Services__Time =
-    MakeType<Parvel::Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
+ForeignType<Parvel::Services::Time> type_p_Parvel__Services__Time;
 swig_type_info type_p_Parvel__Services__VolumeLevel =
     MakeType<Parvel::Services::VolumeLevel>("_p_Parvel__Services__VolumeLevel", "Parvel::Services::VolumeLevel *");
-swig_type_info type_p_ondrel__Asset = MakeType<ondrel::Asset>("_p_ondrel__Asset", "ondrel::Asset *");
-swig_type_info type_p_ondrel__Color = MakeType<ondrel::Color>("_p_ondrel__Color", "ondrel::Color *");
-swig_type_info type_p_ondrel__ICollectionNotify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
+ForeignType<ondrel::Asset> type_p_ondrel__Asset;
+ForeignType<ondrel::Color> type_p_ondrel__Color;
+swig_type_info type_p_ondrel__ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
 swig_type_info type_p_ondrel__ICollectionTParvel__Services__CommunicationsSettings__SettingsItem_t =
     MakeType<ondrel::ICollection<Parvel::Services::CommunicationsSettings::SettingsItem>>(
         "_p_ondrel__ICollectionTParvel__Services__CommunicationsSettings__SettingsItem_t",
@@ -75,15 +75,11 @@ swig_type_info type_p_ondrel__ICollectionTParvel__Services__Ringtones__RingTone_
     MakeType<ondrel::ICollection<Parvel::Services::Ringtones::RingTone>>(
         "_p_ondrel__ICollectionTParvel__Services__Ringtones__RingTone_t",
         "ondrel::ICollection< Parvel::Services::Ringtones::RingTone > *");
-swig_type_info type_p_ondrel__IGenerator =
-    MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_p_ondrel__IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_p_ondrel__ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info type_p_ondrel__IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
-swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeType<ondrel::ISequentialItemGenerator>(
-    "_p_ondrel__ISequentialItemGenerator", "ondrel::ISequentialItemGenerator *");
+swig_type_info type_p_ondrel__IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_p_ondrel__IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info type_p_ondrel__ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+ForeignType<ondrel::IListItem> type_p_ondrel__IListItem;
+ForeignType<ondrel::ISequentialItemGenerator> type_p_ondrel__ISequentialItemGenerator;
 swig_type_info type_p_ondrel__ItemGeneratorBaseTParvel__Services__CommunicationsSettings__SettingsItem_t =
     MakeType<ondrel::ItemGeneratorBase<Parvel::Services::CommunicationsSettings::SettingsItem>>(
         "_p_ondrel__ItemGeneratorBaseTParvel__Services__CommunicationsSettings__SettingsItem_t",
@@ -100,12 +96,10 @@ swig_type_info type_p_ondrel__LibraryGeneratorTParvel__Services__Ringtones__Ring
     MakeType<ondrel::LibraryGenerator<Parvel::Services::Ringtones::RingTone>>(
         "_p_ondrel__LibraryGeneratorTParvel__Services__Ringtones__RingTone_t",
         "ondrel::LibraryGenerator< Parvel::Services::Ringtones::RingTone > *");
-swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info type_p_ondrel__SceneGraphObject =
-    MakeType<ondrel::SceneGraphObject>("_p_ondrel__SceneGraphObject", "ondrel::SceneGraphObject *");
-swig_type_info type_p_out_paramTbool_t =
-    MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+ForeignType<ondrel::Movie> type_p_ondrel__Movie;
+ForeignType<ondrel::Node> type_p_ondrel__Node;
+ForeignType<ondrel::SceneGraphObject> type_p_ondrel__SceneGraphObject;
+ForeignType<tarnwell::out_param<bool>> type_p_out_paramTbool_t;
 swig_type_info type_p_registryvalue_binaryregistrydata_bool =
     MakeType<Parvel::Services::RegistryValue<BinaryRegistryData, bool>>(
         "_p_registryvalue_binaryregistrydata_bool", "Parvel::Services::RegistryValue< BinaryRegistryData,bool > *");
@@ -158,8 +152,7 @@ swig_type_info type_p_std__vectorTParvel__Services__CommunicationsSettings__Sett
     MakeType<std::vector<Parvel::Services::CommunicationsSettings::SettingsRequirements::Value>>(
         "_p_std__vectorTParvel__Services__CommunicationsSettings__SettingsRequirements__Value_t",
         "std::vector< Parvel::Services::CommunicationsSettings::SettingsRequirements::Value > *");
-swig_type_info type_p_tarnwell__detail__ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::detail::ILuaEvent> type_p_tarnwell__detail__ILuaEvent;
 
 swig_cast_info casts_p_Parvel__Services__BluetoothConnectionStatus[] = {
     CastFrom(type_p_Parvel__Services__BluetoothConnectionStatus), CastEnd()};
@@ -185,10 +178,7 @@ swig_cast_info casts_p_Parvel__Services__Ringtones__RingToneCollection[] = {
     CastFrom(type_p_Parvel__Services__Ringtones__RingToneCollection), CastEnd()};
 swig_cast_info casts_p_Parvel__Services__Ringtones__RingToneManager[] = {
     CastFrom(type_p_Parvel__Services__Ringtones__RingToneManager), CastEnd()};
-swig_cast_info casts_p_Parvel__Services__Time[] = {CastFrom(type_p_Parvel__Services__Time), CastEnd()};
 swig_cast_info casts_p_Parvel__Services__VolumeLevel[] = {CastFrom(type_p_Parvel__Services__VolumeLevel), CastEnd()};
-swig_cast_info casts_p_ondrel__Asset[] = {CastFrom(type_p_ondrel__Asset), CastEnd()};
-swig_cast_info casts_p_ondrel__Color[] = {CastFrom(type_p_ondrel__Color), CastEnd()};
 swig_cast_info casts_p_ondrel__ICollectionNotify[] = {
     CastFrom(type_p_ondrel__ICollectionNotify),
     CastFrom<ondrel::LibraryGenerator<Parvel::Services::Ringtones::RingTone>, ondrel::ICollectionNotify>(
@@ -252,9 +242,6 @@ swig_cast_info casts_p_ondrel__ILibraryGenerator[] = {
              ondrel::ILibraryGenerator>(
         type_p_ondrel__LibraryGeneratorTParvel__Services__CommunicationsSettings__SettingsItem_t),
     CastEnd()};
-swig_cast_info casts_p_ondrel__IListItem[] = {CastFrom(type_p_ondrel__IListItem), CastEnd()};
-swig_cast_info casts_p_ondrel__ISequentialItemGenerator[] = {CastFrom(type_p_ondrel__ISequentialItemGenerator),
-                                                             CastEnd()};
 swig_cast_info casts_p_ondrel__ItemGeneratorBaseTParvel__Services__CommunicationsSettings__SettingsItem_t[] = {
     CastFrom(type_p_ondrel__ItemGeneratorBaseTParvel__Services__CommunicationsSettings__SettingsItem_t),
     CastFrom<ondrel::LibraryGenerator<Parvel::Services::CommunicationsSettings::SettingsItem>,
@@ -271,10 +258,6 @@ swig_cast_info casts_p_ondrel__LibraryGeneratorTParvel__Services__Communications
     CastFrom(type_p_ondrel__LibraryGeneratorTParvel__Services__CommunicationsSettings__SettingsItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__LibraryGeneratorTParvel__Services__Ringtones__RingTone_t[] = {
     CastFrom(type_p_ondrel__LibraryGeneratorTParvel__Services__Ringtones__RingTone_t), CastEnd()};
-swig_cast_info casts_p_ondrel__Movie[] = {CastFrom(type_p_ondrel__Movie), CastEnd()};
-swig_cast_info casts_p_ondrel__Node[] = {CastFrom(type_p_ondrel__Node), CastEnd()};
-swig_cast_info casts_p_ondrel__SceneGraphObject[] = {CastFrom(type_p_ondrel__SceneGraphObject), CastEnd()};
-swig_cast_info casts_p_out_paramTbool_t[] = {CastFrom(type_p_out_paramTbool_t), CastEnd()};
 swig_cast_info casts_p_registryvalue_binaryregistrydata_bool[] = {
     CastFrom(type_p_registryvalue_binaryregistrydata_bool), CastEnd()};
 swig_cast_info casts_p_registryvalue_binaryregistrydata_time[] = {
@@ -301,7 +284,6 @@ swig_cast_info casts_p_registryvalue_unsignedint_volumelevel_value[] = {
     CastFrom(type_p_registryvalue_unsignedint_volumelevel_value), CastEnd()};
 swig_cast_info casts_p_std__vectorTParvel__Services__CommunicationsSettings__SettingsRequirements__Value_t[] = {
     CastFrom(type_p_std__vectorTParvel__Services__CommunicationsSettings__SettingsRequirements__Value_t), CastEnd()};
-swig_cast_info casts_p_tarnwell__detail__ILuaEvent[] = {CastFrom(type_p_tarnwell__detail__ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<Parvel::Services::BluetoothConnectionStatus>(type_p_Parvel__Services__BluetoothConnectionStatus,
@@ -335,11 +317,11 @@ const swig_type_entry kTypes[] = {
                                                                casts_p_Parvel__Services__Ringtones__RingToneCollection),
     TypeEntry<Parvel::Services::Ringtones::RingToneManager>(type_p_Parvel__Services__Ringtones__RingToneManager,
                                                             casts_p_Parvel__Services__Ringtones__RingToneManager),
-    TypeEntry<Parvel::Services::Time>(type_p_Parvel__Services__Time, casts_p_Parvel__Services__Time),
+    type_p_Parvel__Services__Time.Entry(),
     TypeEntry<Parvel::Services::VolumeLevel>(type_p_Parvel__Services__VolumeLevel,
                                              casts_p_Parvel__Services__VolumeLevel),
-    TypeEntry<ondrel::Asset>(type_p_ondrel__Asset, casts_p_ondrel__Asset),
-    TypeEntry<ondrel::Color>(type_p_ondrel__Color, casts_p_ondrel__Color),
+    type_p_ondrel__Asset.Entry(),
+    type_p_ondrel__Color.Entry(),
     TypeEntry<ondrel::ICollectionNotify>(type_p_ondrel__ICollectionNotify, casts_p_ondrel__ICollectionNotify),
     TypeEntry<ondrel::ICollection<Parvel::Services::CommunicationsSettings::SettingsItem>>(
         type_p_ondrel__ICollectionTParvel__Services__CommunicationsSettings__SettingsItem_t,
@@ -350,9 +332,8 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ondrel::IGenerator>(type_p_ondrel__IGenerator, casts_p_ondrel__IGenerator),
     TypeEntry<ondrel::IItemGenerator>(type_p_ondrel__IItemGenerator, casts_p_ondrel__IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(type_p_ondrel__ILibraryGenerator, casts_p_ondrel__ILibraryGenerator),
-    TypeEntry<ondrel::IListItem>(type_p_ondrel__IListItem, casts_p_ondrel__IListItem),
-    TypeEntry<ondrel::ISequentialItemGenerator>(type_p_ondrel__ISequentialItemGenerator,
-                                                casts_p_ondrel__ISequentialItemGenerator),
+    type_p_ondrel__IListItem.Entry(),
+    type_p_ondrel__ISequentialItemGenerator.Entry(),
     TypeEntry<ondrel::ItemGeneratorBase<Parvel::Services::CommunicationsSettings::SettingsItem>>(
         type_p_ondrel__ItemGeneratorBaseTParvel__Services__CommunicationsSettings__SettingsItem_t,
         casts_p_ondrel__ItemGeneratorBaseTParvel__Services__CommunicationsSettings__SettingsItem_t),
@@ -365,10 +346,10 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ondrel::LibraryGenerator<Parvel::Services::Ringtones::RingTone>>(
         type_p_ondrel__LibraryGeneratorTParvel__Services__Ringtones__RingTone_t,
         casts_p_ondrel__LibraryGeneratorTParvel__Services__Ringtones__RingTone_t),
-    TypeEntry<ondrel::Movie>(type_p_ondrel__Movie, casts_p_ondrel__Movie),
-    TypeEntry<ondrel::Node>(type_p_ondrel__Node, casts_p_ondrel__Node),
-    TypeEntry<ondrel::SceneGraphObject>(type_p_ondrel__SceneGraphObject, casts_p_ondrel__SceneGraphObject),
-    TypeEntry<tarnwell::out_param<bool>>(type_p_out_paramTbool_t, casts_p_out_paramTbool_t),
+    type_p_ondrel__Movie.Entry(),
+    type_p_ondrel__Node.Entry(),
+    type_p_ondrel__SceneGraphObject.Entry(),
+    type_p_out_paramTbool_t.Entry(),
     TypeEntry<Parvel::Services::RegistryValue<BinaryRegistryData, bool>>(type_p_registryvalue_binaryregistrydata_bool,
                                                                          casts_p_registryvalue_binaryregistrydata_bool),
     TypeEntry<Parvel::Services::RegistryValue<BinaryRegistryData, Parvel::Services::Time>>(
@@ -403,7 +384,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<std::vector<Parvel::Services::CommunicationsSettings::SettingsRequirements::Value>>(
         type_p_std__vectorTParvel__Services__CommunicationsSettings__SettingsRequirements__Value_t,
         casts_p_std__vectorTParvel__Services__CommunicationsSettings__SettingsRequirements__Value_t),
-    TypeEntry<tarnwell::detail::ILuaEvent>(type_p_tarnwell__detail__ILuaEvent, casts_p_tarnwell__detail__ILuaEvent),
+    type_p_tarnwell__detail__ILuaEvent.Entry(),
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "music/MusicPropertyInfo.h"
 #include "ondrel/GLESText.h"
 #include "ondrel/lists/ICollection.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -78,13 +79,11 @@ swig_type_info type_MusicWhereConditions = MakeType<database::MusicWhereConditio
     "_p_Parvel__database__MusicWhereConditions", "Parvel::database::MusicWhereConditions *");
 swig_type_info type_PlaylistInfo =
     MakeType<PlaylistInfo>("_p_Parvel__database__PlaylistInfo", "Parvel::database::PlaylistInfo *");
-swig_type_info type_GLESText = MakeType<ondrel::GLESText>("_p_ondrel__GLESText", "ondrel::GLESText *");
-swig_type_info type_ICollectionNotify =
-    MakeType<ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info type_IGenerator = MakeType<IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_IItemGenerator = MakeType<IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_ILibraryGenerator =
-    MakeType<ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
+ForeignType<ondrel::GLESText> type_GLESText;
+swig_type_info type_ICollectionNotify = MakeSharedType<ICollectionNotify>();
+swig_type_info type_IGenerator = MakeSharedType<IGenerator>();
+swig_type_info type_IItemGenerator = MakeSharedType<IItemGenerator>();
+swig_type_info type_ILibraryGenerator = MakeSharedType<ILibraryGenerator>();
 swig_type_info type_MusicInfoGeneratorBase =
     MakeType<GeneratorBase<MusicInfo>>("_p_ondrel__ItemGeneratorBaseTParvel__database__MusicInfo_t",
                                        "ondrel::ItemGeneratorBase< Parvel::database::MusicInfo > *");
@@ -103,10 +102,8 @@ swig_type_info type_MusicTreeInfoGenerator =
 swig_type_info type_PlaylistInfoGenerator =
     MakeType<Generator<PlaylistInfo>>("_p_ondrel__LibraryGeneratorTParvel__database__PlaylistInfo_t",
                                       "ondrel::LibraryGenerator< Parvel::database::PlaylistInfo > *");
-swig_type_info type_out_param_bool =
-    MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
-swig_type_info type_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::out_param<bool>> type_out_param_bool;
+ForeignType<tarnwell::detail::ILuaEvent> type_ILuaEvent;
 
 swig_cast_info casts_MusicInfoCollection[] = {CastFrom(type_MusicInfoCollection),
                                               CastFrom<Result<MusicInfo>, Collection<MusicInfo>>(type_MusicInfoResult),
@@ -131,7 +128,6 @@ swig_cast_info casts_MusicInfo[] = {CastFrom(type_MusicInfo), CastEnd()};
 swig_cast_info casts_MusicTreeInfo[] = {CastFrom(type_MusicTreeInfo), CastEnd()};
 swig_cast_info casts_MusicWhereConditions[] = {CastFrom(type_MusicWhereConditions), CastEnd()};
 swig_cast_info casts_PlaylistInfo[] = {CastFrom(type_PlaylistInfo), CastEnd()};
-swig_cast_info casts_GLESText[] = {CastFrom(type_GLESText), CastEnd()};
 swig_cast_info casts_ICollectionNotify[] = {
     CastFrom(type_ICollectionNotify),
     CastFrom<Collection<MusicInfo>, ICollectionNotify>(type_MusicInfoCollection),
@@ -186,8 +182,6 @@ swig_cast_info casts_PlaylistInfoGeneratorBase[] = {
 swig_cast_info casts_MusicInfoGenerator[] = {CastFrom(type_MusicInfoGenerator), CastEnd()};
 swig_cast_info casts_MusicTreeInfoGenerator[] = {CastFrom(type_MusicTreeInfoGenerator), CastEnd()};
 swig_cast_info casts_PlaylistInfoGenerator[] = {CastFrom(type_PlaylistInfoGenerator), CastEnd()};
-swig_cast_info casts_out_param_bool[] = {CastFrom(type_out_param_bool), CastEnd()};
-swig_cast_info casts_ILuaEvent[] = {CastFrom(type_ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<Collection<MusicInfo>>(type_MusicInfoCollection, casts_MusicInfoCollection),
@@ -207,7 +201,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<MusicTreeInfo>(type_MusicTreeInfo, casts_MusicTreeInfo),
     TypeEntry<database::MusicWhereConditions>(type_MusicWhereConditions, casts_MusicWhereConditions),
     TypeEntry<PlaylistInfo>(type_PlaylistInfo, casts_PlaylistInfo),
-    TypeEntry<ondrel::GLESText>(type_GLESText, casts_GLESText),
+    type_GLESText.Entry(),
     TypeEntry<ICollectionNotify>(type_ICollectionNotify, casts_ICollectionNotify),
     TypeEntry<IGenerator>(type_IGenerator, casts_IGenerator),
     TypeEntry<IItemGenerator>(type_IItemGenerator, casts_IItemGenerator),
@@ -218,8 +212,8 @@ const swig_type_entry kTypes[] = {
     TypeEntry<Generator<MusicInfo>>(type_MusicInfoGenerator, casts_MusicInfoGenerator),
     TypeEntry<Generator<MusicTreeInfo>>(type_MusicTreeInfoGenerator, casts_MusicTreeInfoGenerator),
     TypeEntry<Generator<PlaylistInfo>>(type_PlaylistInfoGenerator, casts_PlaylistInfoGenerator),
-    TypeEntry<tarnwell::out_param<bool>>(type_out_param_bool, casts_out_param_bool),
-    TypeEntry<tarnwell::detail::ILuaEvent>(type_ILuaEvent, casts_ILuaEvent),
+    type_out_param_bool.Entry(),
+    type_ILuaEvent.Entry(),
 };
 
 ModuleRecord module(kTypes);

@@ -5,12 +5,14 @@
 
 #include "MessagingBindings.h"
 
+#include "Parvel/script/SharedTypeNames.h"
 #include "Time.h"
 #include "ondrel/Movie.h"
 #include "ondrel/Node.h"
 #include "ondrel/Vector3.h"
 #include "ondrel/Vector3F.h"
 #include "ondrel/lists/ComponentListItem.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/event_detail.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
@@ -28,8 +30,8 @@ swig_type_info t_ICollectionMailAccount = MakeType<AccountCollection>("_p_IColle
                                                                       "ICollection< Parvel::database::MailAccount > *");
 swig_type_info t_ICollectionMailMessage = MakeType<MessageCollection>("_p_ICollectionTParvel__database__MailMessage_t",
                                                                       "ICollection< Parvel::database::MailMessage > *");
-swig_type_info t_IScopedLog = MakeType<Log::IScopedLog>("_p_Parvel__Log__IScopedLog", "Parvel::Log::IScopedLog *");
-swig_type_info t_Time = MakeType<Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
+ForeignType<Log::IScopedLog> t_IScopedLog;
+ForeignType<Services::Time> t_Time;
 swig_type_info t_IDatabaseMailAccount =
     MakeType<AccountDatabase>("_p_Parvel__database__IDatabaseTParvel__database__MailAccount_t",
                               "Parvel::database::IDatabase< Parvel::database::MailAccount > *");
@@ -67,18 +69,13 @@ swig_type_info t_MessageType = MakeType<void>("_p_Parvel__database__MessageType"
 swig_type_info t_TSpecialMsgClient =
     MakeType<TSpecialMsgClient>("_p_Parvel__database__TSpecialMsgClient", "Parvel::database::TSpecialMsgClient *");
 swig_type_info t_ULONG = MakeType<Ulong>("_p_ULONG", "ULONG *");
-swig_type_info t_ComponentListItem =
-    MakeType<ondrel::ComponentListItem>("_p_ondrel__ComponentListItem", "ondrel::ComponentListItem *");
-swig_type_info t_ICollectionNotify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info t_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info t_IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info t_ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info t_IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
-swig_type_info t_ISequentialItemGenerator = MakeType<ondrel::ISequentialItemGenerator>(
-    "_p_ondrel__ISequentialItemGenerator", "ondrel::ISequentialItemGenerator *");
+ForeignType<ondrel::ComponentListItem> t_ComponentListItem;
+swig_type_info t_ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
+swig_type_info t_IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info t_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info t_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+ForeignType<ondrel::IListItem> t_IListItem;
+swig_type_info t_ISequentialItemGenerator = MakeSharedType<ondrel::ISequentialItemGenerator>();
 swig_type_info t_ItemGeneratorBaseMailAccount =
     MakeType<AccountGeneratorBase>("_p_ondrel__ItemGeneratorBaseTParvel__database__MailAccount_t",
                                    "ondrel::ItemGeneratorBase< Parvel::database::MailAccount > *");
@@ -94,25 +91,23 @@ swig_type_info t_LibraryGeneratorMailAccount =
 swig_type_info t_LibraryGeneratorMailMessage =
     MakeType<MessageGenerator>("_p_ondrel__LibraryGeneratorTParvel__database__MailMessage_t",
                                "ondrel::LibraryGenerator< Parvel::database::MailMessage > *");
-swig_type_info t_Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info t_Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
+ForeignType<ondrel::Movie> t_Movie;
+ForeignType<ondrel::Node> t_Node;
 swig_type_info t_SequentialItemGeneratorBaseIThreadedMessage =
     MakeType<EntryGeneratorBase>("_p_ondrel__SequentialItemGeneratorBaseTParvel__database__IThreadedMessage_t",
                                  "ondrel::SequentialItemGeneratorBase< Parvel::database::IThreadedMessage > *");
 swig_type_info t_SequentialLibraryGeneratorIThreadedMessage =
     MakeType<EntryLibraryGenerator>("_p_ondrel__SequentialLibraryGeneratorTParvel__database__IThreadedMessage_t",
                                     "ondrel::SequentialLibraryGenerator< Parvel::database::IThreadedMessage > *");
-swig_type_info t_Vector3 = MakeType<ondrel::Vector3>("_p_ondrel__Vector3", "ondrel::Vector3 *");
-swig_type_info t_Vector3F = MakeType<ondrel::Vector3F>("_p_ondrel__Vector3F", "ondrel::Vector3F *");
-swig_type_info t_out_param_bool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+ForeignType<ondrel::Vector3> t_Vector3;
+ForeignType<ondrel::Vector3F> t_Vector3F;
+ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
 swig_type_info t_out_param_IListItem = MakeType<tarnwell::out_param<ondrel::IListItem*>>(
     "_p_out_paramTondrel__IListItem_p_t", "out_param< ondrel::IListItem * > *");
 swig_type_info t_out_param_Vector3F = MakeType<tarnwell::out_param<ondrel::Vector3F>>(
     "_p_out_paramTondrel__Vector3F_t", "out_param< ondrel::Vector3F > *");
-swig_type_info t_out_param_Vector3 =
-    MakeType<tarnwell::out_param<ondrel::Vector3>>("_p_out_paramTondrel__Vector3_t", "out_param< ondrel::Vector3 > *");
-swig_type_info t_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::out_param<ondrel::Vector3>> t_out_param_Vector3;
+ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 
 swig_cast_info c_IBinarySerializable[] = {CastFrom(t_IBinarySerializable),
                                           CastFrom<MessageID, Parvel::IBinarySerializable>(t_MessageID), CastEnd()};
@@ -124,8 +119,6 @@ swig_cast_info c_ICollectionMailAccount[] = {CastFrom(t_ICollectionMailAccount),
 swig_cast_info c_ICollectionMailMessage[] = {
     CastFrom(t_ICollectionMailMessage), CastFrom<MessageResult, MessageCollection>(t_IQueryResultMailMessage),
     CastFrom<MailQueryResult, MessageCollection>(t_MailQueryResult), CastEnd()};
-swig_cast_info c_IScopedLog[] = {CastFrom(t_IScopedLog), CastEnd()};
-swig_cast_info c_Time[] = {CastFrom(t_Time), CastEnd()};
 swig_cast_info c_IDatabaseMailAccount[] = {
     CastFrom(t_IDatabaseMailAccount), CastFrom<MailAccountDatabase, AccountDatabase>(t_MailAccountDatabase), CastEnd()};
 swig_cast_info c_IDatabaseMailMessage[] = {CastFrom(t_IDatabaseMailMessage),
@@ -149,7 +142,6 @@ swig_cast_info c_MessageThreader[] = {CastFrom(t_MessageThreader), CastEnd()};
 swig_cast_info c_MessageType[] = {CastFrom(t_MessageType), CastEnd()};
 swig_cast_info c_TSpecialMsgClient[] = {CastFrom(t_TSpecialMsgClient), CastEnd()};
 swig_cast_info c_ULONG[] = {CastFrom(t_ULONG), CastEnd()};
-swig_cast_info c_ComponentListItem[] = {CastFrom(t_ComponentListItem), CastEnd()};
 swig_cast_info c_ICollectionNotify[] = {
     CastFrom(t_ICollectionNotify),
     CastFrom<EntryCollection, ondrel::ICollectionNotify>(t_ICollectionIThreadedMessage),
@@ -187,7 +179,6 @@ swig_cast_info c_IItemGenerator[] = {
 swig_cast_info c_ILibraryGenerator[] = {
     CastFrom(t_ILibraryGenerator), CastFrom<AccountGenerator, ondrel::ILibraryGenerator>(t_LibraryGeneratorMailAccount),
     CastFrom<MessageGenerator, ondrel::ILibraryGenerator>(t_LibraryGeneratorMailMessage), CastEnd()};
-swig_cast_info c_IListItem[] = {CastFrom(t_IListItem), CastEnd()};
 swig_cast_info c_ISequentialItemGenerator[] = {
     CastFrom(t_ISequentialItemGenerator),
     CastFrom<EntryGeneratorBase, ondrel::ISequentialItemGenerator>(t_SequentialItemGeneratorBaseIThreadedMessage),
@@ -204,29 +195,22 @@ swig_cast_info c_LUASequentialGeneratorIThreadedMessage[] = {CastFrom(t_LUASeque
                                                              CastEnd()};
 swig_cast_info c_LibraryGeneratorMailAccount[] = {CastFrom(t_LibraryGeneratorMailAccount), CastEnd()};
 swig_cast_info c_LibraryGeneratorMailMessage[] = {CastFrom(t_LibraryGeneratorMailMessage), CastEnd()};
-swig_cast_info c_Movie[] = {CastFrom(t_Movie), CastEnd()};
-swig_cast_info c_Node[] = {CastFrom(t_Node), CastEnd()};
 swig_cast_info c_SequentialItemGeneratorBaseIThreadedMessage[] = {
     CastFrom(t_SequentialItemGeneratorBaseIThreadedMessage),
     CastFrom<EntryLibraryGenerator, EntryGeneratorBase>(t_SequentialLibraryGeneratorIThreadedMessage),
     CastFrom<EntryScriptGenerator, EntryGeneratorBase>(t_LUASequentialGeneratorIThreadedMessage), CastEnd()};
 swig_cast_info c_SequentialLibraryGeneratorIThreadedMessage[] = {CastFrom(t_SequentialLibraryGeneratorIThreadedMessage),
                                                                  CastEnd()};
-swig_cast_info c_Vector3[] = {CastFrom(t_Vector3), CastEnd()};
-swig_cast_info c_Vector3F[] = {CastFrom(t_Vector3F), CastEnd()};
-swig_cast_info c_out_param_bool[] = {CastFrom(t_out_param_bool), CastEnd()};
 swig_cast_info c_out_param_IListItem[] = {CastFrom(t_out_param_IListItem), CastEnd()};
 swig_cast_info c_out_param_Vector3F[] = {CastFrom(t_out_param_Vector3F), CastEnd()};
-swig_cast_info c_out_param_Vector3[] = {CastFrom(t_out_param_Vector3), CastEnd()};
-swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<Parvel::IBinarySerializable>(t_IBinarySerializable, c_IBinarySerializable),
     TypeEntry<EntryCollection>(t_ICollectionIThreadedMessage, c_ICollectionIThreadedMessage),
     TypeEntry<AccountCollection>(t_ICollectionMailAccount, c_ICollectionMailAccount),
     TypeEntry<MessageCollection>(t_ICollectionMailMessage, c_ICollectionMailMessage),
-    TypeEntry<Log::IScopedLog>(t_IScopedLog, c_IScopedLog),
-    TypeEntry<Services::Time>(t_Time, c_Time),
+    t_IScopedLog.Entry(),
+    t_Time.Entry(),
     TypeEntry<AccountDatabase>(t_IDatabaseMailAccount, c_IDatabaseMailAccount),
     TypeEntry<MessageDatabase>(t_IDatabaseMailMessage, c_IDatabaseMailMessage),
     TypeEntry<AccountResult>(t_IQueryResultMailAccount, c_IQueryResultMailAccount),
@@ -246,31 +230,31 @@ const swig_type_entry kTypes[] = {
     TypeEntry<MessageType>(t_MessageType, c_MessageType),
     TypeEntry<TSpecialMsgClient>(t_TSpecialMsgClient, c_TSpecialMsgClient),
     TypeEntry<Ulong>(t_ULONG, c_ULONG),
-    TypeEntry<ondrel::ComponentListItem>(t_ComponentListItem, c_ComponentListItem),
+    t_ComponentListItem.Entry(),
     TypeEntry<ondrel::ICollectionNotify>(t_ICollectionNotify, c_ICollectionNotify),
     TypeEntry<ondrel::IGenerator>(t_IGenerator, c_IGenerator),
     TypeEntry<ondrel::IItemGenerator>(t_IItemGenerator, c_IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(t_ILibraryGenerator, c_ILibraryGenerator),
-    TypeEntry<ondrel::IListItem>(t_IListItem, c_IListItem),
+    t_IListItem.Entry(),
     TypeEntry<ondrel::ISequentialItemGenerator>(t_ISequentialItemGenerator, c_ISequentialItemGenerator),
     TypeEntry<AccountGeneratorBase>(t_ItemGeneratorBaseMailAccount, c_ItemGeneratorBaseMailAccount),
     TypeEntry<MessageGeneratorBase>(t_ItemGeneratorBaseMailMessage, c_ItemGeneratorBaseMailMessage),
     TypeEntry<EntryScriptGenerator>(t_LUASequentialGeneratorIThreadedMessage, c_LUASequentialGeneratorIThreadedMessage),
     TypeEntry<AccountGenerator>(t_LibraryGeneratorMailAccount, c_LibraryGeneratorMailAccount),
     TypeEntry<MessageGenerator>(t_LibraryGeneratorMailMessage, c_LibraryGeneratorMailMessage),
-    TypeEntry<ondrel::Movie>(t_Movie, c_Movie),
-    TypeEntry<ondrel::Node>(t_Node, c_Node),
+    t_Movie.Entry(),
+    t_Node.Entry(),
     TypeEntry<EntryGeneratorBase>(t_SequentialItemGeneratorBaseIThreadedMessage,
                                   c_SequentialItemGeneratorBaseIThreadedMessage),
     TypeEntry<EntryLibraryGenerator>(t_SequentialLibraryGeneratorIThreadedMessage,
                                      c_SequentialLibraryGeneratorIThreadedMessage),
-    TypeEntry<ondrel::Vector3>(t_Vector3, c_Vector3),
-    TypeEntry<ondrel::Vector3F>(t_Vector3F, c_Vector3F),
-    TypeEntry<tarnwell::out_param<bool>>(t_out_param_bool, c_out_param_bool),
+    t_Vector3.Entry(),
+    t_Vector3F.Entry(),
+    t_out_param_bool.Entry(),
     TypeEntry<tarnwell::out_param<ondrel::IListItem*>>(t_out_param_IListItem, c_out_param_IListItem),
     TypeEntry<tarnwell::out_param<ondrel::Vector3F>>(t_out_param_Vector3F, c_out_param_Vector3F),
-    TypeEntry<tarnwell::out_param<ondrel::Vector3>>(t_out_param_Vector3, c_out_param_Vector3),
-    TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
+    t_out_param_Vector3.Entry(),
+    t_ILuaEvent.Entry(),
 };
 
 ModuleRecord kModule(kTypes);

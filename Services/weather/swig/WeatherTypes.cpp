@@ -11,11 +11,13 @@
 #include "Time.h"
 
 #include "Log/ScopedLog.h"
+#include "Parvel/script/SharedTypeNames.h"
 #include "Store/Store.h"
 #include "ondrel/Movie.h"
 #include "ondrel/Node.h"
 #include "ondrel/lists/ItemGeneratorBase.h"
 #include "ondrel/lists/LibraryGenerator.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -42,8 +44,7 @@ using CountryQueryResult = CitiesDatabase::CountryQueryResult;
 swig_type_info type_p_ICollectionTParvel__Services__CitiesDatabase__City_t =
     MakeType<CityCollection>("_p_ICollectionTParvel__Services__CitiesDatabase__City_t",
                              "ICollection< Parvel::Services::CitiesDatabase::City > *");
-swig_type_info type_p_Parvel__Log__IScopedLog =
-    MakeType<Log::IScopedLog>("_p_Parvel__Log__IScopedLog", "Parvel::Log::IScopedLog *");
+ForeignType<Log::IScopedLog> type_p_Parvel__Log__IScopedLog;
 swig_type_info type_p_Parvel__Services__CitiesDatabase__City =
     MakeType<City>("_p_Parvel__Services__CitiesDatabase__City", "Parvel::Services::CitiesDatabase::City *");
 swig_type_info type_p_Parvel__Services__CitiesDatabase__CountryQueryResult =
@@ -51,10 +52,8 @@ swig_type_info type_p_Parvel__Services__CitiesDatabase__CountryQueryResult =
                                  "Parvel::Services::CitiesDatabase::CountryQueryResult *");
 swig_type_info type_p_Parvel__Services__CitiesDatabase__QueryResult = MakeType<QueryResult>(
     "_p_Parvel__Services__CitiesDatabase__QueryResult", "Parvel::Services::CitiesDatabase::QueryResult *");
-swig_type_info type_p_Parvel__Services__Store =
-    MakeType<Services::Store>("_p_Parvel__Services__Store", "Parvel::Services::Store *");
-swig_type_info type_p_Parvel__Services__Time =
-    MakeType<Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
+ForeignType<Services::Store> type_p_Parvel__Services__Store;
+ForeignType<Services::Time> type_p_Parvel__Services__Time;
 swig_type_info type_p_Parvel__Services__Weather__AccuWeather =
     MakeType<AccuWeather>("_p_Parvel__Services__Weather__AccuWeather", "Parvel::Services::Weather::AccuWeather *");
 swig_type_info type_p_Parvel__Services__Weather__CompassDirection =
@@ -69,25 +68,20 @@ swig_type_info type_p_Parvel__Services__Weather__ForecastPoint = MakeType<Foreca
     "_p_Parvel__Services__Weather__ForecastPoint", "Parvel::Services::Weather::ForecastPoint *");
 swig_type_info type_p_Parvel__Services__Weather__ForecastType =
     MakeType<void>("_p_Parvel__Services__Weather__ForecastType", "Parvel::Services::Weather::ForecastType *");
-swig_type_info type_p___int64 = MakeType<std::int64_t>("_p___int64", "__int64 *");
-swig_type_info type_p_ondrel__ICollectionNotify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info type_p_ondrel__IGenerator =
-    MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_p_ondrel__IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_p_ondrel__ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
+ForeignType<std::int64_t> type_p___int64;
+swig_type_info type_p_ondrel__ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
+swig_type_info type_p_ondrel__IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_p_ondrel__IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info type_p_ondrel__ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
 swig_type_info type_p_ondrel__ItemGeneratorBaseTParvel__Services__CitiesDatabase__City_t =
     MakeType<CityGeneratorBase>("_p_ondrel__ItemGeneratorBaseTParvel__Services__CitiesDatabase__City_t",
                                 "ondrel::ItemGeneratorBase< Parvel::Services::CitiesDatabase::City > *");
 swig_type_info type_p_ondrel__LibraryGeneratorTParvel__Services__CitiesDatabase__City_t =
     MakeType<CityGenerator>("_p_ondrel__LibraryGeneratorTParvel__Services__CitiesDatabase__City_t",
                             "ondrel::LibraryGenerator< Parvel::Services::CitiesDatabase::City > *");
-swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info type_p_out_paramTbool_t =
-    MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+ForeignType<ondrel::Movie> type_p_ondrel__Movie;
+ForeignType<ondrel::Node> type_p_ondrel__Node;
+ForeignType<tarnwell::out_param<bool>> type_p_out_paramTbool_t;
 swig_type_info type_p_std__vectorTParvel__Services__Weather__ForecastPoint_t =
     MakeType<Forecast>("_p_std__vectorTParvel__Services__Weather__ForecastPoint_t",
                        "std::vector< Parvel::Services::Weather::ForecastPoint > *");
@@ -100,13 +94,10 @@ swig_type_info& type_Generator = type_p_ondrel__LibraryGeneratorTParvel__Service
 
 swig_cast_info casts_Collection[] = {CastFrom(type_Collection), CastFrom<QueryResult, CityCollection>(type_QueryResult),
                                      CastFrom<CountryQueryResult, CityCollection>(type_CountryQueryResult), CastEnd()};
-swig_cast_info casts_p_Parvel__Log__IScopedLog[] = {CastFrom(type_p_Parvel__Log__IScopedLog), CastEnd()};
 swig_cast_info casts_p_City[] = {CastFrom(type_p_Parvel__Services__CitiesDatabase__City), CastEnd()};
 swig_cast_info casts_p_CountryQueryResult[] = {CastFrom(type_CountryQueryResult), CastEnd()};
 swig_cast_info casts_p_QueryResult[] = {CastFrom(type_QueryResult),
                                         CastFrom<CountryQueryResult, QueryResult>(type_CountryQueryResult), CastEnd()};
-swig_cast_info casts_p_Parvel__Services__Store[] = {CastFrom(type_p_Parvel__Services__Store), CastEnd()};
-swig_cast_info casts_p_Parvel__Services__Time[] = {CastFrom(type_p_Parvel__Services__Time), CastEnd()};
 swig_cast_info casts_p_AccuWeather[] = {CastFrom(type_p_Parvel__Services__Weather__AccuWeather), CastEnd()};
 swig_cast_info casts_p_CompassDirection[] = {CastFrom(type_p_Parvel__Services__Weather__CompassDirection), CastEnd()};
 swig_cast_info casts_p_Condition[] = {CastFrom(type_p_Parvel__Services__Weather__Condition), CastEnd()};
@@ -114,7 +105,6 @@ swig_cast_info casts_p_CurrentConditions[] = {CastFrom(type_p_Parvel__Services__
 swig_cast_info casts_p_ForecastInfo[] = {CastFrom(type_p_Parvel__Services__Weather__ForecastInfo), CastEnd()};
 swig_cast_info casts_p_ForecastPoint[] = {CastFrom(type_p_Parvel__Services__Weather__ForecastPoint), CastEnd()};
 swig_cast_info casts_p_ForecastType[] = {CastFrom(type_p_Parvel__Services__Weather__ForecastType), CastEnd()};
-swig_cast_info casts_p___int64[] = {CastFrom(type_p___int64), CastEnd()};
 swig_cast_info casts_p_ondrel__ICollectionNotify[] = {
     CastFrom(type_p_ondrel__ICollectionNotify),
     CastFrom<CityCollection, ondrel::ICollectionNotify>(type_Collection),
@@ -135,20 +125,17 @@ swig_cast_info casts_p_ondrel__ILibraryGenerator[] = {
 swig_cast_info casts_GeneratorBase[] = {CastFrom(type_GeneratorBase),
                                         CastFrom<CityGenerator, CityGeneratorBase>(type_Generator), CastEnd()};
 swig_cast_info casts_Generator[] = {CastFrom(type_Generator), CastEnd()};
-swig_cast_info casts_p_ondrel__Movie[] = {CastFrom(type_p_ondrel__Movie), CastEnd()};
-swig_cast_info casts_p_ondrel__Node[] = {CastFrom(type_p_ondrel__Node), CastEnd()};
-swig_cast_info casts_p_out_paramTbool_t[] = {CastFrom(type_p_out_paramTbool_t), CastEnd()};
 swig_cast_info casts_p_Forecast[] = {CastFrom(type_p_std__vectorTParvel__Services__Weather__ForecastPoint_t),
                                      CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<CityCollection>(type_Collection, casts_Collection),
-    TypeEntry<Log::IScopedLog>(type_p_Parvel__Log__IScopedLog, casts_p_Parvel__Log__IScopedLog),
+    type_p_Parvel__Log__IScopedLog.Entry(),
     TypeEntry<City>(type_p_Parvel__Services__CitiesDatabase__City, casts_p_City),
     TypeEntry<CountryQueryResult>(type_CountryQueryResult, casts_p_CountryQueryResult),
     TypeEntry<QueryResult>(type_QueryResult, casts_p_QueryResult),
-    TypeEntry<Services::Store>(type_p_Parvel__Services__Store, casts_p_Parvel__Services__Store),
-    TypeEntry<Services::Time>(type_p_Parvel__Services__Time, casts_p_Parvel__Services__Time),
+    type_p_Parvel__Services__Store.Entry(),
+    type_p_Parvel__Services__Time.Entry(),
     TypeEntry<AccuWeather>(type_p_Parvel__Services__Weather__AccuWeather, casts_p_AccuWeather),
     TypeEntry<CompassDirection>(type_p_Parvel__Services__Weather__CompassDirection, casts_p_CompassDirection),
     TypeEntry<Condition>(type_p_Parvel__Services__Weather__Condition, casts_p_Condition),
@@ -156,16 +143,16 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ForecastInfo>(type_p_Parvel__Services__Weather__ForecastInfo, casts_p_ForecastInfo),
     TypeEntry<ForecastPoint>(type_p_Parvel__Services__Weather__ForecastPoint, casts_p_ForecastPoint),
     TypeEntry<ForecastType>(type_p_Parvel__Services__Weather__ForecastType, casts_p_ForecastType),
-    TypeEntry<std::int64_t>(type_p___int64, casts_p___int64),
+    type_p___int64.Entry(),
     TypeEntry<ondrel::ICollectionNotify>(type_p_ondrel__ICollectionNotify, casts_p_ondrel__ICollectionNotify),
     TypeEntry<ondrel::IGenerator>(type_p_ondrel__IGenerator, casts_p_ondrel__IGenerator),
     TypeEntry<ondrel::IItemGenerator>(type_p_ondrel__IItemGenerator, casts_p_ondrel__IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(type_p_ondrel__ILibraryGenerator, casts_p_ondrel__ILibraryGenerator),
     TypeEntry<CityGeneratorBase>(type_GeneratorBase, casts_GeneratorBase),
     TypeEntry<CityGenerator>(type_Generator, casts_Generator),
-    TypeEntry<ondrel::Movie>(type_p_ondrel__Movie, casts_p_ondrel__Movie),
-    TypeEntry<ondrel::Node>(type_p_ondrel__Node, casts_p_ondrel__Node),
-    TypeEntry<tarnwell::out_param<bool>>(type_p_out_paramTbool_t, casts_p_out_paramTbool_t),
+    type_p_ondrel__Movie.Entry(),
+    type_p_ondrel__Node.Entry(),
+    type_p_out_paramTbool_t.Entry(),
     TypeEntry<Forecast>(type_p_std__vectorTParvel__Services__Weather__ForecastPoint_t, casts_p_Forecast),
 };
 

@@ -6,7 +6,12 @@
 // every posted request is taken by exactly one ProcessOne step, which keeps a draining thread that is woken once
 // per request (one window message per RequestPosted) in step with the queue.
 //
+// A closed dispatcher refuses posts: a thread that posts late, while its owner tears the dispatcher down, has its
+// function dropped instead of queued where nobody will run it.
+//
 // The main dispatcher (the UI thread's) is registered process-wide as number 0 by the application, which owns it.
+// Threads other than the UI thread post to it with PostToMainDispatcher, which holds the registration for the
+// whole post, so the owner may unregister, close and destroy it while they still run.
 
 #include "platform/Types.h"
 #include "platform/Messages.h"
@@ -33,8 +38,8 @@ public:
     boost::signals2::signal<void()> RequestPosted;
 
     CThreadDispatcher() = default;
-    // Drops the queued requests unrun.
-    virtual ~CThreadDispatcher() = default;
+    // Closes the dispatcher.
+    virtual ~CThreadDispatcher();
     CThreadDispatcher(const CThreadDispatcher&) = delete;
     CThreadDispatcher& operator=(const CThreadDispatcher&) = delete;
 
@@ -42,8 +47,9 @@ public:
     ClientId NextClientId();
     ClientId NewClientId() { return NextClientId(); }
 
-    // Queues function under the client id, fires RequestPosted and wakes one waiter. Any thread.
-    void Post(ClientId clientId, Function function);
+    // Queues function under the client id, fires RequestPosted and wakes one waiter; true. A closed dispatcher
+    // refuses: the function is dropped unrun, with no lock held, and the answer is false. Any thread.
+    bool Post(ClientId clientId, Function function);
     // Marks every queued request of the client id inactive; they stay queued and are dropped unrun. Any thread.
     void Cancel(ClientId clientId);
 
@@ -52,6 +58,10 @@ public:
     void ProcessOne();
     // Steps until the queue is empty, including requests posted by the functions that run.
     void ProcessAll();
+    // Refuses every later Post and drops the queued requests unrun (destroyed after the queue lock is released, so
+    // their destructors may post elsewhere). A post that races the close is either refused or dropped here. Any
+    // thread; closing again does nothing.
+    void Close();
 
     // Enters the dispatcher as number 0; ignored for null or when number 0 is taken (the first one stays).
     static void RegisterMainDispatcher(CThreadDispatcher* dispatcher);
@@ -60,6 +70,10 @@ public:
     static CThreadDispatcher* FindMainDispatcher();
     // Number 0; throws std::exception when none is registered. Destructors use FindMainDispatcher instead.
     static CThreadDispatcher& GetMainDispatcher();
+    // Posts to number 0 under a fresh client id, holding the registration throughout, so that nothing is posted to
+    // a dispatcher after UnregisterMainDispatcher returned. False, the function dropped unrun on the calling thread
+    // with no lock held, when none is registered or it is closed.
+    static bool PostToMainDispatcher(Function function);
 
 protected:
     // Blocks until a request is queued or StopWaiting was called; false once stopping. The queue and the stop
@@ -84,6 +98,9 @@ private:
                                                   boost::multi_index::member<Request, ClientId, &Request::clientId>,
                                                   std::hash<ClientId>>>>;
 
+    // Queues function as Post does, taking it only when the dispatcher is open; false (function left as it was)
+    // once closed.
+    bool TryPost(ClientId clientId, Function& function);
     // Removes the oldest request and hands out its function when it is active (left empty otherwise);
     // false on an empty queue.
     bool TakeOldest(Function& function);
@@ -92,6 +109,7 @@ private:
     std::condition_variable requestQueued_;
     Queue queue_;
     bool stopWaiting_ = false;
+    bool closed_ = false;
     std::atomic<ClientId> nextClientId_{0};
 };
 

@@ -27,6 +27,15 @@ CThreadDispatcher* CThreadDispatcher::FindMainDispatcher() {
     return mainDispatcher;
 }
 
+bool CThreadDispatcher::PostToMainDispatcher(Function function) {
+    {
+        std::lock_guard<std::mutex> lock(registryLock);
+        if (mainDispatcher != nullptr && mainDispatcher->TryPost(mainDispatcher->NextClientId(), function)) return true;
+    }
+    // Refused: the function is destroyed on return, after the registration was let go.
+    return false;
+}
+
 CThreadDispatcher& CThreadDispatcher::GetMainDispatcher() {
     CThreadDispatcher* dispatcher = FindMainDispatcher();
     if (dispatcher == nullptr) throw std::exception();

@@ -6,11 +6,29 @@ CThreadDispatcher::ClientId CThreadDispatcher::NextClientId() {
     return nextClientId_.fetch_add(1, std::memory_order_relaxed);
 }
 
-void CThreadDispatcher::Post(ClientId clientId, Function function) {
+CThreadDispatcher::~CThreadDispatcher() { Close(); }
+
+bool CThreadDispatcher::TryPost(ClientId clientId, Function& function) {
     std::lock_guard<std::mutex> lock(queueLock_);
+    if (closed_) return false;
     queue_.push_back(Request{clientId, true, std::move(function)});
     RequestPosted();
     requestQueued_.notify_one();
+    return true;
+}
+
+bool CThreadDispatcher::Post(ClientId clientId, Function function) {
+    // A refused function stays in the parameter and is destroyed on return, after the lock was released.
+    return TryPost(clientId, function);
+}
+
+void CThreadDispatcher::Close() {
+    Queue dropped;
+    {
+        std::lock_guard<std::mutex> lock(queueLock_);
+        closed_ = true;
+        dropped.swap(queue_);
+    }
 }
 
 void CThreadDispatcher::Cancel(ClientId clientId) {

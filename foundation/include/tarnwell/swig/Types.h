@@ -10,6 +10,10 @@
 //   const swig_type_entry types[] = {TypeEntry<Shape>(Shape_type, Shape_casts),
 //                                    TypeEntry<Circle>(Circle_type, Circle_casts)};
 //   ModuleRecord module(types);
+//
+// A type that another module gives its class is declared under that module's names (SharedTypeNames), so that
+// the state's modules share its record: MakeSharedType for one that this module's types derive from (its cast
+// list names them), ForeignType for one that none derives from.
 
 #include "tarnwell/swig/Runtime.h"
 #include "tarnwell/swig/ScriptVisible.h"
@@ -67,6 +71,24 @@ constexpr swig_type_info MakeType(const char* mangled, const char* readable) {
     return {mangled, readable, nullptr, nullptr, nullptr, 0, detail::DeleterOf<T>(), detail::VisibleOf<T>()};
 }
 
+// The names of a type whose class one module gives and other modules declare again.
+struct TypeNames {
+    const char* mangled;
+    const char* readable;
+};
+
+// The names under which the module that gives T its class declares it. That module's header specialises this
+// for each such type; every module that declares T takes them from there.
+template <class T>
+inline constexpr TypeNames SharedTypeNames{nullptr, nullptr};
+
+// The record of T under its shared names.
+template <class T>
+constexpr swig_type_info MakeSharedType() {
+    static_assert(SharedTypeNames<T>.mangled != nullptr, "the owning module's names of T are not included");
+    return MakeType<T>(SharedTypeNames<T>.mangled, SharedTypeNames<T>.readable);
+}
+
 // The cast entry by which a type accepts its own pointers (or those of an identical type).
 constexpr swig_cast_info CastFrom(swig_type_info& type) { return {&type, nullptr, nullptr, nullptr}; }
 
@@ -84,6 +106,24 @@ template <class T>
 constexpr swig_type_entry TypeEntry(swig_type_info& type, swig_cast_info* casts) {
     return {&type, casts, &TypeSlot<T>};
 }
+
+// A module's declaration of a type that another module gives its class and that none of this module's types
+// derive from: the record under the shared names, with a cast list of the type alone.
+template <class T>
+class ForeignType {
+public:
+    constexpr ForeignType() = default;
+    ForeignType(const ForeignType&) = delete;
+    ForeignType& operator=(const ForeignType&) = delete;
+
+    // The record, for the cast lists of the types that T derives from.
+    constexpr swig_type_info& Type() { return type_; }
+    constexpr swig_type_entry Entry() { return TypeEntry<T>(type_, casts_); }
+
+private:
+    swig_type_info type_ = MakeSharedType<T>();
+    swig_cast_info casts_[2] = {CastFrom(type_), CastEnd()};
+};
 
 // The module record over a table of type entries (which must outlive it; static data).
 template <std::size_t N>
