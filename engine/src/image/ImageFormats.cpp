@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <string>
 
@@ -109,9 +110,15 @@ FREE_IMAGE_FORMAT FormatFromExtension(std::u16string_view path) {
     if (dot == std::u16string_view::npos) {
         return FIF_UNKNOWN;
     }
-    // FreeImage matches the extension lists without regard to case.
+    // FreeImage matches the extension lists without regard to case. It walks each list with strtok, whose state
+    // is shared by the whole process, so loader threads asking at once would read each other's lists.
     const std::string name = "x" + platform::Utf16ToUtf8(path.substr(dot));
-    const FREE_IMAGE_FORMAT format = FreeImage_GetFIFFromFilename(name.c_str());
+    static std::mutex extensionLookup;
+    FREE_IMAGE_FORMAT format;
+    {
+        const std::lock_guard<std::mutex> lock(extensionLookup);
+        format = FreeImage_GetFIFFromFilename(name.c_str());
+    }
     return IsEngineFormat(format) ? format : FIF_UNKNOWN;
 }
 
