@@ -9,7 +9,9 @@
 #include "ContactsModule.h"
 #include "ContactsService.h"
 #include "ForecastCache.h"
+#include "IconLoader.h"
 #include "IoScriptModule.h"
+#include "LauncherScriptModule.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
 #include "MessagingScriptModule.h"
@@ -88,6 +90,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
+    Parvel::RegisterServiceScriptModule("launcher_svc", luaopen_launcher_svc);
     Parvel::RegisterServiceScriptModule("messaging_svc", luaopen_messaging_svc);
     Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
     Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
@@ -116,6 +119,8 @@ int main(int argc, char** argv) {
         Parvel::services::contacts::WarmUpContacts();
         OpenCitiesDatabase();
     };
+    // The launcher's icon loader starts with the first frame, so its preload runs while the home screen comes up.
+    hooks.firstFrameRendered = [] { Orvo::Services::Launcher::IconLoader::Instance(); };
     hooks.releaseServices = [] {
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
