@@ -199,7 +199,9 @@ TEST_F(IconLoaderManual, TheCacheKeepsTheMostRecentlyUsedIconsAsAReferenceModelD
             loader.RequestIcon(nullptr, BString(path.c_str()));
             if (!touch(path)) queued.push_back(path);
         }
-        if (!queued.empty()) ASSERT_TRUE(threads_.RunNext());
+        if (!queued.empty()) {
+            ASSERT_TRUE(threads_.RunNext());
+        }
         for (const std::u16string& path : queued) {
             if (!touch(path) && path.rfind(u"\\none", 0) != 0) model[path] = ++uses;
             if (model.size() > 80) {
