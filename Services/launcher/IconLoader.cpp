@@ -1,97 +1,237 @@
 #include "IconLoader.h"
 
-#include "platform/Display.h"
-#include "platform/Gdi.h"
+#include "AsyncIconLoader.h"
+#include "icons/IconCache.h"
+#include "icons/IconCanvas.h"
+#include "managers/Managers.h"
 
-#include <cstdint>
-#include <cstring>
-#include <vector>
+#include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+#include "platform/Gdi.h"
+#include "platform/ShellFiles.h"
+#include "platform/Threads.h"
+#include "tarnwell/ThreadDispatcher.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace Orvo::Services::Launcher {
 namespace {
 
-using platform::DWORD;
+using TaskHandle = boost::intrusive_ptr<AsyncIconLoader>;
 
-// A width x height bitmap: one plane, 32 bits, BI_BITFIELDS with the masks 0xFF0000, 0xFF00 and 0xFF, bottom-up
-// rows, the image size of whole 32-bit rows.
-platform::BITMAPINFO DescribeIconBitmap(int width, int height) {
-    platform::BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(platform::BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = platform::BI_BITFIELDS;
-    info.bmiHeader.biSizeImage =
-        static_cast<DWORD>((static_cast<std::uint64_t>(width) * 32 + 31) / 32 * 4 * static_cast<std::uint64_t>(height));
-    info.bmiColors[0] = 0xFF0000;
-    info.bmiColors[1] = 0xFF00;
-    info.bmiColors[2] = 0xFF;
-    return info;
+// The loader's time to wait for its icon thread at destruction.
+constexpr std::chrono::milliseconds kStopWait{5000};
+
+struct IconRequest {
+    TaskHandle task;  // may be null: the request only fills the cache
+    std::u16string path;
+};
+
+template <class... Args>
+void Trace(const char16_t* format, const Args&... args) {
+    Bstrlib::BString line;
+    line.format(format, args...);
+    platform::OutputDebugString(Bstrlib::View(line));
 }
 
-// The drawing objects of one conversion, released in the platform's order whatever the outcome.
-class DrawingSurface {
-public:
-    DrawingSurface() : screen_(platform::GetDC(nullptr)), memory_(platform::CreateCompatibleDC(screen_)) {
-        if (memory_ != nullptr) platform::SetBkMode(memory_, platform::TRANSPARENT);
-    }
-    ~DrawingSurface() {
-        if (previous_ != nullptr) platform::SelectObject(memory_, previous_);
-        for (const platform::HBITMAP bitmap : bitmaps_) platform::DeleteObject(bitmap);
-        if (memory_ != nullptr) platform::DeleteDC(memory_);
-        platform::ReleaseDC(nullptr, screen_);
-    }
-    DrawingSurface(const DrawingSurface&) = delete;
-    DrawingSurface& operator=(const DrawingSurface&) = delete;
+// Hands the task and the pixels to the UI thread; the posted call holds the task's reference. Nothing is
+// posted once the main dispatcher has gone (shutdown).
+void PostIconReady(TaskHandle task, SharedIconPixels pixels) {
+    CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher();
+    if (dispatcher == nullptr) return;
+    dispatcher->Post(dispatcher->NextClientId(), [task = std::move(task), pixels = std::move(pixels)] {
+        IconLoader::OnIconReady(*task, pixels);
+    });
+}
 
-    bool IsReady() const { return memory_ != nullptr; }
-
-    // Makes a bitmap of the description, selects it, clears it and draws the icon into it with the flags;
-    // null when the bitmap cannot be made. The bitmap lives as long as the surface.
-    std::uint32_t* Draw(const platform::BITMAPINFO& info, platform::HICON icon, platform::UINT flags) {
-        void* bits = nullptr;
-        const platform::HBITMAP bitmap =
-            platform::CreateDIBSection(memory_, &info, platform::DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (bitmap == nullptr) return nullptr;
-        bitmaps_.push_back(bitmap);
-        const platform::HGDIOBJ previous = platform::SelectObject(memory_, bitmap);
-        if (previous_ == nullptr) previous_ = previous;
-        const int width = info.bmiHeader.biWidth;
-        const int height = info.bmiHeader.biHeight;
-        std::memset(bits, 0, static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        platform::DrawIconEx(memory_, 0, 0, icon, width, height, 0, nullptr, flags);
-        return static_cast<std::uint32_t*>(bits);
-    }
-
-private:
-    platform::HDC screen_;
-    platform::HDC memory_;
-    platform::HGDIOBJ previous_ = nullptr;
-    std::vector<platform::HBITMAP> bitmaps_;
-};
+// The shell's large icon of the path drawn on the canvas; null when the shell has none or drawing fails.
+SharedIconPixels LoadShellIcon(IconCanvas& canvas, const std::u16string& path) {
+    platform::SHFILEINFO info{};
+    if (platform::SHGetFileInfo(path.c_str(), 0, &info, sizeof info, platform::SHGFI_ICON) == 0) return nullptr;
+    SharedIconPixels pixels = canvas.Render(info.hIcon, platform::GetSystemMetrics(platform::SM_CXICON),
+                                            platform::GetSystemMetrics(platform::SM_CYICON));
+    platform::DestroyIcon(info.hIcon);
+    return pixels;
+}
 
 }  // namespace
 
-boost::intrusive_ptr<ondrel::Image> IconLoader::CreateImageFromIcon(platform::HICON icon, int width, int height) {
-    DrawingSurface surface;
-    if (!surface.IsReady() || width <= 0 || height <= 0) return nullptr;
-    const platform::BITMAPINFO info = DescribeIconBitmap(width, height);
-    const std::uint32_t* mask = surface.Draw(info, icon, platform::DI_MASK);
-    if (mask == nullptr) return nullptr;
-    std::uint32_t* colour = surface.Draw(info, icon, platform::DI_NORMAL);
-    if (colour == nullptr) return nullptr;
+struct IconLoader::State {
+    explicit State(const Settings& given) : settings(given) {}
 
-    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    for (std::size_t index = 0; index < count; ++index) {
-        const bool transparent = (mask[index] & 0x00FFFFFF) != 0;
-        colour[index] = (colour[index] & 0x00FFFFFF) | (transparent ? 0u : 0xFF000000u);
+    const Settings settings;
+
+    std::mutex queueLock;
+    std::condition_variable workQueued;  // a request was queued or the stop was asked for
+    std::deque<IconRequest> queue;       // guarded by queueLock
+    std::unique_ptr<platform::Thread> thread;  // guarded by queueLock; null when no thread runs
+    bool stop = false;                         // guarded by queueLock
+
+    // Set until the loader's first icon thread has started; only that one waits before its first request.
+    std::atomic<bool> firstThread{true};
+
+    // The cache's structure is changed only by the icon thread; the UI thread touches entries.
+    mutable std::mutex cacheLock;
+    IconCache cache;  // guarded by cacheLock
+
+    // Waits until a request is queued, the stop is asked for or the idle time has passed on the clock in force.
+    // True with a request at the front of the queue.
+    bool WaitForRequest(std::unique_lock<std::mutex>& lock) {
+        // The clock is looked up on every turn (a wait may outlast the clock that was in force when it began);
+        // a new clock starts the wait over in its own ticks.
+        const platform::Clock* started = &platform::CurrentClock();
+        std::int64_t deadline = started->Counter() + platform::MillisecondsToTicks(settings.idleTimeout);
+        while (!stop && queue.empty()) {
+            const platform::Clock& clock = platform::CurrentClock();
+            if (&clock != started) {
+                started = &clock;
+                deadline = clock.Counter() + platform::MillisecondsToTicks(settings.idleTimeout);
+            }
+            const std::int64_t remaining = deadline - clock.Counter();
+            if (remaining <= 0) return false;
+            // A manual clock moves without telling anyone here: look at it again every few milliseconds.
+            const auto slice = clock.IsManual() ? std::chrono::duration<double>(0.005)
+                                                : std::chrono::duration<double>(static_cast<double>(remaining) /
+                                                                                static_cast<double>(clock.Frequency()));
+            workQueued.wait_for(lock, slice);
+        }
+        return !stop;
     }
-    // The engine's bitmap-file reader takes the fourth byte of a 32-bit bit-field file for padding (the masks
-    // name no alpha), which would lose the transparency: the same bottom-up pixels go in as raw pixels instead.
-    boost::intrusive_ptr<ondrel::Image> image(new ondrel::Image);
-    if (!image->LoadMemory(reinterpret_cast<const unsigned char*>(colour), width, height, 32)) return nullptr;
-    return image;
+
+    // One request on the icon thread: the cached icon, or the shell's one converted and cached; the task (if
+    // any) hears of it either way; then the cache is trimmed to its limit.
+    void Handle(IconCanvas& canvas, IconRequest& request) {
+        SharedIconPixels pixels;
+        {
+            std::lock_guard<std::mutex> lock(cacheLock);
+            pixels = cache.Touch(request.path);
+        }
+        if (pixels == nullptr) {
+            pixels = LoadShellIcon(canvas, request.path);
+            if (pixels != nullptr) {
+                std::lock_guard<std::mutex> lock(cacheLock);
+                cache.Insert(request.path, pixels);
+            }
+        }
+        if (request.task != nullptr) PostIconReady(std::move(request.task), std::move(pixels));
+        std::lock_guard<std::mutex> lock(cacheLock);
+        cache.Trim(settings.cacheLimit);
+    }
+};
+
+IconLoader& IconLoader::Instance() {
+    // Destroyed by the exit-time destructors, which stop its thread.
+    static IconLoader loader;
+    return loader;
+}
+
+IconLoader::IconLoader(Settings settings) : state_(std::make_shared<State>(settings)) {
+    StartThread();
+    const auto items = ProgramFolderManager_Instance().GetLaunchItems();
+    const std::uint32_t count = items->GetCount();
+    Trace(u"Preload Icons. count = %d\n", static_cast<int>(count));
+    for (std::uint32_t index = 0; index < count; ++index) {
+        const ProgramFolderItem* item = items->GetItem(index);
+        Trace(u"Icon : %s\n", item->GetName());
+        RequestIcon(nullptr, item->GetPath());
+    }
+}
+
+IconLoader::~IconLoader() {
+    std::unique_ptr<platform::Thread> thread;
+    std::deque<IconRequest> dropped;
+    {
+        std::lock_guard<std::mutex> lock(state_->queueLock);
+        state_->stop = true;
+        thread = std::move(state_->thread);
+        dropped.swap(state_->queue);
+    }
+    state_->workQueued.notify_all();
+    if (thread != nullptr && !thread->JoinFor(kStopWait)) thread->Detach();
+    // `dropped` releases the queued requests' tasks here, on this thread, without completions.
+}
+
+bool IconLoader::RequestIcon(AsyncIconLoader* task, const Bstrlib::BString& path) {
+    std::u16string key(Bstrlib::View(path));
+    SharedIconPixels cached;
+    {
+        std::lock_guard<std::mutex> lock(state_->cacheLock);
+        cached = state_->cache.Touch(key);
+    }
+    if (cached != nullptr) {
+        if (task != nullptr) PostIconReady(TaskHandle(task), std::move(cached));
+        return true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(state_->queueLock);
+        state_->queue.push_back(IconRequest{TaskHandle(task), std::move(key)});
+    }
+    state_->workQueued.notify_one();
+    StartThread();
+    return true;
+}
+
+bool IconLoader::StartThread() {
+    std::lock_guard<std::mutex> lock(state_->queueLock);
+    if (state_->thread != nullptr) return true;
+    state_->stop = false;
+    std::unique_ptr<platform::Thread> thread =
+        platform::CurrentThreadLauncher().CreateSuspended([state = state_] { ThreadProc(state); });
+    // The thread looks at its handle only under the queue lock, so it sees the one stored here.
+    if (thread == nullptr || !thread->Resume()) return false;
+    state_->thread = std::move(thread);
+    return true;
+}
+
+void IconLoader::ThreadProc(std::shared_ptr<State> state) {
+    if (state->firstThread.exchange(false)) platform::Sleep(state->settings.firstThreadDelay);
+    IconCanvas canvas;
+    std::unique_ptr<platform::Thread> self;
+    for (;;) {
+        IconRequest request;
+        {
+            std::unique_lock<std::mutex> lock(state->queueLock);
+            if (!state->WaitForRequest(lock)) {
+                // Stopped: the destructor holds the handle. Idle: the queue is empty now, and a request queued
+                // after this point finds no thread and starts one.
+                if (state->stop) return;
+                self = std::move(state->thread);
+                break;
+            }
+            request = std::move(state->queue.front());
+            state->queue.pop_front();
+        }
+        state->Handle(canvas, request);
+        platform::Sleep(state->settings.requestPause);
+    }
+    platform::OutputDebugString(u"IconThread: Stop thread automatically\n");
+    if (self != nullptr) self->Detach();
+}
+
+void IconLoader::OnIconReady(AsyncIconLoader& task, const SharedIconPixels& pixels) {
+    if (pixels != nullptr) {
+        boost::intrusive_ptr<ondrel::Image> image(new ondrel::Image);
+        if (image->LoadMemory(reinterpret_cast<const unsigned char*>(pixels->pixels.data()), pixels->width,
+                              pixels->height, 32)) {
+            task.SetImage(std::move(image));
+        }
+    }
+    const bool success = task.GetImage() != nullptr;
+    task.OnComplete.Invoke(Parvel::IO::TaskReference(&task), success);
+}
+
+bool IconLoader::IsThreadRunning() const {
+    std::lock_guard<std::mutex> lock(state_->queueLock);
+    return state_->thread != nullptr;
+}
+
+std::vector<std::u16string> IconLoader::CachedPaths() const {
+    std::lock_guard<std::mutex> lock(state_->cacheLock);
+    return state_->cache.Paths();
 }
 
 }  // namespace Orvo::Services::Launcher

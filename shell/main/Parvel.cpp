@@ -10,7 +10,9 @@
 #include "ContactsService.h"
 #include "FavoritesScriptModule.h"
 #include "ForecastCache.h"
+#include "IconLoader.h"
 #include "IoScriptModule.h"
+#include "LauncherScriptModule.h"
 #include "LunetScriptModule.h"
 #include "MachineStatusWatcher.h"
 #include "MelvaneScriptModule.h"
@@ -93,6 +95,7 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("tolvane_svc", luaopen_tolvane_svc);
     Parvel::RegisterServiceScriptModule("RSSReader_svc", luaopen_RSSReader_svc);
     Parvel::RegisterServiceScriptModule("camera_album_svc", luaopen_camera_album_svc);
+    Parvel::RegisterServiceScriptModule("launcher_svc", luaopen_launcher_svc);
     Parvel::RegisterServiceScriptModule("messaging_svc", luaopen_messaging_svc);
     Parvel::RegisterServiceScriptModule("brenn_custmail_svc", luaopen_brenn_custmail_svc);
     Parvel::RegisterServiceScriptModule("Quintel_manager_svc", luaopen_Quintel_manager_svc);
@@ -130,6 +133,8 @@ int main(int argc, char** argv) {
         Parvel::services::contacts::WarmUpContacts();
         OpenCitiesDatabase();
     };
+    // The launcher's icon loader starts with the first frame, so its preload runs while the home screen comes up.
+    hooks.firstFrameRendered = [] { Orvo::Services::Launcher::IconLoader::Instance(); };
     hooks.releaseServices = [] {
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();

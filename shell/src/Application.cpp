@@ -5,8 +5,7 @@
 #include "Parvel/PageGroup.h"
 #include "Parvel/Services/Shell.h"
 #include "Parvel/ShellScriptModule.h"
-
-#include "UserLanguage.h"
+#include "Parvel/UserLocale.h"
 
 #include "Log/FileLogSink.h"
 #include "Log/Logger.h"
@@ -46,7 +45,6 @@ std::unique_ptr<Application>& OwnedApplication() {
     return owned;
 }
 
-constexpr const char16_t* kSettingsKey = u"Software\\Orvo\\Parvel";
 constexpr int kDisplayEscapeOn = 100025;
 constexpr int kDisplayEscapeOff = 100026;
 constexpr std::int32_t kViewportWidth = 480;
@@ -56,15 +54,8 @@ void EndProcessAfterFailedIntegrityCheck() { std::_Exit(kIntegrityFailureExitCod
 
 void IgnoreRadioResult(platform::DWORD, platform::HRESULT, const void*, platform::DWORD, std::uintptr_t) {}
 
-// The language the movies are shown in: the DWORD "LocaleOverride" when set, else the user's.
-const char16_t* CurrentLocaleCode() {
-    platform::DWORD lcid = 0;
-    if (platform::RegistryGetDWORD(platform::HKEY_LOCAL_MACHINE, kSettingsKey, u"LocaleOverride", &lcid) !=
-        platform::S_OK) {
-        lcid = static_cast<platform::DWORD>(GetUserDefaultUILanguage());
-    }
-    return ondrel::LocaleID::GetLocaleIDByLCID(static_cast<std::int32_t>(lcid)).code;
-}
+// The language the movies are shown in.
+const char16_t* CurrentLocaleCode() { return ondrel::LocaleID::GetLocaleIDByLCID(UserLocaleID()).code; }
 
 ApplicationHooks& InstanceHooks() {
     static ApplicationHooks hooks;

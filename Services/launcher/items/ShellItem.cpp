@@ -5,6 +5,8 @@
 
 namespace Orvo::Services::Launcher {
 
+std::int32_t ProgramItem::ActiveIndex = -1;
+
 bool ShellItem::Launch() const { return ShellLaunch(path_); }
 
 bool ShellItem::LoadIcon() {

@@ -26,6 +26,10 @@ private:
 // A program slot, or any program a script names.
 class ProgramItem : public ShellItem {
 public:
+    // The program entry the launcher page marks, for the whole program; -1 until a script sets one. Only
+    // scripts read and write it.
+    static std::int32_t ActiveIndex;
+
     using ShellItem::SetIconPath;
     using ShellItem::SetPath;
 };

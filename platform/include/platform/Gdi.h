@@ -67,7 +67,7 @@ HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits
 // Draws the icon at (x, y) scaled to cx by cy (0: the icon's own size; nearest pixel) into the bitmap selected
 // into the memory context, clipped to it. False for an unknown icon or context, or no DIB section selected.
 BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT step, HBRUSH brush, UINT flags);
-// SM_CXICON and SM_CYICON: 32; 0 for the rest.
+// SM_CXICON and SM_CYICON: the standard icon size (32 unless a test set another); 0 for the rest.
 int GetSystemMetrics(int index);
 // False for an unknown icon.
 BOOL DestroyIcon(HICON icon);
@@ -91,6 +91,8 @@ void FailDrawIconEx(int nth = 1);
 std::size_t LiveObjectCount();
 // Forgets the failures still queued.
 void Reset();
+// The standard icon size GetSystemMetrics reports from now on (a device of another screen density).
+void SetIconSize(int pixels);
 
 }  // namespace gdi_simulation
 

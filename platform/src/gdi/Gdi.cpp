@@ -4,6 +4,7 @@
 #include "platform/Errors.h"
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,7 +17,8 @@ constexpr int kCreateDC = 1;
 constexpr int kCreateDIB = 2;
 constexpr int kDrawIcon = 3;
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
-constexpr int kIconSize = 32;
+// The standard icon size, SM_CXICON and SM_CYICON; the device's is 32.
+std::atomic<int> g_iconSize{32};
 
 struct Dib {
     int width;
@@ -186,7 +188,7 @@ BOOL DrawIconEx(HDC dc, int x, int y, HICON icon, int cx, int cy, UINT, HBRUSH, 
     return 1;
 }
 
-int GetSystemMetrics(int index) { return index == SM_CXICON || index == SM_CYICON ? kIconSize : 0; }
+int GetSystemMetrics(int index) { return index == SM_CXICON || index == SM_CYICON ? g_iconSize.load() : 0; }
 
 BOOL DestroyIcon(HICON icon) {
     GdiState& state = State();
@@ -222,6 +224,8 @@ std::size_t LiveObjectCount() {
 }
 
 void Reset() { State().failures.Clear(); }
+
+void SetIconSize(int pixels) { g_iconSize.store(pixels); }
 
 }  // namespace gdi_simulation
 

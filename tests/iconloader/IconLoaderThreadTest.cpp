@@ -1,0 +1,85 @@
+// The icon loader on real threads: requests that race the thread's idle end are all served, and an idle thread
+// ends after its time-out on the process's clock.
+
+#include "IconLoaderFixture.h"
+
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Bstrlib::BString;
+using Orvo::Services::Launcher::IconLoader;
+
+class IconLoaderThreads : public IconLoaderFixture {
+protected:
+    // Pumps the UI thread until the condition holds; false after 20 s of real time.
+    template <class Condition>
+    bool PumpUntil(Condition condition) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            Pump();
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        return true;
+    }
+};
+
+TEST_F(IconLoaderThreads, RequestsRacingTheIdleEndAreAllServed) {
+    // Every thread ends the moment it finds the queue empty, so requests keep meeting threads on their way out.
+    IconLoader loader(Immediate());
+    std::vector<Task> tasks;
+    for (int round = 0; round < 300; ++round) {
+        tasks.push_back(NewTask());
+        const std::u16string path =
+            (round % 7 == 6 ? u"\\none\\" : u"\\Windows\\") + platform::Utf8ToUtf16(std::to_string(round % 97));
+        loader.RequestIcon(tasks.back().get(), BString(path.c_str()));
+        if (round % 3 == 0) std::this_thread::yield();
+        if (round % 5 == 0) Pump();
+    }
+    ASSERT_TRUE(PumpUntil([&] { return recorder_.completions.size() == tasks.size(); }))
+        << recorder_.completions.size() << " of " << tasks.size() << " completed";
+    for (std::size_t index = 0; index < tasks.size(); ++index) {
+        const bool hasIcon = index % 7 != 6;
+        EXPECT_EQ(tasks[index]->GetImage() != nullptr, hasIcon) << index;
+    }
+}
+
+TEST_F(IconLoaderThreads, AnIdleThreadEndsAfterItsTimeOutOnTheProcessClock) {
+    IconLoader loader;  // the standard delays, on the fake clock
+    const Task task = NewTask();
+    loader.RequestIcon(task.get(), BString(u"\\Windows\\a.exe"));
+    ASSERT_TRUE(PumpUntil([&] { return recorder_.completions.size() == 1; }));
+    EXPECT_TRUE(recorder_.completions[0].second);
+    EXPECT_TRUE(loader.IsThreadRunning());
+
+    // The thread's wait starts after its pause: time moves on until it has passed.
+    ASSERT_TRUE(PumpUntil([&] {
+        clock_->AdvanceMilliseconds(500);
+        return !loader.IsThreadRunning();
+    }));
+    EXPECT_TRUE(PumpUntil([&] { return Output().find("IconThread: Stop thread automatically\n") != std::string::npos; }));
+
+    const std::int64_t slept = clock_->sleptMilliseconds();
+    loader.RequestIcon(task.get(), BString(u"\\Windows\\b.exe"));
+    // The pause after the request follows its completion's post.
+    ASSERT_TRUE(PumpUntil([&] { return recorder_.completions.size() == 2 && clock_->sleptMilliseconds() > slept; }));
+    EXPECT_EQ(clock_->sleptMilliseconds() - slept, 10) << "the second thread starts without the 4 s";
+}
+
+TEST_F(IconLoaderThreads, DestructionStopsAWaitingThread) {
+    auto loader = std::make_unique<IconLoader>();
+    const Task task = NewTask();
+    loader->RequestIcon(task.get(), BString(u"\\Windows\\a.exe"));
+    ASSERT_TRUE(PumpUntil([&] { return recorder_.completions.size() == 1; }));
+    loader.reset();
+    EXPECT_EQ(Output().find("Stop thread automatically"), std::string::npos) << "a stopped thread says nothing";
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// A fresh script state with the standard libraries, the engine's module and "launcher_svc" required, on the
+// test's thread as the UI thread, over a fresh device root and registry, with a fake clock and a shell that
+// has an icon for every path but "\none..." ones.
+
+#include "LauncherScriptModule.h"
+
+#include "kit/DebugOutputCapture.h"
+#include "kit/FakeClock.h"
+#include "kit/LuaEval.h"
+#include "kit/TempDeviceRoot.h"
+#include "kit/TempRegistry.h"
+#include "kit/UiThread.h"
+#include "ondrel/ScriptModule.h"
+#include "platform/Gdi.h"
+#include "platform/ShellFiles.h"
+#include "tarnwell/lua/LuaState.h"
+
+#include <lua.hpp>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace launcherscript {
+
+class LauncherScriptFixture : public TempDeviceRoot {
+protected:
+    void SetUp() override {
+        TempDeviceRoot::SetUp();
+        Clock();
+        registry_.emplace();
+        ui_.emplace();
+        platform::shell_simulation::SetIconProvider([](std::u16string_view path) -> platform::HICON {
+            if (path.substr(0, 5) == u"\\none") return nullptr;
+            return platform::icon_simulation::CreateIcon(1, 1, {0x00FF00}, {false});
+        });
+        state_.reset(tarnwell::NewLuaState());
+        luaL_openlibs(L());
+        luaopen_ondrel(L());
+        lua_getglobal(L(), "package");
+        lua_getfield(L(), -1, "preload");
+        lua_pushcfunction(L(), luaopen_launcher_svc);
+        lua_setfield(L(), -2, "launcher_svc");
+        lua_pop(L(), 2);
+        ASSERT_EQ(Run("require 'launcher_svc'"), "");
+    }
+    void TearDown() override {
+        Collect();
+        state_.reset();
+        ui_->Pump();
+        platform::shell_simulation::SetIconProvider({});
+        ui_.reset();
+        registry_.reset();
+        TempDeviceRoot::TearDown();
+    }
+
+    lua_State* L() const { return state_.get(); }
+    // Runs a chunk; "" on success, else the error value as text.
+    std::string Run(const std::string& script) { return testkit::RunError(L(), script); }
+    // The value of an expression as text (tostring), or "error: <message>".
+    std::string Eval(const std::string& expression) { return testkit::Eval(L(), "return tostring(" + expression + ")"); }
+    void Collect() {
+        lua_gc(L(), LUA_GCCOLLECT, 0);
+        lua_gc(L(), LUA_GCCOLLECT, 0);
+    }
+    // Pumps the UI thread until the expression is true; false after 20 s of real time.
+    bool PumpUntil(const std::string& expression) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (Eval(expression) != "true") {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            ui_->Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
+    // One fake clock for the whole program, never uninstalled: the process's icon loader and its thread outlive
+    // every test.
+    static testkit::FakeClock& Clock() {
+        static testkit::FakeClock* const clock = new testkit::FakeClock;
+        return *clock;
+    }
+    testkit::DebugOutputCapture output_;
+    std::optional<testkit::TempRegistry> registry_;
+    std::optional<uithread::UiThread> ui_;
+    tarnwell::LuaStatePtr state_;
+};
+
+}  // namespace launcherscript
