@@ -17,13 +17,13 @@ void LayoutPaths::BeginRequest() {
     ++request_;
 }
 
-const LayoutPaths::Resolved& LayoutPaths::Get(const Bstrlib::BString& name) {
+LayoutPaths::Resolved& LayoutPaths::Get(const Bstrlib::BString& name) {
     auto entry = entries_.find(name);
     if (entry == entries_.end()) {
         tarnwell::URL address = ResolveLayoutPath(name);
         const Bstrlib::BString path = address.ToString();
         Bstrlib::BString libraryName = ondrel::LibraryManager::ConvertPathToLibraryName(tarnwell::URL(path));
-        entry = entries_.emplace(name, Entry{Resolved{std::move(address), path, std::move(libraryName)}, 0}).first;
+        entry = entries_.emplace(name, Entry{Resolved{std::move(address), path, std::move(libraryName), {}, {}}, 0}).first;
     }
     entry->second.request = request_;
     return entry->second.resolved;

@@ -19,6 +19,10 @@ public:
         tarnwell::URL address;         // the name made absolute (ResolveLayoutPath)
         Bstrlib::BString path;         // its device path
         Bstrlib::BString libraryName;  // the name a library manager files the package at path under
+        // The path of the movie last found registered under libraryName, and that movie's own library name
+        // (Library::GetName, a function of the movie's path).
+        Bstrlib::BString registeredPath;
+        Bstrlib::BString registeredName;
     };
 
     // Starts a request. Everything is resolved again when the program's address changed since the last one;
@@ -26,7 +30,7 @@ public:
     void BeginRequest();
     // The name resolved against the folder of the shell's "parvel.xml"; valid until the next BeginRequest.
     // Throws as ResolveLayoutPath does for a name that is not relative.
-    const Resolved& Get(const Bstrlib::BString& name);
+    Resolved& Get(const Bstrlib::BString& name);
 
 private:
     struct Entry {

@@ -14,18 +14,20 @@
 namespace Orvo::Services::Launcher {
 namespace {
 
-// The layout's pages, or false when the file does not open or its navigation cannot be read.
+// The layout's pages, or false when the file does not open or its navigation cannot be read. Whether the
+// file opens at all is asked only when it did not load, for the line that says so.
 bool CheckFileExist(const LayoutPaths::Resolved& file, std::vector<PageRecord>& pages) {
-    const Bstrlib::BString& path = file.path;
-    if (!platform::File::Open(Bstrlib::View(path), platform::FileAccess::Read,
-                              platform::FileDisposition::OpenExisting)) {
-        Bstrlib::BString line;
-        line.format(u"CheckFileExist(ParvelDeserializer): can not find %s", path);
-        platform::OutputDebugString(Bstrlib::View(line));
+    const tarnwell::XmlNode root = tarnwell::XmlDocument::Load(file.address);
+    if (!root.IsValid()) {
+        if (!platform::File::Open(Bstrlib::View(file.path), platform::FileAccess::Read,
+                                  platform::FileDisposition::OpenExisting)) {
+            Bstrlib::BString line;
+            line.format(u"CheckFileExist(ParvelDeserializer): can not find %s", file.path);
+            platform::OutputDebugString(Bstrlib::View(line));
+        }
         return false;
     }
-    const tarnwell::XmlNode root = tarnwell::XmlDocument::Load(file.address);
-    return root.IsValid() && ParvelXMLParser::ReadNavigation(root, pages);
+    return ParvelXMLParser::ReadNavigation(root, pages);
 }
 
 }  // namespace
@@ -44,7 +46,7 @@ bool ParvelReader::operator()(const Bstrlib::BString& fileName, ItemList<ParvelI
     std::vector<const PreviewInfo*> pagePreviews;
     for (const PageRecord& page : pages) {
         if (!read) break;
-        const LayoutPaths::Resolved& package = paths_.Get(page.previewPath);
+        LayoutPaths::Resolved& package = paths_.Get(page.previewPath);
         const auto [preview, added] = previews.try_emplace(&package);
         if (added) read = LoadPreviewMovie(preview->second, package, host_, lcid_);
         pagePreviews.push_back(&preview->second);

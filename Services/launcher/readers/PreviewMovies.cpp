@@ -47,14 +47,18 @@ const char16_t* PreviewLocaleCode(std::int32_t lcid) {
     return ondrel::LocaleID::GetLocaleIDByLCID(kEnglishUnitedStates).code;
 }
 
-bool LoadPreviewMovie(PreviewInfo& info, const LayoutPaths::Resolved& package, ondrel::Movie& host,
+bool LoadPreviewMovie(PreviewInfo& info, LayoutPaths::Resolved& package, ondrel::Movie& host,
                       std::int32_t lcid) {
     ondrel::LibraryManager* hostLibraries = host.GetLibraryManager();
     if (hostLibraries == nullptr) return false;
     if (ondrel::Library* known = hostLibraries->GetLibraryByName(package.libraryName, false);
         known != nullptr && known->GetMovie() != nullptr) {
         info.movie = known->GetMovie();
-        info.libraryName = known->GetName();
+        if (const Bstrlib::BString moviePath = info.movie->GetPath(); moviePath != package.registeredPath) {
+            package.registeredPath = moviePath;
+            package.registeredName = known->GetName();
+        }
+        info.libraryName = package.registeredName;
         return true;
     }
     info.movie = new ondrel::Movie();

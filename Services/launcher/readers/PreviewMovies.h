@@ -29,7 +29,7 @@ const char16_t* PreviewLocaleCode(std::int32_t lcid);
 
 // The preview movie of the package, registered with the host's library manager: the one registered before
 // under the package's library name when there is one, else newly loaded. False when the package does not load.
-bool LoadPreviewMovie(PreviewInfo& info, const LayoutPaths::Resolved& package, ondrel::Movie& host,
+bool LoadPreviewMovie(PreviewInfo& info, LayoutPaths::Resolved& package, ondrel::Movie& host,
                       std::int32_t lcid);
 
 // "[[key]]" becomes the preview movie's string for key (the key itself when it has none); titles that do not
