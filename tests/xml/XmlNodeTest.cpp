@@ -156,8 +156,8 @@ TEST_F(XmlNodes, ShortAsciiNamesAndValuesReadLikeAllOthers) {
         for (const std::u16string tail : {u"", u"\u00E9", u"\U0001F600"}) {
             const std::u16string name = std::u16string(length, u'n') + tail;
             const std::u16string value = std::u16string(length, u'v') + tail;
-            const XmlNode root = LoadText(u"<" + name + u" " + name + u"=\"" + value + u"\"><x/><" + name + u"/><" + name +
-                                          u"/></" + name + u">");
+            const XmlNode root = LoadText(u"<" + name + u" " + name + u"=\"" + value + u"\"><x/><" + name + u"/><" +
+                                          name + u"/></" + name + u">");
             ASSERT_TRUE(root.IsValid()) << length;
             EXPECT_EQ(S(root.GetName()), name);
             Bstrlib::BString text;

@@ -3,6 +3,8 @@
 #include "ondrel/LibraryManager.h"
 #include "readers/ParvelReader.h"
 
+#include <iterator>
+
 namespace Orvo::Services::Launcher {
 
 void LayoutPaths::BeginRequest() {
@@ -23,7 +25,8 @@ LayoutPaths::Resolved& LayoutPaths::Get(const Bstrlib::BString& name) {
         tarnwell::URL address = ResolveLayoutPath(name);
         const Bstrlib::BString path = address.ToString();
         Bstrlib::BString libraryName = ondrel::LibraryManager::ConvertPathToLibraryName(tarnwell::URL(path));
-        entry = entries_.emplace(name, Entry{Resolved{std::move(address), path, std::move(libraryName), {}, {}}, 0}).first;
+        Resolved resolved{std::move(address), path, std::move(libraryName), {}, {}};
+        entry = entries_.emplace(name, Entry{std::move(resolved), 0}).first;
     }
     entry->second.request = request_;
     return entry->second.resolved;
