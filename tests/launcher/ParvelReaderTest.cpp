@@ -77,8 +77,8 @@ protected:
         ASSERT_TRUE(builder.WriteXml(path));
     }
 
-    // The layout file with the given page groups.
-    void WriteLayout(const std::vector<std::vector<PageSpec>>& groups) const {
+    // The layout file with the given page groups, in the device root or the given folder of it.
+    void WriteLayout(const std::vector<std::vector<PageSpec>>& groups, const std::string& folder = "") const {
         std::u16string xml = u"<?xml version=\"1.0\" encoding=\"utf-16\"?><Parvel><Navigation>";
         for (const auto& group : groups) {
             xml += u"<PageGroup>";
@@ -88,7 +88,7 @@ protected:
             }
             xml += u"</PageGroup>";
         }
-        MakeHostFile("Parvel.xml", Utf16File(xml + u"</Navigation></Parvel>"));
+        MakeHostFile(folder + "Parvel.xml", Utf16File(xml + u"</Navigation></Parvel>"));
     }
 
     std::vector<std::shared_ptr<ParvelItem>> Read() {
@@ -130,6 +130,58 @@ TEST_F(ParvelRead, PagesShareOnePreviewMovieAndShowLocalisedTitles) {
     ASSERT_EQ(again.size(), 5u);
     EXPECT_EQ(again[0]->GetName(), u"Music");
     EXPECT_EQ(PreviewMovie(u"\\Previews\\shared.odv"), preview);
+}
+
+// Moves the program's own address while it lives: the layout's names resolve against the folder it names.
+class MovedProgram {
+public:
+    explicit MovedProgram(const char16_t* address) : saved_(tarnwell::URL::GetCurrentModuleUrl().GetText()) {
+        tarnwell::URL::GetCurrentModuleUrl().SetText(BString(address));
+    }
+    ~MovedProgram() { tarnwell::URL::GetCurrentModuleUrl().SetText(saved_); }
+    MovedProgram(const MovedProgram&) = delete;
+    MovedProgram& operator=(const MovedProgram&) = delete;
+
+private:
+    BString saved_;
+};
+
+TEST_F(ParvelRead, LaterRequestsFollowTheLayoutTheHostAndTheProgramsFolder) {
+    // The reader keeps what the layout's names resolve to from one request to the next.
+    WriteLayout({{{u"Music", u"A"}}});
+    ASSERT_EQ(Read().at(0)->GetPreviewLibrary(), u"shared");
+
+    WriteLayout({{{u"Music", u"A", u"icon_selected", u"Previews\\other.odv"}}});
+    EXPECT_EQ(Read().at(0)->GetPreviewLibrary(), u"other");
+    ondrel::Movie* other = PreviewMovie(u"\\Previews\\other.odv");
+    ASSERT_NE(other, nullptr);
+
+    // The host lets the package go: the next request loads and registers it again.
+    ASSERT_TRUE(host_->movie().GetLibraryManager()->RemoveReferencedLibrary(other));
+    ASSERT_EQ(PreviewMovie(u"\\Previews\\other.odv"), nullptr);
+    EXPECT_EQ(Read().at(0)->GetPreviewLibrary(), u"other");
+    EXPECT_NE(PreviewMovie(u"\\Previews\\other.odv"), nullptr);
+
+    // The same names, once the program lives in another folder, name that folder's layout and package.
+    WriteLayout({{{u"Here", u"A", u"icon_selected", u"Previews\\moved.odv"}}});
+    {
+        TraceCapture quiet;
+        EXPECT_TRUE(Read().empty());  // no such package beside the device root's layout
+    }
+    MakeHostFolder("Moved/Previews");
+    WriteMovie(u"\\Moved\\Previews\\moved.odv", u"Preview");
+    WriteLayout({{{u"There", u"A", u"icon_selected", u"Previews\\moved.odv"}}}, "Moved/");
+    {
+        const MovedProgram moved(u"\\Moved\\launcher_tests");
+        const auto items = Read();
+        ASSERT_EQ(items.size(), 1u);
+        EXPECT_EQ(items[0]->GetPagePath(), u"There");
+        EXPECT_EQ(items[0]->GetPreviewLibrary(), u"moved");
+    }
+    // Back home, the device root's layout again; its package name is now registered with the host.
+    const auto items = Read();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0]->GetPagePath(), u"Here");
 }
 
 TEST_F(ParvelRead, OnlyTheFirstPageGroupIsRead) {

@@ -149,6 +149,34 @@ TEST_F(XmlNodes, AttributesCanBeWalkedInDocumentOrder) {
     EXPECT_FALSE(root.GetChild(u"c").FindAttribute(Bstrlib::BString()).IsValid());
 }
 
+TEST_F(XmlNodes, ShortAsciiNamesAndValuesReadLikeAllOthers) {
+    // Short ASCII names and values are converted the short way; lengths on both sides of where that ends, with
+    // and without a unit beyond ASCII at the end, find and read the same.
+    for (const std::size_t length : {2, 31, 32, 33, 63, 64, 65, 200}) {
+        for (const std::u16string tail : {u"", u"\u00E9", u"\U0001F600"}) {
+            const std::u16string name = std::u16string(length, u'n') + tail;
+            const std::u16string value = std::u16string(length, u'v') + tail;
+            const XmlNode root = LoadText(u"<" + name + u" " + name + u"=\"" + value + u"\"><x/><" + name + u"/><" +
+                                          name + u"/></" + name + u">");
+            ASSERT_TRUE(root.IsValid()) << length;
+            EXPECT_EQ(S(root.GetName()), name);
+            Bstrlib::BString text;
+            ASSERT_TRUE(root.GetAttributeText(Bstrlib::BString(name.data(), static_cast<std::int32_t>(name.size())),
+                                              text))
+                << length;
+            EXPECT_EQ(S(text), value);
+            EXPECT_EQ(S(root.FindAttribute(name.c_str()).GetValue()), value);
+            const std::u16string shorter = u"n" + name.substr(0, name.size() - 2);
+            EXPECT_FALSE(root.GetAttributeAsString(shorter.c_str()).HasValue) << length;
+            EXPECT_FALSE(root.GetAttributeAsString((name + u"n").c_str()).HasValue) << length;
+            const XmlNode child = root.GetChild(name.c_str());
+            ASSERT_TRUE(child.IsValid()) << length;
+            EXPECT_TRUE(child.GetNextSibling(name.c_str()).IsValid()) << length;
+            EXPECT_FALSE(root.GetChild(shorter.c_str()).IsValid()) << length;
+        }
+    }
+}
+
 TEST_F(XmlNodes, EmptyNodesAnswerEverythingEmpty) {
     const XmlNode empty;
     EXPECT_FALSE(empty.IsValid());

@@ -4,12 +4,12 @@
 
 namespace Orvo::Services::Launcher {
 
-bool ParvelBuilder::operator()(ItemList<ParvelItem>& items) const {
+bool ParvelBuilder::operator()(ItemList<ParvelItem>& items) {
     if (!host_) {
         items.clear();
         return false;
     }
-    return ParvelReader(*host_, lcid_)(fileName_, items);
+    return ParvelReader(*host_, lcid_, paths_)(fileName_, items);
 }
 
 void ParvelBuilder::SetHost(ondrel::Movie* host, std::int32_t lcid) {

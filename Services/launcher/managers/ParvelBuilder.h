@@ -5,6 +5,7 @@
 #include "items/ParvelItem.h"
 #include "managers/ItemList.h"
 #include "ondrel/Movie.h"
+#include "readers/LayoutPaths.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -14,7 +15,7 @@ namespace Orvo::Services::Launcher {
 
 class ParvelBuilder {
 public:
-    bool operator()(ItemList<ParvelItem>& items) const;
+    bool operator()(ItemList<ParvelItem>& items);
 
     // The movie whose library manager receives the preview libraries, and the user's locale identifier.
     void SetHost(ondrel::Movie* host, std::int32_t lcid);
@@ -23,6 +24,7 @@ private:
     Bstrlib::BString fileName_{u"Parvel.xml"};
     boost::intrusive_ptr<ondrel::Movie> host_;
     std::int32_t lcid_ = 1033;
+    LayoutPaths paths_;
 };
 
 }  // namespace Orvo::Services::Launcher

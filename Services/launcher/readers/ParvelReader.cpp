@@ -7,26 +7,27 @@
 #include "readers/PreviewMovies.h"
 #include "tarnwell/XmlDocument.h"
 
-#include <map>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 namespace Orvo::Services::Launcher {
 namespace {
 
-// The layout's pages, or false when the file does not open or its navigation cannot be read.
-bool CheckFileExist(const Bstrlib::BString& fileName, std::vector<PageRecord>& pages) {
-    tarnwell::URL url = ResolveLayoutPath(fileName);
-    const Bstrlib::BString path = url.ToString();
-    if (!platform::File::Open(Bstrlib::View(path), platform::FileAccess::Read,
-                              platform::FileDisposition::OpenExisting)) {
-        Bstrlib::BString line;
-        line.format(u"CheckFileExist(ParvelDeserializer): can not find %s", path);
-        platform::OutputDebugString(Bstrlib::View(line));
+// The layout's pages, or false when the file does not open or its navigation cannot be read. Whether the
+// file opens at all is asked only when it did not load, for the line that says so.
+bool CheckFileExist(const LayoutPaths::Resolved& file, std::vector<PageRecord>& pages) {
+    const tarnwell::XmlNode root = tarnwell::XmlDocument::Load(file.address);
+    if (!root.IsValid()) {
+        if (!platform::File::Open(Bstrlib::View(file.path), platform::FileAccess::Read,
+                                  platform::FileDisposition::OpenExisting)) {
+            Bstrlib::BString line;
+            line.format(u"CheckFileExist(ParvelDeserializer): can not find %s", file.path);
+            platform::OutputDebugString(Bstrlib::View(line));
+        }
         return false;
     }
-    const tarnwell::XmlNode root = tarnwell::XmlDocument::Load(url);
-    return root.IsValid() && ParvelXMLParser::ReadNavigation(root, pages);
+    return ParvelXMLParser::ReadNavigation(root, pages);
 }
 
 }  // namespace
@@ -37,24 +38,28 @@ tarnwell::URL ResolveLayoutPath(const Bstrlib::BString& name) {
 
 bool ParvelReader::operator()(const Bstrlib::BString& fileName, ItemList<ParvelItem>& items) const {
     items.clear();
+    paths_.BeginRequest();
     std::vector<PageRecord> pages;
-    std::map<Bstrlib::BString, std::shared_ptr<PreviewInfo>> previews;
-    bool read = CheckFileExist(fileName, pages);
+    bool read = CheckFileExist(paths_.Get(fileName), pages);
+    // One preview per package name in the layout; each page's in page order.
+    std::unordered_map<const LayoutPaths::Resolved*, PreviewInfo> previews;
+    std::vector<const PreviewInfo*> pagePreviews;
     for (const PageRecord& page : pages) {
         if (!read) break;
-        if (previews.count(page.previewPath) != 0) continue;
-        auto info = std::make_shared<PreviewInfo>();
-        previews.emplace(page.previewPath, info);
-        read = LoadPreviewMovie(*info, ResolveLayoutPath(page.previewPath).ToString(), host_, lcid_);
+        LayoutPaths::Resolved& package = paths_.Get(page.previewPath);
+        const auto [preview, added] = previews.try_emplace(&package);
+        if (added) read = LoadPreviewMovie(preview->second, package, host_, lcid_);
+        pagePreviews.push_back(&preview->second);
     }
     if (!read) {
         ondrel::Debug::AssertFailure(u"false", u"launcher\\ParvelBuilder", 33);
         platform::OutputDebugString(u"ParvelReader:operator(): xmlDoc.Parse failed");
         return false;
     }
+    items.reserve(pages.size());
     for (std::size_t i = 0; i < pages.size(); ++i) {
         const PageRecord& page = pages[i];
-        const PreviewInfo& info = *previews.at(page.previewPath);
+        const PreviewInfo& info = *pagePreviews[i];
         items.push_back(std::make_shared<ParvelItem>(LocalizeTitle(info, page.title), static_cast<std::int32_t>(i),
                                                      page.pageName, page.componentName, info.libraryName));
     }

@@ -6,6 +6,7 @@
 #include "items/ParvelItem.h"
 #include "managers/ItemList.h"
 #include "ondrel/Movie.h"
+#include "readers/LayoutPaths.h"
 #include "tarnwell/URL.h"
 
 #include <cstdint>
@@ -17,7 +18,9 @@ tarnwell::URL ResolveLayoutPath(const Bstrlib::BString& name);
 
 class ParvelReader {
 public:
-    ParvelReader(ondrel::Movie& host, std::int32_t lcid) : host_(host), lcid_(lcid) {}
+    // paths keeps the resolved names from one request to the next.
+    ParvelReader(ondrel::Movie& host, std::int32_t lcid, LayoutPaths& paths)
+        : host_(host), lcid_(lcid), paths_(paths) {}
 
     // Replaces the items with one page item per page; false (and no items) when the file, its navigation, a
     // page's preview or a preview package cannot be read.
@@ -26,6 +29,7 @@ public:
 private:
     ondrel::Movie& host_;
     std::int32_t lcid_;
+    LayoutPaths& paths_;
 };
 
 }  // namespace Orvo::Services::Launcher

@@ -3,7 +3,6 @@
 #include "ondrel/Library.h"
 #include "ondrel/LibraryManager.h"
 #include "ondrel/LocaleID.h"
-#include "tarnwell/URL.h"
 
 #include <lua.hpp>
 
@@ -48,18 +47,23 @@ const char16_t* PreviewLocaleCode(std::int32_t lcid) {
     return ondrel::LocaleID::GetLocaleIDByLCID(kEnglishUnitedStates).code;
 }
 
-bool LoadPreviewMovie(PreviewInfo& info, const Bstrlib::BString& path, ondrel::Movie& host, std::int32_t lcid) {
+bool LoadPreviewMovie(PreviewInfo& info, LayoutPaths::Resolved& package, ondrel::Movie& host,
+                      std::int32_t lcid) {
     ondrel::LibraryManager* hostLibraries = host.GetLibraryManager();
     if (hostLibraries == nullptr) return false;
-    if (ondrel::Library* known = hostLibraries->GetLibrary(tarnwell::URL(path), false);
+    if (ondrel::Library* known = hostLibraries->GetLibraryByName(package.libraryName, false);
         known != nullptr && known->GetMovie() != nullptr) {
         info.movie = known->GetMovie();
-        info.libraryName = known->GetName();
+        if (const Bstrlib::BString moviePath = info.movie->GetPath(); moviePath != package.registeredPath) {
+            package.registeredPath = moviePath;
+            package.registeredName = known->GetName();
+        }
+        info.libraryName = package.registeredName;
         return true;
     }
     info.movie = new ondrel::Movie();
     info.movie->OnLuaStateCreated.Connect(&OfferPreviewModule);
-    if (!info.movie->Load(path.data(), PreviewLocaleCode(lcid), true)) return false;
+    if (!info.movie->Load(package.path.data(), PreviewLocaleCode(lcid), true)) return false;
     hostLibraries->AddReferencedLibrary(info.movie.get());
     info.libraryName.trunc(0);
     if (ondrel::LibraryManager* own = info.movie->GetLibraryManager()) {

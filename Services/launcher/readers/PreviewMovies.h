@@ -4,6 +4,7 @@
 
 #include "Bstrlib/BString.h"
 #include "ondrel/Movie.h"
+#include "readers/LayoutPaths.h"
 
 #include <boost/intrusive_ptr.hpp>
 
@@ -26,9 +27,10 @@ void SetPreviewScriptModule(PreviewModuleOpener opener);
 // English (United States).
 const char16_t* PreviewLocaleCode(std::int32_t lcid);
 
-// The preview movie of the package at path, registered with the host's library manager: the one registered
-// before when there is one, else newly loaded. False when the package does not load.
-bool LoadPreviewMovie(PreviewInfo& info, const Bstrlib::BString& path, ondrel::Movie& host, std::int32_t lcid);
+// The preview movie of the package, registered with the host's library manager: the one registered before
+// under the package's library name when there is one, else newly loaded. False when the package does not load.
+bool LoadPreviewMovie(PreviewInfo& info, LayoutPaths::Resolved& package, ondrel::Movie& host,
+                      std::int32_t lcid);
 
 // "[[key]]" becomes the preview movie's string for key (the key itself when it has none); titles that do not
 // start with "[[" or are shorter than four units stay as they are.

@@ -47,6 +47,9 @@ public:
     Library* GetLibrary(const Bstrlib::BString& nameOrPath, bool addReference);
     Library* GetLibrary(Movie* movie, bool addReference);
     Library* GetLibrary(const tarnwell::URL& url, bool addReference);
+    // The library known under exactly this library name (no conversion: see ConvertPathToLibraryName), as
+    // GetLibrary does once it has the name; for callers that keep the names of the packages they ask for.
+    Library* GetLibraryByName(const Bstrlib::BString& name, bool addReference);
     // Reads the node's "LibraryManager": the movie's own library and an unloaded entry per
     // "LibraryReference" (its "Path" taken relative to the movie's document), to be loaded on first use in
     // the language of the movie's locale. False without the entry.
@@ -63,7 +66,6 @@ private:
 
     // Inserts under the name unless the name is present; returns the entry kept under the name.
     ILibraryEntry& Insert(const Bstrlib::BString& name, std::unique_ptr<ILibraryEntry> entry);
-    Library* GetLibraryByName(const Bstrlib::BString& name, bool addReference);
 
     std::atomic<std::int32_t> references_{0};
     std::map<Bstrlib::BString, std::unique_ptr<ILibraryEntry>> entries_;
