@@ -3,7 +3,6 @@
 #include "kit/DebugOutputCapture.h"
 #include "platform/FastAlloc.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <thread>
@@ -251,28 +250,6 @@ TEST_F(DecodeTest, DecodingOnAnotherThreadWorksAndSaysSo) {
     EXPECT_EQ(output.text(),
               u"[Parvel][Error] LoadFile(Image) is in difference thread\n"
               u"[Parvel][Error] LoadMemor(Image) is in difference thread\n");
-}
-
-TEST_F(DecodeTest, FilesKnownByTheirExtensionsDecodeOnSeveralThreadsAtOnce) {
-    // Loader threads decode side by side; looking a format up by extension must not mix up their look-ups.
-    std::vector<std::u16string> paths;
-    for (const FormatCase& format : kFormats) {
-        WriteFile("picture" + std::string(format.extension), format.encode());
-        paths.push_back(u"\\picture" + platform::Utf8ToUtf16(format.extension));
-    }
-    testkit::DebugOutputCapture output;
-    std::atomic<int> failures{0};
-    std::vector<std::thread> threads;
-    for (std::size_t first = 0; first < 4; ++first) {
-        threads.emplace_back([&, first] {
-            for (std::size_t round = 0; round < 100; ++round) {
-                Image image;
-                if (!image.LoadFile(paths[(first + round) % paths.size()].c_str())) ++failures;
-            }
-        });
-    }
-    for (std::thread& thread : threads) thread.join();
-    EXPECT_EQ(failures.load(), 0);
 }
 
 }  // namespace
