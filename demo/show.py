@@ -10,7 +10,8 @@ this program serves the forecasts until the shell ends (`Parvel --close` from an
 temporary device root go with it.
 
 With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
-must show its known colours at known points and write the line that shows its service answered; a Wi-Fi switch
+must show its known colours at known points and write the line that shows its service answered; a launcher
+page item must bring the shell to its page; a Wi-Fi switch
 sent by the companion program must change the status page; a second language must change the home heading;
 `--close` must end the shell with exit code 0.
 """
@@ -88,7 +89,18 @@ PAGES = [
          [((470, 60), (120, 100, 200), "album banner"), ((20, 266), ROW, "first file row")],
          ["Demo album: 5 pictures and videos, 2 playable"],
          (16, 112, 464, 216)),
+    Page("Launcher",
+         [((470, 60), (210, 96, 64), "launcher banner"), ((18, 154), (236, 124, 40), "home page's preview"),
+          ((418, 154), (210, 96, 64), "launcher page's preview"), ((20, 220), ROW, "first Start Menu row"),
+          ((250, 220), ROW, "first slot row"), ((250, 348), ROW, "first favourite row")],
+         ["Demo launcher: 9 pages, 3 programs, 2 slots, 3 favourites"],
+         (16, 112, 464, 160)),
 ]
+
+# Opened with this parameter, the launcher page's script launches the status page's item; the shell goes there.
+LAUNCH_PARAMETER = "?open=Status"
+LAUNCH_LINE = "Demo launcher: opening Status: true"
+LAUNCHED_PAGE = "Parvel://Status.page"
 
 # The companion program switches Wi-Fi to on but not connected; the status page's lamp goes out.
 WIFI_OFF_LINE = "Demo status: battery 86, signal 72, wifi on, profile Normal"
@@ -349,6 +361,22 @@ class Run:
                 raise CheckFailed(f"{page.name}: no line \"{line}\"")
         return self.frames.wait_for_rest(self.running, seen)
 
+    def launcher_opens_a_page(self, launcher):
+        """Goes home and opens the launcher page again, asked to launch a page item: the shell must arrive at that
+        page."""
+        arrived = count_lines(self.log, f"Navigate in complete: {LAUNCHED_PAGE}")
+        home = count_lines(self.log, "Navigate in complete: Parvel://Home.page")
+        if self.shell.send("--switchtopage", "Parvel://Home.page") != 0:
+            raise CheckFailed("the second start with --switchtopage Parvel://Home.page did not exit with 0")
+        if not wait_for_line(self.log, "Navigate in complete: Parvel://Home.page", home):
+            raise CheckFailed("the home page never completed its hand-over")
+        if self.shell.send("--switchtopage", launcher.address + LAUNCH_PARAMETER) != 0:
+            raise CheckFailed(f"the second start with --switchtopage {launcher.address} did not exit with 0")
+        if not wait_for_line(self.log, LAUNCH_LINE):
+            raise CheckFailed(f"the launcher page did not launch its item: no line \"{LAUNCH_LINE}\"")
+        if not wait_for_line(self.log, f"Navigate in complete: {LAUNCHED_PAGE}", arrived):
+            raise CheckFailed(f"the launched page item did not bring the shell to {LAUNCHED_PAGE}")
+
     def companion_switches_wifi(self):
         """The companion program turns the Wi-Fi connection off as another program would; the status page's
         picture once it has shown the change."""
@@ -384,6 +412,8 @@ def check_run(build, work, display, language, server, log):
             check_not_blank(picture, page.region, page.name)
             if page.name == "Status":
                 check_points(read_png(run.companion_switches_wifi()), [WIFI_LAMP_OUT], "Status after the switch")
+            if page.name == "Launcher":
+                run.launcher_opens_a_page(page)
         run.close()
         return home
     finally:

@@ -1,10 +1,11 @@
 // Writes the demo package to a device root: the text sources as UTF-16 with a byte-order mark, the built movies,
 // the pictures, the font, the signed root package with the machine hive that holds its key, and the device's
-// own data the service pages show (settings, ring tones, messages).
+// own data the service pages show (settings, ring tones, messages, the Start Menu and the hotlist).
 // Usage: demo_package <text sources folder> <device root folder> <package key: 64 hex digits> <font file>
 
 #include "AlbumPictures.h"
 #include "DeviceSeeds.h"
+#include "LauncherSeeds.h"
 #include "Movies.h"
 #include "PackageFiles.h"
 #include "ServicePages.h"
@@ -35,7 +36,8 @@ bool WritePackage(const fs::path& sources, const fs::path& root, const demo::Pac
     if (!demo::WritePictures() || !demo::WriteAlbumPictures()) return Fail("cannot write the pictures");
     if (!demo::WriteRingTones()) return Fail("cannot write the ring tones");
     if (!demo::WriteMessageStore()) return Fail("cannot write the messaging store");
-    const std::string machine = demo::MachineHive(key) + demo::MachineStatusSections();
+    if (!demo::WriteLauncherFiles()) return Fail("cannot write the Start Menu and the hotlist");
+    const std::string machine = demo::MachineHive(key) + demo::MachineStatusSections() + demo::ProgramSlotSections();
     const std::string user = demo::UserHive();
     using Bytes = std::vector<std::uint8_t>;
     if (!demo::WriteHostFile(root / "HKEY_LOCAL_MACHINE.reg", Bytes(machine.begin(), machine.end())) ||

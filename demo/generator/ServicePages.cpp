@@ -58,6 +58,18 @@ void Album(DocumentNode& page) {
     ListOf(page, u"ListView", u"files", 16, 184, 448, 296, u"album", 2);
 }
 
+void Launcher(DocumentNode& page) {
+    const char16_t* previews[] = {u"preview0", u"preview1", u"preview2", u"preview3", u"preview4",
+                                  u"preview5", u"preview6", u"preview7", u"preview8"};
+    for (int index = 0; index < 9; ++index) Box(page, previews[index], 16 + 50 * index, 64, 48, 48, kRow);
+    Label(page, u"programsHeading", u"Start Menu", 16, 120, 216, 28, 18);
+    ListOf(page, u"ListView", u"programs", 16, 152, 216, 328, u"launcher", 5);
+    Label(page, u"slotsHeading", u"Slots", 248, 120, 216, 28, 18);
+    ListOf(page, u"ListView", u"slots", 248, 152, 216, 88, u"launcher", 5);
+    Label(page, u"favouritesHeading", u"Favourites", 248, 248, 216, 28, 18);
+    ListOf(page, u"ListView", u"favourites", 248, 280, 216, 200, u"launcher", 5);
+}
+
 struct PageContent {
     ServicePage page;
     std::function<void(DocumentNode&)> build;
@@ -72,6 +84,8 @@ const std::vector<PageContent>& Contents() {
         {{u"messages", u"MessagesPage", u"MessagesIcon", u"toMessages", u"toMessagesLabel", u"M", {60, 170, 130}},
          Messages},
         {{u"album", u"AlbumPage", u"AlbumIcon", u"toAlbum", u"toAlbumLabel", u"A", {120, 100, 200}}, Album},
+        {{u"launcher", u"LauncherPage", u"LauncherIcon", u"toLauncher", u"toLauncherLabel", u"L", {210, 96, 64}},
+         Launcher},
     };
     return contents;
 }

@@ -78,7 +78,8 @@ protected:
     }
 
     // The layout file with the given page groups, in the device root or the given folder of it.
-    void WriteLayout(const std::vector<std::vector<PageSpec>>& groups, const std::string& folder = "") const {
+    void WriteLayout(const std::vector<std::vector<PageSpec>>& groups, const std::string& folder = "",
+                     const std::string& fileName = "Parvel.xml") const {
         std::u16string xml = u"<?xml version=\"1.0\" encoding=\"utf-16\"?><Parvel><Navigation>";
         for (const auto& group : groups) {
             xml += u"<PageGroup>";
@@ -88,7 +89,7 @@ protected:
             }
             xml += u"</PageGroup>";
         }
-        MakeHostFile(folder + "Parvel.xml", Utf16File(xml + u"</Navigation></Parvel>"));
+        MakeHostFile(folder + fileName, Utf16File(xml + u"</Navigation></Parvel>"));
     }
 
     std::vector<std::shared_ptr<ParvelItem>> Read() {
@@ -182,6 +183,19 @@ TEST_F(ParvelRead, LaterRequestsFollowTheLayoutTheHostAndTheProgramsFolder) {
     const auto items = Read();
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->GetPagePath(), u"Here");
+}
+
+TEST_F(ParvelRead, TheLayoutIsTheShellsOwnFileInTheProgramsFolder) {
+    // The shell reads "parvel.xml" beside the program; the launcher's "Parvel.xml" is that same file, whatever
+    // the case of its name on the disk, and no second copy is needed.
+    MakeHostFolder("Windows/Previews");
+    WriteMovie(u"\\Windows\\Previews\\shared.odv", u"Preview");
+    WriteLayout({{{u"Music", u"A"}, {u"Clock", u"B"}}}, "Windows/", "parvel.xml");
+    const MovedProgram moved(u"\\Windows\\Parvel");
+    const auto items = Read();
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0]->GetPagePath(), u"Music");
+    EXPECT_EQ(items[1]->GetPagePath(), u"Clock");
 }
 
 TEST_F(ParvelRead, OnlyTheFirstPageGroupIsRead) {

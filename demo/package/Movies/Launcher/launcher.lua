@@ -1,0 +1,55 @@
+-- The launcher page: the previews of the home screen's pages, the Start Menu's shortcuts, the program slots and
+-- the web favourites of the browser's hotlist.
+require 'launcher_svc'
+require 'favorites_svc'
+local demopage = require 'demopage'
+
+demopage.homeKey("Home")
+
+local movie = _root:GetMovie()
+
+pageItems = ParvelManager_Instance():GetLaunchItems()
+local previews = {preview0, preview1, preview2, preview3, preview4, preview5, preview6, preview7, preview8}
+for index = 0, math.min(pageItems:GetCount(), #previews) - 1 do
+    pageItems:GetItem(index):Attach(previews[index + 1])
+end
+
+local programItems = ProgramFolderLibraryGenerator(ProgramFolderManager_Instance():GetLaunchItems(), movie,
+                                                   "launcher", 5)
+programs:SetLayout(demopage.rows(216, 40))
+programs:SetGenerator(programItems)
+
+local slotItems = ProgramLibraryGenerator(ProgramManager_Instance():GetLaunchItems(), movie, "launcher", 5)
+slots:SetLayout(demopage.rows(216, 40))
+slots:SetGenerator(slotItems)
+
+local favouriteItems = LibraryGeneratorWebFavorite(
+    OperaFavoriteLoader("\\Application Data\\Parvel\\hotlist.adr"):Load(), movie, "launcher", 5)
+favourites:SetLayout(demopage.rows(216, 40))
+favourites:SetGenerator(favouriteItems)
+
+local line = pageItems:GetCount() .. " pages, " .. programItems:GetCount() .. " programs, " ..
+             slotItems:GetCount() .. " slots, " .. favouriteItems:GetCount() .. " favourites"
+summary.String = line
+demopage.report("launcher", line)
+
+-- The item whose title is the given one, or nil.
+local function pageItem(title)
+    for index = 0, pageItems:GetCount() - 1 do
+        local item = pageItems:GetItem(index)
+        if item:GetName() == title then return item end
+    end
+    return nil
+end
+
+-- An address "Parvel://Launcher.page?open=<title>" opens the page of that title through its item once the
+-- launcher page has arrived, as a tap on the item would.
+local opening = _request.URL:ToString():match("[?&]open=([^&]+)")
+_request.NavigateInFrom:connect(function()
+    _request:NavigateComplete()
+    if opening then
+        local item = pageItem(opening)
+        demopage.report("launcher", "opening " .. opening .. ": " .. tostring(item ~= nil and item:Launch()))
+    end
+end)
+_request.NavigateOutTo:connect(function() _request:NavigateComplete() end)
