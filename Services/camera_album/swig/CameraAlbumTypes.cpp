@@ -20,16 +20,15 @@ using Services::CameraAlbum::OrvoCameraAlbum;
 swig_type_info t_OrvoCameraAlbum =
     MakeType<OrvoCameraAlbum>("_p_Parvel__Services__CameraAlbum__OrvoCameraAlbum",
                               "Parvel::Services::CameraAlbum::OrvoCameraAlbum *");
-swig_type_info t_Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
+ForeignType<ondrel::Image> t_Image;
 ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
 ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 
 swig_cast_info c_OrvoCameraAlbum[] = {CastFrom(t_OrvoCameraAlbum), CastEnd()};
-swig_cast_info c_Image[] = {CastFrom(t_Image), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<OrvoCameraAlbum>(t_OrvoCameraAlbum, c_OrvoCameraAlbum),
-    TypeEntry<ondrel::Image>(t_Image, c_Image),
+    t_Image.Entry(),
     t_out_param_bool.Entry(),
     t_ILuaEvent.Entry(),
 };

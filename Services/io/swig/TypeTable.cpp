@@ -33,7 +33,7 @@ swig_type_info type_MusicAsyncImageLoader =
     MakeType<MusicAsyncImageLoader>("_p_Parvel__IO__MusicAsyncImageLoader", "Parvel::IO::MusicAsyncImageLoader *");
 swig_type_info type_TaskPriority =
     MakeType<TaskPriority>("_p_Parvel__IO__TaskPriority", "Parvel::IO::TaskPriority *");
-swig_type_info type_Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
+ForeignType<ondrel::Image> type_Image;
 swig_type_info type_RectF = MakeType<ondrel::RectF>("_p_ondrel__RectF", "ondrel::RectF *");
 ForeignType<tarnwell::out_param<bool>> type_out_param_bool;
 ForeignType<tarnwell::detail::ILuaEvent> type_ILuaEvent;
@@ -49,7 +49,6 @@ swig_cast_info casts_EncoderType[] = {CastFrom(type_EncoderType), CastEnd()};
 swig_cast_info casts_FileOperation[] = {CastFrom(type_FileOperation), CastEnd()};
 swig_cast_info casts_MusicAsyncImageLoader[] = {CastFrom(type_MusicAsyncImageLoader), CastEnd()};
 swig_cast_info casts_TaskPriority[] = {CastFrom(type_TaskPriority), CastEnd()};
-swig_cast_info casts_Image[] = {CastFrom(type_Image), CastEnd()};
 swig_cast_info casts_RectF[] = {CastFrom(type_RectF), CastEnd()};
 
 const swig_type_entry kTypes[] = {
@@ -60,7 +59,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<FileOperation>(type_FileOperation, casts_FileOperation),
     TypeEntry<MusicAsyncImageLoader>(type_MusicAsyncImageLoader, casts_MusicAsyncImageLoader),
     TypeEntry<TaskPriority>(type_TaskPriority, casts_TaskPriority),
-    TypeEntry<ondrel::Image>(type_Image, casts_Image),
+    type_Image.Entry(),
     TypeEntry<ondrel::RectF>(type_RectF, casts_RectF),
     type_out_param_bool.Entry(),
     type_ILuaEvent.Entry(),

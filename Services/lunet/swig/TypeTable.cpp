@@ -44,7 +44,7 @@ swig_type_info type_IGenerator = MakeSharedType<ondrel::IGenerator>();
 swig_type_info type_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
 swig_type_info type_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
 ForeignType<ondrel::IListItem> type_IListItem;
-swig_type_info type_Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
+ForeignType<ondrel::Image> type_Image;
 swig_type_info type_GeneratorBase =
     MakeType<GeneratorBase>("_p_ondrel__ItemGeneratorBaseTParvel__Services__Lunet__Widget_t",
                             "ondrel::ItemGeneratorBase< Parvel::Services::Lunet::Widget > *");
@@ -86,7 +86,6 @@ swig_cast_info casts_IItemGenerator[] = {CastFrom(type_IItemGenerator),
                                          CastFrom<Generator, ondrel::IItemGenerator>(type_Generator), CastEnd()};
 swig_cast_info casts_ILibraryGenerator[] = {CastFrom(type_ILibraryGenerator),
                                             CastFrom<Generator, ondrel::ILibraryGenerator>(type_Generator), CastEnd()};
-swig_cast_info casts_Image[] = {CastFrom(type_Image), CastEnd()};
 swig_cast_info casts_GeneratorBase[] = {CastFrom(type_GeneratorBase),
                                         CastFrom<Generator, GeneratorBase>(type_Generator), CastEnd()};
 swig_cast_info casts_Generator[] = {CastFrom(type_Generator), CastEnd()};
@@ -108,7 +107,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ondrel::IItemGenerator>(type_IItemGenerator, casts_IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(type_ILibraryGenerator, casts_ILibraryGenerator),
     type_IListItem.Entry(),
-    TypeEntry<ondrel::Image>(type_Image, casts_Image),
+    type_Image.Entry(),
     TypeEntry<GeneratorBase>(type_GeneratorBase, casts_GeneratorBase),
     TypeEntry<Generator>(type_Generator, casts_Generator),
     type_Movie.Entry(),
