@@ -72,7 +72,7 @@ swig_type_info type_p_ondrel__INamespace =
 swig_type_info type_p_ondrel__ISequentialItemGenerator = MakeSharedType<ondrel::ISequentialItemGenerator>();
 swig_type_info type_p_ondrel__ISequentialListLayout =
     MakeType<ondrel::ISequentialListLayout>("_p_ondrel__ISequentialListLayout", "ondrel::ISequentialListLayout *");
-swig_type_info type_p_ondrel__Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
+swig_type_info type_p_ondrel__Image = MakeSharedType<ondrel::Image>();
 swig_type_info type_p_ondrel__Interpolate = MakeType<void>("_p_ondrel__Interpolate", "ondrel::Interpolate *");
 swig_type_info type_p_ondrel__ItemGeneratorBaseTint_t = MakeType<ondrel::ItemGeneratorBase<int>>(
     "_p_ondrel__ItemGeneratorBaseTint_t", "ondrel::ItemGeneratorBase< int > *");
@@ -152,14 +152,12 @@ swig_type_info type_p_ondrel__Vector3Property =
 swig_type_info type_p_out_paramTbool_t = MakeSharedType<tarnwell::out_param<bool>>();
 swig_type_info type_p_out_paramTfloat_t =
     MakeType<tarnwell::out_param<float>>("_p_out_paramTfloat_t", "out_param< float > *");
-swig_type_info type_p_out_paramTondrel__IListItem_p_t = MakeType<tarnwell::out_param<ondrel::IListItem*>>(
-    "_p_out_paramTondrel__IListItem_p_t", "out_param< ondrel::IListItem * > *");
+swig_type_info type_p_out_paramTondrel__IListItem_p_t = MakeSharedType<tarnwell::out_param<ondrel::IListItem*>>();
 swig_type_info type_p_out_paramTondrel__Node_p_t =
     MakeType<tarnwell::out_param<ondrel::Node*>>("_p_out_paramTondrel__Node_p_t", "out_param< ondrel::Node * > *");
 swig_type_info type_p_out_paramTondrel__RectFProperty_t = MakeType<tarnwell::out_param<ondrel::RectFProperty>>(
     "_p_out_paramTondrel__RectFProperty_t", "out_param< ondrel::RectFProperty > *");
-swig_type_info type_p_out_paramTondrel__Vector3F_t = MakeType<tarnwell::out_param<ondrel::Vector3F>>(
-    "_p_out_paramTondrel__Vector3F_t", "out_param< ondrel::Vector3F > *");
+swig_type_info type_p_out_paramTondrel__Vector3F_t = MakeSharedType<tarnwell::out_param<ondrel::Vector3F>>();
 swig_type_info type_p_out_paramTondrel__Vector3_t = MakeSharedType<tarnwell::out_param<ondrel::Vector3>>();
 swig_type_info type_p_p_ondrel__Asset = MakeType<void>("_p_p_ondrel__Asset", "ondrel::Asset **");
 swig_type_info type_p_p_ondrel__Behavior = MakeType<void>("_p_p_ondrel__Behavior", "ondrel::Behavior **");

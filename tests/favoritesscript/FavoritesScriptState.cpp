@@ -21,14 +21,7 @@ const char* const kHotlist =
 
 void FavoritesScriptState::SetUp() {
     TempDeviceRoot::SetUp();
-    state_.reset(tarnwell::NewLuaState());
-    luaL_openlibs(L());
-    luaopen_ondrel(L());
-    lua_getglobal(L(), "package");
-    lua_getfield(L(), -1, "preload");
-    lua_pushcfunction(L(), luaopen_favorites_svc);
-    lua_setfield(L(), -2, "favorites_svc");
-    lua_pop(L(), 2);
+    state_ = testkit::NewModuleState(luaopen_ondrel, {{"favorites_svc", luaopen_favorites_svc}});
     const std::filesystem::path expect =
         std::filesystem::path(PARVEL_TEST_DATA).parent_path().parent_path() / "scriptmodule" / "cases" / "expect.lua";
     EXPECT_EQ(Run("package.loaded.expect = dofile([[" + expect.string() + "]])"), "");

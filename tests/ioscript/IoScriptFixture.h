@@ -23,11 +23,7 @@ protected:
         IoTest::SetUp();
         luaL_openlibs(L());
         luaopen_ondrel(L());
-        lua_getglobal(L(), "package");
-        lua_getfield(L(), -1, "preload");
-        lua_pushcfunction(L(), luaopen_io_svc);
-        lua_setfield(L(), -2, "io_svc");
-        lua_pop(L(), 2);
+        testkit::Preload(L(), {{"io_svc", luaopen_io_svc}});
         ASSERT_EQ(Run("require 'io_svc'"), "");
     }
     void TearDown() override {

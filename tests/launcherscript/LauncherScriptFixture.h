@@ -36,14 +36,7 @@ protected:
             if (path.substr(0, 5) == u"\\none") return nullptr;
             return platform::icon_simulation::CreateIcon(1, 1, {0x00FF00}, {false});
         });
-        state_.reset(tarnwell::NewLuaState());
-        luaL_openlibs(L());
-        luaopen_ondrel(L());
-        lua_getglobal(L(), "package");
-        lua_getfield(L(), -1, "preload");
-        lua_pushcfunction(L(), luaopen_launcher_svc);
-        lua_setfield(L(), -2, "launcher_svc");
-        lua_pop(L(), 2);
+        state_ = testkit::NewModuleState(luaopen_ondrel, {{"launcher_svc", luaopen_launcher_svc}});
         ASSERT_EQ(Run("require 'launcher_svc'"), "");
     }
     void TearDown() override {

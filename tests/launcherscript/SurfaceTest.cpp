@@ -3,6 +3,7 @@
 
 #include "LauncherScriptFixture.h"
 
+#include "kit/LuaEval.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
 
@@ -16,10 +17,7 @@ namespace {
 
 // The globals of a state with the standard libraries and the engine's module: what the listing leaves out.
 std::set<std::string> EngineGlobals() {
-    const tarnwell::LuaStatePtr engineOnly(tarnwell::NewLuaState());
-    luaL_openlibs(engineOnly.get());
-    luaopen_ondrel(engineOnly.get());
-    return testkit::GlobalNames(engineOnly.get());
+    return testkit::GlobalNames(testkit::NewModuleState(luaopen_ondrel, {}).get());
 }
 
 using SurfaceTest = LauncherScriptFixture;

@@ -12,17 +12,10 @@
 
 namespace lunetscript {
 
-LunetScriptState::LunetScriptState() : state_(tarnwell::NewLuaState()) {
+LunetScriptState::LunetScriptState()
+    : state_(testkit::NewModuleState(luaopen_ondrel, {{"machine_status_svc", luaopen_machine_status_svc},
+                                                      {"Lunet_svc", luaopen_Lunet_svc}})) {
     platform::shell_library_simulation::SetForegroundAnswer(1);
-    luaL_openlibs(L());
-    luaopen_ondrel(L());
-    lua_getglobal(L(), "package");
-    lua_getfield(L(), -1, "preload");
-    lua_pushcfunction(L(), luaopen_machine_status_svc);
-    lua_setfield(L(), -2, "machine_status_svc");
-    lua_pushcfunction(L(), luaopen_Lunet_svc);
-    lua_setfield(L(), -2, "Lunet_svc");
-    lua_pop(L(), 2);
     const std::filesystem::path expect =
         std::filesystem::path(PARVEL_TEST_DATA).parent_path().parent_path() / "scriptmodule" / "cases" / "expect.lua";
     EXPECT_EQ(Run("package.loaded.expect = dofile([[" + expect.string() + "]])"), "");

@@ -1,5 +1,6 @@
 #include "ScriptState.h"
 
+#include "kit/LuaEval.h"
 #include "swig/MachineStatusModule.h"
 #include "swig/ShellNotifyIconModule.h"
 
@@ -9,16 +10,9 @@
 
 namespace msscript {
 
-ScriptState::ScriptState() : state_(tarnwell::NewLuaState()) {
-    luaL_openlibs(L());
-    luaopen_ondrel(L());
-    lua_getglobal(L(), "package");
-    lua_getfield(L(), -1, "preload");
-    lua_pushcfunction(L(), luaopen_machine_status_svc);
-    lua_setfield(L(), -2, "machine_status_svc");
-    lua_pushcfunction(L(), luaopen_shellnotifyicon_svc);
-    lua_setfield(L(), -2, "shellnotifyicon_svc");
-    lua_pop(L(), 2);
+ScriptState::ScriptState()
+    : state_(testkit::NewModuleState(luaopen_ondrel, {{"machine_status_svc", luaopen_machine_status_svc},
+                                                      {"shellnotifyicon_svc", luaopen_shellnotifyicon_svc}})) {
     // The engine module's case files share their checks; this area has no data folder of its own.
     const std::filesystem::path expect =
         std::filesystem::path(PARVEL_TEST_DATA).parent_path().parent_path() / "scriptmodule" / "cases" / "expect.lua";

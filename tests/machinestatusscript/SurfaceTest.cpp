@@ -4,6 +4,7 @@
 #include "ScriptState.h"
 
 #include "kit/DebugOutputCapture.h"
+#include "kit/LuaEval.h"
 #include "kit/MachineProfile.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
@@ -26,10 +27,7 @@ std::vector<const swig_module_info*> ServiceModules(lua_State* L) {
 
 // The globals of a state with the standard libraries and the engine's module: what the modules' listing leaves out.
 std::set<std::string> EngineGlobals() {
-    const tarnwell::LuaStatePtr engineOnly(tarnwell::NewLuaState());
-    luaL_openlibs(engineOnly.get());
-    luaopen_ondrel(engineOnly.get());
-    return testkit::GlobalNames(engineOnly.get());
+    return testkit::GlobalNames(testkit::NewModuleState(luaopen_ondrel, {}).get());
 }
 
 class SurfaceTest : public msscript::ScriptState {

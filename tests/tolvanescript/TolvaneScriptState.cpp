@@ -10,16 +10,9 @@
 
 namespace tolvanescript {
 
-TolvaneScriptState::TolvaneScriptState() : state_(tarnwell::NewLuaState()) {
-    luaL_openlibs(L());
-    luaopen_ondrel(L());
-    lua_getglobal(L(), "package");
-    lua_getfield(L(), -1, "preload");
-    lua_pushcfunction(L(), luaopen_machine_status_svc);
-    lua_setfield(L(), -2, "machine_status_svc");
-    lua_pushcfunction(L(), luaopen_tolvane_svc);
-    lua_setfield(L(), -2, "tolvane_svc");
-    lua_pop(L(), 2);
+TolvaneScriptState::TolvaneScriptState()
+    : state_(testkit::NewModuleState(luaopen_ondrel, {{"machine_status_svc", luaopen_machine_status_svc},
+                                                      {"tolvane_svc", luaopen_tolvane_svc}})) {
     const std::filesystem::path expect =
         std::filesystem::path(PARVEL_TEST_DATA).parent_path().parent_path() / "scriptmodule" / "cases" / "expect.lua";
     EXPECT_EQ(Run("package.loaded.expect = dofile([[" + expect.string() + "]])"), "");

@@ -5,9 +5,11 @@
 #include "CallLogBindings.h"
 
 #include "ISortBy.h"
+#include "Parvel/script/SharedTypeNames.h"
 #include "Time.h"
 #include "ondrel/Movie.h"
 #include "ondrel/Node.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/event_detail.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
@@ -39,31 +41,26 @@ swig_type_info t_IQueryResult = MakeType<CallLogResult>(
 swig_type_info t_ISortBy = MakeType<ISortBy>("_p_Parvel__database__ISortBy", "Parvel::database::ISortBy *");
 swig_type_info t_IWhereCondition =
     MakeType<IWhereCondition>("_p_Parvel__database__IWhereCondition", "Parvel::database::IWhereCondition *");
-swig_type_info t_Time = MakeType<Services::Time>("_p_Parvel__Services__Time", "Parvel::Services::Time *");
+ForeignType<Parvel::Services::Time> t_Time;
 swig_type_info t_PoomContact = MakeType<services::contacts::PoomContact>(
     "_p_Parvel__services__contacts__PoomContact", "Parvel::services::contacts::PoomContact *");
-swig_type_info t_ICollectionNotify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info t_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info t_IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info t_ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
+swig_type_info t_ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
+swig_type_info t_IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info t_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info t_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
 swig_type_info t_ItemGeneratorBase = MakeType<CallLogGeneratorBase>(
     "_p_ondrel__ItemGeneratorBaseTParvel__database__CallLogContact_t",
     "ondrel::ItemGeneratorBase< Parvel::database::CallLogContact > *");
 swig_type_info t_LibraryGenerator = MakeType<CallLogGenerator>(
     "_p_ondrel__LibraryGeneratorTParvel__database__CallLogContact_t",
     "ondrel::LibraryGenerator< Parvel::database::CallLogContact > *");
-swig_type_info t_Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info t_Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info t_out_param_bool =
-    MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+ForeignType<ondrel::Movie> t_Movie;
+ForeignType<ondrel::Node> t_Node;
+ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
 swig_type_info t_vector = MakeType<CallLogEntries>(
     "_p_std__vectorTstd__shared_ptrTParvel__database__CallLogContact_t_t",
     "std::vector< std::shared_ptr< Parvel::database::CallLogContact > > *");
-swig_type_info t_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 swig_type_info t_optionalPoomContact = MakeType<OptionalContact>(
     "_p_tarnwell__optionalTboost__intrusive_ptrTParvel__services__contacts__PoomContact_t_t",
     "tarnwell::optional< boost::intrusive_ptr< Parvel::services::contacts::PoomContact > > *");
@@ -84,7 +81,6 @@ swig_cast_info c_ISortBy[] = {CastFrom(t_ISortBy), CastEnd()};
 swig_cast_info c_IWhereCondition[] = {CastFrom(t_IWhereCondition),
                                       CastFrom<CallLogWhereCondition, IWhereCondition>(t_CallLogWhereCondition),
                                       CastEnd()};
-swig_cast_info c_Time[] = {CastFrom(t_Time), CastEnd()};
 swig_cast_info c_PoomContact[] = {CastFrom(t_PoomContact), CastEnd()};
 swig_cast_info c_ICollectionNotify[] = {
     CastFrom(t_ICollectionNotify),
@@ -106,18 +102,14 @@ swig_cast_info c_ILibraryGenerator[] = {CastFrom(t_ILibraryGenerator),
 swig_cast_info c_ItemGeneratorBase[] = {CastFrom(t_ItemGeneratorBase),
                                         CastFrom<CallLogGenerator, CallLogGeneratorBase>(t_LibraryGenerator), CastEnd()};
 swig_cast_info c_LibraryGenerator[] = {CastFrom(t_LibraryGenerator), CastEnd()};
-swig_cast_info c_Movie[] = {CastFrom(t_Movie), CastEnd()};
-swig_cast_info c_Node[] = {CastFrom(t_Node), CastEnd()};
-swig_cast_info c_out_param_bool[] = {CastFrom(t_out_param_bool), CastEnd()};
 swig_cast_info c_vector[] = {CastFrom(t_vector), {&t_CallLogQueryResult, &EntriesOf, nullptr, nullptr}, CastEnd()};
-swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
 swig_cast_info c_optionalPoomContact[] = {CastFrom(t_optionalPoomContact), CastEnd()};
 swig_cast_info c_optionalstring[] = {CastFrom(t_optionalstring), CastEnd()};
 
 // Sorted by mangled name.
 const swig_type_entry kTypes[] = {
     TypeEntry<CallLogCollection>(t_ICollection, c_ICollection),
-    TypeEntry<Services::Time>(t_Time, c_Time),
+    t_Time.Entry(),
     TypeEntry<CallLogContact>(t_CallLogContact, c_CallLogContact),
     TypeEntry<CallLogDatabase>(t_CallLogDatabase, c_CallLogDatabase),
     TypeEntry<CallLogQueryResult>(t_CallLogQueryResult, c_CallLogQueryResult),
@@ -133,11 +125,11 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ondrel::ILibraryGenerator>(t_ILibraryGenerator, c_ILibraryGenerator),
     TypeEntry<CallLogGeneratorBase>(t_ItemGeneratorBase, c_ItemGeneratorBase),
     TypeEntry<CallLogGenerator>(t_LibraryGenerator, c_LibraryGenerator),
-    TypeEntry<ondrel::Movie>(t_Movie, c_Movie),
-    TypeEntry<ondrel::Node>(t_Node, c_Node),
-    TypeEntry<tarnwell::out_param<bool>>(t_out_param_bool, c_out_param_bool),
+    t_Movie.Entry(),
+    t_Node.Entry(),
+    t_out_param_bool.Entry(),
     TypeEntry<CallLogEntries>(t_vector, c_vector),
-    TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
+    t_ILuaEvent.Entry(),
     TypeEntry<tarnwell::optional<Bstrlib::BString>>(t_optionalstring, c_optionalstring),
     TypeEntry<OptionalContact>(t_optionalPoomContact, c_optionalPoomContact),
 };

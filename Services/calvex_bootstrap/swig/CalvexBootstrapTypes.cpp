@@ -6,6 +6,8 @@
 #include "CCalvexBootstrap.h"
 
 #include "Log/ScopedLog.h"
+#include "Parvel/script/SharedTypeNames.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/event_detail.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
@@ -17,29 +19,25 @@ using namespace tarnwell::swig;
 using Services::CalvexBootstrap::CalvexBootstrapStatus;
 using Services::CalvexBootstrap::CCalvexBootstrap;
 
-swig_type_info t_IScopedLog = MakeType<Log::IScopedLog>("_p_Parvel__Log__IScopedLog", "Parvel::Log::IScopedLog *");
+ForeignType<Log::IScopedLog> t_IScopedLog;
 swig_type_info t_CCalvexBootstrap =
     MakeType<CCalvexBootstrap>("_p_Parvel__Services__CalvexBootstrap__CCalvexBootstrap",
                                "Parvel::Services::CalvexBootstrap::CCalvexBootstrap *");
 swig_type_info t_CalvexBootstrapStatus =
     MakeType<void>("_p_Parvel__Services__CalvexBootstrap__CalvexBootstrapStatus",
                    "Parvel::Services::CalvexBootstrap::CalvexBootstrapStatus *");
-swig_type_info t_out_param_bool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
-swig_type_info t_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
+ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 
-swig_cast_info c_IScopedLog[] = {CastFrom(t_IScopedLog), CastEnd()};
 swig_cast_info c_CCalvexBootstrap[] = {CastFrom(t_CCalvexBootstrap), CastEnd()};
 swig_cast_info c_CalvexBootstrapStatus[] = {CastFrom(t_CalvexBootstrapStatus), CastEnd()};
-swig_cast_info c_out_param_bool[] = {CastFrom(t_out_param_bool), CastEnd()};
-swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
-    TypeEntry<Log::IScopedLog>(t_IScopedLog, c_IScopedLog),
+    t_IScopedLog.Entry(),
     TypeEntry<CCalvexBootstrap>(t_CCalvexBootstrap, c_CCalvexBootstrap),
     TypeEntry<CalvexBootstrapStatus>(t_CalvexBootstrapStatus, c_CalvexBootstrapStatus),
-    TypeEntry<tarnwell::out_param<bool>>(t_out_param_bool, c_out_param_bool),
-    TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
+    t_out_param_bool.Entry(),
+    t_ILuaEvent.Entry(),
 };
 
 ModuleRecord module(kTypes);

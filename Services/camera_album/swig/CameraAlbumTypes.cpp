@@ -6,6 +6,7 @@
 #include "OrvoCameraAlbum.h"
 
 #include "ondrel/Image.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/event_detail.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
@@ -19,21 +20,17 @@ using Services::CameraAlbum::OrvoCameraAlbum;
 swig_type_info t_OrvoCameraAlbum =
     MakeType<OrvoCameraAlbum>("_p_Parvel__Services__CameraAlbum__OrvoCameraAlbum",
                               "Parvel::Services::CameraAlbum::OrvoCameraAlbum *");
-swig_type_info t_Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
-swig_type_info t_out_param_bool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
-swig_type_info t_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<ondrel::Image> t_Image;
+ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
+ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 
 swig_cast_info c_OrvoCameraAlbum[] = {CastFrom(t_OrvoCameraAlbum), CastEnd()};
-swig_cast_info c_Image[] = {CastFrom(t_Image), CastEnd()};
-swig_cast_info c_out_param_bool[] = {CastFrom(t_out_param_bool), CastEnd()};
-swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<OrvoCameraAlbum>(t_OrvoCameraAlbum, c_OrvoCameraAlbum),
-    TypeEntry<ondrel::Image>(t_Image, c_Image),
-    TypeEntry<tarnwell::out_param<bool>>(t_out_param_bool, c_out_param_bool),
-    TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
+    t_Image.Entry(),
+    t_out_param_bool.Entry(),
+    t_ILuaEvent.Entry(),
 };
 
 ModuleRecord module(kTypes);

@@ -5,6 +5,7 @@
 
 #include "ondrel/Movie.h"
 #include "ondrel/Node.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/event_detail.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
@@ -65,14 +66,12 @@ swig_type_info t_GetPropertyResult = MakeType<GetPropertyResult>("_p_Parvel__ser
                                                                  "Parvel::services::contacts::GetPropertyResult *");
 swig_type_info t_SetPropertyResult = MakeType<SetPropertyResult>("_p_Parvel__services__contacts__SetPropertyResult",
                                                                  "Parvel::services::contacts::SetPropertyResult *");
-swig_type_info t_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info t_IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info t_ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info t_Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info t_Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info t_out_param_bool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+swig_type_info t_IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info t_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info t_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+ForeignType<ondrel::Movie> t_Movie;
+ForeignType<ondrel::Node> t_Node;
+ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
 swig_type_info t_ContactProperty = MakeType<ContactProperty>("_p_Parvel__services__contacts__ContactProperty",
                                                              "Parvel::services::contacts::ContactProperty *");
 swig_type_info t_ContactPropertyCollection = MakeType<ContactPropertyCollection>(
@@ -87,10 +86,8 @@ swig_type_info t_PoomSortBy = MakeType<PoomSortBy>("_p_Parvel__services__contact
 swig_type_info t_PoomWhereCondition =
     MakeType<PoomWhereCondition>("_p_Parvel__services__contacts__PoomWhereCondition",
                                  "PoomWhereCondition *|Parvel::services::contacts::PoomWhereCondition *");
-swig_type_info t_ICollectionNotify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
-swig_type_info t_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+swig_type_info t_ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
+ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 swig_type_info t_optionalstring =
     MakeType<OptionalText>("_p_tarnwell__optionalTParvel__string_t", "tarnwell::optional< Bstrlib::BString > *");
 
@@ -141,9 +138,6 @@ swig_cast_info c_PropertyPointers[] = {CastFrom(t_PropertyPointers), CastEnd()};
 swig_cast_info c_ContactPropertyID[] = {CastFrom(t_ContactPropertyID), CastEnd()};
 swig_cast_info c_GetPropertyResult[] = {CastFrom(t_GetPropertyResult), CastEnd()};
 swig_cast_info c_SetPropertyResult[] = {CastFrom(t_SetPropertyResult), CastEnd()};
-swig_cast_info c_Movie[] = {CastFrom(t_Movie), CastEnd()};
-swig_cast_info c_Node[] = {CastFrom(t_Node), CastEnd()};
-swig_cast_info c_out_param_bool[] = {CastFrom(t_out_param_bool), CastEnd()};
 swig_cast_info c_ContactProperty[] = {CastFrom(t_ContactProperty), CastEnd()};
 swig_cast_info c_ContactPropertyCollection[] = {CastFrom(t_ContactPropertyCollection), CastEnd()};
 swig_cast_info c_PoomContact[] = {CastFrom(t_PoomContact), CastEnd()};
@@ -161,7 +155,6 @@ swig_cast_info c_ICollectionNotify[] = {
     CastFrom<ContactGeneratorBase, ondrel::ICollectionNotify>(t_ContactGeneratorBase),
     CastFrom<ContactGenerator, ondrel::ICollectionNotify>(t_ContactGenerator),
     CastEnd()};
-swig_cast_info c_ILuaEvent[] = {CastFrom(t_ILuaEvent), CastEnd()};
 swig_cast_info c_optionalstring[] = {CastFrom(t_optionalstring), CastEnd()};
 
 const swig_type_entry kTypes[] = {
@@ -193,12 +186,12 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ContactGeneratorBase>(t_ContactGeneratorBase, c_ContactGeneratorBase),
     TypeEntry<PropertyGenerator>(t_LibraryGenerator, c_LibraryGenerator),
     TypeEntry<ContactGenerator>(t_ContactGenerator, c_ContactGenerator),
-    TypeEntry<ondrel::Movie>(t_Movie, c_Movie),
-    TypeEntry<ondrel::Node>(t_Node, c_Node),
+    t_Movie.Entry(),
+    t_Node.Entry(),
     TypeEntry<ondrel::RectF>(t_RectF, c_RectF),
     TypeEntry<TextureHandle>(t_SPTextureResource, c_SPTextureResource),
-    TypeEntry<tarnwell::out_param<bool>>(t_out_param_bool, c_out_param_bool),
-    TypeEntry<tarnwell::detail::ILuaEvent>(t_ILuaEvent, c_ILuaEvent),
+    t_out_param_bool.Entry(),
+    t_ILuaEvent.Entry(),
     TypeEntry<OptionalPicture>(t_optionalcontactpicture, c_optionalcontactpicture),
     TypeEntry<OptionalText>(t_optionalstring, c_optionalstring),
     TypeEntry<OptionalDate>(t_optionaldate, c_optionaldate),

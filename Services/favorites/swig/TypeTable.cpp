@@ -7,6 +7,7 @@
 
 #include "ondrel/Movie.h"
 #include "ondrel/lists/IListItem.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -29,29 +30,25 @@ swig_type_info type_Loader = MakeType<WebFavoriteLoader>("_p_Parvel__Services__W
 swig_type_info type_Simple =
     MakeType<Simple>("_p_Parvel__SimpleCollectionTParvel__Services__WebFavorites__WebFavorite_t",
                      "Parvel::SimpleCollection< Parvel::Services::WebFavorites::WebFavorite > *");
-swig_type_info type_Asset = MakeType<ondrel::Asset>("_p_ondrel__Asset", "ondrel::Asset *");
-swig_type_info type_Notify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
+ForeignType<ondrel::Asset> type_Asset;
+swig_type_info type_Notify = MakeSharedType<ondrel::ICollectionNotify>();
 swig_type_info type_Collection =
     MakeType<Collection>("_p_ondrel__ICollectionTParvel__Services__WebFavorites__WebFavorite_t",
                          "ondrel::ICollection< Parvel::Services::WebFavorites::WebFavorite > *");
-swig_type_info type_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info type_IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
+swig_type_info type_IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info type_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+ForeignType<ondrel::IListItem> type_IListItem;
 swig_type_info type_GeneratorBase =
     MakeType<GeneratorBase>("_p_ondrel__ItemGeneratorBaseTParvel__Services__WebFavorites__WebFavorite_t",
                             "ondrel::ItemGeneratorBase< Parvel::Services::WebFavorites::WebFavorite > *");
 swig_type_info type_Generator =
     MakeType<Generator>("_p_ondrel__LibraryGeneratorTParvel__Services__WebFavorites__WebFavorite_t",
                         "ondrel::LibraryGenerator< Parvel::Services::WebFavorites::WebFavorite > *");
-swig_type_info type_Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info type_Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info type_SceneGraphObject =
-    MakeType<ondrel::SceneGraphObject>("_p_ondrel__SceneGraphObject", "ondrel::SceneGraphObject *");
-swig_type_info type_OutBool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+ForeignType<ondrel::Movie> type_Movie;
+ForeignType<ondrel::Node> type_Node;
+ForeignType<ondrel::SceneGraphObject> type_SceneGraphObject;
+ForeignType<tarnwell::out_param<bool>> type_OutBool;
 
 swig_cast_info casts_FileTime[] = {CastFrom(type_FileTime), CastEnd()};
 swig_cast_info casts_OperaLoader[] = {CastFrom(type_OperaLoader), CastEnd()};
@@ -59,7 +56,6 @@ swig_cast_info casts_Favorite[] = {CastFrom(type_Favorite), CastEnd()};
 swig_cast_info casts_Loader[] = {CastFrom(type_Loader), CastFrom<OperaFavoriteLoader, WebFavoriteLoader>(type_OperaLoader),
                                  CastEnd()};
 swig_cast_info casts_Simple[] = {CastFrom(type_Simple), CastEnd()};
-swig_cast_info casts_Asset[] = {CastFrom(type_Asset), CastEnd()};
 swig_cast_info casts_Notify[] = {CastFrom(type_Notify),
                                  CastFrom<Collection, ondrel::ICollectionNotify>(type_Collection),
                                  CastFrom<Simple, ondrel::ICollectionNotify>(type_Simple),
@@ -75,14 +71,9 @@ swig_cast_info casts_IItemGenerator[] = {CastFrom(type_IItemGenerator),
                                          CastFrom<Generator, ondrel::IItemGenerator>(type_Generator), CastEnd()};
 swig_cast_info casts_ILibraryGenerator[] = {CastFrom(type_ILibraryGenerator),
                                             CastFrom<Generator, ondrel::ILibraryGenerator>(type_Generator), CastEnd()};
-swig_cast_info casts_IListItem[] = {CastFrom(type_IListItem), CastEnd()};
 swig_cast_info casts_GeneratorBase[] = {CastFrom(type_GeneratorBase), CastFrom<Generator, GeneratorBase>(type_Generator),
                                         CastEnd()};
 swig_cast_info casts_Generator[] = {CastFrom(type_Generator), CastEnd()};
-swig_cast_info casts_Movie[] = {CastFrom(type_Movie), CastEnd()};
-swig_cast_info casts_Node[] = {CastFrom(type_Node), CastEnd()};
-swig_cast_info casts_SceneGraphObject[] = {CastFrom(type_SceneGraphObject), CastEnd()};
-swig_cast_info casts_OutBool[] = {CastFrom(type_OutBool), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<platform::FILETIME>(type_FileTime, casts_FileTime),
@@ -90,19 +81,19 @@ const swig_type_entry kTypes[] = {
     TypeEntry<WebFavorite>(type_Favorite, casts_Favorite),
     TypeEntry<WebFavoriteLoader>(type_Loader, casts_Loader),
     TypeEntry<Simple>(type_Simple, casts_Simple),
-    TypeEntry<ondrel::Asset>(type_Asset, casts_Asset),
+    type_Asset.Entry(),
     TypeEntry<ondrel::ICollectionNotify>(type_Notify, casts_Notify),
     TypeEntry<Collection>(type_Collection, casts_Collection),
     TypeEntry<ondrel::IGenerator>(type_IGenerator, casts_IGenerator),
     TypeEntry<ondrel::IItemGenerator>(type_IItemGenerator, casts_IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(type_ILibraryGenerator, casts_ILibraryGenerator),
-    TypeEntry<ondrel::IListItem>(type_IListItem, casts_IListItem),
+    type_IListItem.Entry(),
     TypeEntry<GeneratorBase>(type_GeneratorBase, casts_GeneratorBase),
     TypeEntry<Generator>(type_Generator, casts_Generator),
-    TypeEntry<ondrel::Movie>(type_Movie, casts_Movie),
-    TypeEntry<ondrel::Node>(type_Node, casts_Node),
-    TypeEntry<ondrel::SceneGraphObject>(type_SceneGraphObject, casts_SceneGraphObject),
-    TypeEntry<tarnwell::out_param<bool>>(type_OutBool, casts_OutBool),
+    type_Movie.Entry(),
+    type_Node.Entry(),
+    type_SceneGraphObject.Entry(),
+    type_OutBool.Entry(),
 };
 
 ModuleRecord module(kTypes);

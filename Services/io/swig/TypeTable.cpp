@@ -12,6 +12,7 @@
 
 #include "ondrel/Image.h"
 #include "ondrel/RectF.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -32,11 +33,10 @@ swig_type_info type_MusicAsyncImageLoader =
     MakeType<MusicAsyncImageLoader>("_p_Parvel__IO__MusicAsyncImageLoader", "Parvel::IO::MusicAsyncImageLoader *");
 swig_type_info type_TaskPriority =
     MakeType<TaskPriority>("_p_Parvel__IO__TaskPriority", "Parvel::IO::TaskPriority *");
-swig_type_info type_Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
+ForeignType<ondrel::Image> type_Image;
 swig_type_info type_RectF = MakeType<ondrel::RectF>("_p_ondrel__RectF", "ondrel::RectF *");
-swig_type_info type_out_param_bool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
-swig_type_info type_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::out_param<bool>> type_out_param_bool;
+ForeignType<tarnwell::detail::ILuaEvent> type_ILuaEvent;
 
 swig_cast_info casts_AsyncImageFactoryLoader[] = {CastFrom(type_AsyncImageFactoryLoader), CastEnd()};
 swig_cast_info casts_AsyncImageLoader[] = {CastFrom(type_AsyncImageLoader), CastEnd()};
@@ -49,10 +49,7 @@ swig_cast_info casts_EncoderType[] = {CastFrom(type_EncoderType), CastEnd()};
 swig_cast_info casts_FileOperation[] = {CastFrom(type_FileOperation), CastEnd()};
 swig_cast_info casts_MusicAsyncImageLoader[] = {CastFrom(type_MusicAsyncImageLoader), CastEnd()};
 swig_cast_info casts_TaskPriority[] = {CastFrom(type_TaskPriority), CastEnd()};
-swig_cast_info casts_Image[] = {CastFrom(type_Image), CastEnd()};
 swig_cast_info casts_RectF[] = {CastFrom(type_RectF), CastEnd()};
-swig_cast_info casts_out_param_bool[] = {CastFrom(type_out_param_bool), CastEnd()};
-swig_cast_info casts_ILuaEvent[] = {CastFrom(type_ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<AsyncImageFactoryLoader>(type_AsyncImageFactoryLoader, casts_AsyncImageFactoryLoader),
@@ -62,10 +59,10 @@ const swig_type_entry kTypes[] = {
     TypeEntry<FileOperation>(type_FileOperation, casts_FileOperation),
     TypeEntry<MusicAsyncImageLoader>(type_MusicAsyncImageLoader, casts_MusicAsyncImageLoader),
     TypeEntry<TaskPriority>(type_TaskPriority, casts_TaskPriority),
-    TypeEntry<ondrel::Image>(type_Image, casts_Image),
+    type_Image.Entry(),
     TypeEntry<ondrel::RectF>(type_RectF, casts_RectF),
-    TypeEntry<tarnwell::out_param<bool>>(type_out_param_bool, casts_out_param_bool),
-    TypeEntry<tarnwell::detail::ILuaEvent>(type_ILuaEvent, casts_ILuaEvent),
+    type_out_param_bool.Entry(),
+    type_ILuaEvent.Entry(),
 };
 
 ModuleRecord module(kTypes);

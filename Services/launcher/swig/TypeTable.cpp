@@ -13,6 +13,7 @@
 #include "ondrel/Vector3F.h"
 #include "ondrel/lists/IListItem.h"
 #include "ondrel/lists/LibraryGenerator.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -46,19 +47,19 @@ swig_type_info type_p_Orvo__Services__Launcher__ProgramFolderManager = MakeType<
 swig_type_info type_p_Orvo__Services__Launcher__ProgramItem = MakeType<ProgramItem>("_p_Orvo__Services__Launcher__ProgramItem", "Orvo::Services::Launcher::ProgramItem *");
 swig_type_info type_p_Orvo__Services__Launcher__ProgramManager = MakeType<ProgramManager>("_p_Orvo__Services__Launcher__ProgramManager", "Orvo::Services::Launcher::ProgramManager *");
 swig_type_info type_p_Parvel__IO__AsyncTask = MakeType<Parvel::IO::AsyncTask>("_p_Parvel__IO__AsyncTask", "Parvel::IO::AsyncTask *");
-swig_type_info type_p_ondrel__Asset = MakeType<ondrel::Asset>("_p_ondrel__Asset", "ondrel::Asset *");
-swig_type_info type_p_ondrel__ICollectionNotify = MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
+ForeignType<ondrel::Asset> type_p_ondrel__Asset;
+swig_type_info type_p_ondrel__ICollectionNotify = MakeSharedType<ondrel::ICollectionNotify>();
 swig_type_info type_p_ondrel__ICollectionTOrvo__Services__Launcher__CompositeItem_t = MakeType<ondrel::ICollection<CompositeItem>>("_p_ondrel__ICollectionTOrvo__Services__Launcher__CompositeItem_t", "ondrel::ICollection< Orvo::Services::Launcher::CompositeItem > *");
 swig_type_info type_p_ondrel__ICollectionTOrvo__Services__Launcher__OperatorItem_t = MakeType<ondrel::ICollection<OperatorItem>>("_p_ondrel__ICollectionTOrvo__Services__Launcher__OperatorItem_t", "ondrel::ICollection< Orvo::Services::Launcher::OperatorItem > *");
 swig_type_info type_p_ondrel__ICollectionTOrvo__Services__Launcher__ParvelItem_t = MakeType<ondrel::ICollection<ParvelItem>>("_p_ondrel__ICollectionTOrvo__Services__Launcher__ParvelItem_t", "ondrel::ICollection< Orvo::Services::Launcher::ParvelItem > *");
 swig_type_info type_p_ondrel__ICollectionTOrvo__Services__Launcher__PhoneItem_t = MakeType<ondrel::ICollection<PhoneItem>>("_p_ondrel__ICollectionTOrvo__Services__Launcher__PhoneItem_t", "ondrel::ICollection< Orvo::Services::Launcher::PhoneItem > *");
 swig_type_info type_p_ondrel__ICollectionTOrvo__Services__Launcher__ProgramFolderItem_t = MakeType<ondrel::ICollection<ProgramFolderItem>>("_p_ondrel__ICollectionTOrvo__Services__Launcher__ProgramFolderItem_t", "ondrel::ICollection< Orvo::Services::Launcher::ProgramFolderItem > *");
 swig_type_info type_p_ondrel__ICollectionTOrvo__Services__Launcher__ProgramItem_t = MakeType<ondrel::ICollection<ProgramItem>>("_p_ondrel__ICollectionTOrvo__Services__Launcher__ProgramItem_t", "ondrel::ICollection< Orvo::Services::Launcher::ProgramItem > *");
-swig_type_info type_p_ondrel__IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_p_ondrel__IItemGenerator = MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_p_ondrel__ILibraryGenerator = MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info type_p_ondrel__IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
-swig_type_info type_p_ondrel__Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
+swig_type_info type_p_ondrel__IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_p_ondrel__IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info type_p_ondrel__ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+ForeignType<ondrel::IListItem> type_p_ondrel__IListItem;
+ForeignType<ondrel::Image> type_p_ondrel__Image;
 swig_type_info type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t = MakeType<ondrel::ItemGeneratorBase<CompositeItem>>("_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t", "ondrel::ItemGeneratorBase< Orvo::Services::Launcher::CompositeItem > *");
 swig_type_info type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t = MakeType<ondrel::ItemGeneratorBase<OperatorItem>>("_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t", "ondrel::ItemGeneratorBase< Orvo::Services::Launcher::OperatorItem > *");
 swig_type_info type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t = MakeType<ondrel::ItemGeneratorBase<ParvelItem>>("_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t", "ondrel::ItemGeneratorBase< Orvo::Services::Launcher::ParvelItem > *");
@@ -71,18 +72,18 @@ swig_type_info type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ParvelI
 swig_type_info type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t = MakeType<ondrel::LibraryGenerator<PhoneItem>>("_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t", "ondrel::LibraryGenerator< Orvo::Services::Launcher::PhoneItem > *");
 swig_type_info type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t = MakeType<ondrel::LibraryGenerator<ProgramFolderItem>>("_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t", "ondrel::LibraryGenerator< Orvo::Services::Launcher::ProgramFolderItem > *");
 swig_type_info type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t = MakeType<ondrel::LibraryGenerator<ProgramItem>>("_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t", "ondrel::LibraryGenerator< Orvo::Services::Launcher::ProgramItem > *");
-swig_type_info type_p_ondrel__Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info type_p_ondrel__Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info type_p_ondrel__Vector3 = MakeType<ondrel::Vector3>("_p_ondrel__Vector3", "ondrel::Vector3 *");
-swig_type_info type_p_ondrel__Vector3F = MakeType<ondrel::Vector3F>("_p_ondrel__Vector3F", "ondrel::Vector3F *");
-swig_type_info type_p_out_paramTbool_t = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
-swig_type_info type_p_out_paramTondrel__IListItem_p_t = MakeType<tarnwell::out_param<ondrel::IListItem*>>("_p_out_paramTondrel__IListItem_p_t", "out_param< ondrel::IListItem * > *");
-swig_type_info type_p_out_paramTondrel__Vector3F_t = MakeType<tarnwell::out_param<ondrel::Vector3F>>("_p_out_paramTondrel__Vector3F_t", "out_param< ondrel::Vector3F > *");
-swig_type_info type_p_out_paramTondrel__Vector3_t = MakeType<tarnwell::out_param<ondrel::Vector3>>("_p_out_paramTondrel__Vector3_t", "out_param< ondrel::Vector3 > *");
+ForeignType<ondrel::Movie> type_p_ondrel__Movie;
+ForeignType<ondrel::Node> type_p_ondrel__Node;
+ForeignType<ondrel::Vector3> type_p_ondrel__Vector3;
+ForeignType<ondrel::Vector3F> type_p_ondrel__Vector3F;
+ForeignType<tarnwell::out_param<bool>> type_p_out_paramTbool_t;
+ForeignType<tarnwell::out_param<ondrel::IListItem*>> type_p_out_paramTondrel__IListItem_p_t;
+ForeignType<tarnwell::out_param<ondrel::Vector3F>> type_p_out_paramTondrel__Vector3F_t;
+ForeignType<tarnwell::out_param<ondrel::Vector3>> type_p_out_paramTondrel__Vector3_t;
 swig_type_info type_p_registryvalue_string = MakeType<PlayerController::TextValue>("_p_registryvalue_string", "Parvel::Services::RegistryValue< Bstrlib::BString,Bstrlib::BString > *");
 swig_type_info type_p_registryvalue_unsignedint = MakeType<PlayerController::NumberValue>("_p_registryvalue_unsignedint", "Parvel::Services::RegistryValue< unsigned int,unsigned int > *");
 swig_type_info type_p_registryvalue_unsignedint_string = MakeType<PlayerController::TimeValue>("_p_registryvalue_unsignedint_string", "Parvel::Services::RegistryValue< unsigned int,Bstrlib::BString > *");
-swig_type_info type_p_tarnwell__detail__ILuaEvent = MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::detail::ILuaEvent> type_p_tarnwell__detail__ILuaEvent;
 
 swig_cast_info casts_p_BOOL[] = {CastFrom(type_p_BOOL), CastEnd()};
 swig_cast_info casts_p_Orvo__Services__Launcher__AsyncIconLoader[] = {CastFrom(type_p_Orvo__Services__Launcher__AsyncIconLoader), CastEnd()};
@@ -107,7 +108,6 @@ swig_cast_info casts_p_Orvo__Services__Launcher__ProgramFolderManager[] = {CastF
 swig_cast_info casts_p_Orvo__Services__Launcher__ProgramItem[] = {CastFrom(type_p_Orvo__Services__Launcher__ProgramItem), CastEnd()};
 swig_cast_info casts_p_Orvo__Services__Launcher__ProgramManager[] = {CastFrom(type_p_Orvo__Services__Launcher__ProgramManager), CastEnd()};
 swig_cast_info casts_p_Parvel__IO__AsyncTask[] = {CastFrom(type_p_Parvel__IO__AsyncTask), CastFrom<AsyncIconLoader, Parvel::IO::AsyncTask>(type_p_Orvo__Services__Launcher__AsyncIconLoader), CastEnd()};
-swig_cast_info casts_p_ondrel__Asset[] = {CastFrom(type_p_ondrel__Asset), CastEnd()};
 swig_cast_info casts_p_ondrel__ICollectionNotify[] = {CastFrom(type_p_ondrel__ICollectionNotify), CastFrom<LICollection<ProgramItem>, ondrel::ICollectionNotify>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::ICollection<ProgramItem>, ondrel::ICollectionNotify>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::ItemGeneratorBase<ProgramItem>, ondrel::ICollectionNotify>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::LibraryGenerator<ProgramItem>, ondrel::ICollectionNotify>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t), CastFrom<LICollection<ProgramFolderItem>, ondrel::ICollectionNotify>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::ICollection<ProgramFolderItem>, ondrel::ICollectionNotify>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::ItemGeneratorBase<ProgramFolderItem>, ondrel::ICollectionNotify>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::LibraryGenerator<ProgramFolderItem>, ondrel::ICollectionNotify>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<LICollection<ParvelItem>, ondrel::ICollectionNotify>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::ICollection<ParvelItem>, ondrel::ICollectionNotify>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::ItemGeneratorBase<ParvelItem>, ondrel::ICollectionNotify>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::LibraryGenerator<ParvelItem>, ondrel::ICollectionNotify>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ParvelItem_t), CastFrom<LICollection<OperatorItem>, ondrel::ICollectionNotify>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::ICollection<OperatorItem>, ondrel::ICollectionNotify>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::ItemGeneratorBase<OperatorItem>, ondrel::ICollectionNotify>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::LibraryGenerator<OperatorItem>, ondrel::ICollectionNotify>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__OperatorItem_t), CastFrom<LICollection<PhoneItem>, ondrel::ICollectionNotify>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::ICollection<PhoneItem>, ondrel::ICollectionNotify>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::ItemGeneratorBase<PhoneItem>, ondrel::ICollectionNotify>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::LibraryGenerator<PhoneItem>, ondrel::ICollectionNotify>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t), CastFrom<LICollection<CompositeItem>, ondrel::ICollectionNotify>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__CompositeItem_t), CastFrom<ondrel::ICollection<CompositeItem>, ondrel::ICollectionNotify>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__CompositeItem_t), CastFrom<ondrel::ItemGeneratorBase<CompositeItem>, ondrel::ICollectionNotify>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t), CastFrom<ondrel::LibraryGenerator<CompositeItem>, ondrel::ICollectionNotify>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__CompositeItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__ICollectionTOrvo__Services__Launcher__CompositeItem_t[] = {CastFrom(type_p_ondrel__ICollectionTOrvo__Services__Launcher__CompositeItem_t), CastFrom<LICollection<CompositeItem>, ondrel::ICollection<CompositeItem>>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__CompositeItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__ICollectionTOrvo__Services__Launcher__OperatorItem_t[] = {CastFrom(type_p_ondrel__ICollectionTOrvo__Services__Launcher__OperatorItem_t), CastFrom<LICollection<OperatorItem>, ondrel::ICollection<OperatorItem>>(type_p_Orvo__Services__Launcher__LICollectionTOrvo__Services__Launcher__OperatorItem_t), CastEnd()};
@@ -118,8 +118,6 @@ swig_cast_info casts_p_ondrel__ICollectionTOrvo__Services__Launcher__ProgramItem
 swig_cast_info casts_p_ondrel__IGenerator[] = {CastFrom(type_p_ondrel__IGenerator), CastFrom<ondrel::ItemGeneratorBase<ProgramItem>, ondrel::IGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::LibraryGenerator<ProgramItem>, ondrel::IGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::ItemGeneratorBase<ProgramFolderItem>, ondrel::IGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::LibraryGenerator<ProgramFolderItem>, ondrel::IGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::ItemGeneratorBase<ParvelItem>, ondrel::IGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::LibraryGenerator<ParvelItem>, ondrel::IGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::ItemGeneratorBase<OperatorItem>, ondrel::IGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::LibraryGenerator<OperatorItem>, ondrel::IGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::ItemGeneratorBase<PhoneItem>, ondrel::IGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::LibraryGenerator<PhoneItem>, ondrel::IGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::ItemGeneratorBase<CompositeItem>, ondrel::IGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t), CastFrom<ondrel::LibraryGenerator<CompositeItem>, ondrel::IGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__CompositeItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__IItemGenerator[] = {CastFrom(type_p_ondrel__IItemGenerator), CastFrom<ondrel::ItemGeneratorBase<ProgramItem>, ondrel::IItemGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::LibraryGenerator<ProgramItem>, ondrel::IItemGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::ItemGeneratorBase<ProgramFolderItem>, ondrel::IItemGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::LibraryGenerator<ProgramFolderItem>, ondrel::IItemGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::ItemGeneratorBase<ParvelItem>, ondrel::IItemGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::LibraryGenerator<ParvelItem>, ondrel::IItemGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::ItemGeneratorBase<OperatorItem>, ondrel::IItemGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::LibraryGenerator<OperatorItem>, ondrel::IItemGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::ItemGeneratorBase<PhoneItem>, ondrel::IItemGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::LibraryGenerator<PhoneItem>, ondrel::IItemGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::ItemGeneratorBase<CompositeItem>, ondrel::IItemGenerator>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t), CastFrom<ondrel::LibraryGenerator<CompositeItem>, ondrel::IItemGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__CompositeItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__ILibraryGenerator[] = {CastFrom(type_p_ondrel__ILibraryGenerator), CastFrom<ondrel::LibraryGenerator<ProgramItem>, ondrel::ILibraryGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t), CastFrom<ondrel::LibraryGenerator<ProgramFolderItem>, ondrel::ILibraryGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t), CastFrom<ondrel::LibraryGenerator<ParvelItem>, ondrel::ILibraryGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::LibraryGenerator<OperatorItem>, ondrel::ILibraryGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::LibraryGenerator<PhoneItem>, ondrel::ILibraryGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t), CastFrom<ondrel::LibraryGenerator<CompositeItem>, ondrel::ILibraryGenerator>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__CompositeItem_t), CastEnd()};
-swig_cast_info casts_p_ondrel__IListItem[] = {CastFrom(type_p_ondrel__IListItem), CastEnd()};
-swig_cast_info casts_p_ondrel__Image[] = {CastFrom(type_p_ondrel__Image), CastEnd()};
 swig_cast_info casts_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t[] = {CastFrom(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t), CastFrom<ondrel::LibraryGenerator<CompositeItem>, ondrel::ItemGeneratorBase<CompositeItem>>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__CompositeItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t[] = {CastFrom(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t), CastFrom<ondrel::LibraryGenerator<OperatorItem>, ondrel::ItemGeneratorBase<OperatorItem>>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__OperatorItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t[] = {CastFrom(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t), CastFrom<ondrel::LibraryGenerator<ParvelItem>, ondrel::ItemGeneratorBase<ParvelItem>>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ParvelItem_t), CastEnd()};
@@ -132,18 +130,9 @@ swig_cast_info casts_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__Parvel
 swig_cast_info casts_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t[] = {CastFrom(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t[] = {CastFrom(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t), CastEnd()};
 swig_cast_info casts_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t[] = {CastFrom(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t), CastEnd()};
-swig_cast_info casts_p_ondrel__Movie[] = {CastFrom(type_p_ondrel__Movie), CastEnd()};
-swig_cast_info casts_p_ondrel__Node[] = {CastFrom(type_p_ondrel__Node), CastEnd()};
-swig_cast_info casts_p_ondrel__Vector3[] = {CastFrom(type_p_ondrel__Vector3), CastEnd()};
-swig_cast_info casts_p_ondrel__Vector3F[] = {CastFrom(type_p_ondrel__Vector3F), CastEnd()};
-swig_cast_info casts_p_out_paramTbool_t[] = {CastFrom(type_p_out_paramTbool_t), CastEnd()};
-swig_cast_info casts_p_out_paramTondrel__IListItem_p_t[] = {CastFrom(type_p_out_paramTondrel__IListItem_p_t), CastEnd()};
-swig_cast_info casts_p_out_paramTondrel__Vector3F_t[] = {CastFrom(type_p_out_paramTondrel__Vector3F_t), CastEnd()};
-swig_cast_info casts_p_out_paramTondrel__Vector3_t[] = {CastFrom(type_p_out_paramTondrel__Vector3_t), CastEnd()};
 swig_cast_info casts_p_registryvalue_string[] = {CastFrom(type_p_registryvalue_string), CastEnd()};
 swig_cast_info casts_p_registryvalue_unsignedint[] = {CastFrom(type_p_registryvalue_unsignedint), CastEnd()};
 swig_cast_info casts_p_registryvalue_unsignedint_string[] = {CastFrom(type_p_registryvalue_unsignedint_string), CastEnd()};
-swig_cast_info casts_p_tarnwell__detail__ILuaEvent[] = {CastFrom(type_p_tarnwell__detail__ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<BOOL>(type_p_BOOL, casts_p_BOOL),
@@ -169,7 +158,7 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ProgramItem>(type_p_Orvo__Services__Launcher__ProgramItem, casts_p_Orvo__Services__Launcher__ProgramItem),
     TypeEntry<ProgramManager>(type_p_Orvo__Services__Launcher__ProgramManager, casts_p_Orvo__Services__Launcher__ProgramManager),
     TypeEntry<Parvel::IO::AsyncTask>(type_p_Parvel__IO__AsyncTask, casts_p_Parvel__IO__AsyncTask),
-    TypeEntry<ondrel::Asset>(type_p_ondrel__Asset, casts_p_ondrel__Asset),
+    type_p_ondrel__Asset.Entry(),
     TypeEntry<ondrel::ICollectionNotify>(type_p_ondrel__ICollectionNotify, casts_p_ondrel__ICollectionNotify),
     TypeEntry<ondrel::ICollection<CompositeItem>>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__CompositeItem_t, casts_p_ondrel__ICollectionTOrvo__Services__Launcher__CompositeItem_t),
     TypeEntry<ondrel::ICollection<OperatorItem>>(type_p_ondrel__ICollectionTOrvo__Services__Launcher__OperatorItem_t, casts_p_ondrel__ICollectionTOrvo__Services__Launcher__OperatorItem_t),
@@ -180,8 +169,8 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ondrel::IGenerator>(type_p_ondrel__IGenerator, casts_p_ondrel__IGenerator),
     TypeEntry<ondrel::IItemGenerator>(type_p_ondrel__IItemGenerator, casts_p_ondrel__IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(type_p_ondrel__ILibraryGenerator, casts_p_ondrel__ILibraryGenerator),
-    TypeEntry<ondrel::IListItem>(type_p_ondrel__IListItem, casts_p_ondrel__IListItem),
-    TypeEntry<ondrel::Image>(type_p_ondrel__Image, casts_p_ondrel__Image),
+    type_p_ondrel__IListItem.Entry(),
+    type_p_ondrel__Image.Entry(),
     TypeEntry<ondrel::ItemGeneratorBase<CompositeItem>>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t, casts_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t),
     TypeEntry<ondrel::ItemGeneratorBase<OperatorItem>>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t, casts_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t),
     TypeEntry<ondrel::ItemGeneratorBase<ParvelItem>>(type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t, casts_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__ParvelItem_t),
@@ -194,18 +183,18 @@ const swig_type_entry kTypes[] = {
     TypeEntry<ondrel::LibraryGenerator<PhoneItem>>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t, casts_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__PhoneItem_t),
     TypeEntry<ondrel::LibraryGenerator<ProgramFolderItem>>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t, casts_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramFolderItem_t),
     TypeEntry<ondrel::LibraryGenerator<ProgramItem>>(type_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t, casts_p_ondrel__LibraryGeneratorTOrvo__Services__Launcher__ProgramItem_t),
-    TypeEntry<ondrel::Movie>(type_p_ondrel__Movie, casts_p_ondrel__Movie),
-    TypeEntry<ondrel::Node>(type_p_ondrel__Node, casts_p_ondrel__Node),
-    TypeEntry<ondrel::Vector3>(type_p_ondrel__Vector3, casts_p_ondrel__Vector3),
-    TypeEntry<ondrel::Vector3F>(type_p_ondrel__Vector3F, casts_p_ondrel__Vector3F),
-    TypeEntry<tarnwell::out_param<bool>>(type_p_out_paramTbool_t, casts_p_out_paramTbool_t),
-    TypeEntry<tarnwell::out_param<ondrel::IListItem*>>(type_p_out_paramTondrel__IListItem_p_t, casts_p_out_paramTondrel__IListItem_p_t),
-    TypeEntry<tarnwell::out_param<ondrel::Vector3F>>(type_p_out_paramTondrel__Vector3F_t, casts_p_out_paramTondrel__Vector3F_t),
-    TypeEntry<tarnwell::out_param<ondrel::Vector3>>(type_p_out_paramTondrel__Vector3_t, casts_p_out_paramTondrel__Vector3_t),
+    type_p_ondrel__Movie.Entry(),
+    type_p_ondrel__Node.Entry(),
+    type_p_ondrel__Vector3.Entry(),
+    type_p_ondrel__Vector3F.Entry(),
+    type_p_out_paramTbool_t.Entry(),
+    type_p_out_paramTondrel__IListItem_p_t.Entry(),
+    type_p_out_paramTondrel__Vector3F_t.Entry(),
+    type_p_out_paramTondrel__Vector3_t.Entry(),
     TypeEntry<PlayerController::TextValue>(type_p_registryvalue_string, casts_p_registryvalue_string),
     TypeEntry<PlayerController::NumberValue>(type_p_registryvalue_unsignedint, casts_p_registryvalue_unsignedint),
     TypeEntry<PlayerController::TimeValue>(type_p_registryvalue_unsignedint_string, casts_p_registryvalue_unsignedint_string),
-    TypeEntry<tarnwell::detail::ILuaEvent>(type_p_tarnwell__detail__ILuaEvent, casts_p_tarnwell__detail__ILuaEvent),
+    type_p_tarnwell__detail__ILuaEvent.Entry(),
 };
 
 }  // namespace

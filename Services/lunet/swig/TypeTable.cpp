@@ -10,6 +10,7 @@
 #include "ondrel/Image.h"
 #include "ondrel/Movie.h"
 #include "ondrel/lists/IListItem.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -34,29 +35,25 @@ swig_type_info type_Widget =
     MakeType<Widget>("_p_Parvel__Services__Lunet__Widget", "Parvel::Services::Lunet::Widget *");
 swig_type_info type_WidgetCollection = MakeType<WidgetCollection>("_p_Parvel__Services__Lunet__WidgetCollection",
                                                                   "Parvel::Services::Lunet::WidgetCollection *");
-swig_type_info type_Asset = MakeType<ondrel::Asset>("_p_ondrel__Asset", "ondrel::Asset *");
-swig_type_info type_GLESText = MakeType<ondrel::GLESText>("_p_ondrel__GLESText", "ondrel::GLESText *");
-swig_type_info type_Notify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
+ForeignType<ondrel::Asset> type_Asset;
+ForeignType<ondrel::GLESText> type_GLESText;
+swig_type_info type_Notify = MakeSharedType<ondrel::ICollectionNotify>();
 swig_type_info type_Collection = MakeType<Collection>("_p_ondrel__ICollectionTParvel__Services__Lunet__Widget_t",
                                                       "ondrel::ICollection< Parvel::Services::Lunet::Widget > *");
-swig_type_info type_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info type_IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
-swig_type_info type_Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
+swig_type_info type_IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info type_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+ForeignType<ondrel::IListItem> type_IListItem;
+ForeignType<ondrel::Image> type_Image;
 swig_type_info type_GeneratorBase =
     MakeType<GeneratorBase>("_p_ondrel__ItemGeneratorBaseTParvel__Services__Lunet__Widget_t",
                             "ondrel::ItemGeneratorBase< Parvel::Services::Lunet::Widget > *");
 swig_type_info type_Generator = MakeType<Generator>("_p_ondrel__LibraryGeneratorTParvel__Services__Lunet__Widget_t",
                                                     "ondrel::LibraryGenerator< Parvel::Services::Lunet::Widget > *");
-swig_type_info type_Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info type_Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info type_SceneGraphObject =
-    MakeType<ondrel::SceneGraphObject>("_p_ondrel__SceneGraphObject", "ondrel::SceneGraphObject *");
-swig_type_info type_OutBool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+ForeignType<ondrel::Movie> type_Movie;
+ForeignType<ondrel::Node> type_Node;
+ForeignType<ondrel::SceneGraphObject> type_SceneGraphObject;
+ForeignType<tarnwell::out_param<bool>> type_OutBool;
 swig_type_info type_TextItem =
     MakeType<TextItem>("_p_registryvalue_string",
                        "Parvel::Services::RegistryValue< Bstrlib::BString,Bstrlib::BString > *");
@@ -66,16 +63,13 @@ swig_type_info type_DwordItem =
 swig_type_info type_StatusItem = MakeType<StatusItem>(
     "_p_registryvalue_unsignedint_widgetmanagerstatus",
     "Parvel::Services::RegistryValue< unsigned int,Parvel::Services::Lunet::WIDGETMANAGER_STATUS > *");
-swig_type_info type_Event =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::detail::ILuaEvent> type_Event;
 
 swig_cast_info casts_Helper[] = {CastFrom(type_Helper), CastEnd()};
 swig_cast_info casts_Manager[] = {CastFrom(type_Manager), CastEnd()};
 swig_cast_info casts_TWidget[] = {CastFrom(type_TWidget), CastEnd()};
 swig_cast_info casts_Widget[] = {CastFrom(type_Widget), CastEnd()};
 swig_cast_info casts_WidgetCollection[] = {CastFrom(type_WidgetCollection), CastEnd()};
-swig_cast_info casts_Asset[] = {CastFrom(type_Asset), CastEnd()};
-swig_cast_info casts_GLESText[] = {CastFrom(type_GLESText), CastEnd()};
 swig_cast_info casts_Notify[] = {CastFrom(type_Notify),
                                  CastFrom<Collection, ondrel::ICollectionNotify>(type_Collection),
                                  CastFrom<WidgetCollection, ondrel::ICollectionNotify>(type_WidgetCollection),
@@ -92,19 +86,12 @@ swig_cast_info casts_IItemGenerator[] = {CastFrom(type_IItemGenerator),
                                          CastFrom<Generator, ondrel::IItemGenerator>(type_Generator), CastEnd()};
 swig_cast_info casts_ILibraryGenerator[] = {CastFrom(type_ILibraryGenerator),
                                             CastFrom<Generator, ondrel::ILibraryGenerator>(type_Generator), CastEnd()};
-swig_cast_info casts_IListItem[] = {CastFrom(type_IListItem), CastEnd()};
-swig_cast_info casts_Image[] = {CastFrom(type_Image), CastEnd()};
 swig_cast_info casts_GeneratorBase[] = {CastFrom(type_GeneratorBase),
                                         CastFrom<Generator, GeneratorBase>(type_Generator), CastEnd()};
 swig_cast_info casts_Generator[] = {CastFrom(type_Generator), CastEnd()};
-swig_cast_info casts_Movie[] = {CastFrom(type_Movie), CastEnd()};
-swig_cast_info casts_Node[] = {CastFrom(type_Node), CastEnd()};
-swig_cast_info casts_SceneGraphObject[] = {CastFrom(type_SceneGraphObject), CastEnd()};
-swig_cast_info casts_OutBool[] = {CastFrom(type_OutBool), CastEnd()};
 swig_cast_info casts_TextItem[] = {CastFrom(type_TextItem), CastEnd()};
 swig_cast_info casts_DwordItem[] = {CastFrom(type_DwordItem), CastEnd()};
 swig_cast_info casts_StatusItem[] = {CastFrom(type_StatusItem), CastEnd()};
-swig_cast_info casts_Event[] = {CastFrom(type_Event), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<LunetHelper>(type_Helper, casts_Helper),
@@ -112,25 +99,25 @@ const swig_type_entry kTypes[] = {
     TypeEntry<TWidget>(type_TWidget, casts_TWidget),
     TypeEntry<Widget>(type_Widget, casts_Widget),
     TypeEntry<WidgetCollection>(type_WidgetCollection, casts_WidgetCollection),
-    TypeEntry<ondrel::Asset>(type_Asset, casts_Asset),
-    TypeEntry<ondrel::GLESText>(type_GLESText, casts_GLESText),
+    type_Asset.Entry(),
+    type_GLESText.Entry(),
     TypeEntry<ondrel::ICollectionNotify>(type_Notify, casts_Notify),
     TypeEntry<Collection>(type_Collection, casts_Collection),
     TypeEntry<ondrel::IGenerator>(type_IGenerator, casts_IGenerator),
     TypeEntry<ondrel::IItemGenerator>(type_IItemGenerator, casts_IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(type_ILibraryGenerator, casts_ILibraryGenerator),
-    TypeEntry<ondrel::IListItem>(type_IListItem, casts_IListItem),
-    TypeEntry<ondrel::Image>(type_Image, casts_Image),
+    type_IListItem.Entry(),
+    type_Image.Entry(),
     TypeEntry<GeneratorBase>(type_GeneratorBase, casts_GeneratorBase),
     TypeEntry<Generator>(type_Generator, casts_Generator),
-    TypeEntry<ondrel::Movie>(type_Movie, casts_Movie),
-    TypeEntry<ondrel::Node>(type_Node, casts_Node),
-    TypeEntry<ondrel::SceneGraphObject>(type_SceneGraphObject, casts_SceneGraphObject),
-    TypeEntry<tarnwell::out_param<bool>>(type_OutBool, casts_OutBool),
+    type_Movie.Entry(),
+    type_Node.Entry(),
+    type_SceneGraphObject.Entry(),
+    type_OutBool.Entry(),
     TypeEntry<TextItem>(type_TextItem, casts_TextItem),
     TypeEntry<DwordItem>(type_DwordItem, casts_DwordItem),
     TypeEntry<StatusItem>(type_StatusItem, casts_StatusItem),
-    TypeEntry<tarnwell::detail::ILuaEvent>(type_Event, casts_Event),
+    type_Event.Entry(),
 };
 
 ModuleRecord module(kTypes);

@@ -6,6 +6,7 @@
 #include "CShellNotifyIcon.h"
 
 #include "ondrel/script/CountedImage.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 #include "tarnwell/swig/Wrap.h"
@@ -40,21 +41,17 @@ swig_lua_class CShellNotifyIcon_class = {"CShellNotifyIcon",        &TypeSlot<CS
 // Sorted by mangled name.
 swig_type_info type_CShellNotifyIcon = MakeType<CShellNotifyIcon>(
     "_p_Parvel__Services__ShellNotifyIcon__CShellNotifyIcon", "Parvel::Services::ShellNotifyIcon::CShellNotifyIcon *");
-swig_type_info type_Image = MakeType<ondrel::Image>("_p_ondrel__Image", "ondrel::Image *");
-swig_type_info type_out_param_bool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
-swig_type_info type_ILuaEvent =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<ondrel::Image> type_Image;
+ForeignType<tarnwell::out_param<bool>> type_out_param_bool;
+ForeignType<tarnwell::detail::ILuaEvent> type_ILuaEvent;
 
 swig_cast_info casts_CShellNotifyIcon[] = {CastFrom(type_CShellNotifyIcon), CastEnd()};
-swig_cast_info casts_Image[] = {CastFrom(type_Image), CastEnd()};
-swig_cast_info casts_out_param_bool[] = {CastFrom(type_out_param_bool), CastEnd()};
-swig_cast_info casts_ILuaEvent[] = {CastFrom(type_ILuaEvent), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<CShellNotifyIcon>(type_CShellNotifyIcon, casts_CShellNotifyIcon),
-    TypeEntry<ondrel::Image>(type_Image, casts_Image),
-    TypeEntry<tarnwell::out_param<bool>>(type_out_param_bool, casts_out_param_bool),
-    TypeEntry<tarnwell::detail::ILuaEvent>(type_ILuaEvent, casts_ILuaEvent),
+    type_Image.Entry(),
+    type_out_param_bool.Entry(),
+    type_ILuaEvent.Entry(),
 };
 
 ModuleRecord<std::size(kTypes)>& Record() {

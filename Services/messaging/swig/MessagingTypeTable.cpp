@@ -102,10 +102,8 @@ swig_type_info t_SequentialLibraryGeneratorIThreadedMessage =
 ForeignType<ondrel::Vector3> t_Vector3;
 ForeignType<ondrel::Vector3F> t_Vector3F;
 ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
-swig_type_info t_out_param_IListItem = MakeType<tarnwell::out_param<ondrel::IListItem*>>(
-    "_p_out_paramTondrel__IListItem_p_t", "out_param< ondrel::IListItem * > *");
-swig_type_info t_out_param_Vector3F = MakeType<tarnwell::out_param<ondrel::Vector3F>>(
-    "_p_out_paramTondrel__Vector3F_t", "out_param< ondrel::Vector3F > *");
+ForeignType<tarnwell::out_param<ondrel::IListItem*>> t_out_param_IListItem;
+ForeignType<tarnwell::out_param<ondrel::Vector3F>> t_out_param_Vector3F;
 ForeignType<tarnwell::out_param<ondrel::Vector3>> t_out_param_Vector3;
 ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 
@@ -201,8 +199,6 @@ swig_cast_info c_SequentialItemGeneratorBaseIThreadedMessage[] = {
     CastFrom<EntryScriptGenerator, EntryGeneratorBase>(t_LUASequentialGeneratorIThreadedMessage), CastEnd()};
 swig_cast_info c_SequentialLibraryGeneratorIThreadedMessage[] = {CastFrom(t_SequentialLibraryGeneratorIThreadedMessage),
                                                                  CastEnd()};
-swig_cast_info c_out_param_IListItem[] = {CastFrom(t_out_param_IListItem), CastEnd()};
-swig_cast_info c_out_param_Vector3F[] = {CastFrom(t_out_param_Vector3F), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<Parvel::IBinarySerializable>(t_IBinarySerializable, c_IBinarySerializable),
@@ -251,8 +247,8 @@ const swig_type_entry kTypes[] = {
     t_Vector3.Entry(),
     t_Vector3F.Entry(),
     t_out_param_bool.Entry(),
-    TypeEntry<tarnwell::out_param<ondrel::IListItem*>>(t_out_param_IListItem, c_out_param_IListItem),
-    TypeEntry<tarnwell::out_param<ondrel::Vector3F>>(t_out_param_Vector3F, c_out_param_Vector3F),
+    t_out_param_IListItem.Entry(),
+    t_out_param_Vector3F.Entry(),
     t_out_param_Vector3.Entry(),
     t_ILuaEvent.Entry(),
 };

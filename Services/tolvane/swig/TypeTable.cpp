@@ -7,6 +7,7 @@
 
 #include "ondrel/Movie.h"
 #include "ondrel/lists/IListItem.h"
+#include "ondrel/script/SharedTypeNames.h"
 #include "tarnwell/out_param.h"
 #include "tarnwell/swig/Types.h"
 
@@ -42,29 +43,25 @@ swig_type_info type_MachineStatus =
     MakeType<MachineStatus>("_p_Parvel__Services__MachineStatus", "Parvel::Services::MachineStatus *");
 swig_type_info type_Simple = MakeType<Simple>("_p_Parvel__SimpleCollectionTParvel__Operators__Tolvane__TolvaneCategory_t",
                                               "Parvel::SimpleCollection< Parvel::Operators::Tolvane::TolvaneCategory > *");
-swig_type_info type_Asset = MakeType<ondrel::Asset>("_p_ondrel__Asset", "ondrel::Asset *");
-swig_type_info type_Notify =
-    MakeType<ondrel::ICollectionNotify>("_p_ondrel__ICollectionNotify", "ondrel::ICollectionNotify *");
+ForeignType<ondrel::Asset> type_Asset;
+swig_type_info type_Notify = MakeSharedType<ondrel::ICollectionNotify>();
 swig_type_info type_Collection =
     MakeType<Collection>("_p_ondrel__ICollectionTParvel__Operators__Tolvane__TolvaneCategory_t",
                          "ondrel::ICollection< Parvel::Operators::Tolvane::TolvaneCategory > *");
-swig_type_info type_IGenerator = MakeType<ondrel::IGenerator>("_p_ondrel__IGenerator", "ondrel::IGenerator *");
-swig_type_info type_IItemGenerator =
-    MakeType<ondrel::IItemGenerator>("_p_ondrel__IItemGenerator", "ondrel::IItemGenerator *");
-swig_type_info type_ILibraryGenerator =
-    MakeType<ondrel::ILibraryGenerator>("_p_ondrel__ILibraryGenerator", "ondrel::ILibraryGenerator *");
-swig_type_info type_IListItem = MakeType<ondrel::IListItem>("_p_ondrel__IListItem", "ondrel::IListItem *");
+swig_type_info type_IGenerator = MakeSharedType<ondrel::IGenerator>();
+swig_type_info type_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
+swig_type_info type_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
+ForeignType<ondrel::IListItem> type_IListItem;
 swig_type_info type_GeneratorBase =
     MakeType<GeneratorBase>("_p_ondrel__ItemGeneratorBaseTParvel__Operators__Tolvane__TolvaneCategory_t",
                             "ondrel::ItemGeneratorBase< Parvel::Operators::Tolvane::TolvaneCategory > *");
 swig_type_info type_Generator =
     MakeType<Generator>("_p_ondrel__LibraryGeneratorTParvel__Operators__Tolvane__TolvaneCategory_t",
                         "ondrel::LibraryGenerator< Parvel::Operators::Tolvane::TolvaneCategory > *");
-swig_type_info type_Movie = MakeType<ondrel::Movie>("_p_ondrel__Movie", "ondrel::Movie *");
-swig_type_info type_Node = MakeType<ondrel::Node>("_p_ondrel__Node", "ondrel::Node *");
-swig_type_info type_SceneGraphObject =
-    MakeType<ondrel::SceneGraphObject>("_p_ondrel__SceneGraphObject", "ondrel::SceneGraphObject *");
-swig_type_info type_OutBool = MakeType<tarnwell::out_param<bool>>("_p_out_paramTbool_t", "out_param< bool > *");
+ForeignType<ondrel::Movie> type_Movie;
+ForeignType<ondrel::Node> type_Node;
+ForeignType<ondrel::SceneGraphObject> type_SceneGraphObject;
+ForeignType<tarnwell::out_param<bool>> type_OutBool;
 swig_type_info type_TextItem = MakeType<TextItem>(
     "_p_registryvalue_string", "Parvel::Services::RegistryValue< Bstrlib::BString,Bstrlib::BString > *");
 swig_type_info type_ClockItem = MakeType<ClockItem>(
@@ -72,8 +69,7 @@ swig_type_info type_ClockItem = MakeType<ClockItem>(
     "Parvel::Services::RegistryValue< unsigned int,Parvel::Operators::Tolvane::ClockTypes::Value > *");
 swig_type_info type_PositionItem =
     MakeType<PositionItem>("_p_registryvalue_unsignedint_int", "Parvel::Services::RegistryValue< unsigned int,int > *");
-swig_type_info type_Event =
-    MakeType<tarnwell::detail::ILuaEvent>("_p_tarnwell__detail__ILuaEvent", "tarnwell::detail::ILuaEvent *");
+ForeignType<tarnwell::detail::ILuaEvent> type_Event;
 
 swig_cast_info casts_BString[] = {CastFrom(type_BString), CastEnd()};
 swig_cast_info casts_ClockTypes[] = {CastFrom(type_ClockTypes), CastEnd()};
@@ -86,7 +82,6 @@ swig_cast_info casts_Status[] = {CastFrom(type_Status), CastEnd()};
 swig_cast_info casts_MachineStatus[] = {CastFrom(type_MachineStatus), CastFrom<TolvaneStatus, MachineStatus>(type_Status),
                                         CastEnd()};
 swig_cast_info casts_Simple[] = {CastFrom(type_Simple), CastEnd()};
-swig_cast_info casts_Asset[] = {CastFrom(type_Asset), CastEnd()};
 swig_cast_info casts_Notify[] = {CastFrom(type_Notify),
                                  CastFrom<Collection, ondrel::ICollectionNotify>(type_Collection),
                                  CastFrom<Simple, ondrel::ICollectionNotify>(type_Simple),
@@ -101,18 +96,12 @@ swig_cast_info casts_IItemGenerator[] = {CastFrom(type_IItemGenerator),
                                          CastFrom<Generator, ondrel::IItemGenerator>(type_Generator), CastEnd()};
 swig_cast_info casts_ILibraryGenerator[] = {CastFrom(type_ILibraryGenerator),
                                             CastFrom<Generator, ondrel::ILibraryGenerator>(type_Generator), CastEnd()};
-swig_cast_info casts_IListItem[] = {CastFrom(type_IListItem), CastEnd()};
 swig_cast_info casts_GeneratorBase[] = {CastFrom(type_GeneratorBase), CastFrom<Generator, GeneratorBase>(type_Generator),
                                         CastEnd()};
 swig_cast_info casts_Generator[] = {CastFrom(type_Generator), CastEnd()};
-swig_cast_info casts_Movie[] = {CastFrom(type_Movie), CastEnd()};
-swig_cast_info casts_Node[] = {CastFrom(type_Node), CastEnd()};
-swig_cast_info casts_SceneGraphObject[] = {CastFrom(type_SceneGraphObject), CastEnd()};
-swig_cast_info casts_OutBool[] = {CastFrom(type_OutBool), CastEnd()};
 swig_cast_info casts_TextItem[] = {CastFrom(type_TextItem), CastEnd()};
 swig_cast_info casts_ClockItem[] = {CastFrom(type_ClockItem), CastEnd()};
 swig_cast_info casts_PositionItem[] = {CastFrom(type_PositionItem), CastEnd()};
-swig_cast_info casts_Event[] = {CastFrom(type_Event), CastEnd()};
 
 const swig_type_entry kTypes[] = {
     TypeEntry<Bstrlib::BString>(type_BString, casts_BString),
@@ -125,23 +114,23 @@ const swig_type_entry kTypes[] = {
     TypeEntry<TolvaneStatus>(type_Status, casts_Status),
     TypeEntry<MachineStatus>(type_MachineStatus, casts_MachineStatus),
     TypeEntry<Simple>(type_Simple, casts_Simple),
-    TypeEntry<ondrel::Asset>(type_Asset, casts_Asset),
+    type_Asset.Entry(),
     TypeEntry<ondrel::ICollectionNotify>(type_Notify, casts_Notify),
     TypeEntry<Collection>(type_Collection, casts_Collection),
     TypeEntry<ondrel::IGenerator>(type_IGenerator, casts_IGenerator),
     TypeEntry<ondrel::IItemGenerator>(type_IItemGenerator, casts_IItemGenerator),
     TypeEntry<ondrel::ILibraryGenerator>(type_ILibraryGenerator, casts_ILibraryGenerator),
-    TypeEntry<ondrel::IListItem>(type_IListItem, casts_IListItem),
+    type_IListItem.Entry(),
     TypeEntry<GeneratorBase>(type_GeneratorBase, casts_GeneratorBase),
     TypeEntry<Generator>(type_Generator, casts_Generator),
-    TypeEntry<ondrel::Movie>(type_Movie, casts_Movie),
-    TypeEntry<ondrel::Node>(type_Node, casts_Node),
-    TypeEntry<ondrel::SceneGraphObject>(type_SceneGraphObject, casts_SceneGraphObject),
-    TypeEntry<tarnwell::out_param<bool>>(type_OutBool, casts_OutBool),
+    type_Movie.Entry(),
+    type_Node.Entry(),
+    type_SceneGraphObject.Entry(),
+    type_OutBool.Entry(),
     TypeEntry<TextItem>(type_TextItem, casts_TextItem),
     TypeEntry<ClockItem>(type_ClockItem, casts_ClockItem),
     TypeEntry<PositionItem>(type_PositionItem, casts_PositionItem),
-    TypeEntry<tarnwell::detail::ILuaEvent>(type_Event, casts_Event),
+    type_Event.Entry(),
 };
 
 ModuleRecord module(kTypes);

@@ -24,6 +24,7 @@ class IGenerator;
 class IItemGenerator;
 class ILibraryGenerator;
 class IListItem;
+class Image;
 class ISequentialItemGenerator;
 class Movie;
 class Node;
@@ -57,6 +58,8 @@ inline constexpr TypeNames SharedTypeNames<ondrel::ILibraryGenerator>{"_p_ondrel
 template <>
 inline constexpr TypeNames SharedTypeNames<ondrel::IListItem>{"_p_ondrel__IListItem", "ondrel::IListItem *"};
 template <>
+inline constexpr TypeNames SharedTypeNames<ondrel::Image>{"_p_ondrel__Image", "ondrel::Image *"};
+template <>
 inline constexpr TypeNames SharedTypeNames<ondrel::ISequentialItemGenerator>{
     "_p_ondrel__ISequentialItemGenerator", "ondrel::ISequentialItemGenerator *"};
 template <>
@@ -72,6 +75,12 @@ template <>
 inline constexpr TypeNames SharedTypeNames<ondrel::Vector3F>{"_p_ondrel__Vector3F", "ondrel::Vector3F *"};
 template <>
 inline constexpr TypeNames SharedTypeNames<tarnwell::out_param<bool>>{"_p_out_paramTbool_t", "out_param< bool > *"};
+template <>
+inline constexpr TypeNames SharedTypeNames<tarnwell::out_param<ondrel::IListItem*>>{
+    "_p_out_paramTondrel__IListItem_p_t", "out_param< ondrel::IListItem * > *"};
+template <>
+inline constexpr TypeNames SharedTypeNames<tarnwell::out_param<ondrel::Vector3F>>{
+    "_p_out_paramTondrel__Vector3F_t", "out_param< ondrel::Vector3F > *"};
 template <>
 inline constexpr TypeNames SharedTypeNames<tarnwell::out_param<ondrel::Vector3>>{
     "_p_out_paramTondrel__Vector3_t", "out_param< ondrel::Vector3 > *"};
