@@ -1,6 +1,7 @@
 #include "HTTP/CalvexHTTPClient.h"
 
 #include "HTTP/ResponseHeaderReader.h"
+#include "HTTP/TransferParts.h"
 
 #include "tarnwell/ThreadDispatcher.h"
 
@@ -12,28 +13,14 @@
 namespace Parvel::Services::HTTP {
 namespace {
 
+using transfer::SameServer;
+using transfer::TransferHeaders;
+using transfer::Utf8;
+using transfer::VerbText;
+
 namespace http = platform::http;
 
 constexpr const char16_t* kDefaultAgent = u"Orvo HTTP Service";
-
-std::string Utf8(const Bstrlib::BString& text) {
-    return platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
-}
-
-bool SameServer(RequestInfo& a, RequestInfo& b) {
-    return a.Url.GetServer().caselessEqual(b.Url.GetServer()) != 0 && a.Url.GetPort() == b.Url.GetPort();
-}
-
-const char* VerbText(std::int32_t verb) {
-    switch (verb) {
-    case RequestInfo::POST:
-        return "POST";
-    case RequestInfo::HEAD:
-        return "HEAD";
-    default:
-        return "GET";
-    }
-}
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
@@ -80,22 +67,6 @@ bool IsCalvexInflated(const tarnwell::optional<Bstrlib::BString>& encoding) {
     const std::string text = Utf8(encoding.Value);
     return EqualsIgnoringCase(text, "zlib") || EqualsIgnoringCase(text, "gzip");
 }
-
-class TransferHeaders : public IHeaderQuery {
-public:
-    TransferHeaders(http::HttpTransport& transport, std::optional<http::TransferId> transfer)
-        : transport_(transport), transfer_(transfer) {}
-    std::optional<std::string> StatusCode() override {
-        return transfer_ ? transport_.QueryStatusCode(*transfer_) : std::nullopt;
-    }
-    std::optional<std::string> Header(std::string_view name) override {
-        return transfer_ ? transport_.QueryHeader(*transfer_, name) : std::nullopt;
-    }
-
-private:
-    http::HttpTransport& transport_;
-    std::optional<http::TransferId> transfer_;
-};
 
 }  // namespace
 

@@ -1,30 +1,12 @@
 // The response side of the client: headers, remembered Last-Modified values and the body.
 
 #include "HTTP/ResponseHeaderReader.h"
+#include "HTTP/TransferParts.h"
 #include "HTTP/WinInetHTTPClient.h"
 
 namespace Parvel::Services::HTTP {
-namespace {
 
-namespace http = platform::http;
-
-class TransferHeaders : public IHeaderQuery {
-public:
-    TransferHeaders(http::HttpTransport& transport, std::optional<http::TransferId> transfer)
-        : transport_(transport), transfer_(transfer) {}
-    std::optional<std::string> StatusCode() override {
-        return transfer_ ? transport_.QueryStatusCode(*transfer_) : std::nullopt;
-    }
-    std::optional<std::string> Header(std::string_view name) override {
-        return transfer_ ? transport_.QueryHeader(*transfer_, name) : std::nullopt;
-    }
-
-private:
-    http::HttpTransport& transport_;
-    std::optional<http::TransferId> transfer_;
-};
-
-}  // namespace
+using transfer::TransferHeaders;
 
 ResponseHeaders WinInetHTTPClient::GetResponseHeaders(ActiveRequest& request) {
     TransferHeaders query(*transport_, request.transfer);

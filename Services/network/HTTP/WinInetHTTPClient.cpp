@@ -1,6 +1,7 @@
 #include "HTTP/WinInetHTTPClient.h"
 
 #include "HTTP/LogText.h"
+#include "HTTP/TransferParts.h"
 
 #include "tarnwell/ThreadDispatcher.h"
 
@@ -15,6 +16,10 @@
 namespace Parvel::Services::HTTP {
 namespace {
 
+using transfer::SameServer;
+using transfer::Utf8;
+using transfer::VerbText;
+
 namespace http = platform::http;
 
 constexpr const char16_t* kDefaultAgent = u"Orvo HTTP Service";
@@ -22,25 +27,6 @@ constexpr const char16_t* kDefaultAgent = u"Orvo HTTP Service";
 WinInetHTTPClient::Ptr& TheInstance() {
     static WinInetHTTPClient::Ptr instance;
     return instance;
-}
-
-std::string Utf8(const Bstrlib::BString& text) {
-    return platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
-}
-
-bool SameHost(RequestInfo& a, RequestInfo& b) {
-    return a.Url.GetServer().caselessEqual(b.Url.GetServer()) != 0 && a.Url.GetPort() == b.Url.GetPort();
-}
-
-const char* VerbText(std::int32_t verb) {
-    switch (verb) {
-    case RequestInfo::POST:
-        return "POST";
-    case RequestInfo::HEAD:
-        return "HEAD";
-    default:
-        return "GET";
-    }
 }
 
 std::u16string Decimal(int value) {
@@ -121,7 +107,7 @@ RequestID WinInetHTTPClient::Submit(const RequestInfo& info, StatusHandler statu
     ActiveRequest request;
     request.info = info;
     const auto existing = std::count_if(requests_.begin(), requests_.end(), [&](ActiveRequest& other) {
-        return SameHost(other.info, request.info) && other.status != Status::Prewaiting;
+        return SameServer(other.info, request.info) && other.status != Status::Prewaiting;
     });
     Log(u"existingConnectionCount == ", static_cast<long long>(existing));
     request.id = nextRequestId_++;
@@ -159,7 +145,7 @@ void WinInetHTTPClient::ActivateNext(RequestInfo& info) {
             Log(u"List entry: ", entry.info.Url.GetServer(), u" ", entry.info.Url.GetPort(), u" ",
                 UrlLogText(entry.info.Url), u" status ", static_cast<int>(entry.status));
         }
-        if (entry.status == Status::Prewaiting && SameHost(entry.info, info)) {
+        if (entry.status == Status::Prewaiting && SameServer(entry.info, info)) {
             Log(u"found a matching prewaiting request, activating");
             entry.status = Status::WaitingForConnection;
             AskForConnection(entry);
