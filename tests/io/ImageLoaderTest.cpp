@@ -124,10 +124,11 @@ TEST_F(ImageLoaderTest, RequestIdsCountFromOneAcrossLoaders) {
     EXPECT_EQ(images.RequestIdOf(*first), 1u);
     EXPECT_EQ(images.RequestIdOf(*second), 2u);
     EXPECT_EQ(images.RequestIdOf(*third), 3u);
-    decoder_.gate.Open();
+    decoder_.gate.Release(3);
     PumpUntil([&] { return first.widths.size() + second.widths.size() + third.widths.size() == 3; });
     ASSERT_TRUE(first->BeginLoadFile(u"\\4"));
-    EXPECT_EQ(images.RequestIdOf(*first), 4u);
+    EXPECT_EQ(images.RequestIdOf(*first), 4u);  // held at the gate, so still in progress
+    decoder_.gate.Release();
     PumpUntil([&] { return first.widths.size() == 2; });
 }
 
