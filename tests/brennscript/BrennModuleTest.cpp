@@ -1,7 +1,7 @@
 // "brenn_custmail_svc" as pages use it: the checks and starts through the script, the kept listing and a
 // sweep of every member.
 
-#include "kit/LuaEval.h"
+#include "kit/ModuleScriptTest.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
 #include "kit/TempRegistry.h"
@@ -21,23 +21,9 @@
 
 namespace {
 
-class BrennModuleTest : public ::testing::Test {
+class BrennModuleTest : public testkit::ModuleScriptTest {
 protected:
-    BrennModuleTest()
-        : state_(testkit::NewModuleState(luaopen_ondrel, {{"brenn_custmail_svc", luaopen_brenn_custmail_svc}})) {}
-    ~BrennModuleTest() override {
-        state_.reset();
-        ui_.Settle();
-    }
-
-    lua_State* L() const { return state_.get(); }
-    std::string Run(const std::string& script) {
-        return testkit::RunError(L(), script);
-    }
-
-    testkit::TempRegistry registry_;
-    uithread::UiThread ui_;
-    tarnwell::LuaStatePtr state_;
+    BrennModuleTest() : ModuleScriptTest({{"brenn_custmail_svc", luaopen_brenn_custmail_svc}}) {}
 };
 
 TEST_F(BrennModuleTest, ChecksAndStartsFromAScript) {

@@ -1,7 +1,7 @@
 // "Quintel_manager_svc" as pages use it: contacts, actions, events and the ellipse through the script, the
 // kept listing and a sweep of every member.
 
-#include "kit/LuaEval.h"
+#include "kit/ModuleScriptTest.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
 #include "kit/TempRegistry.h"
@@ -21,23 +21,9 @@
 
 namespace {
 
-class QuintelModuleTest : public ::testing::Test {
+class QuintelModuleTest : public testkit::ModuleScriptTest {
 protected:
-    QuintelModuleTest()
-        : state_(testkit::NewModuleState(luaopen_ondrel, {{"Quintel_manager_svc", luaopen_Quintel_manager_svc}})) {}
-    ~QuintelModuleTest() override {
-        state_.reset();
-        ui_.Settle();
-    }
-
-    lua_State* L() const { return state_.get(); }
-    std::string Run(const std::string& script) {
-        return testkit::RunError(L(), script);
-    }
-
-    testkit::TempRegistry registry_;
-    uithread::UiThread ui_;
-    tarnwell::LuaStatePtr state_;
+    QuintelModuleTest() : ModuleScriptTest({{"Quintel_manager_svc", luaopen_Quintel_manager_svc}}) {}
 };
 
 TEST_F(QuintelModuleTest, ContactsEventsAndTheEllipseFromAScript) {
