@@ -12,14 +12,17 @@ temporary device root go with it.
 With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
 must show its known colours at known points and write the line that shows its service answered; a launcher
 page item must bring the shell to its page; a Wi-Fi switch
-sent by the companion program must change the status page; a second language must change the home heading;
-`--close` must end the shell with exit code 0.
+sent by the companion program must change the status page; the ticker page must show the ticker's entry on the
+device, then the next one its program (the companion program's ticker mode, which the shell starts through
+the demo's launch map) publishes when this program asks it to, and that program must be gone once this one
+lets it go; a second language must change the home heading; `--close` must end the shell with exit code 0.
 """
 
 import argparse
 import http.server
 import os
 import shutil
+import socket
 import struct
 import subprocess
 import sys
@@ -93,8 +96,12 @@ PAGES = [
          [((470, 60), (210, 96, 64), "launcher banner"), ((18, 154), (236, 124, 40), "home page's preview"),
           ((418, 154), (210, 96, 64), "launcher page's preview"), ((20, 220), ROW, "first Start Menu row"),
           ((250, 220), ROW, "first slot row"), ((250, 348), ROW, "first favourite row")],
-         ["Demo launcher: 9 pages, 3 programs, 2 slots, 3 favourites"],
+         ["Demo launcher: 10 pages, 3 programs, 2 slots, 3 favourites"],
          (16, 112, 464, 160)),
+    Page("Ticker",
+         [((470, 60), (96, 120, 40), "ticker banner"), ((20, 262), ROW, "the ticker's strip")],
+         ["Demo ticker: entry 1, Harbour Radio: Ferries back on time. The north pier reopened this morning."],
+         (28, 164, 452, 260)),
 ]
 
 # Opened with this parameter, the launcher page's script launches the status page's item; the shell goes there.
@@ -105,6 +112,14 @@ LAUNCHED_PAGE = "Parvel://Status.page"
 # The companion program switches Wi-Fi to on but not connected; the status page's lamp goes out.
 WIFI_OFF_LINE = "Demo status: battery 86, signal 72, wifi on, profile Normal"
 WIFI_LAMP_OUT = ((452, 202), (96, 96, 96), "Wi-Fi lamp out")
+
+# The ticker program's image in the device's settings; the demo's launch map starts the companion program for it.
+TICKER_IMAGE = "newsline.exe"
+# The ticker program publishes the entry after the device's own; the ticker page shows its story in this region.
+TICKER_PUBLISHED = "published 2"
+TICKER_NEXT_LINE = ("Demo ticker: entry 2, Harbour Radio: Market moves indoors. "
+                    "Saturday's stalls open in the old boat hall.")
+TICKER_STORY = (28, 164, 452, 260)
 
 
 class CheckFailed(Exception):
@@ -224,6 +239,70 @@ class ForecastServer:
         self.thread.join()
 
 
+class TickerPacer:
+    """The socket the ticker program connects to once the shell has started it: the program publishes its next
+    entry each time it is told to, and ends when the socket closes."""
+
+    def __init__(self, folder):
+        self.path = os.path.join(folder, "ticker.sock")
+        self.listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        self.listener.bind(self.path)
+        self.listener.listen(4)
+        self.connection = None
+        self.program = None
+
+    def environment(self, companion, folder):
+        """The shell's settings that make its start of the ticker program run the companion program, paced here."""
+        launch_map = os.path.join(folder, "launch.map")
+        with open(launch_map, "w", encoding="utf-8") as lines:
+            lines.write(f"{TICKER_IMAGE}={companion}\n")
+        return {"PARVEL_LAUNCH_MAP": launch_map, "PARVEL_TICKER_CONTROL": self.path}
+
+    def step(self):
+        """Has the ticker program publish its next entry; its answer."""
+        if self.connection is None:
+            self.listener.settimeout(GUARD_SECONDS)
+            try:
+                self.connection, _ = self.listener.accept()
+            except socket.timeout:
+                raise CheckFailed("the shell never started the ticker program")
+            credentials = self.connection.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, struct.calcsize("3i"))
+            self.program, user, _ = struct.unpack("3i", credentials)
+            if user != os.getuid():
+                raise CheckFailed("the ticker program is another user's")
+            self.connection.settimeout(GUARD_SECONDS)
+        self.connection.sendall(b"next\n")
+        answer = b""
+        try:
+            while not answer.endswith(b"\n"):
+                part = self.connection.recv(64)
+                if not part:
+                    break
+                answer += part
+        except socket.timeout:
+            raise CheckFailed("the ticker program did not answer")
+        return answer.decode(errors="replace").strip()
+
+    def end(self):
+        """Lets the ticker program go and waits until it has ended; false when it is still running."""
+        for end in (self.connection, self.listener):
+            if end is not None:
+                end.close()
+        self.connection = None
+        if self.program is None:
+            return True
+        start = time.monotonic()
+        while time.monotonic() - start < GUARD_SECONDS:
+            try:
+                with open(f"/proc/{self.program}/stat", "rb") as stat:
+                    if stat.read().rsplit(b")", 1)[1].split()[0] == b"Z":
+                        return True
+            except FileNotFoundError:
+                return True
+            time.sleep(0.05)
+        return False
+
+
 def fresh_device_root(build, work, server):
     """A copy of the device root the build wrote, its settings naming the forecast server."""
     root = os.path.join(work, "device")
@@ -260,9 +339,13 @@ class Shell:
 
     def __init__(self, build, environment, log):
         self.parvel = os.path.join(build, "shell", "Parvel")
-        self.companion = os.path.join(build, "tools", "parvel-device", "parvel-device")
+        self.companion = Shell.companion_of(build)
         self.environment = environment
         self.log = log
+
+    @staticmethod
+    def companion_of(build):
+        return os.path.join(build, "tools", "parvel-device", "parvel-device")
 
     def start(self):
         output = open(self.log, "ab")
@@ -323,9 +406,13 @@ def wait_for_line(log, text, seen=0, limit=GUARD_SECONDS):
     return False
 
 
-def heading(picture):
-    left, top, right, bottom = HEADING
+def region(picture, box):
+    left, top, right, bottom = box
     return [pixel(picture, x, y) for y in range(top, bottom) for x in range(left, right)]
+
+
+def heading(picture):
+    return region(picture, HEADING)
 
 
 class Run:
@@ -334,8 +421,12 @@ class Run:
     def __init__(self, build, work, display, language, log, server, runtime=None):
         self.frames = Frames(os.path.join(work, f"frames-{language or 'user'}"))
         self.log = log
-        root = fresh_device_root(build, os.path.join(work, f"root-{language or 'user'}"), server)
-        self.shell = Shell(build, environment_for(root, runtime, self.frames.folder, display, language), log)
+        folder = os.path.join(work, f"root-{language or 'user'}")
+        root = fresh_device_root(build, folder, server)
+        self.ticker = TickerPacer(folder)
+        environment = environment_for(root, runtime, self.frames.folder, display, language)
+        environment.update(self.ticker.environment(Shell.companion_of(build), folder))
+        self.shell = Shell(build, environment, log)
         self.running = None
 
     def start(self):
@@ -387,6 +478,20 @@ class Run:
             raise CheckFailed(f"the status page did not follow the Wi-Fi switch: no line \"{WIFI_OFF_LINE}\"")
         return self.frames.wait_for_rest(self.running, seen)
 
+    def ticker_publishes(self):
+        """The ticker program publishes its next entry as another program would, then is let go; the ticker page's
+        picture once it has shown the entry."""
+        seen = self.frames.count()
+        answer = self.ticker.step()
+        if answer != TICKER_PUBLISHED:
+            raise CheckFailed(f"the ticker program answered \"{answer}\", not \"{TICKER_PUBLISHED}\"")
+        if not wait_for_line(self.log, TICKER_NEXT_LINE):
+            raise CheckFailed(f"the ticker page did not show the published entry: no line \"{TICKER_NEXT_LINE}\"")
+        picture = self.frames.wait_for_rest(self.running, seen)
+        if not self.ticker.end():
+            raise CheckFailed("the ticker program is still running after it was let go")
+        return picture
+
     def close(self):
         exit_code = self.shell.close(self.running)
         if exit_code != 0:
@@ -397,6 +502,7 @@ class Run:
         if self.running is not None and self.running.poll() is None:
             self.running.kill()
             self.running.wait()
+        self.ticker.end()
 
 
 def check_run(build, work, display, language, server, log):
@@ -414,6 +520,11 @@ def check_run(build, work, display, language, server, log):
                 check_points(read_png(run.companion_switches_wifi()), [WIFI_LAMP_OUT], "Status after the switch")
             if page.name == "Launcher":
                 run.launcher_opens_a_page(page)
+            if page.name == "Ticker":
+                published = read_png(run.ticker_publishes())
+                check_points(published, page.points, "Ticker after the next entry")
+                if region(published, TICKER_STORY) == region(picture, TICKER_STORY):
+                    raise CheckFailed("the ticker page's story did not change with the next entry")
         run.close()
         return home
     finally:
@@ -467,7 +578,13 @@ def show(build, output_folder, display, own_display):
     run = Run(build, work, display, None, log, server)
     try:
         os.makedirs(output_folder, exist_ok=True)
-        shots = [("home", run.start())] + [(page.name.lower(), run.visit(page)) for page in PAGES]
+        shots = [("home", run.start())]
+        for page in PAGES:
+            picture = run.visit(page)
+            if page.name == "Ticker":
+                # Its picture shows the entry its program published after the device's own.
+                picture = run.ticker_publishes()
+            shots.append((page.name.lower(), picture))
         for name, picture in shots:
             path = os.path.join(output_folder, f"demo-{name}.png")
             shutil.copyfile(picture, path)

@@ -1,6 +1,7 @@
 // Writes the demo package to a device root: the text sources as UTF-16 with a byte-order mark, the built movies,
 // the pictures, the font, the signed root package with the machine hive that holds its key, and the device's
-// own data the service pages show (settings, ring tones, messages, the Start Menu and the hotlist).
+// own data the service pages show (settings, ring tones, messages, the Start Menu, the hotlist and the
+// ticker's entry).
 // Usage: demo_package <text sources folder> <device root folder> <package key: 64 hex digits> <font file>
 
 #include "AlbumPictures.h"
@@ -9,6 +10,7 @@
 #include "Movies.h"
 #include "PackageFiles.h"
 #include "ServicePages.h"
+#include "TickerSeeds.h"
 
 #include "platform/DevicePath.h"
 
@@ -37,8 +39,9 @@ bool WritePackage(const fs::path& sources, const fs::path& root, const demo::Pac
     if (!demo::WriteRingTones()) return Fail("cannot write the ring tones");
     if (!demo::WriteMessageStore()) return Fail("cannot write the messaging store");
     if (!demo::WriteLauncherFiles()) return Fail("cannot write the Start Menu and the hotlist");
-    const std::string machine = demo::MachineHive(key) + demo::MachineStatusSections() + demo::ProgramSlotSections();
-    const std::string user = demo::UserHive();
+    const std::string machine = demo::MachineHive(key) + demo::MachineStatusSections() + demo::ProgramSlotSections() +
+                                demo::TickerProgramSections();
+    const std::string user = demo::UserHive() + demo::TickerEntrySections();
     using Bytes = std::vector<std::uint8_t>;
     if (!demo::WriteHostFile(root / "HKEY_LOCAL_MACHINE.reg", Bytes(machine.begin(), machine.end())) ||
         !demo::WriteHostFile(root / "HKEY_CURRENT_USER.reg", Bytes(user.begin(), user.end()))) {

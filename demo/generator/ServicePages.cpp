@@ -70,6 +70,13 @@ void Launcher(DocumentNode& page) {
     ListOf(page, u"ListView", u"favourites", 248, 280, 216, 200, u"launcher", 5);
 }
 
+void Ticker(DocumentNode& page) {
+    Label(page, u"channel", u"", 20, 68, 440, 32, 22);
+    Box(page, u"strip", 16, 108, 448, 112, kRow);
+    Label(page, u"story", u"", 28, 116, 424, 96, 22).Property(u"Multiline").Bool(u"Value", true);
+    Label(page, u"published", u"", 20, 232, 440, 28, 18);
+}
+
 struct PageContent {
     ServicePage page;
     std::function<void(DocumentNode&)> build;
@@ -86,6 +93,7 @@ const std::vector<PageContent>& Contents() {
         {{u"album", u"AlbumPage", u"AlbumIcon", u"toAlbum", u"toAlbumLabel", u"A", {120, 100, 200}}, Album},
         {{u"launcher", u"LauncherPage", u"LauncherIcon", u"toLauncher", u"toLauncherLabel", u"L", {210, 96, 64}},
          Launcher},
+        {{u"ticker", u"TickerPage", u"TickerIcon", u"toTicker", u"toTickerLabel", u"T", {96, 120, 40}}, Ticker},
     };
     return contents;
 }

@@ -9,6 +9,7 @@
 //   album     the thumbnails of the first pictures and videos the album's indexer lists, and the list itself
 //   launcher  the previews of the home screen's pages, the Start Menu's shortcuts, the program slots and the
 //             web favourites
+//   ticker    the news ticker's entry as its program publishes it in the registry: channel, story and time
 //
 // Every page shares one layout: a banner of its colour (56 high) with a summary line its script fills, then
 // its lists, whose rows (component 2), tiles (3), headers (4) and narrow rows (5) are the package's own.

@@ -6,6 +6,11 @@
 //   parvel-device softkey left|right
 //   parvel-device home
 //   parvel-device swipe <x1> <y1> <x2> <y2>
+//
+// Started as "parvel-device hidden" it is instead the news ticker's program (Ticker.h), as the shell's ticker
+// reader starts its program with that command line.
+
+#include "Ticker.h"
 
 #include "platform/DeviceEvents.h"
 #include "platform/Text.h"
@@ -57,14 +62,17 @@ std::optional<Event> Parse(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::optional<Event> event = Parse(std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments == std::vector<std::string>{"hidden"}) return parvel_device::RunTicker();
+    const std::optional<Event> event = Parse(arguments);
     if (!event) {
         std::fprintf(stderr,
                      "usage: parvel-device registry HKCU|HKLM <key> <value> --sz <text> | --dword <number>\n"
                      "       parvel-device backlight on|off\n"
                      "       parvel-device softkey left|right\n"
                      "       parvel-device home\n"
-                     "       parvel-device swipe <x1> <y1> <x2> <y2>\n");
+                     "       parvel-device swipe <x1> <y1> <x2> <y2>\n"
+                     "       parvel-device hidden    (the news ticker's program; see Ticker.h)\n");
         return 2;
     }
     if (!SendDeviceEvent(*event)) {
