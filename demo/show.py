@@ -115,11 +115,10 @@ WIFI_LAMP_OUT = ((452, 202), (96, 96, 96), "Wi-Fi lamp out")
 
 # The ticker program's image in the device's settings; the demo's launch map starts the companion program for it.
 TICKER_IMAGE = "newsline.exe"
-# The ticker program publishes the entry after the device's own; the ticker page shows its story in this region.
+# Asked once, the ticker program publishes the entry after the device's own, and the ticker page shows it.
 TICKER_PUBLISHED = "published 2"
 TICKER_NEXT_LINE = ("Demo ticker: entry 2, Harbour Radio: Market moves indoors. "
                     "Saturday's stalls open in the old boat hall.")
-TICKER_STORY = (28, 164, 452, 260)
 
 
 class CheckFailed(Exception):
@@ -251,13 +250,6 @@ class TickerPacer:
         self.connection = None
         self.program = None
 
-    def environment(self, companion, folder):
-        """The shell's settings that make its start of the ticker program run the companion program, paced here."""
-        launch_map = os.path.join(folder, "launch.map")
-        with open(launch_map, "w", encoding="utf-8") as lines:
-            lines.write(f"{TICKER_IMAGE}={companion}\n")
-        return {"PARVEL_LAUNCH_MAP": launch_map, "PARVEL_TICKER_CONTROL": self.path}
-
     def step(self):
         """Has the ticker program publish its next entry; its answer."""
         if self.connection is None:
@@ -301,6 +293,14 @@ class TickerPacer:
                 return True
             time.sleep(0.05)
         return False
+
+
+def write_launch_map(build, folder):
+    """The demo's launch map: the device programs that really start, each as a host program; its path."""
+    path = os.path.join(folder, "launch.map")
+    with open(path, "w", encoding="utf-8") as lines:
+        lines.write(f"{TICKER_IMAGE}={Shell.companion_of(build)}\n")
+    return path
 
 
 def fresh_device_root(build, work, server):
@@ -406,13 +406,13 @@ def wait_for_line(log, text, seen=0, limit=GUARD_SECONDS):
     return False
 
 
-def region(picture, box):
+def pixels_of(picture, box):
     left, top, right, bottom = box
     return [pixel(picture, x, y) for y in range(top, bottom) for x in range(left, right)]
 
 
 def heading(picture):
-    return region(picture, HEADING)
+    return pixels_of(picture, HEADING)
 
 
 class Run:
@@ -425,7 +425,7 @@ class Run:
         root = fresh_device_root(build, folder, server)
         self.ticker = TickerPacer(folder)
         environment = environment_for(root, runtime, self.frames.folder, display, language)
-        environment.update(self.ticker.environment(Shell.companion_of(build), folder))
+        environment.update(PARVEL_LAUNCH_MAP=write_launch_map(build, folder), PARVEL_TICKER_CONTROL=self.ticker.path)
         self.shell = Shell(build, environment, log)
         self.running = None
 
@@ -523,7 +523,7 @@ def check_run(build, work, display, language, server, log):
             if page.name == "Ticker":
                 published = read_png(run.ticker_publishes())
                 check_points(published, page.points, "Ticker after the next entry")
-                if region(published, TICKER_STORY) == region(picture, TICKER_STORY):
+                if pixels_of(published, page.region) == pixels_of(picture, page.region):
                     raise CheckFailed("the ticker page's story did not change with the next entry")
         run.close()
         return home
