@@ -327,10 +327,20 @@ def start_xvfb():
             if server.poll() is not None:
                 break
             time.sleep(0.01)
-        if server.poll() is None:
+        stop_xvfb(server)
+    return None, None
+
+
+def stop_xvfb(server):
+    """Ends an X server of ours. Asked to, it removes its lock and socket; killed, it would leave them, and each
+    display left so stays taken for every later run."""
+    if server.poll() is None:
+        server.terminate()
+        try:
+            server.wait(timeout=GUARD_SECONDS)
+        except subprocess.TimeoutExpired:
             server.kill()
             server.wait()
-    return None, None
 
 
 class Shell:
@@ -626,8 +636,7 @@ def main():
         return 1
     finally:
         if xvfb:
-            xvfb.kill()
-            xvfb.wait()
+            stop_xvfb(xvfb)
 
 
 if __name__ == "__main__":
