@@ -48,10 +48,9 @@ songItems = LibraryGeneratorMusicInfo(library.CurMusicList, movie, "music", 5)
 songs:SetLayout(demopage.rows(216, 40))
 songs:SetGenerator(songItems)
 
-local line = artistCount .. " artists, " .. albumCount .. " albums, " .. songCount .. " songs; " .. album ..
-             " by " .. firstArtist.Title .. ": " .. library.Count .. " songs"
 summary.String = artistCount .. " artists, " .. albumCount .. " albums, " .. songCount .. " songs"
-demopage.report("music", line)
+demopage.report("music", summary.String .. "; " .. album .. " by " .. firstArtist.Title .. ": " .. library.Count ..
+                " songs")
 
 -- What plays: the song at the audio program's now-playing index of the album's list.
 local function showSong(index)
