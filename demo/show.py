@@ -10,8 +10,9 @@ this program serves the forecasts until the shell ends (`Parvel --close` from an
 temporary device root go with it.
 
 With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
-must show its known colours at known points and write the line that shows its service answered; a launcher
-page item must bring the shell to its page; a Wi-Fi switch
+must show its known colours at known points and write the line that shows its service answered; the music
+page must report the audio program playing (the companion program then stops it, so the page comes to rest at
+0:00); a launcher page item must bring the shell to its page; a Wi-Fi switch
 sent by the companion program must change the status page; the ticker page must show the ticker's entry on the
 device, then the next one its program (the companion program's ticker mode, which the shell starts through
 the demo's launch map) publishes when this program asks it to, and that program must be gone once this one
@@ -57,13 +58,23 @@ class Page:
     """A page of the demo: its address, the points whose colours it must show, the lines of its script that
     show its service answered, and a region with its service's data that must not be blank."""
 
-    def __init__(self, name, points, lines, region):
+    def __init__(self, name, points, lines, region, settle=None):
         self.name = name
         self.address = f"Parvel://{name}.page"
         self.points = points
         self.lines = lines
         self.region = region
+        # What brings a page that keeps moving to rest once its lines were written: a function of the run.
+        self.settle = settle
 
+
+# The music page plays its album on the audio program; the companion program stops it as another program would
+# (command 4 in the program's mailbox, under a sequence number no sender of the shell reaches at once), which puts
+# the song back at 0:00 and lets the page come to rest.
+MUSIC_PLAYING_LINE = "Demo music: playing Harbour Lamps by Alder Quay"
+MUSIC_STOPPED_LINE = "Demo music: stopped Harbour Lamps by Alder Quay"
+AUDIO_MAILBOX = "\\Software\\Orvo\\Melvane_Eng\\information"
+STOP_COMMAND = 0xFFFF0004
 
 # Window pixels: a page's own coordinates are 48 pixels lower (below the title bar).
 PAGES = [
@@ -92,11 +103,21 @@ PAGES = [
          [((470, 60), (120, 100, 200), "album banner"), ((20, 266), ROW, "first file row")],
          ["Demo album: 5 pictures and videos, 2 playable"],
          (16, 112, 464, 216)),
+    Page("Music",
+         [((470, 60), (200, 60, 160), "music banner"), ((24, 120), (24, 40, 96), "album art's night sky"),
+          ((80, 176), (248, 200, 64), "album art's lamp"), ((200, 237), (30, 40, 70), "position back at the start"),
+          ((20, 290), ROW, "first artist row"), ((252, 290), ROW, "first song row")],
+         ["Demo music: 3 artists, 4 albums, 12 songs; Lanterns on the Pier by Alder Quay: 4 songs",
+          MUSIC_PLAYING_LINE, "Demo music: album art 128 x 128"],
+         (160, 112, 464, 176),
+         settle=lambda run: run.companion_stops_the_music()),
     Page("Launcher",
          [((470, 60), (210, 96, 64), "launcher banner"), ((18, 154), (236, 124, 40), "home page's preview"),
           ((418, 154), (210, 96, 64), "launcher page's preview"), ((20, 220), ROW, "first Start Menu row"),
-          ((250, 220), ROW, "first slot row"), ((250, 348), ROW, "first favourite row")],
-         ["Demo launcher: 10 pages, 3 programs, 2 slots, 3 favourites"],
+          ((250, 220), ROW, "first slot row"), ((250, 348), ROW, "first favourite row"),
+          ((460, 520), (34, 44, 72), "now-playing strip")],
+         ["Demo launcher: 11 pages, 3 programs, 2 slots, 3 favourites",
+          "Demo launcher: now playing Harbour Lamps by Alder Quay"],
          (16, 112, 464, 160)),
     Page("Ticker",
          [((470, 60), (96, 120, 40), "ticker banner"), ((20, 262), ROW, "the ticker's strip")],
@@ -460,6 +481,8 @@ class Run:
         for line in page.lines:
             if not wait_for_line(self.log, line):
                 raise CheckFailed(f"{page.name}: no line \"{line}\"")
+        if page.settle:
+            page.settle(self)
         return self.frames.wait_for_rest(self.running, seen)
 
     def launcher_opens_a_page(self, launcher):
@@ -501,6 +524,14 @@ class Run:
         if not self.ticker.end():
             raise CheckFailed("the ticker program is still running after it was let go")
         return picture
+
+    def companion_stops_the_music(self):
+        """The companion program stops the audio program through its mailbox; the music page shows the stop."""
+        stopped = count_lines(self.log, MUSIC_STOPPED_LINE)
+        if self.shell.companion_sends("registry", "HKLM", AUDIO_MAILBOX, "command", "--dword", str(STOP_COMMAND)) != 0:
+            raise CheckFailed("the companion program's stop command did not reach the shell")
+        if not wait_for_line(self.log, MUSIC_STOPPED_LINE, stopped):
+            raise CheckFailed(f"the audio program did not stop: no line \"{MUSIC_STOPPED_LINE}\"")
 
     def close(self):
         exit_code = self.shell.close(self.running)

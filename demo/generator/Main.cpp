@@ -1,13 +1,14 @@
 // Writes the demo package to a device root: the text sources as UTF-16 with a byte-order mark, the built movies,
 // the pictures, the font, the signed root package with the machine hive that holds its key, and the device's
-// own data the service pages show (settings, ring tones, messages, the Start Menu, the hotlist and the
-// ticker's entry).
+// own data the service pages show (settings, ring tones, messages, the Start Menu, the hotlist, the music
+// library and the ticker's entry).
 // Usage: demo_package <text sources folder> <device root folder> <package key: 64 hex digits> <font file>
 
 #include "AlbumPictures.h"
 #include "DeviceSeeds.h"
 #include "LauncherSeeds.h"
 #include "Movies.h"
+#include "MusicSeeds.h"
 #include "PackageFiles.h"
 #include "ServicePages.h"
 #include "TickerSeeds.h"
@@ -39,6 +40,7 @@ bool WritePackage(const fs::path& sources, const fs::path& root, const demo::Pac
     if (!demo::WriteRingTones()) return Fail("cannot write the ring tones");
     if (!demo::WriteMessageStore()) return Fail("cannot write the messaging store");
     if (!demo::WriteLauncherFiles()) return Fail("cannot write the Start Menu and the hotlist");
+    if (!demo::WriteMusicLibrary()) return Fail("cannot write the music library");
     const std::string machine = demo::MachineHive(key) + demo::MachineStatusSections() + demo::ProgramSlotSections() +
                                 demo::TickerProgramSections();
     const std::string user = demo::UserHive() + demo::TickerEntrySections();

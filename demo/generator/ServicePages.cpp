@@ -58,16 +58,34 @@ void Album(DocumentNode& page) {
     ListOf(page, u"ListView", u"files", 16, 184, 448, 296, u"album", 2);
 }
 
+void Music(DocumentNode& page) {
+    Box(page, u"art", 16, 64, 128, 128, {255, 255, 255});
+    Label(page, u"songTitle", u"", 160, 64, 304, 32, 22);
+    Label(page, u"songArtist", u"", 160, 100, 304, 28, 18);
+    Label(page, u"songAlbum", u"", 160, 128, 304, 28, 16);
+    Label(page, u"position", u"", 160, 156, 200, 26, 16);
+    Label(page, u"state", u"", 368, 156, 96, 26, 16);
+    Box(page, u"progressTrack", 160, 186, 304, 6, {30, 40, 70});
+    Box(page, u"progress", 160, 186, 0, 6, kLampOn);
+    Label(page, u"artistsHeading", u"Artists", 16, 204, 216, 28, 18);
+    ListOf(page, u"ListView", u"artists", 16, 236, 216, 244, u"music", 5);
+    Label(page, u"albumHeading", u"", 248, 204, 216, 28, 18);
+    ListOf(page, u"ListView", u"songs", 248, 236, 216, 244, u"music", 5);
+}
+
 void Launcher(DocumentNode& page) {
     const char16_t* previews[] = {u"preview0", u"preview1", u"preview2", u"preview3", u"preview4",
                                   u"preview5", u"preview6", u"preview7", u"preview8"};
     for (int index = 0; index < 9; ++index) Box(page, previews[index], 16 + 50 * index, 64, 48, 48, kRow);
     Label(page, u"programsHeading", u"Start Menu", 16, 120, 216, 28, 18);
-    ListOf(page, u"ListView", u"programs", 16, 152, 216, 328, u"launcher", 5);
+    ListOf(page, u"ListView", u"programs", 16, 152, 216, 280, u"launcher", 5);
     Label(page, u"slotsHeading", u"Slots", 248, 120, 216, 28, 18);
     ListOf(page, u"ListView", u"slots", 248, 152, 216, 88, u"launcher", 5);
     Label(page, u"favouritesHeading", u"Favourites", 248, 248, 216, 28, 18);
-    ListOf(page, u"ListView", u"favourites", 248, 280, 216, 200, u"launcher", 5);
+    ListOf(page, u"ListView", u"favourites", 248, 280, 216, 152, u"launcher", 5);
+    // The player controller's strip: what the audio program plays.
+    Box(page, u"nowPlaying", 16, 440, 448, 40, {34, 44, 72});
+    Label(page, u"nowPlayingText", u"", 28, 446, 424, 28, 18);
 }
 
 void Ticker(DocumentNode& page) {
@@ -93,6 +111,7 @@ const std::vector<PageContent>& Contents() {
         {{u"album", u"AlbumPage", u"AlbumIcon", u"toAlbum", u"toAlbumLabel", u"A", {120, 100, 200}}, Album},
         {{u"launcher", u"LauncherPage", u"LauncherIcon", u"toLauncher", u"toLauncherLabel", u"L", {210, 96, 64}},
          Launcher},
+        {{u"music", u"MusicPage", u"MusicIcon", u"toMusic", u"toMusicLabel", u"\u266B", {200, 60, 160}}, Music},
         {{u"ticker", u"TickerPage", u"TickerIcon", u"toTicker", u"toTickerLabel", u"T", {96, 120, 40}}, Ticker},
     };
     return contents;

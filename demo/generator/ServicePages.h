@@ -7,8 +7,10 @@
 //   messages  the inbox and one conversation in a sequential list with a header a day
 //   weather   the forecast of a city found in "cities.db", fetched from the forecast server, and the search's list
 //   album     the thumbnails of the first pictures and videos the album's indexer lists, and the list itself
-//   launcher  the previews of the home screen's pages, the Start Menu's shortcuts, the program slots and the
-//             web favourites
+//   launcher  the previews of the home screen's pages, the Start Menu's shortcuts, the program slots, the
+//             web favourites and the player controller's now-playing strip
+//   music     the artist tree and an album of the audio program's library, and what it plays with its
+//             position and album art
 //   ticker    the news ticker's entry as its program publishes it in the registry: channel, story and time
 //
 // Every page shares one layout: a banner of its colour (56 high) with a summary line its script fills, then

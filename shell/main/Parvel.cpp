@@ -32,6 +32,7 @@
 #include "Parvel/WinMain.h"
 
 #include "platform/AlbumPrograms.h"
+#include "platform/AudioEngineSimulator.h"
 #include "platform/DebugOutput.h"
 #include "platform/DeviceEvents.h"
 #include "platform/DevicePath.h"
@@ -146,6 +147,11 @@ int main(int argc, char** argv) {
     // The album's indexer, a program of the device, runs in this process when the album starts it; it belongs
     // to this thread, the shell's.
     const platform::album_simulation::AlbumIndexer albumIndexer;
+    // The audio program runs in this process too, on a thread of its own, once the music service or the player
+    // controller launches it; it plays on by the clock, as the real program would.
+    platform::audio_engine_simulation::Options audioProgram;
+    audioProgram.live = true;
+    const platform::audio_engine_simulation::AudioEngine audioEngine(audioProgram);
     const std::u16string commandLine = CommandLine(argc, argv);
     const int exitCode = Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
     // The application goes while this thread's message queue still lives: the process's exit destroys the

@@ -23,7 +23,7 @@ end
 toLists.onPress:connect(open("Parvel://Lists.page"))
 toDialogs.onPress:connect(open("Parvel://Dialogs.page"))
 -- The row of tiles along the bottom: one a service page.
-for _, page in ipairs({"Status", "Weather", "People", "Messages", "Album", "Launcher", "Ticker"}) do
+for _, page in ipairs({"Status", "Weather", "People", "Messages", "Album", "Launcher", "Music", "Ticker"}) do
     _G["to" .. page].onPress:connect(open("Parvel://" .. page .. ".page"))
 end
 _application:SetLeftSoftkey(Softkey(Locale:GetString("softkey_lists"), open("Parvel://Lists.page")))

@@ -1,5 +1,5 @@
--- The launcher page: the previews of the home screen's pages, the Start Menu's shortcuts, the program slots and
--- the web favourites of the browser's hotlist.
+-- The launcher page: the previews of the home screen's pages, the Start Menu's shortcuts, the program slots, the
+-- web favourites of the browser's hotlist, and a strip with what the audio program plays.
 require 'launcher_svc'
 require 'favorites_svc'
 local demopage = require 'demopage'
@@ -32,6 +32,20 @@ local line = pageItems:GetCount() .. " pages, " .. programItems:GetCount() .. " 
              slotItems:GetCount() .. " slots, " .. favouriteItems:GetCount() .. " favourites"
 summary.String = line
 demopage.report("launcher", line)
+
+-- The player controller follows the audio program's title and artist as it publishes them.
+player = PlayerController_Instance()
+local function showNowPlaying()
+    if not player.Title.Exists then
+        nowPlayingText.String = "Nothing playing"
+        return
+    end
+    nowPlayingText.String = player.Title.Value .. " - " .. player.ArtistName.Value
+    demopage.report("launcher", "now playing " .. player.Title.Value .. " by " .. player.ArtistName.Value)
+end
+player.Title.OnValueChanged:connect(showNowPlaying)
+player.ArtistName.OnValueChanged:connect(showNowPlaying)
+showNowPlaying()
 
 -- The item whose title is the given one, or nil.
 local function pageItem(title)
