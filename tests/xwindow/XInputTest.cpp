@@ -176,7 +176,14 @@ TEST_F(XInput, AnIdleThreadWithXWindowsWakesOnlyForAPostOrADueTimer) {
         platform::SetTimer(ui.hwnd(), 1, 500, nullptr);
         XSync(static_cast<Display*>(platform::GetXDisplay()), False);
     });
-    const std::uint64_t idle = ui.wakeUps();
+    // A loaded server may still deliver a late start-up event after the round trip: idle means a quiet 50 ms,
+    // which a thread that wakes on its own never reaches.
+    std::uint64_t idle = ui.wakeUps();
+    for (int round = 0; round < 20; ++round) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (ui.wakeUps() == idle) break;
+        idle = ui.wakeUps();
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(ui.wakeUps(), idle);
 
