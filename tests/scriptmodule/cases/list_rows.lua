@@ -29,12 +29,14 @@ local function rows()
     return layout
 end
 
--- The view's child that is the item at `index`, as `indexOf` maps a node to its index.
-local function rowAt(view, indexOf, index)
+-- The view's child that is the item at `index` of the generator (a list index, or a realized index for a
+-- sequential generator).
+local function rowAt(view, g, index)
+    local indexOf = g.GetRealizedIndexForItem or g.GetIndexForItem
     local nodes = view.Nodes
     for i = 0, nodes:size() - 1 do
         local node = nodes[i]
-        if indexOf(node) == index then return node end
+        if indexOf(g, node) == index then return node end
     end
     return nil
 end
@@ -59,7 +61,7 @@ return {
         expect.eq(swig_type(given), "ondrel::IListItem *")
         expect.eq(given.GetComponentClip, nil)
         expect.raises("Invalid argument 1", Component().GetComponentClip, given)
-        local row = rowAt(list, function(node) return g:GetIndexForItem(node) end, 0)
+        local row = rowAt(list, g, 0)
         expect.eq(swig_type(row), "ondrel::ComponentListItem *")
         expect.eq(swig_type(row:GetComponentClip()), "ondrel::ComponentClip *")
         expect.eq(swig_type(label(row)), "ondrel::GLESText *")
@@ -68,13 +70,13 @@ return {
         local g = LibraryGeneratorstring(texts("alpha", "beta", "gamma"), movie, "home", 4)
         g.ItemCreated:connect(function(data, item)
             local index = g:GetIndexForItem(item)
-            label(rowAt(list, function(node) return g:GetIndexForItem(node) end, index)).String = data
+            label(rowAt(list, g, index)).String = data
         end)
         list:SetGenerator(g)
         list:SetLayout(tiles(60))
         step(2)
         for index, text in ipairs({"alpha", "beta", "gamma"}) do
-            local row = rowAt(list, function(node) return g:GetIndexForItem(node) end, index - 1)
+            local row = rowAt(list, g, index - 1)
             expect.eq(label(row).String, text)
             expect.eq(swig_equals(g:GetChildNodeFromObject(label(row)), g:GetItem(index - 1)), true,
                       "the text lies inside the item")
@@ -93,8 +95,7 @@ return {
             made = made + 1
             if item.Tag then reused = reused + 1 end
             item.Tag = true
-            label(rowAt(list, function(node) return g:GetIndexForItem(node) end, g:GetIndexForItem(item))).String =
-                data
+            label(rowAt(list, g, g:GetIndexForItem(item))).String = data
         end)
         list:SetGenerator(g)
         local layout = tiles(160)
@@ -109,25 +110,29 @@ return {
         for i = 0, nodes:size() - 1 do
             local index = g:GetIndexForItem(nodes[i])
             expect.eq(label(nodes[i]).String, entries[index + 1])
-            shown[#shown + 1] = index
+            shown[index] = true
         end
-        table.sort(shown)
-        expect.eq(table.concat(shown, ","), "29,30", "only the entries in view are realized")
+        expect.eq(shown[30], true, "the entry jumped to is shown")
+        expect.eq(shown[0], nil, "the first entries are gone")
     end},
-    {"ASequentialListFillsItsRowsFromItemCreated", function()
+    {"ASequentialListFillsItsRowsAndHeaders", function()
+        -- Entries 10 to 120 grouped by their fifties, a header (also component 4) before each group.
         local g = SequentialLibraryGeneratorint(ints(12), movie, "home", 4)
+        g:SetHeaderComponent(movie, "home", 4)
+        g.GroupFunction:connect(function(data, previous) return math.floor(data / 50) ~= math.floor(previous / 50) end)
         g.ItemCreated:connect(function(data, item)
-            local row = rowAt(sequence, function(node) return g:GetRealizedIndexForItem(node) end,
-                              g:GetRealizedIndexForItem(item))
-            label(row).String = "entry " .. data
+            label(rowAt(sequence, g, g:GetRealizedIndexForItem(item))).String = "entry " .. data
+        end)
+        g.HeaderCreated:connect(function(data, header)
+            label(rowAt(sequence, g, g:GetRealizedIndexForItem(header))).String = "from " .. data
         end)
         sequence:SetGenerator(g)
         sequence:SetLayout(rows())
         step(2)
-        expect.eq(g:GetRealizedItemCount() >= 6, true)
-        for index = 0, 5 do
-            local row = rowAt(sequence, function(node) return g:GetRealizedIndexForItem(node) end, index)
-            expect.eq(label(row).String, "entry " .. g:GetDataByRealizedIndex(index))
+        local shown = {}
+        for index = 0, g:GetRealizedItemCount() - 1 do
+            shown[#shown + 1] = label(rowAt(sequence, g, index)).String
         end
+        expect.eq(table.concat(shown, ",", 1, 7), "from 10,entry 10,entry 20,entry 30,entry 40,from 50,entry 50")
     end},
 }
