@@ -10,13 +10,13 @@ this program serves the forecasts until the shell ends (`Parvel --close` from an
 temporary device root go with it.
 
 With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
-must show its known colours at known points and write the line that shows its service answered; the music
-page must report the audio program playing (the companion program then stops it, so the page comes to rest at
-0:00); a launcher page item must bring the shell to its page; a Wi-Fi switch
-sent by the companion program must change the status page; the ticker page must show the ticker's entry on the
-device, then the next one its program (the companion program's ticker mode, which the shell starts through
-the demo's launch map) publishes when this program asks it to, and that program must be gone once this one
-lets it go; a second language must change the home heading; `--close` must end the shell with exit code 0.
+must show its known colours at known points, texts in its list rows and write the line that shows its service
+answered; the music page must report the audio program playing (the companion program then stops it, so the
+page comes to rest at 0:00); a launcher page item must bring the shell to its page; a Wi-Fi switch sent by the
+companion program must change the status page; the ticker page must show the ticker's entry on the device,
+then the next one its program (the companion program's ticker mode, which the shell starts through the demo's
+launch map) publishes when this program asks it to, and that program must be gone once this one lets it go; a
+second language must change the home heading; `--close` must end the shell with exit code 0.
 """
 
 import argparse
@@ -56,14 +56,16 @@ SUMMARY = (16, 56, 464, 100)
 
 class Page:
     """A page of the demo: its address, the points whose colours it must show, the lines of its script that
-    show its service answered, and a region with its service's data that must not be blank."""
+    show its service answered, a region with its service's data that must not be blank, and regions inside
+    list rows (the first row of each list) whose texts must not be blank."""
 
-    def __init__(self, name, points, lines, region, settle=None):
+    def __init__(self, name, points, lines, region, rows=(), settle=None):
         self.name = name
         self.address = f"Parvel://{name}.page"
         self.points = points
         self.lines = lines
         self.region = region
+        self.rows = rows
         # What brings a page that keeps moving to rest once its lines were written: a function of the run.
         self.settle = settle
 
@@ -83,26 +85,26 @@ PAGES = [
           ((20, 300), ROW, "first ring tone row")],
          ["Demo status: 4 ring tones",
           "Demo status: battery 86, signal 72, wifi connected, profile Normal"],
-         SUMMARY),
+         SUMMARY, [(28, 270, 240, 298)]),
     Page("Weather",
          [((470, 60), (232, 150, 40), "weather banner"), ((196, 246), (240, 176, 48), "temperature box"),
           ((20, 300), ROW, "first city row")],
          ["cities found", " 17 C, Partly Sunny"],
-         (20, 152, 200, 248)),
+         (20, 152, 200, 248), [(28, 270, 240, 298)]),
     Page("People",
          [((470, 60), (190, 70, 110), "people banner"), ((22, 200), (70, 96, 140), "first favourite tile"),
           ((18, 284), ROW, "first contact row"), ((250, 284), ROW, "first missed call row")],
          ["Demo people: 3 contacts, 2 favourites, 2 missed of 4 calls"],
-         SUMMARY),
+         SUMMARY, [(28, 150, 118, 172), (26, 254, 226, 282), (258, 254, 458, 282)]),
     Page("Messages",
          [((470, 60), (60, 170, 130), "messages banner"), ((20, 148), ROW, "first inbox row"),
           ((460, 290), (200, 210, 230), "conversation's first day header")],
          ["Demo messages: 4 in the inbox, ", " unread, 4 in the conversation with Anna Berg"],
-         SUMMARY),
+         SUMMARY, [(28, 118, 300, 146), (28, 286, 200, 306), (28, 314, 300, 342)]),
     Page("Album",
          [((470, 60), (120, 100, 200), "album banner"), ((20, 266), ROW, "first file row")],
          ["Demo album: 5 pictures and videos, 2 playable"],
-         (16, 112, 464, 216)),
+         (16, 112, 464, 216), [(28, 238, 300, 266)]),
     Page("Music",
          [((470, 60), (200, 60, 160), "music banner"), ((24, 120), (24, 40, 96), "album art's night sky"),
           ((80, 176), (248, 200, 64), "album art's lamp"), ((200, 237), (30, 40, 70), "position back at the start"),
@@ -116,9 +118,11 @@ PAGES = [
           ((418, 154), (210, 96, 64), "launcher page's preview"), ((20, 220), ROW, "first Start Menu row"),
           ((250, 220), ROW, "first slot row"), ((250, 348), ROW, "first favourite row"),
           ((460, 520), (34, 44, 72), "now-playing strip")],
-         ["Demo launcher: 11 pages, 3 programs, 2 slots, 3 favourites",
+         ["Demo launcher: 11 pages, 3 programs, 2 slots, 3 favourites", "Demo launcher: 3 program icons",
           "Demo launcher: now playing Harbour Lamps by Alder Quay"],
-         (16, 112, 464, 160)),
+         (16, 112, 464, 160),
+         # The first program's icon (its frame and its colour on the row), then the rows' texts.
+         [(22, 203, 60, 233), (64, 206, 228, 234), (258, 206, 458, 234), (258, 334, 458, 362)]),
     Page("Ticker",
          [((470, 60), (96, 120, 40), "ticker banner"), ((20, 262), ROW, "the ticker's strip")],
          ["Demo ticker: entry 1, Harbour Radio: Ferries back on time. The north pier reopened this morning."],
@@ -557,6 +561,8 @@ def check_run(build, work, display, language, server, log):
             picture = read_png(run.visit(page))
             check_points(picture, page.points, page.name)
             check_not_blank(picture, page.region, page.name)
+            for row in page.rows:
+                check_not_blank(picture, row, f"{page.name}'s rows")
             if page.name == "Status":
                 check_points(read_png(run.companion_switches_wifi()), [WIFI_LAMP_OUT], "Status after the switch")
             if page.name == "Launcher":

@@ -30,13 +30,13 @@ DocumentNode& Box(DocumentNode& children, const char16_t* name, int x, int y, in
 }
 
 DocumentNode& Label(DocumentNode& children, const char16_t* name, std::u16string_view text, int x, int y, int width,
-                    int height, int fontSize) {
+                    int height, int fontSize, Rgb colour) {
     DocumentNode& label = At(Object(children, u"GLESText", name), x, y);
     label.Property(u"String").String(u"Value", text);
     label.Property(u"Font Path").String(u"Value", kFont);
     label.Property(u"Font Size").Fixed(u"Value", Px(fontSize));
     label.Property(u"Size").Size(u"Value", Px(width), Px(height));
-    label.Property(u"Color").Color(u"Value", 255, 255, 255, 255);
+    label.Property(u"Color").Color(u"Value", colour.r, colour.g, colour.b, 255);
     return label;
 }
 

@@ -27,9 +27,9 @@ testkit::DocumentNode& At(testkit::DocumentNode& object, int x, int y);
 testkit::DocumentNode& Box(testkit::DocumentNode& children, const char16_t* name, int x, int y, int width, int height,
                            Rgb colour);
 
-// White text in the demo's font.
+// Text in the demo's font, white unless `colour` says otherwise.
 testkit::DocumentNode& Label(testkit::DocumentNode& children, const char16_t* name, std::u16string_view text, int x,
-                             int y, int width, int height, int fontSize);
+                             int y, int width, int height, int fontSize, Rgb colour = {255, 255, 255});
 
 // A script file of the package, run in its clip's state once the clip has loaded.
 void Script(testkit::DocumentNode& children, const char16_t* devicePath);

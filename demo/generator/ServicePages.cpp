@@ -14,6 +14,7 @@ using testkit::DocumentNode;
 constexpr Rgb kRow{52, 70, 104};
 constexpr Rgb kTile{70, 96, 140};
 constexpr Rgb kHeader{200, 210, 230};
+constexpr Rgb kHeaderText{44, 62, 96};
 constexpr Rgb kLampOn{64, 200, 96};
 constexpr Rgb kLampOff{96, 96, 96};
 
@@ -78,7 +79,7 @@ void Launcher(DocumentNode& page) {
                                   u"preview5", u"preview6", u"preview7", u"preview8"};
     for (int index = 0; index < 9; ++index) Box(page, previews[index], 16 + 50 * index, 64, 48, 48, kRow);
     Label(page, u"programsHeading", u"Start Menu", 16, 120, 216, 28, 18);
-    ListOf(page, u"ListView", u"programs", 16, 152, 216, 280, u"launcher", 5);
+    ListOf(page, u"ListView", u"programs", 16, 152, 216, 280, u"launcher", 6);
     Label(page, u"slotsHeading", u"Slots", 248, 120, 216, 28, 18);
     ListOf(page, u"ListView", u"slots", 248, 152, 216, 88, u"launcher", 5);
     Label(page, u"favouritesHeading", u"Favourites", 248, 248, 216, 28, 18);
@@ -127,12 +128,20 @@ bool WritePage(const PageContent& content) {
     Script(page, PackagePath(content.page, u".lua").c_str());
     DocumentNode& row = Clip(library, 2, u"Row");
     Box(row, u"face", 0, 2, 448, 36, kRow);
+    Label(row, u"title", u"", 12, 8, 424, 24, 16);
     DocumentNode& tile = Clip(library, 3, u"Tile");
     Box(tile, u"face", 4, 4, 104, 88, kTile);
+    Label(tile, u"title", u"", 12, 36, 92, 24, 14);
     DocumentNode& header = Clip(library, 4, u"Header");
     Box(header, u"face", 0, 0, 448, 24, kHeader);
+    Label(header, u"title", u"", 12, 2, 424, 20, 14, kHeaderText);
     DocumentNode& narrow = Clip(library, 5, u"NarrowRow");
     Box(narrow, u"face", 0, 2, 216, 36, kRow);
+    Label(narrow, u"title", u"", 10, 8, 200, 24, 15);
+    DocumentNode& iconRow = Clip(library, 6, u"IconRow");
+    Box(iconRow, u"face", 0, 2, 216, 36, kRow);
+    Box(iconRow, u"icon", 8, 4, 32, 32, {255, 255, 255});
+    Label(iconRow, u"title", u"", 48, 8, 164, 24, 15);
     return builder.WriteXml(PackagePath(content.page, u".odv"));
 }
 

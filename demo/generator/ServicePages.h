@@ -14,7 +14,9 @@
 //   ticker    the news ticker's entry as its program publishes it in the registry: channel, story and time
 //
 // Every page shares one layout: a banner of its colour (56 high) with a summary line its script fills, then
-// its lists, whose rows (component 2), tiles (3), headers (4) and narrow rows (5) are the package's own.
+// its lists, whose rows (component 2), tiles (3), headers (4), narrow rows (5) and narrow rows with an icon (6)
+// are the package's own. Each of them holds a text "title" that the page's script fills for its entry; the
+// icon rows also a 32 x 32 sprite "icon".
 
 #include "MovieParts.h"
 

@@ -1,7 +1,7 @@
 #pragma once
-// The movie document the list classes' script tests share: 240 × 320, a library "home" with one component "Row"
-// (id 3), and a scene whose 2D camera "Camera" holds the list views a test adds, each filling the screen with "Row"
-// as its item component.
+// The movie document the list classes' script tests share: 240 × 320, a library "home" with an empty component
+// "Row" (id 3) and a component "LabelRow" (id 4) holding one text "label", and a scene whose 2D camera "Camera"
+// holds the list views a test adds, each filling the screen with "Row" as its item component.
 
 #include "kit/DocumentBuilder.h"
 

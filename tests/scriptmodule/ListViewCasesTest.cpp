@@ -32,7 +32,8 @@ TEST_P(ListViewCases, EveryCasePasses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Module, ListViewCases, ::testing::Values("listviews.lua", "list_scrolling.lua"),
+INSTANTIATE_TEST_SUITE_P(Module, ListViewCases,
+                         ::testing::Values("listviews.lua", "list_scrolling.lua", "list_rows.lua"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
                              std::string name = info.param;
                              return name.substr(0, name.find('.'));

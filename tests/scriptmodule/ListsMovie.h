@@ -1,9 +1,10 @@
 #pragma once
-// A headless movie for the list classes as scripts use them: a library "home" with one component "Row" (id 3),
-// and a scene whose 2D camera holds two ListViews "List" and "Other" and a SequentialListView "Sequence" of
-// 240 × 320 with that component as their item component. A script state with the engine's module and the
-// "expect" module sees them as the globals `list`, `other`, `sequence` and `movie`, and a ListView outside the
-// movie, without an item component, as `bare`; `step(n)` runs n update passes (each one frame later).
+// A headless movie for the list classes as scripts use them: a library "home" with a component "Row" (id 3)
+// and a component "LabelRow" (id 4) holding a text "label", and a scene whose 2D camera holds two ListViews
+// "List" and "Other" and a SequentialListView "Sequence" of 240 × 320 with "Row" as their item component. A
+// script state with the engine's module and the "expect" module sees them as the globals `list`, `other`,
+// `sequence` and `movie`, and a ListView outside the movie, without an item component, as `bare`; `step(n)` runs
+// n update passes (each one frame later).
 
 #include "kit/MovieHost.h"
 #include "kit/TempDeviceRoot.h"

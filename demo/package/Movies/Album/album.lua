@@ -44,6 +44,9 @@ local function show()
 end
 
 local fileItems = LibraryGeneratorint(indexes, _root:GetMovie(), "album", 2)
+demopage.fillRows(files, fileItems, function(row, index)
+    row.title.String = albumList:GetImageFilePath(index):match("[^\\]*$")
+end)
 files:SetLayout(demopage.rows(448, 40))
 files:SetGenerator(fileItems)
 

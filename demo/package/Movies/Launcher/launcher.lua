@@ -15,16 +15,39 @@ for index = 0, math.min(pageItems:GetCount(), #previews) - 1 do
 end
 
 local programItems = ProgramFolderLibraryGenerator(ProgramFolderManager_Instance():GetLaunchItems(), movie,
-                                                   "launcher", 5)
+                                                   "launcher", 6)
+
+-- Each program's icon comes from the icon loader, which has had the Start Menu's icons in its cache since the
+-- home screen's first frame; the page keeps each task. Once every program shows its icon, one line says so.
+iconTasks = {}
+local iconsShown = 0
+demopage.fillRows(programs, programItems, function(row, program)
+    row.title.String = program:GetName()
+    row.icon._visible = false
+    local task = AsyncIconLoader()
+    iconTasks[#iconTasks + 1] = task
+    task.OnComplete:connect(function(done, loaded)
+        if not loaded then return end
+        row.icon:SetTexture(done.Image)
+        row.icon._visible = true
+        iconsShown = iconsShown + 1
+        if iconsShown == programItems:GetCount() then
+            demopage.report("launcher", iconsShown .. " program icons")
+        end
+    end)
+    task:BeginLoadIcon(program:GetPath())
+end)
 programs:SetLayout(demopage.rows(216, 40))
 programs:SetGenerator(programItems)
 
 local slotItems = ProgramLibraryGenerator(ProgramManager_Instance():GetLaunchItems(), movie, "launcher", 5)
+demopage.fillRows(slots, slotItems, function(row, program) row.title.String = program:GetName() end)
 slots:SetLayout(demopage.rows(216, 40))
 slots:SetGenerator(slotItems)
 
 local favouriteItems = LibraryGeneratorWebFavorite(
     OperaFavoriteLoader("\\Application Data\\Parvel\\hotlist.adr"):Load(), movie, "launcher", 5)
+demopage.fillRows(favourites, favouriteItems, function(row, favourite) row.title.String = favourite.Name end)
 favourites:SetLayout(demopage.rows(216, 40))
 favourites:SetGenerator(favouriteItems)
 

@@ -9,13 +9,23 @@ demopage.homeKey("Home")
 local movie = _root:GetMovie()
 local contactsStore = ContactDatabase_Instance()
 
+-- The contacts' texts are optional: a missing or empty one reads as nil.
+local function text(optional)
+    local value = optional:HasValue() and optional:GetValue() or ""
+    return value ~= "" and value or nil
+end
+
+local function showName(row, contact) row.title.String = text(contact.DisplayName) or text(contact.FileAs) or "" end
+
 local favouriteItems = LibraryGeneratorPoomContact(contactsStore:GetFavorite(), movie, "people", 3)
+demopage.fillRows(favourites, favouriteItems, showName)
 local favouriteTiles = TileLayout()
 favouriteTiles:SetItemSize(112, 96, 0)
 favourites:SetLayout(favouriteTiles)
 favourites:SetGenerator(favouriteItems)
 
 local contactItems = LibraryGeneratorPoomContact(contactsStore:Select(nil, nil), movie, "people", 5)
+demopage.fillRows(contacts, contactItems, showName)
 contacts:SetLayout(demopage.rows(216, 40))
 contacts:SetGenerator(contactItems)
 
@@ -23,6 +33,9 @@ local callLog = CallLogDatabase()
 local missed = CallLogWhereCondition()
 missed:SetCondition("Filter", Operator_Equals, CallLogWhereCondition_Missed)
 local missedItems = LibraryGeneratorCallLogContact(callLog:Select(missed, nil), movie, "people", 5)
+demopage.fillRows(calls, missedItems, function(row, call)
+    row.title.String = text(call:GetName()) or text(call:GetNumber()) or "Number withheld"
+end)
 calls:SetLayout(demopage.rows(216, 40))
 calls:SetGenerator(missedItems)
 

@@ -37,6 +37,7 @@ for _, value in ipairs({status.BatteryLife, status.SignalStrength, status.WifiCo
 end
 
 local toneItems = LibraryGeneratorRingTone(ringTones:GetAllRingtones(), _root:GetMovie(), "status", 2)
+demopage.fillRows(tones, toneItems, function(row, tone) row.title.String = tone.DisplayName end)
 tones:SetLayout(demopage.rows(448, 40))
 tones:SetGenerator(toneItems)
 summary.String = toneItems:GetCount() .. " ring tones"

@@ -11,6 +11,9 @@ weatherService = AccuWeather(_application:GetScopedLog("Weather"), _application:
 
 local found = weatherService:SearchCities("", 20)
 local cityItems = LibraryGeneratorCity(found, _root:GetMovie(), "weather", 2)
+demopage.fillRows(cities, cityItems, function(row, place)
+    row.title.String = place.cityName .. ", " .. place.country
+end)
 cities:SetLayout(demopage.rows(448, 40))
 cities:SetGenerator(cityItems)
 summary.String = found:GetCount() .. " cities found"
