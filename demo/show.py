@@ -111,7 +111,7 @@ PAGES = [
           ((20, 290), ROW, "first artist row"), ((252, 290), ROW, "first song row")],
          ["Demo music: 3 artists, 4 albums, 12 songs; Lanterns on the Pier by Alder Quay: 4 songs",
           MUSIC_PLAYING_LINE, "Demo music: album art 128 x 128"],
-         (160, 112, 464, 176),
+         (160, 112, 464, 176), [(28, 290, 228, 318), (258, 290, 458, 318)],
          settle=lambda run: run.companion_stops_the_music()),
     Page("Launcher",
          [((470, 60), (210, 96, 64), "launcher banner"), ((18, 154), (236, 124, 40), "home page's preview"),

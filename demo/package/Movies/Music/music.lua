@@ -33,6 +33,7 @@ local artistCount = library.CurTreeGroupList:GetCount()
 local firstArtist = library.CurTreeGroupList:GetItem(0)
 library:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, tree, firstArtist)
 artistItems = LibraryGeneratorMusicTreeInfo(library.CurTreeGroupList, movie, "music", 5)
+demopage.fillRows(artists, artistItems, function(row, node) row.title.String = node.Title end)
 artists:SetLayout(demopage.rows(216, 40))
 artists:SetGenerator(artistItems)
 
@@ -45,6 +46,7 @@ local album = library.CurTreeGroupList:GetItem(2).Title
 library:Select(VID_SONGS_OF_ARTIST_ALBUM, conditions(firstArtist.Title, album))
 albumHeading.String = album
 songItems = LibraryGeneratorMusicInfo(library.CurMusicList, movie, "music", 5)
+demopage.fillRows(songs, songItems, function(row, song) row.title.String = song.Title end)
 songs:SetLayout(demopage.rows(216, 40))
 songs:SetGenerator(songItems)
 
