@@ -47,15 +47,18 @@ struct Case {
     std::vector<std::string> history;
 };
 
-// The property's owner, which a tween's callback may destroy.
+// The property's owner, which a tween's callback may destroy. It keeps a copy of the value that the property
+// must keep current before anyone hears of a change.
 struct Owner {
     ondrel::FixedProperty opacity;
+    fixed copy = fixed::FromInt(-7);
 };
 
 // Everything a case records in order.
 class History {
 public:
     void Changed(const fixed& value) {
+        EXPECT_EQ((*owner)->copy.raw(), value.raw()) << "the copy lags behind the change event";
         std::ostringstream text;
         text << value.raw() / static_cast<double>(kOne);
         entries.push_back(text.str());
@@ -68,6 +71,8 @@ public:
 
 int TweenCallback(lua_State* state) {
     auto* history = static_cast<History*>(lua_touserdata(state, lua_upvalueindex(1)));
+    const Owner& owner = **history->owner;
+    EXPECT_EQ(owner.copy.raw(), owner.opacity.Get().raw()) << "the callback sees a copy without the final value";
     history->entries.push_back("callback");
     if (history->destroyOwner) {
         history->owner->reset();
@@ -99,6 +104,8 @@ TEST_P(ChangeEvents, FollowEveryLoadKeyframeAndTweenStep) {
         ondrel::PropertyList list;
         History history;
         auto owner = std::make_unique<Owner>();
+        owner->opacity.KeepCopyIn(&owner->copy);
+        EXPECT_EQ(owner->copy.raw(), 0) << "a copy starts from the value held";
         owner->opacity.SetAnimatable(true);
         list.Add(ondrel::NameHash(u"Opacity"), &owner->opacity);
         owner->opacity.OnValueChanged.Connect(&history, &History::Changed);
@@ -140,6 +147,8 @@ TEST_P(ChangeEvents, FollowEveryLoadKeyframeAndTweenStep) {
         EXPECT_EQ(owner == nullptr, c.callbackDestroysTheOwner);
         if (owner != nullptr) {
             EXPECT_EQ(list.GetAnimatedCount(), c.keyframes.empty() ? 0 : 1);
+            owner->opacity.Set(fixed::FromInt(9));
+            EXPECT_EQ(owner->copy.raw(), fixed::FromInt(9).raw()) << "a set";
         }
     }
 }

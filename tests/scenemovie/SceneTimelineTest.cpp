@@ -3,7 +3,12 @@
 
 #include "SceneMovieKit.h"
 
+#include "kit/BuiltDocument.h"
+
+#include "ondrel/Interpolate.h"
+#include "ondrel/Node.h"
 #include "ondrel/Platform.h"
+#include "ondrel/PropertyList.h"
 
 #include <string>
 #include <vector>
@@ -34,6 +39,56 @@ TEST_F(SceneTimeline, LifeWindowsLoadAndUnloadAsTheFrameCounterRunsAndWraps) {
         Update();
         EXPECT_EQ(TakeLog(), expected[pass]) << "frame " << frame;
     }
+}
+
+// The update pass reads the life window, the visibility and the opacity from copies that their properties keep
+// beside what a frame reads anyway: each must follow its property whichever way the value arrives (the page's
+// document, a set, a later load, a tween).
+TEST_F(SceneTimeline, LifeWindowVisibilityAndOpacityFollowTheirPropertiesWhicheverWayTheyChange) {
+    testkit::DocumentNode& children = SceneChildren();
+    AddObject(children, u"Group", u"Filler").Property(u"Duration").Int(u"Value", 50);
+    testkit::DocumentNode& windowed = AddObject(children, u"Group", u"Windowed");
+    windowed.Property(u"In Frame").Int(u"Value", 3);
+    windowed.Property(u"Visible").Bool(u"Value", false);
+    windowed.Property(u"Opacity").Fixed(u"Value", tarnwell::fixed::FromInt(50));
+    Load();
+    auto* node = static_cast<ondrel::Node*>(Find(u"Windowed"));
+    ASSERT_NE(node, nullptr);
+
+    Update();  // frame 1, before the window the document gave
+    EXPECT_FALSE(node->IsLoaded());
+    node->SetInFrame(1);
+    Update();  // frame 2
+    ASSERT_TRUE(node->IsLoaded());
+    EXPECT_FALSE(node->GetEffectiveVisible());
+    EXPECT_EQ(node->GetRenderOpacity(), 32768);
+
+    node->SetVisible(true);
+    node->SetOpacity(tarnwell::fixed::FromInt(25));
+    Update();  // frame 3
+    EXPECT_TRUE(node->GetEffectiveVisible());
+    EXPECT_EQ(node->GetRenderOpacity(), 16384);
+
+    // From 100% to none over two frames: the first step holds 100%, the second is halfway.
+    node->GetOpacityProperty().Interpolate(tarnwell::fixed::FromInt(100), tarnwell::fixed(), 2, 0,
+                                           ondrel::Interpolate::Linear);
+    Update();  // frame 4
+    EXPECT_EQ(node->GetRenderOpacity(), 65536);
+    Update();  // frame 5
+    EXPECT_EQ(node->GetRenderOpacity(), 32768);
+
+    // A later load ends the window [1, 6) after frame 5 and hides the node again.
+    testkit::DocumentBuilder later;
+    testkit::DocumentNode& values = later.Node(u"Values");
+    values.Property(u"Duration").Int(u"Value", 5);
+    values.Property(u"Visible").Bool(u"Value", false);
+    const ondrel::DeserializerNodePtr loaded =
+        testkit::BuiltDocumentNode(later, u"\\Movies\\Home\\later", u"Values", ondrel::DocumentFormat::Binary);
+    ASSERT_TRUE(loaded);
+    ASSERT_TRUE(node->GetPropertyList()->Load(*loaded));
+    EXPECT_FALSE(node->GetVisible());
+    Update();  // frame 6
+    EXPECT_FALSE(node->IsLoaded());
 }
 
 TEST_F(SceneTimeline, ASiblingDetachedDuringTheUpdateLeavesAfterThePass) {

@@ -20,6 +20,8 @@
 #include "tarnwell/event.h"
 #include "tarnwell/swig/ScriptVisible.h"
 
+#include <boost/container/small_vector.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -101,7 +103,7 @@ public:
     tarnwell::LuaObjectRef GetTag() const { return tag_; }
     void SetTag(tarnwell::LuaObjectRef tag) { tag_ = std::move(tag); }
     // The own "Visible" value, not the effective visibility.
-    bool GetVisible() const;
+    bool GetVisible() const { return visibleNow_; }
     void SetVisible(bool visible);
     int GetInFrame() const;
     void SetInFrame(int frame);
@@ -136,6 +138,8 @@ protected:
     bool UpdateLifeWindow(UpdateContext& uc);
     // Records whether OnLoad ran and OnUnload did not yet; for subclasses that run the life window themselves.
     void SetLoaded(bool loaded) { loaded_ = loaded; }
+    // Whether onUpdate has a listener to call this frame.
+    bool HasUpdateListener() const { return updateListenerSeen_ && !onUpdate_.IsEmpty(); }
 
     // Adds a typed child list; subclasses call it from their constructors.
     void AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list);
@@ -146,8 +150,9 @@ protected:
     // Adds the child to its list (as Attach does); false when it may not be attached or no list takes it.
     bool AddToLists(Asset* child);
 
-    TypeHierarchy types_;
-    const char16_t* typeName_ = u"Asset";
+    // The members come in the order of their use: what the update pass and the draws read of every asset each
+    // frame first, beside the object's virtual table (for a page of thousands of nodes, the lines a frame
+    // reaches per node decide its cost once the page outgrows the caches), and the rest behind.
     ObjectContext context_;
     bool effectiveVisible_ = false;
     bool detaching_ = false;
@@ -156,7 +161,9 @@ private:
     struct ListEntry {
         std::int32_t typeHash = 0;
         std::shared_ptr<IAssetList> list;
-        // Tells from the owner's elements, without the list object, that the list is empty (IAssetList).
+    };
+    // Tells from the owner's elements, without the list object, that a list is empty (IAssetList).
+    struct EmptinessTest {
         bool (*isEmpty)(const void* elements) = nullptr;
         const void* elements = nullptr;
     };
@@ -164,22 +171,38 @@ private:
     // Finishes an attach of a child that is already in its list.
     bool AttachInList(Asset* child);
 
+    bool loaded_ = false;
+    bool registered_ = false;
+    // Set for good by the first listener connected to onUpdate: until then the update pass need not look at the
+    // event's own lines.
+    bool updateListenerSeen_ = false;
+    // "Visible", "In Frame" and "Duration" as their properties hold them (each keeps its copy here current).
+    bool visibleNow_ = true;
+    std::int32_t inFrameNow_ = 1;
+    std::int32_t durationNow_ = 40;
+    // The emptiness tests of the child lists, in the order of `lists_`, held in the object: the update pass asks
+    // them for every asset and frame, and reaches a list's entry only when the list has elements.
+    boost::container::small_vector<EmptinessTest, 3> emptinessTests_;
+    std::vector<Asset*> behaviours_;
+    mutable PropertyList properties_;
+
+protected:
+    TypeHierarchy types_;
+    const char16_t* typeName_ = u"Asset";
+
+private:
+    ScriptEvent onUpdate_;
     ScriptEvent onLoad_;
     ScriptEvent onUnload_;
-    ScriptEvent onUpdate_;
     ScriptEvent onDetached_;
     StringProperty instanceName_;
     ScriptProperty script_;
     tarnwell::LuaObjectRef tag_;
+    // In ascending order of the type names.
+    std::vector<std::pair<Bstrlib::BString, ListEntry>> lists_;
     BoolProperty visible_;
     IntProperty inFrame_;
     IntProperty duration_;
-    // In ascending order of the type names, in one block: the update pass walks them for every asset and frame.
-    std::vector<std::pair<Bstrlib::BString, ListEntry>> lists_;
-    std::vector<Asset*> behaviours_;
-    mutable PropertyList properties_;
-    bool loaded_ = false;
-    bool registered_ = false;
     tarnwell::SwigScriptObject scriptObject_;
 };
 

@@ -120,6 +120,16 @@ private:
     void SetDepthCullAndBlend(GLState& gl, const DrawSettings& settings) const;
     void DrawWithEnvironments(RenderContext* context, GLState& gl);
 
+    // What the update pass and a draw read comes first, beside the node's own (Node.h).
+    // Owned: the "GLESTexture" child list fills it, the destructor deletes them.
+    std::vector<GLESTexture*> environments_;
+    boost::shared_ptr<TextureResource> texture_;
+    // While loaded, the draw settings kept in step with their properties by change handlers, beside the arrays
+    // that a draw reads anyway (rather than five properties of their own lines every frame).
+    std::optional<DrawSettings> drawSettings_;
+    Vertices vertices_{};
+    VertexColors colors_{};
+    TextureCoords textureCoords_{};
     FilepathProperty texturePath_;
     RectFProperty uv_;
     SizeProperty size_;
@@ -128,16 +138,7 @@ private:
     OptionIntProperty cullFace_;
     OptionIntProperty sourceBlend_;
     OptionIntProperty destBlend_;
-    boost::shared_ptr<TextureResource> texture_;
-    // Owned: the "GLESTexture" child list fills it, the destructor deletes them.
-    std::vector<GLESTexture*> environments_;
     CharacterReference<GLESTextureCharacter> character_;
-    Vertices vertices_{};
-    VertexColors colors_{};
-    TextureCoords textureCoords_{};
-    // While loaded, the draw settings kept in step with their properties by change handlers, beside the arrays
-    // that a draw reads anyway (rather than five properties of their own lines every frame).
-    std::optional<DrawSettings> drawSettings_;
 };
 
 }  // namespace ondrel

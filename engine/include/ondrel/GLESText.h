@@ -98,6 +98,24 @@ protected:
     // The locale the string passes through: the movie's; null without one (the string is drawn as it is).
     virtual const Locale* GetTextLocale();
 
+private:
+    // What the update pass and a draw read comes first, beside the node's own (Node.h).
+    bool changed_ = true;
+    bool needsRender_ = true;
+    bool fontDirty_ = true;
+    // While loaded, whether the string is empty, kept in step by its change handler beside what a draw reads
+    // anyway (rather than the property's line and the string's own every frame).
+    std::optional<bool> stringEmpty_;
+    std::uint32_t texture_ = 0;
+    std::int32_t vertices_[4][3] = {};
+    std::int32_t texCoords_[4][2] = {};
+    std::int32_t colour_[3] = {65535, 65535, 65535};
+    boost::shared_ptr<FontResource> font_;
+    std::int32_t textureWidth_ = 0;
+    std::int32_t textureHeight_ = 0;
+    Bstrlib::BString lastString_;
+
+protected:
     StringProperty string_;
     FilepathProperty fontPath_;
     StringProperty fontName_;
@@ -135,20 +153,6 @@ private:
     // Draws the text with the font into a new bitmap of the texture's size (white on black, RGB 565).
     platform::Bitmap DrawPixels(const Bstrlib::BString& text, std::uint32_t format, int w, int h) const;
 
-    boost::shared_ptr<FontResource> font_;
-    std::uint32_t texture_ = 0;
-    std::int32_t textureWidth_ = 0;
-    std::int32_t textureHeight_ = 0;
-    bool changed_ = true;
-    bool needsRender_ = true;
-    bool fontDirty_ = true;
-    Bstrlib::BString lastString_;
-    std::int32_t vertices_[4][3] = {};
-    std::int32_t texCoords_[4][2] = {};
-    std::int32_t colour_[3] = {65535, 65535, 65535};
-    // While loaded, whether the string is empty, kept in step by its change handler beside what a draw reads
-    // anyway (rather than the property's line and the string's own every frame).
-    std::optional<bool> stringEmpty_;
 };
 
 }  // namespace ondrel

@@ -173,14 +173,17 @@ protected:
     StringProperty downFocusName_;
     StringProperty leftFocusName_;
     StringProperty rightFocusName_;
-    tarnwell::fixed renderOpacity_;
     Matrix4 localTransform_;
-    Matrix4 worldTransform_;
-    bool transformChanged_ = true;
     bool pressed_ = false;
     bool pointerInside_ = false;
+    // What the update pass and the draws read of every node each frame comes last, so that it lies beside what
+    // the drawables keep first of their own (the fewer lines a frame reaches per node, the less a page of
+    // thousands of nodes pays once it outgrows the caches).
+    tarnwell::fixed renderOpacity_;
+    bool transformChanged_ = true;
     GLESBaseCamera* camera_ = nullptr;
     std::vector<Node*> children_;
+    Matrix4 worldTransform_;
 
 private:
     void MarkTransformChanged(const Vector3& value);
@@ -194,6 +197,8 @@ private:
 
     // The display list this node entered in its last update; erased from on detach.
     DisplayList* displayList_ = nullptr;
+    // "Opacity" as its property holds it (the property keeps this copy current).
+    tarnwell::fixed opacityNow_;
     // Set for good by the first listener connected to any pointer event: until then the node listens to no
     // pointer input, and the per-frame question need not look at the eight events.
     bool pointerListenerSeen_ = false;

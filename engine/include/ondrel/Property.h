@@ -111,6 +111,14 @@ public:
 
     const T& Get() const { return value_; }
 
+    // Makes `copy` (owned by the caller, who keeps it alive while set; null: none) hold the value from now on:
+    // every value the property takes is written there too, before anyone hears of it. An owner that reads a
+    // few values every frame keeps their copies side by side instead of reaching each property's own lines.
+    void KeepCopyIn(T* copy) {
+        copy_ = copy;
+        Publish();
+    }
+
     // Stores the value and fires OnValueChanged when it differs from the current one; an equal value changes
     // nothing. A running tween goes on.
     void Set(const T& value) {
@@ -118,6 +126,7 @@ public:
             return;
         }
         value_ = value;
+        Publish();
         OnValueChanged.Invoke(value_);
     }
 
@@ -139,6 +148,7 @@ public:
         }
         // A track with keyframes always gives a value, and the owner hears it whether or not it changed.
         if (animated_ && keyframes_.Evaluate(frame, value_)) {
+            Publish();
             OnValueChanged.Invoke(value_);
         }
     }
@@ -166,6 +176,7 @@ public:
             }
             value_ = value;
         }
+        Publish();
         OnValueChanged.Invoke(value_);
         return true;
     }
@@ -216,6 +227,12 @@ public:
     bool IsInterpolating() const { return tween_ != nullptr; }
 
 private:
+    void Publish() {
+        if (copy_ != nullptr) {
+            *copy_ = value_;
+        }
+    }
+
     void Count() {
         if (!counted_ && list_ != nullptr) {
             counted_ = true;
@@ -251,6 +268,7 @@ private:
             return;
         }
         value_ = Keyframes::InterpolateValue(tween.elapsed, tween.duration, tween.from, tween.to, tween.kind);
+        Publish();
         ++tween.elapsed;
         context.updateRequested = true;
         OnValueChanged.Invoke(value_);
@@ -258,6 +276,7 @@ private:
 
     void EndTween() {
         value_ = tween_->to;
+        Publish();
         // The tween is gone before the callback runs: the callback may start another tween or destroy this
         // property's owner, and nothing of the finished tween may be touched then.
         const tarnwell::LuaObjectRef callback = std::move(tween_->callback);
@@ -275,11 +294,13 @@ private:
     T value_{};
     Keyframes keyframes_;
     std::unique_ptr<PropertyTween<T>> tween_;
-    bool animated_ = false;
     PropertyList* list_ = nullptr;
+    // Where the owner keeps a copy of the value (KeepCopyIn); null: nowhere.
+    T* copy_ = nullptr;
+    DestructionSignal destruction_;
+    bool animated_ = false;
     // The running tween added one to the list's animated count.
     bool counted_ = false;
-    DestructionSignal destruction_;
 };
 
 }  // namespace ondrel

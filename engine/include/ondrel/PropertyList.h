@@ -46,13 +46,14 @@ private:
     friend void detail::ChangeAnimatedCount(PropertyList& list, std::int32_t change);
     friend void detail::SetStepping(PropertyList& list, IProperty& property, bool stepping);
 
-    // A sorted vector: an object registers a couple of dozen properties, and one node each would cost every
-    // object of a movie a kilobyte of heap and as many allocations.
-    boost::container::flat_map<std::uint32_t, IProperty*> properties_;
+    // What a frame reads first (the count, on every object), then what it reads of animated objects.
+    std::int32_t animatedCount_ = 0;
     // The registered properties with keyframes or a running tween, by hash: a frame visits only these (an
     // object registers a couple of dozen properties, and a keyframed one animates one or two).
     std::vector<std::pair<std::uint32_t, IProperty*>> stepping_;
-    std::int32_t animatedCount_ = 0;
+    // A sorted vector: an object registers a couple of dozen properties, and one node each would cost every
+    // object of a movie a kilobyte of heap and as many allocations.
+    boost::container::flat_map<std::uint32_t, IProperty*> properties_;
 };
 
 }  // namespace ondrel

@@ -82,6 +82,10 @@ Asset::Asset() : visible_(true), inFrame_(1), duration_(40) {
     properties_.Add(NameHash(u"Visible"), &visible_);
     properties_.Add(NameHash(u"In Frame"), &inFrame_);
     properties_.Add(NameHash(u"Duration"), &duration_);
+    onUpdate_.SetCountCallback(tarnwell::CallbackFunctor([this] { updateListenerSeen_ = true; }));
+    visible_.KeepCopyIn(&visibleNow_);
+    inFrame_.KeepCopyIn(&inFrameNow_);
+    duration_.KeepCopyIn(&durationNow_);
     AddAssetList(u"Behavior", std::make_shared<AssetList<Asset>>(behaviours_));
 }
 
@@ -95,18 +99,21 @@ Asset::~Asset() {
 
 void Asset::AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list) {
     Bstrlib::BString name(typeName);
-    ListEntry entry{static_cast<std::int32_t>(NameHash(typeName)), std::move(list)};
-    if (entry.list != nullptr) {
-        const IAssetList::EmptinessTest test = entry.list->GetEmptinessTest();
-        entry.isEmpty = test.isEmpty;
-        entry.elements = test.elements;
+    EmptinessTest test;
+    if (list != nullptr) {
+        const IAssetList::EmptinessTest offered = list->GetEmptinessTest();
+        test = EmptinessTest{offered.isEmpty, offered.elements};
     }
+    ListEntry entry{static_cast<std::int32_t>(NameHash(typeName)), std::move(list)};
     const auto at = std::lower_bound(lists_.begin(), lists_.end(), name,
                                      [](const auto& listed, const Bstrlib::BString& key) { return listed.first < key; });
+    const auto index = at - lists_.begin();
     if (at != lists_.end() && !(name < at->first)) {
         at->second = std::move(entry);
+        emptinessTests_[static_cast<std::size_t>(index)] = test;
     } else {
         lists_.emplace(at, std::move(name), std::move(entry));
+        emptinessTests_.insert(emptinessTests_.begin() + index, test);
     }
 }
 
@@ -223,8 +230,8 @@ bool Asset::UpdateLifeWindow(UpdateContext& uc) {
     properties_.Update(uc, frame);
 
     // Widened, so that a window reaching past the largest frame number cannot overflow.
-    const std::int64_t first = inFrame_.Get();
-    const bool live = clip != nullptr && frame >= first && frame < first + duration_.Get();
+    const std::int64_t first = inFrameNow_;
+    const bool live = clip != nullptr && frame >= first && frame < first + durationNow_;
     if (!live && loaded_) {
         OnUnload();
         loaded_ = false;
@@ -237,7 +244,7 @@ void Asset::Update(UpdateContext& uc) {
         return;
     }
 
-    effectiveVisible_ = visible_.Get();
+    effectiveVisible_ = visibleNow_;
     InheritedState state;
     state.enclosing = uc.inheritedState;
     if (state.enclosing != nullptr) {
@@ -254,7 +261,7 @@ void Asset::Update(UpdateContext& uc) {
         OnLoad();
         loaded_ = true;
     }
-    if (!onUpdate_.IsEmpty()) {
+    if (HasUpdateListener()) {
         onUpdate_.Invoke(GetScriptObject());
     }
     UpdateChildren(uc);
@@ -262,12 +269,13 @@ void Asset::Update(UpdateContext& uc) {
 }
 
 void Asset::UpdateChildren(UpdateContext& uc) {
-    for (auto& [name, entry] : lists_) {
+    for (std::size_t i = 0; i < emptinessTests_.size(); ++i) {
         // An empty list has nothing to update, and no change waits in it: those are carried out within its update.
-        if (entry.isEmpty != nullptr && entry.isEmpty(entry.elements)) {
+        const EmptinessTest& test = emptinessTests_[i];
+        if (test.isEmpty != nullptr && test.isEmpty(test.elements)) {
             continue;
         }
-        entry.list->Update(uc);
+        lists_[i].second.list->Update(uc);
     }
 }
 
@@ -380,8 +388,6 @@ tarnwell::SwigScriptObject Asset::CreateScriptObject() {
 }
 
 Bstrlib::BString Asset::GetInstanceName() const { return instanceName_.Get(); }
-
-bool Asset::GetVisible() const { return visible_.Get(); }
 
 void Asset::SetVisible(bool visible) { visible_.Set(visible); }
 

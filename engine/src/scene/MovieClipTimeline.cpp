@@ -43,7 +43,7 @@ void MovieClip::Update(UpdateContext& uc) {
         OnLoad();
         SetLoaded(true);
     }
-    if (!GetOnUpdate().IsEmpty()) {
+    if (HasUpdateListener()) {
         GetOnUpdate().Invoke(GetScriptObject());
     }
     UpdateChildren(uc);

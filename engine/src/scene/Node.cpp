@@ -65,6 +65,7 @@ Node::Node()
     properties->Add(NameHash(u"Down Focus Name"), &downFocusName_);
     properties->Add(NameHash(u"Left Focus Name"), &leftFocusName_);
     properties->Add(NameHash(u"Right Focus Name"), &rightFocusName_);
+    opacity_.KeepCopyIn(&opacityNow_);
     const tarnwell::CallbackFunctor connected([this] { pointerListenerSeen_ = true; });
     for (PointerEvent* event : {&onPress_, &onRelease_, &onReleaseOutside_}) {
         event->SetCountCallback(connected);
@@ -137,7 +138,7 @@ void Node::EnterUpdate(UpdateContext& uc) {
         SetLoaded(true);
     }
     UpdateAfterLoad(uc);
-    if (!GetOnUpdate().IsEmpty()) {
+    if (HasUpdateListener()) {
         GetOnUpdate().Invoke(GetScriptObject());
     }
 }
@@ -156,7 +157,7 @@ void Node::BuildInheritedState(InheritedState& state, const InheritedState* encl
 }
 
 void Node::FillInheritedState(InheritedState& state, const InheritedState* enclosing, bool transformChanged) {
-    renderOpacity_ = PercentToFraction(opacity_.Get());
+    renderOpacity_ = PercentToFraction(opacityNow_);
     if (enclosing != nullptr && enclosing->renderOpacity != nullptr) {
         renderOpacity_ = renderOpacity_ * *enclosing->renderOpacity;
     }
