@@ -126,13 +126,40 @@ TEST_F(SchedulingTest, AHeadRequestWithoutBodyStreamCompletesWhenTheHeadersArriv
 TEST_F(SchedulingTest, OnlyTheStatusesTheClientFollowsArePosted) {
     std::size_t posted = 0;
     const auto counting = dispatcher_.RequestPosted.connect([&] { ++posted; });
-    Client().InternetStatusCallback(1, 10, 0);  // resolving the name
-    Client().InternetStatusCallback(1, 11, 0);  // name resolved
+    Client().InternetStatusCallback({{1, 10, 0, {}}, {1, 11, 0, {}}});  // resolving the name, name resolved
     EXPECT_EQ(posted, 0u);
-    Client().InternetStatusCallback(1, platform::http::STATUS_SENDING_REQUEST, 0);
+    Client().InternetStatusCallback({{1, 10, 0, {}}, {1, platform::http::STATUS_SENDING_REQUEST, 0, {}}});
     EXPECT_EQ(posted, 1u);
     dispatcher_.ProcessAll();
     EXPECT_EQ(lines_.Count("unable to match to request"), 1);
+}
+
+TEST_F(SchedulingTest, ReportsPostedTogetherStopWhenAHandlerReleasesTheClient) {
+    ScriptedHttpServer server;
+    auto slow = ScriptedResponse::Plain(200, {}, "late");
+    slow.steps.front().pause = std::chrono::milliseconds(300);
+    server.Queue(slow);
+    std::vector<Status::Value> heard;
+    bool releaseOnConnected = false;
+    Client().SubmitRequest(
+        Get(server.Url()),
+        [&](RequestID, Status::Value status) {
+            heard.push_back(status);
+            if (releaseOnConnected && status == Status::Connected) {
+                client_.reset();
+            }
+        },
+        {}, std::make_shared<std::stringstream>());
+    ASSERT_TRUE(PumpUntil([&] { return !heard.empty() && heard.back() == Status::Sending; }));
+
+    // Two reports of the waiting transfer (the transport's first, number 1) in one item: the first ends the client,
+    // and the second must find it gone instead of running on it.
+    releaseOnConnected = true;
+    Client().InternetStatusCallback(
+        {{1, platform::http::STATUS_CONNECTED_TO_SERVER, 0, {}}, {1, platform::http::STATUS_SENDING_REQUEST, 0, {}}});
+    dispatcher_.ProcessAll();
+    EXPECT_EQ(client_, nullptr);
+    EXPECT_EQ(heard.back(), Status::Connected);
 }
 
 TEST_F(SchedulingTest, TheProcessWideClientLivesUntilItIsReleased) {

@@ -70,7 +70,7 @@ ConnectionManager::ConnectionManager()
     statusWindow_ = std::make_unique<StatusWindowThread>(
         kStatusMessage, [shared](platform::WPARAM status, platform::LPARAM number) {
             if (const auto translated = TranslatePlatformStatus(status)) {
-                PostStatus(shared, *translated, static_cast<std::uint32_t>(number), nullptr);
+                PostStatuses(shared, {*translated}, static_cast<std::uint32_t>(number), nullptr);
             }
         });
 }
@@ -155,22 +155,27 @@ void ConnectionManager::Establish(std::shared_ptr<connmgr::IConnectionProvider> 
     const std::uint32_t number = connection->Number();
     if (accepted != 0) {
         connection->SetHandle(accepted);
-        PostStatus(shared, ConnectionStatus::Connecting, number, nullptr);
-        PostStatus(shared, ConnectionStatus::Connected, number, std::move(connection));
+        PostStatuses(shared, {ConnectionStatus::Connecting, ConnectionStatus::Connected}, number,
+                     std::move(connection));
     } else {
-        PostStatus(shared, ConnectionStatus::Disconnected, number, std::move(connection));
+        PostStatuses(shared, {ConnectionStatus::Disconnected}, number, std::move(connection));
     }
     establishing.fetch_sub(1);
 }
 
-void ConnectionManager::PostStatus(std::weak_ptr<Shared> shared, ConnectionStatus::Value status,
-                                   std::uint32_t number, boost::intrusive_ptr<ConnectionImpl> keepAlive) {
+void ConnectionManager::PostStatuses(std::weak_ptr<Shared> shared, std::vector<ConnectionStatus::Value> statuses,
+                                     std::uint32_t number, boost::intrusive_ptr<ConnectionImpl> keepAlive) {
     auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
     if (dispatcher == nullptr) {
         return;
     }
-    dispatcher->Post(dispatcher->NextClientId(), [shared, status, number, keepAlive] {
-        if (const auto alive = shared.lock()) {
+    dispatcher->Post(dispatcher->NextClientId(), [shared, statuses = std::move(statuses), number, keepAlive] {
+        for (const auto status : statuses) {
+            // Looked up for each status: a handler of an earlier one may have ended the manager.
+            const auto alive = shared.lock();
+            if (!alive) {
+                return;
+            }
             alive->statusSignal(status, number);
         }
     });

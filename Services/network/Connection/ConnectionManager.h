@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Parvel::Services {
 
@@ -53,8 +54,9 @@ private:
     static void Establish(std::shared_ptr<platform::connmgr::IConnectionProvider> provider,
                           std::weak_ptr<Shared> shared, platform::HWND statusWindow,
                           boost::intrusive_ptr<ConnectionImpl> connection, platform::connmgr::Guid destination);
-    static void PostStatus(std::weak_ptr<Shared> shared, ConnectionStatus::Value status, std::uint32_t number,
-                           boost::intrusive_ptr<ConnectionImpl> keepAlive);
+    // Posts the statuses, in order, to the UI thread as one item (one wake-up of it).
+    static void PostStatuses(std::weak_ptr<Shared> shared, std::vector<ConnectionStatus::Value> statuses,
+                             std::uint32_t number, boost::intrusive_ptr<ConnectionImpl> keepAlive);
 
     std::shared_ptr<platform::connmgr::IConnectionProvider> provider_;
     std::shared_ptr<Shared> shared_;

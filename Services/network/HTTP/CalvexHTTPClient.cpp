@@ -77,27 +77,9 @@ CCalvexHTTPClient::Ptr CCalvexHTTPClient::Instance() {
 
 CCalvexHTTPClient::CCalvexHTTPClient(http::TransportSettings settings)
     : alive_(std::make_shared<CCalvexHTTPClient*>(this)) {
+    settings.reportRedirects = true;
     transport_ = std::make_unique<http::HttpTransport>(
-        [this](http::TransferId transfer, platform::DWORD status, platform::DWORD error) {
-            switch (status) {
-            case http::STATUS_CONNECTING_TO_SERVER:
-            case http::STATUS_CONNECTED_TO_SERVER:
-            case http::STATUS_SENDING_REQUEST:
-            case http::STATUS_RECEIVING_RESPONSE:
-            case http::STATUS_CLOSING_CONNECTION:
-            case http::STATUS_CONNECTION_CLOSED:
-            case http::STATUS_HANDLE_CLOSING:
-            case http::STATUS_REQUEST_COMPLETE:
-                Post({transfer, status, error, {}});
-                return;
-            default:
-                return;
-            }
-        },
-        std::move(settings),
-        [this](http::TransferId transfer, const std::string& address) {
-            Post({transfer, http::STATUS_REDIRECT, 0, std::make_shared<const std::u16string>(platform::Utf8ToUtf16(address))});
-        });
+        [this](const std::vector<http::StatusReport>& reports) { Post(reports); }, std::move(settings));
 }
 
 CCalvexHTTPClient::~CCalvexHTTPClient() {
@@ -225,14 +207,41 @@ void CCalvexHTTPClient::Dispatch(Record& record) {
     record.transfer = transport_->Send(std::move(transfer));
 }
 
-void CCalvexHTTPClient::Post(Notification notification) {
+void CCalvexHTTPClient::Post(const std::vector<http::StatusReport>& reports) {
+    std::vector<Notification> notifications;
+    for (const auto& report : reports) {
+        switch (report.status) {
+        case http::STATUS_CONNECTING_TO_SERVER:
+        case http::STATUS_CONNECTED_TO_SERVER:
+        case http::STATUS_SENDING_REQUEST:
+        case http::STATUS_RECEIVING_RESPONSE:
+        case http::STATUS_CLOSING_CONNECTION:
+        case http::STATUS_CONNECTION_CLOSED:
+        case http::STATUS_HANDLE_CLOSING:
+        case http::STATUS_REQUEST_COMPLETE:
+            notifications.push_back({report.transfer, report.status, report.error, {}});
+            break;
+        case http::STATUS_REDIRECT:
+            notifications.push_back({report.transfer, report.status, 0,
+                                     std::make_shared<const std::u16string>(platform::Utf8ToUtf16(report.address))});
+            break;
+        default:
+            break;
+        }
+    }
     auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (dispatcher == nullptr) {
+    if (notifications.empty() || dispatcher == nullptr) {
         return;
     }
+    // One item for them all, so that they cost the UI thread one wake-up.
     std::weak_ptr<CCalvexHTTPClient*> alive = alive_;
-    dispatcher->Post(dispatcher->NextClientId(), [alive, notification = std::move(notification)] {
-        if (const auto client = alive.lock()) {
+    dispatcher->Post(dispatcher->NextClientId(), [alive, notifications = std::move(notifications)] {
+        for (const auto& notification : notifications) {
+            // Looked up for each report: a handler of an earlier one may have ended the client.
+            const auto client = alive.lock();
+            if (!client) {
+                return;
+            }
             (*client)->OnNotification(notification);
         }
     });

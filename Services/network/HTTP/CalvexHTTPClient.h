@@ -26,6 +26,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace Parvel::Services::HTTP {
 
@@ -115,7 +116,8 @@ private:
     void StartNextWaiting(const RequestInfo& info);
     void OnConnectionStatus(RequestID id, ConnectionStatus::Value status);
     void Dispatch(Record& record);
-    void Post(Notification notification);
+    // The transport's reports, on its thread: posts those the client follows to the UI thread as one item.
+    void Post(const std::vector<platform::http::StatusReport>& reports);
     void OnNotification(const Notification& notification);
     void OnRequestComplete(RequestID id, platform::DWORD error);
     void ResubmitOnAlternatePath(RequestID id);

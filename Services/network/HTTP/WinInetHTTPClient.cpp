@@ -64,10 +64,7 @@ WinInetHTTPClient::WinInetHTTPClient(ClientSettings settings)
     http::TransportSettings transportSettings;
     transportSettings.receiveTimeoutMs = settings.receiveTimeoutMs;
     transport_ = std::make_unique<http::HttpTransport>(
-        [this](http::TransferId transfer, platform::DWORD status, platform::DWORD error) {
-            InternetStatusCallback(transfer, status, error);
-        },
-        transportSettings);
+        [this](const std::vector<http::StatusReport>& reports) { InternetStatusCallback(reports); }, transportSettings);
 }
 
 WinInetHTTPClient::~WinInetHTTPClient() {
@@ -229,33 +226,41 @@ void WinInetHTTPClient::Dispatch(ActiveRequest& request) {
     request.transfer = transport_->Send(std::move(transfer));
 }
 
-void WinInetHTTPClient::InternetStatusCallback(http::TransferId transfer, platform::DWORD status,
-                                               platform::DWORD error) {
-    // The line of the format "InternetStatusCallback hi = %i st = %i\n", put together directly: it is written
-    // for every status of every request.
-    platform::OutputDebugString(u"InternetStatusCallback hi = " + Decimal(static_cast<int>(transfer)) + u" st = " +
-                                Decimal(static_cast<int>(status)) + u"\n");
-    switch (status) {
-    case http::STATUS_CONNECTING_TO_SERVER:
-    case http::STATUS_CONNECTED_TO_SERVER:
-    case http::STATUS_SENDING_REQUEST:
-    case http::STATUS_RECEIVING_RESPONSE:
-    case http::STATUS_CLOSING_CONNECTION:
-    case http::STATUS_CONNECTION_CLOSED:
-    case http::STATUS_HANDLE_CLOSING:
-    case http::STATUS_REQUEST_COMPLETE:
-        break;
-    default:
-        return;
+void WinInetHTTPClient::InternetStatusCallback(const std::vector<http::StatusReport>& reports) {
+    std::vector<http::StatusReport> followed;
+    for (const auto& report : reports) {
+        // The line of the format "InternetStatusCallback hi = %i st = %i\n", put together directly: it is written
+        // for every status of every request.
+        platform::OutputDebugString(u"InternetStatusCallback hi = " + Decimal(static_cast<int>(report.transfer)) +
+                                    u" st = " + Decimal(static_cast<int>(report.status)) + u"\n");
+        switch (report.status) {
+        case http::STATUS_CONNECTING_TO_SERVER:
+        case http::STATUS_CONNECTED_TO_SERVER:
+        case http::STATUS_SENDING_REQUEST:
+        case http::STATUS_RECEIVING_RESPONSE:
+        case http::STATUS_CLOSING_CONNECTION:
+        case http::STATUS_CONNECTION_CLOSED:
+        case http::STATUS_HANDLE_CLOSING:
+        case http::STATUS_REQUEST_COMPLETE:
+            followed.push_back(report);
+            break;
+        default:
+            break;
+        }
     }
     auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (dispatcher == nullptr) {
+    if (followed.empty() || dispatcher == nullptr) {
         return;
     }
     std::weak_ptr<WinInetHTTPClient*> alive = alive_;
-    dispatcher->Post(dispatcher->NextClientId(), [alive, transfer, status, error] {
-        if (const auto client = alive.lock()) {
-            (*client)->ThreadsafeInternetStatusCallback(transfer, status, error);
+    dispatcher->Post(dispatcher->NextClientId(), [alive, followed = std::move(followed)] {
+        for (const auto& report : followed) {
+            // Looked up for each report: a handler of an earlier one may have ended the client.
+            const auto client = alive.lock();
+            if (!client) {
+                return;
+            }
+            (*client)->ThreadsafeInternetStatusCallback(report.transfer, report.status, report.error);
         }
     });
 }

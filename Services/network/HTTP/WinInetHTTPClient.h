@@ -25,6 +25,7 @@
 #include <list>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Parvel::Services::HTTP {
 
@@ -57,8 +58,9 @@ public:
     virtual void CancelAllRequests();
     virtual void SetLogger(Log::ScopedLogPtr log);
 
-    // The transport's status report, on its thread: copies and posts the statuses the client follows.
-    void InternetStatusCallback(platform::http::TransferId transfer, platform::DWORD status, platform::DWORD error);
+    // The transport's reports, on its thread: copies the statuses the client follows and posts them to the UI
+    // thread together, as one item, so that they cost it one wake-up.
+    void InternetStatusCallback(const std::vector<platform::http::StatusReport>& reports);
 
     static constexpr std::size_t kReadBlock = 576;
     static constexpr std::size_t kHostLimit = 1;

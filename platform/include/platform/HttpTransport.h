@@ -6,10 +6,15 @@
 // Statuses reported (the internet layer's numbers): 20 connecting to the server, 21 connected, 30 sending,
 // 51 the connection closed before the response headers, 100 request complete, 110 redirect. 100 comes once with
 // the final headers (or with an error number when the transfer failed before them), and again whenever data
-// arrives for a read that answered `Pending`. 110 comes for every redirect response with a Location, with its
-// absolute address, through the redirect callback, before the hop is followed (or, when the transfer's policy does
-// not follow it, before the redirect response is given as the final one). Nothing is reported for a transfer
-// after `Close`.
+// arrives for a read that answered `Pending`. 110 comes, when the settings ask for it, for every redirect response
+// with a Location, with its absolute address, before the hop is followed (or, when the transfer's policy does not
+// follow it, before the redirect response is given as the final one). Nothing is reported for a transfer after
+// `Close`.
+//
+// The worker hands over its reports together at the end of each pass over its transfers, in the order they were
+// made, so a caller that posts them on wakes its own thread once for them all. While a transfer waits for a nearby
+// server's answer the worker polls briefly instead of sleeping, and holds progress (20, 21, 30) a few milliseconds
+// for what follows it.
 
 #include "platform/Types.h"
 
@@ -78,19 +83,26 @@ struct TransportSettings {
     std::uint32_t receiveTimeoutMs = 60000;
     // Body bytes held per transfer before the socket is no longer read.
     std::size_t bufferLimit = 1 << 20;
+    // Whether redirect responses are reported (110).
+    bool reportRedirects = false;
     // Certificate authorities (PEM text) that https servers are verified against in place of the system's;
     // empty: the system's. Servers are always verified.
     std::string certificateAuthorities;
 };
 
-// (transfer, status, error number of a 100; 0 otherwise). Runs on the worker thread.
-using StatusCallback = std::function<void(TransferId, DWORD, DWORD)>;
-// (transfer, absolute address of the redirect): status 110. Runs on the worker thread.
-using RedirectCallback = std::function<void(TransferId, const std::string&)>;
+struct StatusReport {
+    TransferId transfer = 0;
+    DWORD status = 0;
+    DWORD error = 0;      // of a 100; 0 otherwise
+    std::string address;  // of a 110: the absolute address of the hop
+};
+
+// Reports made together, in order. Runs on the worker thread; it should only copy and post.
+using StatusCallback = std::function<void(const std::vector<StatusReport>&)>;
 
 class HttpTransport {
 public:
-    HttpTransport(StatusCallback callback, TransportSettings settings = {}, RedirectCallback redirects = {});
+    explicit HttpTransport(StatusCallback callback, TransportSettings settings = {});
     // Stops the worker; no callback runs afterwards.
     ~HttpTransport();
     HttpTransport(const HttpTransport&) = delete;

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 namespace platform::http {
 namespace {
@@ -60,6 +61,21 @@ void EnsureCurlGlobal() {
 }
 
 constexpr int kMaximumHops = 10;
+
+// How long the worker keeps polling the network without sleeping after it last had something to do while a
+// transfer runs. A small request's answer from a nearby server comes within this, so the worker neither sleeps nor
+// has to be woken for it; the price is a little processor time (yielded) on a quiet wait.
+constexpr std::chrono::microseconds kShortPoll{100};
+
+// How long progress of a running transfer may wait for what follows it, so that a nearby server's answer and the
+// progress before it reach the callers together: well below what a person could see on a progress display.
+constexpr std::chrono::milliseconds kProgressHold{5};
+
+// The statuses that only tell how far a transfer has come; the callers need not act on them at once.
+bool IsProgress(DWORD status) {
+    return status == STATUS_CONNECTING_TO_SERVER || status == STATUS_CONNECTED_TO_SERVER ||
+           status == STATUS_SENDING_REQUEST;
+}
 
 struct InjectedFailures {
     std::mutex mutex;
@@ -117,6 +133,7 @@ public:
         std::string buffer;
         std::size_t readPosition = 0;
         bool finished = false;
+        bool done = false;  // libcurl has let go of it: closing it needs no wake-up of the worker
         DWORD failure = 0;
         bool readerWaiting = false;
         bool paused = false;
@@ -125,8 +142,8 @@ public:
         std::size_t Buffered() const { return buffer.size() - readPosition; }
     };
 
-    Worker(StatusCallback callback, TransportSettings settings, RedirectCallback redirects)
-        : callback_(std::move(callback)), redirectCallback_(std::move(redirects)), settings_(settings) {
+    Worker(StatusCallback callback, TransportSettings settings)
+        : callback_(std::move(callback)), settings_(std::move(settings)) {
         EnsureCurlGlobal();
         multi_ = curl_multi_init();
         cookies_ = curl_share_init();
@@ -219,6 +236,8 @@ public:
     }
 
     void Close(TransferId id) {
+        // Waits for a delivery under way, so that no report of the transfer follows once this returned.
+        std::lock_guard delivering(deliveryMutex_);
         std::lock_guard lock(mutex_);
         auto* transfer = Find(id);
         if (transfer == nullptr || transfer->closed) {
@@ -226,7 +245,10 @@ public:
         }
         transfer->closed = true;
         removals_.push_back(id);
-        curl_multi_wakeup(multi_);
+        // A transfer that is over holds no socket: the worker frees it on its next pass.
+        if (!transfer->done) {
+            curl_multi_wakeup(multi_);
+        }
     }
 
 private:
@@ -235,12 +257,54 @@ private:
         return found == transfers_.end() || found->second->closed ? nullptr : found->second.get();
     }
 
-    // Reports a status unless the transfer was closed; the caller holds the mutex, so a Close that returned
-    // is never followed by a report.
+    // Queues a status for the end of the worker's pass; the caller holds the mutex.
     void Report(const Transfer& transfer, DWORD status, DWORD error = 0) {
         if (!transfer.closed) {
-            callback_(transfer.id, status, error);
+            Queue({transfer.id, status, error, {}});
         }
+    }
+
+    // The caller holds the mutex.
+    void Queue(StatusReport report) {
+        if (reports_.empty()) {
+            firstQueued_ = std::chrono::steady_clock::now();
+        }
+        reports_.push_back(std::move(report));
+    }
+
+    // Hands the queued reports to the callbacks in the order they were made, the reports of closed transfers
+    // left out. The callers hear a pass's reports together, so one wake-up of theirs serves them all. The
+    // callbacks run outside the mutex, so a caller woken by them can read at once; holding the delivery mutex,
+    // which Close takes, keeps a Close that returned from being followed by a report.
+    void DeliverReports() {
+        std::lock_guard delivering(deliveryMutex_);
+        {
+            std::lock_guard lock(mutex_);
+            delivering_.clear();
+            for (auto& report : reports_) {
+                const auto found = transfers_.find(report.transfer);
+                if (found != transfers_.end() && !found->second->closed) {
+                    delivering_.push_back(std::move(report));
+                }
+            }
+            reports_.clear();
+        }
+        if (!delivering_.empty()) {
+            callback_(delivering_);
+        }
+    }
+
+    // When the queued reports are to be delivered: at once when one is more than progress or no transfer runs
+    // any more; progress alone may wait for what follows it, up to kProgressHold. The latest time point when
+    // nothing is queued.
+    std::chrono::steady_clock::time_point DeliveryDue(bool transfersRunning) {
+        std::lock_guard lock(mutex_);
+        if (reports_.empty()) {
+            return std::chrono::steady_clock::time_point::max();
+        }
+        const bool progressOnly = std::all_of(reports_.begin(), reports_.end(),
+                                              [](const StatusReport& report) { return IsProgress(report.status); });
+        return progressOnly && transfersRunning ? firstQueued_ + kProgressHold : firstQueued_;
     }
 
     void Configure(Transfer& transfer, TransferRequest request) {
@@ -387,8 +451,8 @@ private:
         const char* current = nullptr;
         curl_easy_getinfo(transfer.easy, CURLINFO_EFFECTIVE_URL, &current);
         const auto target = RedirectTarget(current != nullptr ? current : transfer.url, *location);
-        if (target && redirectCallback_ && !transfer.closed) {
-            redirectCallback_(transfer.id, *target);
+        if (target && settings_.reportRedirects && !transfer.closed) {
+            Queue({transfer.id, STATUS_REDIRECT, 0, *target});
         }
         if (transfer.redirects == TransferRequest::Redirects::Any) {
             return true;
@@ -465,6 +529,7 @@ private:
 
     void OnDone(Transfer& transfer, DWORD error) {
         std::lock_guard lock(mutex_);
+        transfer.done = true;
         if (!transfer.headersFinal && error == 0) {
             transfer.headersFinal = true;
             transfer.finalHeaders = transfer.arriving;
@@ -512,6 +577,7 @@ private:
     }
 
     void Run() {
+        auto lastBusy = std::chrono::steady_clock::now();
         for (;;) {
             // Only this thread erases transfers, so the pointers stay valid after the lock is left.
             std::vector<Transfer*> additions;
@@ -577,12 +643,37 @@ private:
                     OnDone(*transfer, ErrorOf(*transfer, result));
                 }
             }
-            curl_multi_poll(multi_, nullptr, 0, EndSilentTransfers(), nullptr);
+            const int sleepMs = EndSilentTransfers();
+            const auto due = DeliveryDue(running > 0);
+            auto now = std::chrono::steady_clock::now();
+            if (due <= now) {
+                DeliverReports();
+            }
+            if (!additions.empty() || !resumptions.empty()) {
+                lastBusy = now;
+            }
+            // Shortly after the last activity, with a transfer waiting for the network, poll rather than sleep.
+            if (running > 0 && now - lastBusy < kShortPoll) {
+                int events = 0;
+                curl_multi_poll(multi_, nullptr, 0, 0, &events);
+                if (events > 0) {
+                    lastBusy = std::chrono::steady_clock::now();
+                } else {
+                    std::this_thread::yield();
+                }
+                continue;
+            }
+            int waitMs = sleepMs;
+            if (due > now && due != std::chrono::steady_clock::time_point::max()) {
+                const auto held = std::chrono::ceil<std::chrono::milliseconds>(due - now);
+                waitMs = std::min(waitMs, static_cast<int>(held.count()));
+            }
+            curl_multi_poll(multi_, nullptr, 0, waitMs, nullptr);
+            lastBusy = std::chrono::steady_clock::now();
         }
     }
 
     StatusCallback callback_;
-    RedirectCallback redirectCallback_;
     TransportSettings settings_;
     CURLM* multi_ = nullptr;
     CURLSH* cookies_ = nullptr;
@@ -595,10 +686,16 @@ private:
     std::vector<TransferId> additions_;
     std::vector<TransferId> removals_;
     std::vector<TransferId> resumptions_;
+    // Reports made by the worker, waiting for delivery.
+    std::vector<StatusReport> reports_;
+    // Taken before mutex_ when both are held: by a delivery throughout, and by Close.
+    std::mutex deliveryMutex_;
+    std::vector<StatusReport> delivering_;  // the reports of the delivery under way (worker thread)
+    std::chrono::steady_clock::time_point firstQueued_;  // when the oldest of reports_ was queued
 };
 
-HttpTransport::HttpTransport(StatusCallback callback, TransportSettings settings, RedirectCallback redirects)
-    : worker_(std::make_unique<Worker>(std::move(callback), settings, std::move(redirects))) {}
+HttpTransport::HttpTransport(StatusCallback callback, TransportSettings settings)
+    : worker_(std::make_unique<Worker>(std::move(callback), std::move(settings))) {}
 
 HttpTransport::~HttpTransport() = default;
 
