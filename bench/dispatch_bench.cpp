@@ -7,19 +7,20 @@
 
 namespace {
 
-// Posting and draining one request, per request.
+// Posting range(0) requests of one client and draining them, per request: the cost should not grow with the
+// number queued under the client.
 void BM_PostAndProcess(benchmark::State& state) {
     CThreadDispatcher dispatcher;
     const auto client = dispatcher.NextClientId();
     int ran = 0;
     for (auto _ : state) {
-        for (int i = 0; i < 1000; ++i) dispatcher.Post(client, [&ran] { ++ran; });
+        for (int64_t i = 0; i < state.range(0); ++i) dispatcher.Post(client, [&ran] { ++ran; });
         dispatcher.ProcessAll();
     }
     benchmark::DoNotOptimize(ran);
-    state.SetItemsProcessed(state.iterations() * 1000);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_PostAndProcess);
+BENCHMARK(BM_PostAndProcess)->Arg(100)->Arg(1000)->Arg(10000);
 
 // Cancelling one client's 4 requests while range(0) requests of other clients are queued: the cost should
 // not grow with the queue.

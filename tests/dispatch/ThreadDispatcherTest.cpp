@@ -72,6 +72,34 @@ TEST_F(ThreadDispatcherTest, RequestsRunInPostingOrderAcrossClients) {
     EXPECT_EQ(ran, (std::vector<std::string>{"0", "1", "2", "3"}));
 }
 
+TEST_F(ThreadDispatcherTest, CancellingAmongManyRequestsOfOneClientKeepsEveryOtherRequestAndTheOrder) {
+    // Many requests under one client share a group of the index by client; requests taken from the front of
+    // the queue and cancelled ones in the middle of such a group must leave the rest as they were.
+    const auto busy = dispatcher.NextClientId();
+    const auto cancelled = dispatcher.NextClientId();
+    std::vector<std::string> expected;
+    for (int i = 0; i < 300; ++i) {
+        const std::string label = std::to_string(i);
+        if (i % 7 == 3) {
+            dispatcher.Post(cancelled, Record("cancelled " + label));
+        } else {
+            dispatcher.Post(busy, Record(label));
+            if (i >= 100) expected.push_back(label);
+        }
+    }
+    std::vector<std::string> early;
+    for (int step = 0; step < 100; ++step) dispatcher.ProcessOne();
+    early.swap(ran);
+    dispatcher.Cancel(cancelled);
+    dispatcher.Post(cancelled, Record("after"));
+    expected.push_back("after");
+    dispatcher.ProcessAll();
+    EXPECT_EQ(ran, expected);
+    EXPECT_EQ(early.size(), 100u);
+    EXPECT_EQ(early[3], "cancelled 3");
+    EXPECT_EQ(signalled, 301);
+}
+
 TEST_F(ThreadDispatcherTest, ProcessAllRunsRequestsPostedWhileItRuns) {
     const auto client = dispatcher.NextClientId();
     dispatcher.Post(client, [&] {

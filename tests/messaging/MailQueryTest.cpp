@@ -236,6 +236,8 @@ TEST_F(MailQueryTest, IsBeforeByField) {
     auto timeless = Deliver(Sms().Without(tags::kDeliveryTime));
     MailSortBy order;
     EXPECT_EQ(order.GetDirection(), SortDirection::Ascending);
+    EXPECT_TRUE(order.IsBefore(*late, *early));
+    EXPECT_TRUE(order.IsBefore(*early, *late));
 
     order.SORTBY(u"DeliveryTime", SortDirection::Ascending);
     EXPECT_TRUE(order.IsBefore(*early, *late));
@@ -249,6 +251,7 @@ TEST_F(MailQueryTest, IsBeforeByField) {
 
     order.SORTBY(u"Sender", SortDirection::Ascending);
     EXPECT_TRUE(order.IsBefore(*late, *early));
+    EXPECT_FALSE(order.Clone()->IsBefore(*early, *late));
 
     // "Size" loads both messages first.
     auto unloadedSmall = Deliver(Sms().Size(5));

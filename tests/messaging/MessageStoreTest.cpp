@@ -184,5 +184,39 @@ TEST_F(MessageStoreTest, InjectedFailuresAnswerOnceAndCallsAreJournalled) {
     EXPECT_EQ(JournalCount("MAPILogonEx"), 1u);
 }
 
+TEST_F(MessageStoreTest, JournalSpellsIdsAndTagsInUpperCaseHex) {
+    auto store = Open(sms_);
+    store_sim::ClearJournal();
+    std::unique_ptr<mapi::Message> missing;
+    EXPECT_EQ(store->OpenEntry({0x0A, 0xF0, 0x00, 0x5B, 0xC9}, 1, &missing), mapi::kNotFound);
+    std::unique_ptr<mapi::Folder> inbox;
+    ASSERT_EQ(store->OpenEntry(store_sim::Inbox(sms_), 0, &inbox), platform::S_OK);
+    EXPECT_EQ(inbox->DeleteMessages({{0xFF}, {0x00, 0x01}}, 0), mapi::kPartialCompletion);
+    const mapi::EntryId entry = store_sim::DeliverMessage(store_sim::Inbox(sms_), Sms());
+    std::unique_ptr<mapi::Message> message;
+    ASSERT_EQ(store->OpenEntry(entry, 0, &message), platform::S_OK);
+    ASSERT_EQ(message->SetProps({PropValue::Long(tags::kMessageFlags, 1), PropValue::Text(0xABCD001F, u"x")}),
+              platform::S_OK);
+    std::vector<PropValue> values;
+    ASSERT_EQ(message->GetProps({0xABCD001F, tags::kEntryId, tags::kMessageFlags}, mapi::kUnicode, &values),
+              platform::S_OK);
+    EXPECT_EQ(values, (std::vector<PropValue>{PropValue::Text(0xABCD001F, u"x"),
+                                              PropValue::Binary(tags::kEntryId, entry),
+                                              PropValue::Long(tags::kMessageFlags, 1)}));
+
+    const auto hex = [](const mapi::EntryId& id) {
+        std::string text;
+        for (std::uint8_t byte : id) {
+            text += "0123456789ABCDEF"[byte >> 4];
+            text += "0123456789ABCDEF"[byte & 15];
+        }
+        return text;
+    };
+    EXPECT_EQ(store_sim::Journal(),
+              (std::vector<std::string>{"OpenEntry 0AF0005BC9 1", "OpenEntry " + hex(store_sim::Inbox(sms_)) + " 0",
+                                        "DeleteMessages FF 0001", "OpenEntry " + hex(entry) + " 0",
+                                        "SetProps 0E070003 ABCD001F", "MessageGetProps 3"}));
+}
+
 }  // namespace
 }  // namespace messaging_test

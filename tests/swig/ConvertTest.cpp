@@ -1,6 +1,8 @@
 // Script numbers and text becoming native values, at the edges of every target range.
 
 #include "tarnwell/lua/Convert.h"
+
+#include "platform/Text.h"
 #include "tarnwell/lua/LuaState.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +114,25 @@ TEST(Convert, TextKeepsEveryUnit) {
     std::size_t length = 0;
     const char* bytes = lua_tolstring(L, -1, &length);
     EXPECT_EQ(std::string(bytes, length), "\xF0\x9F\x98\x80");
+}
+
+TEST(Convert, ShortAndLongTextsPushAlike) {
+    // Texts up to 128 units are encoded on the stack, longer ones on the heap: both give the same bytes, at the
+    // boundary too, with a surrogate pair or a lone surrogate across it and every unit three bytes long.
+    tarnwell::LuaStatePtr state(tarnwell::NewLuaState());
+    lua_State* L = state.get();
+    const std::u16string pair = u"\U0001F600";
+    const std::u16string texts[] = {std::u16string(127, u'a') + pair,         std::u16string(128, u'\u20AC'),
+                                    std::u16string(129, u'\u20AC'),           std::u16string(128, u'a') + pair,
+                                    std::u16string(127, u'b') + char16_t{0xDC00}, std::u16string(400, u'\u00e9')};
+    for (const std::u16string& text : texts) {
+        PushText(L, text);
+        std::size_t length = 0;
+        const char* bytes = lua_tolstring(L, -1, &length);
+        EXPECT_EQ(std::string(bytes, length), platform::Utf16ToUtf8(text)) << text.size();
+        EXPECT_EQ(ToText(L, -1), text);
+        lua_pop(L, 1);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "query/MailSortBy.h"
 
-#include "query/MailFields.h"
 #include "store/MailMessage.h"
 
 #include <boost/make_shared.hpp>
@@ -29,6 +28,7 @@ std::int64_t TimeValue(const platform::SYSTEMTIME& time) {
 
 void MailSortBy::SORTBY(const Bstrlib::BString& field, SortDirection direction) {
     field_ = field;
+    parsedField_ = ParseMailField(field_);
     direction_ = direction;
 }
 
@@ -40,7 +40,7 @@ bool MailSortBy::IsBefore(MailMessage& a, MailMessage& b) const {
 }
 
 bool MailSortBy::IsBeforeAscending(MailMessage& a, MailMessage& b) const {
-    switch (ParseMailField(field_)) {
+    switch (parsedField_) {
         case MailField::Sender: return TextBefore(a.GetSender(), b.GetSender());
         case MailField::Receiver: return TextBefore(a.GetReceiver(), b.GetReceiver());
         case MailField::Subject: return TextBefore(a.GetBody(), b.GetBody());

@@ -2,6 +2,7 @@
 // MailSortBy: the mail store's sort order, one field and a direction (ascending until SORTBY says otherwise).
 
 #include "ISortBy.h"
+#include "query/MailFields.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -27,6 +28,8 @@ private:
     bool IsBeforeAscending(MailMessage& a, MailMessage& b) const;
 
     Bstrlib::BString field_;
+    // The field named by field_, parsed once: a sorted insertion compares many times.
+    MailField parsedField_ = MailField::Unknown;
     SortDirection direction_ = SortDirection::Ascending;
 };
 

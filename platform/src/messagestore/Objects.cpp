@@ -10,18 +10,13 @@ namespace platform::mapi {
 
 using message_store::FolderRecord;
 using message_store::Hex;
+using message_store::HexBytes;
 using message_store::MessageRecord;
 using message_store::StoreRecord;
 using message_store::StoreState;
 using message_store_simulation::Call;
 
 namespace {
-
-std::string HexBytes(const EntryId& id) {
-    std::string text;
-    for (std::uint8_t byte : id) text += Hex(byte).substr(6);
-    return text;
-}
 
 // The value of `tag` from a property map, or the error value when it is missing or of another type.
 PropValue Lookup(const std::map<ULONG, PropValue>& properties, ULONG tag) {
@@ -128,6 +123,17 @@ std::map<ULONG, PropValue> RowOf(const EntryId& id, const MessageRecord& record)
     return row;
 }
 
+// A message's properties with its entry id, as RowOf gives them, projected on the columns without a copy of the
+// rest.
+Row ProjectMessage(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns) {
+    Row row;
+    row.reserve(columns.size());
+    for (ULONG tag : columns) {
+        row.push_back(tag == tags::kEntryId ? PropValue::Binary(tags::kEntryId, id) : Lookup(record.properties, tag));
+    }
+    return row;
+}
+
 class StoreMessage final : public Message {
 public:
     StoreMessage(EntryId id, EntryId store, EntryId folder) : id_(std::move(id)), store_(std::move(store)),
@@ -140,7 +146,7 @@ public:
             return *failure;
         const MessageRecord* record = Find(state);
         if (!record) return kNotFound;
-        *values = Project(RowOf(id_, *record), tags);
+        *values = ProjectMessage(id_, *record, tags);
         return S_OK;
     }
     HRESULT SetProps(const std::vector<PropValue>& values) override {

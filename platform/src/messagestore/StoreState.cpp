@@ -2,7 +2,7 @@
 
 #include "StoreFile.h"
 
-#include <cstdio>
+#include <string_view>
 
 namespace platform::message_store {
 
@@ -118,9 +118,31 @@ void StoreState::Clear() {
     failures.Clear();
 }
 
+std::size_t EntryIdHash::operator()(const EntryId& id) const {
+    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
+}
+
+namespace {
+
+// Every call writes a journal line, most of them with an id or a tag in hex: written digit by digit, as the
+// general formatter would cost more than the call itself.
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+}  // namespace
+
 std::string Hex(ULONG value) {
-    char text[9];
-    std::snprintf(text, sizeof text, "%08X", value);
+    std::string text(8, '0');
+    for (int i = 7; i >= 0; --i, value >>= 4) text[static_cast<std::size_t>(i)] = kHexDigits[value & 0xF];
+    return text;
+}
+
+std::string HexBytes(const EntryId& id) {
+    std::string text;
+    text.reserve(id.size() * 2);
+    for (std::uint8_t byte : id) {
+        text += kHexDigits[byte >> 4];
+        text += kHexDigits[byte & 0xF];
+    }
     return text;
 }
 

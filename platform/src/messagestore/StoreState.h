@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -52,6 +53,11 @@ struct SinkRecord {
     std::shared_ptr<mapi::IAdviseSink> sink;
 };
 
+// Entry ids hashed as their bytes: messages are found by id on every call, in constant time at any store size.
+struct EntryIdHash {
+    std::size_t operator()(const EntryId& id) const;
+};
+
 // A batch for one sink, waiting for delivery.
 struct PendingBatch {
     std::shared_ptr<mapi::IAdviseSink> sink;
@@ -68,7 +74,7 @@ public:
     int initializeCount = 0;
     std::vector<StoreRecord> stores;
     std::map<EntryId, FolderRecord> folders;
-    std::map<EntryId, MessageRecord> messages;
+    std::unordered_map<EntryId, MessageRecord, EntryIdHash> messages;
     std::map<ULONG, SinkRecord> sinks;
     ULONG nextConnection = 1;
     std::uint64_t nextEntry = 1;
@@ -107,6 +113,8 @@ private:
     bool stopping_ = false;
 };
 
+// The journal's spellings: eight upper-case hex digits; two a byte of an entry id.
 std::string Hex(ULONG value);
+std::string HexBytes(const EntryId& id);
 
 }  // namespace platform::message_store

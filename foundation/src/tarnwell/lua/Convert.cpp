@@ -88,6 +88,18 @@ Bstrlib::BString ToBString(lua_State* state, int index) {
 }
 
 void PushText(lua_State* state, std::u16string_view text) {
+    // Scripts read many short texts (a page of contacts dozens of names and numbers): those are encoded on the
+    // stack instead of into a string on the heap. The encoder reads little-endian units, which is how the host
+    // stores them.
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the host's 16-bit units are read as little-endian");
+    constexpr std::size_t kShortUnits = 128;
+    if (text.size() <= kShortUnits) {
+        char utf8[platform::MaxUtf8Bytes(kShortUnits)];
+        const std::size_t length = platform::LittleEndianUtf16ToUtf8(
+            reinterpret_cast<const std::uint8_t*>(text.data()), text.size(), utf8);
+        lua_pushlstring(state, utf8, length);
+        return;
+    }
     const std::string utf8 = platform::Utf16ToUtf8(text);
     lua_pushlstring(state, utf8.data(), utf8.size());
 }
