@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <optional>
@@ -28,11 +29,43 @@ using Node = rapidxml::xml_node<char>;
 // The body comes from the network; the records are four levels deep.
 constexpr std::size_t kMaxNesting = 64;
 
-// Names are given with their sizes, so that a look-up does not measure them again.
-Node* Child(const Node* parent, std::string_view name) { return parent->first_node(name.data(), name.size(), false); }
+// Without regard to the case of ASCII letters, as the element names are matched.
+bool SameCaseless(const char* text, std::size_t size, std::string_view expected) {
+    return rapidxml::internal::compare(text, size, expected.data(), expected.size(), false);
+}
 
-rapidxml::xml_attribute<char>* Attribute(const Node* node, std::string_view name) {
-    return node->first_attribute(name.data(), name.size(), false);
+// SameCaseless for a name of lower-case ASCII letters known at compile time. Documents nearly always spell the
+// names so, and the exact comparison of a known size is a load or two, so it comes first; the first letter in
+// either case, checked before it, turns away most other names of the same size. Comparing letter by letter
+// through the case table cost more than a tenth of a document's reading.
+template <std::size_t N>
+bool IsName(const char* text, std::size_t size, const char (&name)[N]) {
+    static_assert(N > 1, "a name has letters");
+    constexpr std::size_t kSize = N - 1;
+    constexpr char kCaseBit = 'a' - 'A';
+    if (size != kSize || (text[0] | kCaseBit) != name[0]) return false;
+    return std::memcmp(text, name, kSize) == 0 || SameCaseless(text, size, {name, kSize});
+}
+
+// The first of node and its next siblings with that name.
+template <std::size_t N>
+const Node* Sibling(const Node* node, const char (&name)[N]) {
+    while (node != nullptr && !IsName(node->name(), node->name_size(), name)) node = node->next_sibling();
+    return node;
+}
+
+template <std::size_t N>
+const Node* Child(const Node* parent, const char (&name)[N]) {
+    return Sibling(parent->first_node(), name);
+}
+
+template <std::size_t N>
+const rapidxml::xml_attribute<char>* Attribute(const Node* node, const char (&name)[N]) {
+    const rapidxml::xml_attribute<char>* attribute = node->first_attribute();
+    while (attribute != nullptr && !IsName(attribute->name(), attribute->name_size(), name)) {
+        attribute = attribute->next_attribute();
+    }
+    return attribute;
 }
 
 // Leading blanks, a sign, then decimal digits up to the first other character; 0 without digits. Values
@@ -154,7 +187,8 @@ public:
                    u"No fahrenheit attribute -- this may be normal. If so, change this code.");
     }
 
-    void ReadNumber(const Node* node, std::string_view name, std::int32_t& value, const char16_t* missing) {
+    template <std::size_t N>
+    void ReadNumber(const Node* node, const char (&name)[N], std::int32_t& value, const char16_t* missing) {
         if (const auto* attribute = Attribute(node, name)) {
             value = Number(attribute->value());
         } else {
@@ -213,12 +247,12 @@ private:
 // What a point's dayOfWeek says: nothing for the day and night parts, a weekday, or "Unknown".
 enum class Weekday { None, Monday, Tuesday, Wednesday, Thursday, Friday, Saturday, Sunday, Unknown };
 
-// The texts are made once and shared by every point (a copy shares the record).
+// The text of a weekday or "Unknown" (not None), made once and shared by every point (a copy shares the record).
 const BString& DayOfWeek(Weekday day) {
-    static const std::array<BString, 9> kTexts = {
-        BString(u""),         BString(u"Monday"), BString(u"Tuesday"),  BString(u"Wednesday"), BString(u"Thursday"),
-        BString(u"Friday"),   BString(u"Saturday"), BString(u"Sunday"), BString(u"Unknown")};
-    return kTexts[static_cast<std::size_t>(day)];
+    static const std::array<BString, 8> kTexts = {BString(u"Monday"), BString(u"Tuesday"),  BString(u"Wednesday"),
+                                                  BString(u"Thursday"), BString(u"Friday"), BString(u"Saturday"),
+                                                  BString(u"Sunday"), BString(u"Unknown")};
+    return kTexts[static_cast<std::size_t>(day) - 1];
 }
 
 struct DayName {
@@ -244,11 +278,6 @@ constexpr DayName kDayNames[] = {
 constexpr std::string_view kDirections[] = {"N",   "E",   "S",   "W",   "NE",  "SE",  "SW",  "NW",
                                             "NNE", "ENE", "ESE", "SSE", "SSW", "WSW", "WNW", "NNW"};
 
-// Without regard to the case of ASCII letters, as the element names are matched.
-bool SameCaseless(const char* text, std::size_t size, std::string_view expected) {
-    return rapidxml::internal::compare(text, size, expected.data(), expected.size(), false);
-}
-
 DayElements::DayElements(const Node* day) {
     for (const Node* element = day->first_node(); element != nullptr; element = element->next_sibling()) {
         const Node** slot = SlotFor(element);
@@ -259,7 +288,7 @@ DayElements::DayElements(const Node* day) {
 const Node** DayElements::SlotFor(const Node* element) {
     const char* text = element->name();
     const std::size_t size = element->name_size();
-    const auto is = [&](std::string_view name) { return SameCaseless(text, size, name); };
+    const auto is = [&](const auto& name) { return IsName(text, size, name); };
     switch (size) {
     case 3: return is("low") ? &low : is("uvi") ? &uvi : nullptr;
     case 4: return is("date") ? &date : is("name") ? &name : is("high") ? &high : nullptr;
@@ -275,7 +304,9 @@ void ForecastReader::ReadName(const Node* name, ForecastPoint& point) {
     });
     const bool known = found != std::end(kDayNames);
     point.type = known ? found->type : TwentyFourHour;
-    point.dayOfWeek = DayOfWeek(known ? found->dayOfWeek : Weekday::Unknown);
+    const Weekday day = known ? found->dayOfWeek : Weekday::Unknown;
+    // The day and night parts keep the new point's empty text: no shared record to count for them.
+    if (day != Weekday::None) point.dayOfWeek = DayOfWeek(day);
     Line(0, u"Parsed name node: %i", point.type);
 }
 
@@ -355,9 +386,9 @@ bool ForecastReader::ReadDay(const DayElements& day, ForecastPoint& point) {
     return true;
 }
 
-constexpr std::string_view kDay = "day";
+constexpr char kDay[] = "day";
 
-const Node* NextDay(const Node* day) { return day->next_sibling(kDay.data(), kDay.size(), false); }
+const Node* NextDay(const Node* day) { return Sibling(day->next_sibling(), kDay); }
 
 }  // namespace
 
@@ -381,9 +412,9 @@ ForecastInfoPtr AccuWeatherDownloadThread::ParseForecast(char* text, Log::IScope
     std::size_t days = 0;
     for (const Node* day = Child(forecast, kDay); day != nullptr; day = NextDay(day)) ++days;
     info->forecast.reserve(days);
+    // Each point is read in its place; a day that lacks something leaves none.
     for (const Node* day = Child(forecast, kDay); day != nullptr; day = NextDay(day)) {
-        ForecastPoint point;
-        if (reader.ReadDay(DayElements(day), point)) info->forecast.push_back(std::move(point));
+        if (!reader.ReadDay(DayElements(day), info->forecast.emplace_back())) info->forecast.pop_back();
     }
     return info;
 }

@@ -291,7 +291,8 @@ TEST_F(EdbTest, ReadsGrowTheirBlockAndMarkAbsentProperties) {
 }
 
 // A clear seeks to the beginning and deletes what it found, record by record. Whatever happens between a
-// delete of the first record and the next call, that call sees the table as it is then.
+// delete of the first record and the next call, that call sees the table as it is then. From its second seek on,
+// a clear's handle stands on each record without a walk: calls made there find it where a walk would.
 TEST_F(EdbTest, CallsAfterDeletingTheFirstRecordSeeTheTableAsItIsNow) {
     const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
     const CEPROPVAL zero[] = {Str(kName, u"0")};  // sorts before every name
@@ -305,6 +306,9 @@ TEST_F(EdbTest, CallsAfterDeletingTheFirstRecordSeeTheTableAsItIsNow) {
     const auto seekCurrent = [](CEHANDLE table) { return CeSeekDatabaseEx(table, CEDB_SEEK_CURRENT, 1, 0, nullptr); };
     const auto read = [](CEHANDLE table) -> CEOID { return nameAt(table).empty() ? 0 : 1; };
     const auto nothing = [](CEHANDLE, CEHANDLE) {};
+    CEOID standing = 0;  // the record the clear's second seek found
+    const auto secondSeek = [&](CEHANDLE table) { standing = seekBeginning(table); };
+    const auto secondDelete = [&](CEHANDLE table) { CeDeleteRecord(table, seekBeginning(table)); };
     const std::vector<Case> cases{
         {"nothing", nothing, seekBeginning, u"b"},
         {"another handle adds a first record", [&](CEHANDLE, CEHANDLE other) { CeWriteRecordProps(other, 0, 1, zero); },
@@ -315,11 +319,46 @@ TEST_F(EdbTest, CallsAfterDeletingTheFirstRecordSeeTheTableAsItIsNow) {
          [&](CEHANDLE, CEHANDLE other) { CeDeleteRecord(other, seekBeginning(other)); }, seekBeginning, u"c"},
         {"nothing, then a read", nothing, read, u"b"},
         {"nothing, then a step", nothing, seekCurrent, u"c"},
+        {"a second delete", [&](CEHANDLE table, CEHANDLE) { secondDelete(table); }, seekBeginning, u"c"},
+        {"a second delete, then another handle adds a first record",
+         [&](CEHANDLE table, CEHANDLE other) {
+             secondDelete(table);
+             CeWriteRecordProps(other, 0, 1, zero);
+         },
+         seekBeginning, u"0"},
+        {"a second delete, then a read", [&](CEHANDLE table, CEHANDLE) { secondDelete(table); }, read, u"c"},
+        {"a second delete, then a step", [&](CEHANDLE table, CEHANDLE) { secondDelete(table); }, seekCurrent, u"d"},
+        {"standing on the second, a read", [&](CEHANDLE table, CEHANDLE) { secondSeek(table); }, read, u"b"},
+        {"standing on the second, a step", [&](CEHANDLE table, CEHANDLE) { secondSeek(table); }, seekCurrent, u"c"},
+        {"standing on the second, this handle adds a first record, then a read",
+         [&](CEHANDLE table, CEHANDLE) {
+             secondSeek(table);
+             CeWriteRecordProps(table, 0, 1, zero);
+         },
+         read, u"b"},
+        {"standing on the second, another handle adds a first record, then a step",
+         [&](CEHANDLE table, CEHANDLE other) {
+             secondSeek(table);
+             CeWriteRecordProps(other, 0, 1, zero);
+         },
+         seekCurrent, u"c"},
+        {"standing on the second, another handle deletes it",
+         [&](CEHANDLE table, CEHANDLE other) {
+             secondSeek(table);
+             CeDeleteRecord(other, standing);
+         },
+         seekBeginning, u"c"},
+        {"standing on the second, another handle adds a first record, then the second is deleted",
+         [&](CEHANDLE table, CEHANDLE other) {
+             secondSeek(table);
+             CeWriteRecordProps(other, 0, 1, zero);
+         },
+         [&](CEHANDLE table) { return CeDeleteRecord(table, standing) ? seekBeginning(table) : 0; }, u"0"},
     };
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const Case& test = cases[i];
         SCOPED_TRACE(test.between);
-        const std::u16string path = u"\\Vol\\case" + std::u16string(1, static_cast<char16_t>(u'0' + i)) + u".vol";
+        const std::u16string path = u"\\Vol\\case" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u".vol";
         build(path.c_str());
         mount(path.c_str());
         CEHANDLE table = open(&byName);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,26 @@ TEST(BoundedParse, AnswersAsCheckingFirstOnBothPaths) {
     }
     EXPECT_EQ(Bounded(Nested(kDepth + 1)), Outcome::TooDeep);
     EXPECT_EQ(Bounded(Nested(kDepth)), Outcome::Parsed);
+}
+
+// The count that picks the path sums in blocks: every '<' counts wherever the blocks break, and only '<' does.
+TEST(BoundedParse, CountsEveryOpeningAcrossBlocks) {
+    const auto text = [](std::size_t length, std::size_t every) {
+        std::string made(length, 'a');
+        for (std::size_t i = 0; i < length; i += every) made[i] = '<';
+        if (length > 0) made[length / 2] = static_cast<char>(0xBC);  // a byte whose low bits are those of '<'
+        return made;
+    };
+    for (const std::size_t length : {0, 1, 254, 255, 256, 509, 510, 511, 766, 5000}) {
+        for (const std::size_t every : {1, 2, 7, 255, 256}) {
+            const std::string made = text(length, every);
+            const auto openings = static_cast<std::size_t>(std::count(made.begin(), made.end(), '<'));
+            SCOPED_TRACE(std::to_string(length) + " bytes, '<' every " + std::to_string(every));
+            for (const std::size_t limit : {std::size_t{0}, openings - 1, openings, openings + 1, std::size_t{512}}) {
+                EXPECT_EQ(tarnwell::xml::MoreOpeningsThan(made.data(), made.size(), limit), openings > limit);
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -101,19 +101,25 @@ NowPlayingRecords::NowPlayingRecords(const std::vector<std::shared_ptr<MusicInfo
       bytes_(songs.size() * recordSize_),
       count_(static_cast<std::uint32_t>(songs.size())) {
     const Services::Media::TableSpec& spec = NowPlaying();
-    const auto put = [&](std::size_t index, std::uint32_t field, const auto& value) {
-        std::memcpy(bytes_.data() + index * recordSize_ + spec.fieldOffset(kNowPlayingWriteMask, field), &value,
-                    sizeof value);
-    };
+    // Each field's place in a record, worked out once for all the songs.
+    const auto offsetOf = [&](std::uint32_t field) { return spec.fieldOffset(kNowPlayingWriteMask, field); };
+    const std::size_t position = offsetOf(NowPlayingField::Position), path = offsetOf(NowPlayingField::Path),
+                      order = offsetOf(NowPlayingField::PlayOrder), album = offsetOf(NowPlayingField::Album),
+                      title = offsetOf(NowPlayingField::Title), artist = offsetOf(NowPlayingField::Artist),
+                      artPath = offsetOf(NowPlayingField::ArtPath);
     for (std::size_t i = 0; i < songs.size(); ++i) {
         const MusicInfo& song = *songs[i];
-        put(i, NowPlayingField::Position, static_cast<std::int32_t>(i));
-        put(i, NowPlayingField::Path, TextOf(song.FilePath));
-        put(i, NowPlayingField::PlayOrder, playOrder[i]);
-        put(i, NowPlayingField::Album, TextOf(song.Album));
-        put(i, NowPlayingField::Title, TextOf(song.Title));
-        put(i, NowPlayingField::Artist, TextOf(song.Artist));
-        put(i, NowPlayingField::ArtPath, TextOf(song.ArtPath));
+        unsigned char* record = bytes_.data() + i * recordSize_;
+        const auto put = [record](std::size_t offset, const auto& value) {
+            std::memcpy(record + offset, &value, sizeof value);
+        };
+        put(position, static_cast<std::int32_t>(i));
+        put(path, TextOf(song.FilePath));
+        put(order, playOrder[i]);
+        put(album, TextOf(song.Album));
+        put(title, TextOf(song.Title));
+        put(artist, TextOf(song.Artist));
+        put(artPath, TextOf(song.ArtPath));
     }
 }
 

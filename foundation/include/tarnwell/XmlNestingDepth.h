@@ -6,7 +6,6 @@
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -24,13 +23,16 @@ bool NestsDeeperThan(const rapidxml::xml_document<char>& document, std::size_t m
 // since the parser's recursion cannot go deep enough to matter.
 inline constexpr std::size_t kParseFirstLimit = 512;
 
+// Whether the first length bytes of text hold more than limit '<'.
+bool MoreOpeningsThan(const char* text, std::size_t length, std::size_t limit);
+
 // Parses text in place into document unless it nests deeper than maxDepth: false then (the document's contents
 // are unspecified). Throws rapidxml::parse_error as the parse does, but a text too deep before the point where
 // it is malformed answers false, exactly as checking first would.
 template <int Flags>
 bool ParseWithinNesting(rapidxml::xml_document<char>& document, char* text, std::size_t maxDepth) {
     const std::size_t length = std::strlen(text);
-    if (static_cast<std::size_t>(std::count(text, text + length, '<')) > kParseFirstLimit) {
+    if (MoreOpeningsThan(text, length, kParseFirstLimit)) {
         if (!NestingWithin(text, maxDepth)) return false;
         document.template parse<Flags>(text);
         return true;

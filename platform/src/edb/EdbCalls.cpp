@@ -32,12 +32,17 @@ struct EdbOpenTable {
     edb::CachedStatement walk;
     bool walkIsAll = false;          // walk is the allRecords statement
     edb::CachedStatement idleAll;    // the allRecords statement between walks, reset
-    bool positioned = false;   // walk stands on a record
+    bool positioned = false;   // the handle stands on a record: walk's, or one of a clear's following records
     CEOID current = 0;         // its object id
-    bool atFirst = false;      // the walk is of every record and stands on the first
-    // The walk's first record was deleted through this handle, and the connection changed nothing else since
-    // (its count of changes was this): the walk's next record is now the first.
+    bool atFirst = false;      // it is the first of every record in the sort order
+    sqlite3_int64 firstAt = 0;  // the connection's count of changes when it was found first
+    // A clear: the handle deleted the first record it stood on, and the connection changed nothing else since
+    // (its count of changes was this), so the record after it in walk order is now the first.
     std::optional<sqlite3_int64> firstDeletedAt;
+    // The records after the ones a clear deleted, in walk order, read at the clear's second seek to the
+    // beginning; each seek after a deleted first one answers the next of them (nextFollowing) without a walk.
+    std::optional<std::vector<CEOID>> following;
+    std::size_t nextFollowing = 0;
     bool walkIsEqual = false;  // walk holds only the records equal to a seek's values
     bool writing = false;      // the handle's writes are part of the volume's handle transaction
     // The columns of the property ids read last: a read loop asks for the same ones each time.
@@ -81,9 +86,10 @@ auto Call(EdbCall call, Body body) -> decltype(body()) {
     return result;
 }
 
+sqlite3_int64 TotalChanges(const EdbOpenTable& table) { return sqlite3_total_changes64(table.volume->connection()); }
+
 CEOID Step(EdbOpenTable& table) {
     table.atFirst = false;
-    table.firstDeletedAt.reset();
     if (sqlite3_step(table.walk.get()) != SQLITE_ROW) {
         table.positioned = false;
         return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
@@ -112,13 +118,17 @@ void EndWalk(EdbOpenTable& table) {
     table.walkIsEqual = false;
     table.positioned = false;
     table.atFirst = false;
-    table.firstDeletedAt.reset();
 }
 
-// A walk kept past its deleted first record serves only the next seek to the beginning; every other call
-// finds the walk ended, as after any delete.
-void SettleDeletedFirst(EdbOpenTable& table) {
-    if (table.firstDeletedAt) EndWalk(table);
+void ForgetClear(EdbOpenTable& table) {
+    table.firstDeletedAt.reset();
+    table.following.reset();
+    table.nextFollowing = 0;
+}
+
+void EndWalkAndClear(EdbOpenTable& table) {
+    EndWalk(table);
+    ForgetClear(table);
 }
 
 CEOID SeekBeginning(EdbOpenTable& table) {
@@ -129,34 +139,64 @@ CEOID SeekBeginning(EdbOpenTable& table) {
     if (!table.walk) return 0;
     const CEOID first = Step(table);
     table.atFirst = first != 0;
+    table.firstAt = TotalChanges(table);
     return first;
 }
 
-// A clear seeks to the beginning and deletes the record found there, once a record. While nothing but this
-// handle's deletes of the first record changed the connection, the walk's next record is the first: the walk
-// moves on by one instead of starting afresh. Inside the transaction our deletes began, nobody else can write.
-bool WalkAfterDeletedFirst(EdbOpenTable& table) {
-    if (!table.firstDeletedAt || !table.walkIsAll || !table.walk) return false;
-    sqlite3* connection = table.volume->connection();
-    return sqlite3_get_autocommit(connection) == 0 && sqlite3_total_changes64(connection) == *table.firstDeletedAt;
+// A handle standing on one of a clear's following records has no walk. Every call but the seek to the
+// beginning and the delete of that record walks afresh up to it, standing where the walk would have stood
+// (past the end, should another handle have deleted it since); a clear deleted earlier records, so the walk
+// is not kept.
+void SettleDeletedFirst(EdbOpenTable& table) {
+    if (table.positioned && !table.walk) {
+        const CEOID record = table.current;
+        EndWalkAndClear(table);
+        for (CEOID oid = SeekBeginning(table); oid != 0 && oid != record;) oid = Step(table);
+        return;
+    }
+    if (table.firstDeletedAt || table.following) EndWalkAndClear(table);
 }
 
+// A clear seeks to the beginning and deletes the record found there, once a record. While nothing but this
+// handle's deletes of the first record changed the connection, the first record is the one after the last
+// deleted in walk order. Inside the transaction our deletes began, nobody else can write.
+bool SeeksAfterDeletedFirst(const EdbOpenTable& table) {
+    return table.firstDeletedAt && sqlite3_get_autocommit(table.volume->connection()) == 0 &&
+           TotalChanges(table) == *table.firstDeletedAt;
+}
+
+// The object ids of every record in walk order, as the table is now; false when the query failed.
+bool ReadFollowing(EdbOpenTable& table) {
+    const SORTORDERSPECEX* order = table.sortOrder ? &*table.sortOrder : nullptr;
+    const edb::CachedStatement oids = table.volume->take("SELECT oid FROM " + edb::RecordTableName(table.schema.oid) +
+                                                         " ORDER BY " + edb::OrderClause(order));
+    if (!oids) return false;
+    std::vector<CEOID> following;
+    int result;
+    while ((result = sqlite3_step(oids.get())) == SQLITE_ROW) {
+        following.push_back(static_cast<CEOID>(sqlite3_column_int64(oids.get(), 0)));
+    }
+    if (result != SQLITE_DONE) return false;
+    table.following = std::move(following);
+    table.nextFollowing = 0;
+    return true;
+}
+
+// Stepping a walk after a delete makes SQLite find its place again from the root, and a walk reads every
+// column of each row: the records after the first deleted are read once instead, as object ids, and the
+// handle stands on each in turn without a walk. With none left, the seek walks the (now empty) table afresh.
 CEOID SeekBeginningAfterDeletedFirst(EdbOpenTable& table) {
-    const int result = sqlite3_step(table.walk.get());
     table.firstDeletedAt.reset();
-    if (result == SQLITE_ROW) {
-        table.positioned = true;
-        table.atFirst = true;
-        table.current = static_cast<CEOID>(sqlite3_column_int64(table.walk.get(), 0));
-        return table.current;
+    if (!table.following) ReadFollowing(table);
+    if (!table.following || table.nextFollowing == table.following->size()) {
+        EndWalkAndClear(table);
+        return SeekBeginning(table);
     }
-    if (result == SQLITE_DONE) {
-        table.positioned = false;
-        return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
-    }
-    // The walk broke off (a rollback, say): start it afresh.
-    EndWalk(table);
-    return SeekBeginning(table);
+    table.current = (*table.following)[table.nextFollowing++];
+    table.positioned = true;
+    table.atFirst = true;
+    table.firstAt = TotalChanges(table);
+    return table.current;
 }
 
 bool BindValue(sqlite3_stmt* statement, int index, const CEPROPVAL& value) {
@@ -298,8 +338,8 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
         switch (seekType) {
         case CEDB_SEEK_BEGINNING:
             if (value != 0) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
-            if (WalkAfterDeletedFirst(*table)) return SeekBeginningAfterDeletedFirst(*table);
-            EndWalk(*table);
+            if (SeeksAfterDeletedFirst(*table)) return SeekBeginningAfterDeletedFirst(*table);
+            EndWalkAndClear(*table);
             return SeekBeginning(*table);
         case CEDB_SEEK_CURRENT:
             if (value != 1) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the walk only moves forward by one
@@ -439,17 +479,18 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
 BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
     return Call(EdbCall::Delete, [&]() -> BOOL {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
-        // Deleting the first record the walk stands on keeps the walk for the next seek to the beginning (a
-        // clear's loop); any other delete loses the walk's place, and the next seek starts afresh.
-        const bool deletingFirst = table->atFirst && table->positioned && table->current == oid;
+        // Deleting the first record the handle stands on, with nothing written since it was found, keeps the
+        // clear's place for the next seek to the beginning; any other delete loses the handle's place, and the
+        // next seek starts afresh.
+        const bool deletingFirst =
+            table->atFirst && table->positioned && table->current == oid && TotalChanges(*table) == table->firstAt;
         const DWORD error = EraseRecord(*table, oid);
         if (error != ERROR_SUCCESS || !deletingFirst) {
-            EndWalk(*table);
+            EndWalkAndClear(*table);
             return error == ERROR_SUCCESS ? 1 : Fail<BOOL>(error);
         }
-        table->positioned = false;
-        table->atFirst = false;
-        table->firstDeletedAt = sqlite3_total_changes64(table->volume->connection());
+        EndWalk(*table);
+        table->firstDeletedAt = TotalChanges(*table);
         return 1;
     });
 }

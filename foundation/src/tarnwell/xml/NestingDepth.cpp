@@ -2,7 +2,9 @@
 
 #include <rapidxml/rapidxml.hpp>
 
+#include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace tarnwell::xml {
 namespace {
@@ -132,6 +134,24 @@ bool NestingWithin(const char* text, std::size_t maxDepth) {
         }
     }
     return true;
+}
+
+bool MoreOpeningsThan(const char* text, std::size_t length, std::size_t limit) {
+    // Summed a block at a time into a byte, which the compiler turns into comparisons of many bytes at once:
+    // std::count widens every byte's answer to its size_t counter and costs several times as much, and every
+    // document from outside is counted before it is parsed.
+    constexpr std::size_t kBlock = std::numeric_limits<unsigned char>::max();
+    std::size_t count = 0;
+    while (length > 0) {
+        const std::size_t block = std::min(length, kBlock);
+        unsigned char inBlock = 0;
+        for (std::size_t i = 0; i < block; ++i) inBlock = static_cast<unsigned char>(inBlock + (text[i] == '<'));
+        count += inBlock;
+        if (count > limit) return true;
+        text += block;
+        length -= block;
+    }
+    return false;
 }
 
 bool NestsDeeperThan(const rapidxml::xml_document<char>& document, std::size_t maxDepth) {
