@@ -137,10 +137,10 @@ public:
         unsigned char highBits = 0;
         for (const char byte : text) highBits |= static_cast<unsigned char>(byte);
         if (highBits >= 0x80) return Bstrlib::__UTF8ToBString(text.data(), text.size());
-        units_.resize(text.size());
+        if (units_.size() < text.size()) units_.resize(text.size());  // only ever grows: no clearing per value
         std::transform(text.begin(), text.end(), units_.begin(),
                        [](char byte) { return static_cast<char16_t>(byte); });
-        return Bstrlib::BString(units_.data(), static_cast<std::int32_t>(units_.size()));
+        return Bstrlib::BString(units_.data(), static_cast<std::int32_t>(text.size()));
     }
 
 private:
