@@ -14,7 +14,8 @@ constexpr std::size_t kMaxVersionDigits = 10;
 constexpr std::size_t kMaxStampDigits = 20;  // "ID" and "CREATED"
 constexpr std::uint64_t kAcceptedVersion = 3;
 
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+// ' ', and '\t' '\n' '\v' '\f' '\r', which follow each other.
+constexpr bool IsBlank(char c) { return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t'; }
 constexpr bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -67,7 +68,7 @@ public:
     // The rest of the line.
     std::string_view ReadValue() {
         const std::size_t start = position_;
-        position_ = FindFrom(start, IsLineEnd);
+        position_ = LineEndFrom(start);
         return text_.substr(start, position_ - start);
     }
 
@@ -107,6 +108,20 @@ private:
         return static_cast<std::size_t>(std::find_if(text_.begin() + start, text_.end(), stop) - text_.begin());
     }
 
+    // The first line end ('\n' or '\r') from `start` on, or the end of the text. Found with the library's
+    // whole-word search: a window is searched for '\n', then only its part before that for '\r'; windows of
+    // bounded size keep a text whose lines end in '\r' alone linear.
+    std::size_t LineEndFrom(std::size_t start) const {
+        constexpr std::size_t kWindow = 256;
+        for (std::size_t from = start; from < text_.size(); from += kWindow) {
+            const std::string_view window = text_.substr(from, kWindow);
+            const std::size_t newline = window.find('\n');
+            const std::size_t end = std::min(newline, window.substr(0, newline).find('\r'));
+            if (end != std::string_view::npos) return from + end;
+        }
+        return text_.size();
+    }
+
     std::string_view text_;
     std::size_t position_ = 0;
 };
@@ -118,13 +133,14 @@ class ValueDecoder {
 public:
     Bstrlib::BString operator()(std::string_view text) {
         if (text.empty()) return Bstrlib::BString();
-        units_.resize(text.size());
-        char16_t* unit = units_.data();
-        for (const char byte : text) {
-            if (static_cast<unsigned char>(byte) >= 0x80) return Bstrlib::__UTF8ToBString(text.data(), text.size());
-            *unit++ = static_cast<char16_t>(byte);
-        }
-        return Bstrlib::BString(units_.data(), static_cast<std::int32_t>(units_.size()));
+        // Both loops run without an early exit, so the compiler can take many bytes a step.
+        unsigned char highBits = 0;
+        for (const char byte : text) highBits |= static_cast<unsigned char>(byte);
+        if (highBits >= 0x80) return Bstrlib::__UTF8ToBString(text.data(), text.size());
+        if (units_.size() < text.size()) units_.resize(text.size());  // only ever grows: no clearing per value
+        std::transform(text.begin(), text.end(), units_.begin(),
+                       [](char byte) { return static_cast<char16_t>(byte); });
+        return Bstrlib::BString(units_.data(), static_cast<std::int32_t>(text.size()));
     }
 
 private:

@@ -27,6 +27,10 @@ Size FittedSize(unsigned width, unsigned height, unsigned maxWidth, unsigned max
     return {static_cast<unsigned>(static_cast<float>(width) * sy), maxHeight};
 }
 
+bool IsPlain24Bit(FIBITMAP* bitmap) {
+    return FreeImage_GetImageType(bitmap) == FIT_BITMAP && FreeImage_GetBPP(bitmap) == 24;
+}
+
 }  // namespace
 
 HRESULT CreateScaledBitmap(const BitmapPtr& source, unsigned maxWidth, unsigned maxHeight, bool keepAspect,
@@ -43,7 +47,15 @@ HRESULT CreateScaledBitmap(const BitmapPtr& source, unsigned maxWidth, unsigned 
     size.height = std::max(size.height, 1u);
 
     ondrel::Image::BitmapPtr copy;
-    if (format == PixelFormat::Argb32) {
+    if (format == PixelFormat::Argb32 && IsPlain24Bit(source->Get())) {
+        // Filtered channel by channel, a 24-bit picture scales to the same colours as its 32-bit form (whose
+        // alpha is opaque throughout), so it is scaled first and the smaller result widened: a third less work
+        // for a photo fitted into the texture size.
+        const ondrel::Image::BitmapPtr fitted(FreeImage_Rescale(
+            source->Get(), static_cast<int>(size.width), static_cast<int>(size.height), FILTER_BILINEAR));
+        if (!fitted) return E_FAIL;
+        copy.reset(FreeImage_ConvertTo32Bits(fitted.get()));
+    } else if (format == PixelFormat::Argb32) {
         ondrel::Image::BitmapPtr wide(FreeImage_ConvertTo32Bits(source->Get()));
         if (!wide) return E_FAIL;
         copy.reset(FreeImage_Rescale(wide.get(), static_cast<int>(size.width), static_cast<int>(size.height),

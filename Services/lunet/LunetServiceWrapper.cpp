@@ -77,7 +77,7 @@ private:
 // The widget's icon as the service left it in "ICONDATA", or null when the area cannot be opened. The
 // service stores the rows top first, the engine's raw load takes them bottom first.
 boost::intrusive_ptr<ondrel::Image> ReadIcon() {
-    std::array<std::uint8_t, kIconDataSize> pixels{};
+    std::array<std::uint8_t, kIconDataSize> pixels;  // filled whole from the area before any use
     {
         const SharedArea area(u"ICONDATA", kIconDataSize);
         if (area.bytes() == nullptr) return nullptr;

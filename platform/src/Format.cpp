@@ -233,11 +233,11 @@ void AppendDirective(std::u16string& out, Directive d, ArgCursor& cursor) {
         out.push_back(u'%');
         return;
     }
-    const std::u16string marker = std::u16string(u"<?") + d.conversion + u">";
+    const auto appendMarker = [&out, &d] { out.append(u"<?").append(1, d.conversion).append(u">"); };
     if (d.widthStar) {
         const auto width = TakeStarArgument(cursor);
         if (!width) {
-            out.append(marker);
+            appendMarker();
             return;
         }
         d.left = d.left || *width < 0;
@@ -246,13 +246,13 @@ void AppendDirective(std::u16string& out, Directive d, ArgCursor& cursor) {
     if (d.precisionStar) {
         const auto precision = TakeStarArgument(cursor);
         if (!precision) {
-            out.append(marker);
+            appendMarker();
             return;
         }
         d.precision = *precision < 0 ? -1 : *precision;
     }
     const FormatArg* arg = cursor.take();
-    if (!arg || !AppendConversion(out, d, *arg)) out.append(marker);
+    if (!arg || !AppendConversion(out, d, *arg)) appendMarker();
 }
 
 }  // namespace
@@ -263,7 +263,9 @@ std::u16string FormatV(const char16_t* format, const FormatArg* args, std::size_
     ArgCursor cursor(args, count);
     for (const char16_t* p = format; *p != 0;) {
         if (*p != u'%') {
-            out.push_back(*p++);
+            const char16_t* literal = p;
+            while (*p != 0 && *p != u'%') ++p;
+            out.append(literal, p);
             continue;
         }
         const char16_t* start = p++;

@@ -11,11 +11,14 @@
 #include "platform/FastAlloc.h"
 #include "platform/Files.h"
 
+#include <FreeImage.h>
 #include <gtest/gtest.h>
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <cstring>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -102,6 +105,34 @@ TEST_F(ImagingTest, TheEngineImageIsTheFittedPicture) {
     EXPECT_EQ(target.GetWidth(), 512);
     EXPECT_EQ(target.GetHeight(), 384);
     EXPECT_EQ(target.GetDepth(), 32);
+}
+
+// A 24-bit picture is scaled before it is widened to 32 bits: the pixels must be those of scaling its 32-bit
+// form, alpha opaque, for shrinking and enlarging alike.
+TEST_F(ImagingTest, TheEngineImageOfA24BitPictureIsItsScaled32BitForm) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, std::pair{640, 480}, std::pair{300, 517}, std::pair{7, 5}}) {
+        const Imaging::BitmapPtr picture = Picture(width, height);
+        ondrel::Image target;
+        ASSERT_GE(Imaging::CreateEngineImage(picture, target), 0);
+        const ondrel::Image::BitmapPtr wide(FreeImage_ConvertTo32Bits(picture->Get()));
+        const ondrel::Image::BitmapPtr expected(
+            FreeImage_Rescale(wide.get(), target.GetWidth(), target.GetHeight(), FILTER_BILINEAR));
+        ASSERT_NE(expected, nullptr);
+        ondrel::Image expectedImage;
+        ASSERT_TRUE(expectedImage.LoadMemory(FreeImage_GetBits(expected.get()), target.GetWidth(),
+                                             target.GetHeight(), 32));
+        const ondrel::Image::BitmapPtr actual = target.TakeBitmap();
+        const ondrel::Image::BitmapPtr wanted = expectedImage.TakeBitmap();
+        ASSERT_EQ(FreeImage_GetBPP(actual.get()), 32u);
+        const unsigned rowBytes = FreeImage_GetLine(actual.get());
+        ASSERT_EQ(rowBytes, FreeImage_GetLine(wanted.get()));
+        for (unsigned y = 0; y < FreeImage_GetHeight(actual.get()); ++y) {
+            ASSERT_EQ(std::memcmp(FreeImage_GetScanLine(actual.get(), static_cast<int>(y)),
+                                  FreeImage_GetScanLine(wanted.get(), static_cast<int>(y)), rowBytes),
+                      0)
+                << width << " x " << height << ", row " << y;
+        }
+    }
 }
 
 TEST_F(ImagingTest, EncodersAreChosenByTheExactMimeType) {

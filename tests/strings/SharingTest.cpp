@@ -62,6 +62,26 @@ TEST(BStringSharing, UnshareCopiesIntoAGrownRecord) {
     EXPECT_EQ(sole.data(), before) << "the only holder keeps its record";
 }
 
+// A record's first block shares the record's allocation: growing out of it (by a copy, never a reallocation) and
+// on through blocks of their own keeps every unit, also in a copy made before; ASan checks each block is freed
+// once and only blocks of their own are freed alone.
+TEST(BStringGrowth, GrowingOutOfTheRecordsFirstBlockKeepsTheText) {
+    BString text(u"abc");
+    ASSERT_EQ(text.capacity(), 4);
+    const BString before(text);
+    std::u16string expected = u"abc";
+    for (int i = 0; i < 300; ++i) {
+        const char16_t unit = static_cast<char16_t>(u'a' + i % 26);
+        text += unit;
+        expected += unit;
+    }
+    EXPECT_EQ(View(text), expected);
+    EXPECT_EQ(View(before), u"abc");
+    text.trunc(2);
+    text.alloc(1000);
+    EXPECT_EQ(View(text), u"ab");
+}
+
 TEST(BStringGrowth, AppendingOneUnitAtATimeDoublesFromEight) {
     BString text;
     std::vector<std::pair<std::int32_t, std::int32_t>> changes;  // (length, new capacity)

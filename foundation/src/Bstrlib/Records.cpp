@@ -25,23 +25,47 @@ std::int64_t GrowthTarget(std::int64_t n) {
     return target > std::numeric_limits<std::int32_t>::max() ? n : target;
 }
 
+// The block that comes with the record's own allocation (see Create). It cannot be reallocated or freed alone:
+// a string that outgrows it moves to a block of its own and leaves it unused.
+char16_t* InlineBlock(tagbstring& record) {
+    return reinterpret_cast<char16_t*>(reinterpret_cast<unsigned char*>(&record) + sizeof(tagbstring));
+}
+
+bool HasInlineBlock(tagbstring& record) { return record.data == InlineBlock(record); }
+
+void FreeBlock(tagbstring& record) {
+    if (!HasInlineBlock(record)) fast_free(record.data);
+}
+
+// Moves the used units into a fresh block of `units`; false (record unchanged) without memory.
+bool MoveToNewBlock(tagbstring& record, std::int64_t units) {
+    char16_t* block = AllocateBlock(units);
+    if (block == nullptr) return false;
+    std::memcpy(block, record.data, static_cast<std::size_t>(record.length) * sizeof(char16_t));
+    FreeBlock(record);
+    record.data = block;
+    record.capacity = static_cast<std::int32_t>(units);
+    record.data[record.length] = 0;
+    return true;
+}
+
 }  // namespace
 
 tagbstring* Create(std::int32_t capacity) {
-    void* memory = fast_malloc(sizeof(tagbstring));
+    // The record and its first block are one allocation: most strings are made once at their size and never
+    // grow, and this halves what making and freeing one costs.
+    if (capacity < 1) throw std::bad_alloc();
+    void* memory = fast_malloc(sizeof(tagbstring) + static_cast<std::size_t>(capacity) * sizeof(char16_t));
     if (memory == nullptr) throw std::bad_alloc();
-    char16_t* block = capacity > 0 ? AllocateBlock(capacity) : nullptr;
-    if (block == nullptr) {
-        fast_free(memory);
-        throw std::bad_alloc();
-    }
-    block[0] = 0;
-    return new (memory) tagbstring{capacity, 0, block, 1};
+    auto* record = new (memory) tagbstring{capacity, 0, nullptr, 1};
+    record->data = InlineBlock(*record);
+    record->data[0] = 0;
+    return record;
 }
 
 void Destroy(tagbstring* record) noexcept {
     if (record == nullptr) return;
-    fast_free(record->data);
+    FreeBlock(*record);
     record->~tagbstring();
     fast_free(record);
 }
@@ -63,19 +87,11 @@ bool Grow(tagbstring& record, std::int64_t n) {
     }
 
     // A block filled at most seven eighths is copied into a fresh one (only the used units move);
-    // a fuller one is reallocated, which may copy the whole block.
+    // a fuller one is reallocated, which may copy the whole block. The record's own block is never reallocated.
     const std::int64_t capacity = record.capacity;
     const std::int64_t length = record.length;
-    if (7 * capacity >= 8 * length) {
-        if (char16_t* block = AllocateBlock(target)) {
-            std::memcpy(block, record.data, static_cast<std::size_t>(length) * sizeof(char16_t));
-            fast_free(record.data);
-            record.data = block;
-            record.capacity = static_cast<std::int32_t>(target);
-            record.data[record.length] = 0;
-            return true;
-        }
-    }
+    if (HasInlineBlock(record)) return MoveToNewBlock(record, target) || MoveToNewBlock(record, n);
+    if (7 * capacity >= 8 * length && MoveToNewBlock(record, target)) return true;
     std::int64_t obtained = target;
     char16_t* block = ReallocateBlock(record.data, target);
     if (block == nullptr) {

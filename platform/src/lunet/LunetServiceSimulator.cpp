@@ -45,8 +45,9 @@ struct Area {
 
     void lay(const std::vector<std::uint8_t>& bytes) const {
         if (view == nullptr) return;
-        std::memset(view, 0, size);
-        if (!bytes.empty()) std::memcpy(view, bytes.data(), std::min(bytes.size(), size));
+        const std::size_t laid = std::min(bytes.size(), size);
+        if (laid != 0) std::memcpy(view, bytes.data(), laid);
+        std::memset(view + laid, 0, size - laid);
     }
 };
 
