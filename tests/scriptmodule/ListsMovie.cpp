@@ -58,6 +58,7 @@ void ListsMovie::SetUp() {
     bare_ = std::make_unique<ondrel::ListView>();
     Global("bare", ondrel::ListView::s_pvSwigType, bare_.get());
     ASSERT_EQ(Run("package.loaded.expect = dofile([[" + CasePath("expect.lua") + "]])"), "");
+    ASSERT_EQ(Run("package.loaded.listkit = dofile([[" + CasePath("listkit.lua") + "]])"), "");
 }
 
 void ListsMovie::Global(const char* name, void* type, void* object) {

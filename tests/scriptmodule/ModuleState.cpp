@@ -109,8 +109,11 @@ ModuleState::ModuleState() : state_(tarnwell::NewLuaState()) {
     lua_register(L(), "update_property", UpdateProperty);
     lua_register(L(), "slot_value", SlotValue);
     RegisterFiringHelpers(L());
-    const std::string load = "package.loaded.expect = dofile([[" + CasePath("expect.lua") + "]])";
-    EXPECT_EQ(Run(load, "expect"), "");
+    for (const char* helper : {"expect", "listkit"}) {
+        const std::string load =
+            std::string("package.loaded.") + helper + " = dofile([[" + CasePath(std::string(helper) + ".lua") + "]])";
+        EXPECT_EQ(Run(load, helper), "");
+    }
 }
 
 ModuleState::~ModuleState() {

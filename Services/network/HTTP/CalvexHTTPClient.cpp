@@ -210,23 +210,11 @@ void CCalvexHTTPClient::Dispatch(Record& record) {
 void CCalvexHTTPClient::Post(const std::vector<http::StatusReport>& reports) {
     std::vector<Notification> notifications;
     for (const auto& report : reports) {
-        switch (report.status) {
-        case http::STATUS_CONNECTING_TO_SERVER:
-        case http::STATUS_CONNECTED_TO_SERVER:
-        case http::STATUS_SENDING_REQUEST:
-        case http::STATUS_RECEIVING_RESPONSE:
-        case http::STATUS_CLOSING_CONNECTION:
-        case http::STATUS_CONNECTION_CLOSED:
-        case http::STATUS_HANDLE_CLOSING:
-        case http::STATUS_REQUEST_COMPLETE:
+        if (transfer::IsFollowedStatus(report.status)) {
             notifications.push_back({report.transfer, report.status, report.error, {}});
-            break;
-        case http::STATUS_REDIRECT:
+        } else if (report.status == http::STATUS_REDIRECT) {
             notifications.push_back({report.transfer, report.status, 0,
                                      std::make_shared<const std::u16string>(platform::Utf8ToUtf16(report.address))});
-            break;
-        default:
-            break;
         }
     }
     auto* dispatcher = CThreadDispatcher::FindMainDispatcher();

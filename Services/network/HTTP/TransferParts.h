@@ -34,6 +34,24 @@ inline const char* VerbText(std::int32_t verb) {
     }
 }
 
+// Whether a transport status is one the clients hand on to their requests; the others are dropped where they
+// arrive. A redirect's hop is not among them: only the operator client follows it.
+inline bool IsFollowedStatus(platform::DWORD status) {
+    switch (status) {
+    case platform::http::STATUS_CONNECTING_TO_SERVER:
+    case platform::http::STATUS_CONNECTED_TO_SERVER:
+    case platform::http::STATUS_SENDING_REQUEST:
+    case platform::http::STATUS_RECEIVING_RESPONSE:
+    case platform::http::STATUS_CLOSING_CONNECTION:
+    case platform::http::STATUS_CONNECTION_CLOSED:
+    case platform::http::STATUS_HANDLE_CLOSING:
+    case platform::http::STATUS_REQUEST_COMPLETE:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // The status line and headers of a transfer; nothing before the transfer exists.
 class TransferHeaders : public IHeaderQuery {
 public:

@@ -233,20 +233,7 @@ void WinInetHTTPClient::InternetStatusCallback(const std::vector<http::StatusRep
         // for every status of every request.
         platform::OutputDebugString(u"InternetStatusCallback hi = " + Decimal(static_cast<int>(report.transfer)) +
                                     u" st = " + Decimal(static_cast<int>(report.status)) + u"\n");
-        switch (report.status) {
-        case http::STATUS_CONNECTING_TO_SERVER:
-        case http::STATUS_CONNECTED_TO_SERVER:
-        case http::STATUS_SENDING_REQUEST:
-        case http::STATUS_RECEIVING_RESPONSE:
-        case http::STATUS_CLOSING_CONNECTION:
-        case http::STATUS_CONNECTION_CLOSED:
-        case http::STATUS_HANDLE_CLOSING:
-        case http::STATUS_REQUEST_COMPLETE:
-            followed.push_back(report);
-            break;
-        default:
-            break;
-        }
+        if (transfer::IsFollowedStatus(report.status)) followed.push_back(report);
     }
     auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
     if (followed.empty() || dispatcher == nullptr) {

@@ -1,11 +1,8 @@
 -- The generators that scripts make, outside any list view.
 local expect = require "expect"
+local listkit = require "listkit"
 
-local function ints(count)
-    local c = VectorNotifyint()
-    for i = 1, count do c:push_back(i * 10) end
-    return c
-end
+local ints = listkit.ints
 
 return {
     {"CleanupSettingsAndTheirDefaults", function()

@@ -3,6 +3,7 @@
 -- the same items as the `ComponentListItem`s they are, whose clip holds the row's texts. Component 4 ("LabelRow")
 -- holds one text, "label".
 local expect = require "expect"
+local listkit = require "listkit"
 
 local function texts(...)
     local c = VectorNotifystring()
@@ -10,11 +11,7 @@ local function texts(...)
     return c
 end
 
-local function ints(count)
-    local c = VectorNotifyint()
-    for i = 1, count do c:push_back(i * 10) end
-    return c
-end
+local ints = listkit.ints
 
 local function tiles(height)
     local layout = TileLayout()
@@ -22,12 +19,7 @@ local function tiles(height)
     return layout
 end
 
-local function rows()
-    local layout = SequentialLayout()
-    layout:SetItemSize(0, 60, 0)
-    layout:SetHeaderSize(0, 20, 0)
-    return layout
-end
+local rows = listkit.rows
 
 -- The view's child that is the item at `index` of the generator (a list index, or a realized index for a
 -- sequential generator).

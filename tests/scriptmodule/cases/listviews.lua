@@ -1,20 +1,11 @@
 -- List views in a movie (globals list, sequence, other, movie and step; see ListsMovie.h). Each case runs in
 -- a fresh movie.
 local expect = require "expect"
+local listkit = require "listkit"
 
-local function ints(count)
-    local c = VectorNotifyint()
-    for i = 1, count do c:push_back(i * 10) end
-    return c
-end
+local ints = listkit.ints
 
--- A sequential layout whose items are 60 high and headers 20, as wide as the view (240 × 320).
-local function rows()
-    local layout = SequentialLayout()
-    layout:SetItemSize(0, 60, 0)
-    layout:SetHeaderSize(0, 20, 0)
-    return layout
-end
+local rows = listkit.rows
 
 local function vector(v)
     return v and string.format("%g,%g,%g", v.x, v.y, v.z) or "nil"
