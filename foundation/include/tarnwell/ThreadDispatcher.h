@@ -83,10 +83,13 @@ protected:
     void StopWaiting();
 
 private:
+    // The client id is the only key; the other fields change in place. The container hands out its elements as
+    // const, and its `modify` would re-check the request's place among every request of the same client (all the
+    // checks a mail result posts share one client).
     struct Request {
         ClientId clientId;
-        bool active;
-        Function function;
+        mutable bool active;
+        mutable Function function;
     };
     struct ByClient {};
     // std::hash of an integer is the integer itself.

@@ -2,19 +2,6 @@
 
 #include <utility>
 
-namespace {
-
-// A queued request's fields other than its client id change in place. The container hands out its elements as
-// const, and its `modify` would then re-check the request's place in the index by client, walking every request
-// queued under the same client (all the checks a mail result posts share one client): the client id, the only
-// key, is never written through this.
-template <class Request>
-Request& InPlace(const Request& request) {
-    return const_cast<Request&>(request);
-}
-
-}  // namespace
-
 CThreadDispatcher::ClientId CThreadDispatcher::NextClientId() {
     return nextClientId_.fetch_add(1, std::memory_order_relaxed);
 }
@@ -47,13 +34,13 @@ void CThreadDispatcher::Close() {
 void CThreadDispatcher::Cancel(ClientId clientId) {
     std::lock_guard<std::mutex> lock(queueLock_);
     const auto range = queue_.get<ByClient>().equal_range(clientId);
-    for (auto it = range.first; it != range.second; ++it) InPlace(*it).active = false;
+    for (auto it = range.first; it != range.second; ++it) it->active = false;
 }
 
 bool CThreadDispatcher::TakeOldest(Function& function) {
     std::lock_guard<std::mutex> lock(queueLock_);
     if (queue_.empty()) return false;
-    Request& oldest = InPlace(queue_.front());
+    const Request& oldest = queue_.front();
     if (oldest.active) function = std::move(oldest.function);
     queue_.pop_front();
     return true;
