@@ -26,22 +26,50 @@ inline void RelaxProcessor() {
 #endif
 }
 
+// Whether the calling thread spins on the processor before it yields. A busy spin that saw nothing come
+// means that the other thread is not running (the machine is busy): it would only keep that thread from
+// this processor, so the next kBusyPauseLength spins of this thread yield at once.
+class BusySpinChoice {
+public:
+    bool shouldSpin() {
+        if (paused_ == 0) return true;
+        --paused_;
+        return false;
+    }
+    void missed() { paused_ = kBusyPauseLength; }
+
+private:
+    static constexpr int kBusyPauseLength = 64;
+    int paused_ = 0;
+};
+
+inline BusySpinChoice& ThisThreadsBusySpinChoice() {
+    thread_local BusySpinChoice choice;
+    return choice;
+}
+
 // Polls `ready` until it answers true or `bound` of host time has passed: on the processor for the first
-// kBusySpin (at most), then yielding between looks. Answers its last answer.
+// kBusySpin (at most, and only while that pays on this thread), then yielding between looks. Answers its
+// last answer.
 template <class Ready>
 bool SpinUntil(const Ready& ready, std::chrono::nanoseconds bound) {
     if (ready()) return true;
     const auto start = std::chrono::steady_clock::now();
-    const auto busyUntil = start + std::min<std::chrono::nanoseconds>(bound, kBusySpin);
     const auto until = start + bound;
-    // The clock is read once per round of looks: a look costs a few nanoseconds, a clock read several times that.
-    constexpr int kLooksPerClockRead = 16;
-    for (;;) {
-        for (int look = 0; look < kLooksPerClockRead; ++look) {
-            RelaxProcessor();
-            if (ready()) return true;
+    BusySpinChoice& choice = ThisThreadsBusySpinChoice();
+    if (choice.shouldSpin()) {
+        const auto busyUntil = start + std::min<std::chrono::nanoseconds>(bound, kBusySpin);
+        // The clock is read once per round of looks: a look costs a few nanoseconds, a clock read several
+        // times that.
+        constexpr int kLooksPerClockRead = 16;
+        for (;;) {
+            for (int look = 0; look < kLooksPerClockRead; ++look) {
+                RelaxProcessor();
+                if (ready()) return true;
+            }
+            if (std::chrono::steady_clock::now() >= busyUntil) break;
         }
-        if (std::chrono::steady_clock::now() >= busyUntil) break;
+        choice.missed();
     }
     while (std::chrono::steady_clock::now() < until) {
         std::this_thread::yield();
