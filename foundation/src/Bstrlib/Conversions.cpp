@@ -6,7 +6,6 @@
 
 #include "platform/Text.h"
 
-#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <ostream>
