@@ -102,21 +102,22 @@ private:
 
 // Texts are stored as big-endian UTF-16 blobs, so that SQLite's byte order is the code-unit order.
 void BindText(sqlite3_stmt* statement, int index, std::u16string_view text);
+
 // One text parameter of a statement that runs once a record: the text is encoded into a block of its own that
 // the statement reads without a copy (so the block is reused, not allocated, from record to record), and a text
-// equal to the one bound last is not bound again. forget() when the statement's bindings were cleared or the
-// parameter bound to anything else.
+// equal to the one bound last is not bound again. Made anew whenever the statement's bindings are cleared or the
+// parameter is bound to anything else.
 class BoundText {
 public:
     // Binds a zero-terminated text (null: the empty text).
     void bind(sqlite3_stmt* statement, int index, const char16_t* text);
-    void forget() { bound_ = false; }
 
 private:
     bool bound_ = false;
     std::u16string text_;          // as bound, to compare the next text with
     std::vector<char16_t> units_;  // its big-endian units, which the statement reads
 };
+
 std::u16string ColumnText(sqlite3_stmt* statement, int column);
 std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column);
 void CopyColumnText(sqlite3_stmt* statement, int column, char16_t* out);
