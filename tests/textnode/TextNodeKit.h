@@ -40,7 +40,7 @@ public:
                                  tarnwell::fixed::FromRaw(static_cast<std::int32_t>(height * 65536))});
     }
 
-    ondrel::BoolProperty& Cache() { return cache_; }
+    ondrel::BoolProperty& Cache() { return textCold_->cache; }
     ondrel::BoolProperty& Multiline() { return multiline_; }
     ondrel::OptionIntProperty& HorizontalAlignment() { return horizontalAlignment_; }
     ondrel::OptionIntProperty& VerticalAlignment() { return verticalAlignment_; }
