@@ -17,14 +17,27 @@ namespace {
 
 using ondrel::BlockPool;
 
+// Blocks of N bytes: each size has a pool of its own (pools live for the process, reachable from BlockPool::For).
+template <std::size_t N>
+struct Bytes {
+    unsigned char bytes[N];
+};
+
+template <std::size_t N>
+BlockPool& PoolOf() {
+    return BlockPool::For<Bytes<N>>();
+}
+
 TEST(BlockPoolTest, BlocksAreDistinctAlignedAndChunksGoBackOnceEmpty) {
-    // Pools live for the process: each case makes its own.
     struct Case {
         std::size_t size;
+        BlockPool* pool;
         bool severalChunks;  // whether 100 blocks take more than one chunk
     };
-    for (const auto& [size, severalChunks] : {Case{1, false}, Case{24, false}, Case{4000, true}, Case{70000, true}}) {
-        BlockPool& pool = *new BlockPool(size, alignof(std::max_align_t));
+    for (const auto& [size, poolOfSize, severalChunks] :
+         {Case{1, &PoolOf<1>(), false}, Case{24, &PoolOf<24>(), false}, Case{4000, &PoolOf<4000>(), true},
+          Case{70000, &PoolOf<70000>(), true}}) {
+        BlockPool& pool = *poolOfSize;
         std::vector<void*> blocks;
         std::set<std::uintptr_t> starts;
         for (int i = 0; i < 100; ++i) {
@@ -61,7 +74,7 @@ TEST(BlockPoolTest, BlocksAreDistinctAlignedAndChunksGoBackOnceEmpty) {
 }
 
 TEST(BlockPoolTest, ReleasingIntoAFullChunkMakesItServeAgain) {
-    BlockPool& pool = *new BlockPool(30000, alignof(std::max_align_t));
+    BlockPool& pool = PoolOf<30000>();
     std::vector<void*> blocks;
     for (int i = 0; i < 12; ++i) {
         blocks.push_back(pool.Acquire());

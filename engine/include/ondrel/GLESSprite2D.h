@@ -130,6 +130,7 @@ private:
     Vertices vertices_{};
     VertexColors colors_{};
     TextureCoords textureCoords_{};
+
     // What a frame does not read of a sprite: its document properties, in a block of their own (as the node's).
     struct ColdPart {
         ColdPart();

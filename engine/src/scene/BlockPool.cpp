@@ -3,9 +3,34 @@
 #include <algorithm>
 #include <cstdint>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define ONDREL_POOL_POISONS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ONDREL_POOL_POISONS 1
+#endif
+#endif
+#ifdef ONDREL_POOL_POISONS
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace ondrel {
 
 namespace {
+
+// Under the address sanitizer a free block is poisoned, so that a use of a part after its owner is gone is
+// reported as it would be for memory of the heap.
+void Poison([[maybe_unused]] void* start, [[maybe_unused]] std::size_t bytes) {
+#ifdef ONDREL_POOL_POISONS
+    ASAN_POISON_MEMORY_REGION(start, bytes);
+#endif
+}
+
+void Unpoison([[maybe_unused]] void* start, [[maybe_unused]] std::size_t bytes) {
+#ifdef ONDREL_POOL_POISONS
+    ASAN_UNPOISON_MEMORY_REGION(start, bytes);
+#endif
+}
 
 constexpr std::size_t kAlignment = alignof(std::max_align_t);
 // Chunks of about this many bytes: large enough that a page of thousands of objects takes few of them, small
@@ -59,16 +84,20 @@ void* BlockPool::Acquire() {
     const std::lock_guard<std::mutex> lock(mutex_);
     if (available_ == nullptr) {
         void* memory = ::operator new(Chunk::HeaderBytes() + blocksPerChunk_ * slotSize_);
-        LinkAvailable(*new (memory) Chunk(this, blocksPerChunk_));
+        Chunk* made = new (memory) Chunk(this, blocksPerChunk_);
+        Poison(made->SlotAt(0, slotSize_), blocksPerChunk_ * slotSize_);
+        LinkAvailable(*made);
         ++chunkCount_;
     }
     Chunk& chunk = *available_;
     Slot* slot = chunk.freeList;
     if (slot != nullptr) {
+        Unpoison(slot, slotSize_);
         chunk.freeList = slot->nextFree;
     } else {
         // Blocks are first handed out in address order, so objects made one after another have their blocks so.
         slot = chunk.SlotAt(blocksPerChunk_ - chunk.untouched, slotSize_);
+        Unpoison(slot, slotSize_);
         slot->chunk = &chunk;
         --chunk.untouched;
     }
@@ -94,6 +123,7 @@ void BlockPool::ReleaseSlot(Chunk& chunk, Slot& slot) {
     const bool wasFull = chunk.freeList == nullptr && chunk.untouched == 0;
     slot.nextFree = chunk.freeList;
     chunk.freeList = &slot;
+    Poison(&slot, slotSize_);
     --chunk.used;
     --blocksInUse_;
     if (wasFull) {
@@ -103,6 +133,7 @@ void BlockPool::ReleaseSlot(Chunk& chunk, Slot& slot) {
     if (chunk.used == 0 && availableCount_ > 1) {
         UnlinkAvailable(chunk);
         --chunkCount_;
+        Unpoison(chunk.SlotAt(0, slotSize_), blocksPerChunk_ * slotSize_);
         chunk.~Chunk();
         ::operator delete(&chunk);
     }
