@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
-#include <string>
 
 namespace Parvel::Services::WebFavorites {
 namespace {
@@ -26,10 +25,15 @@ public:
 
     bool AtEnd() const { return position_ == text_.size(); }
     char Current() const { return AtEnd() ? '\0' : text_[position_]; }
-    bool LooksAt(std::string_view prefix) const { return text_.substr(position_, prefix.size()) == prefix; }
+    bool LooksAt(std::string_view prefix) const {
+        return text_.size() - position_ >= prefix.size() && text_.compare(position_, prefix.size(), prefix) == 0;
+    }
 
-    // Passes over white space, line ends included.
-    void SkipBlanks() { position_ = FindFrom(position_, [](char c) { return !IsBlank(c); }); }
+    // Passes over white space, line ends included. Runs are a few characters (a line end and an indent): a
+    // plain loop beats the library's unrolled search here.
+    void SkipBlanks() {
+        while (!AtEnd() && IsBlank(text_[position_])) ++position_;
+    }
 
     // On a match, passes over the token and the white space after it.
     bool MatchToken(std::string_view token) {
@@ -56,11 +60,13 @@ public:
     // when more digits follow.
     std::optional<std::uint64_t> ReadNumber(std::size_t maxDigits) {
         constexpr std::uint64_t kMax = std::numeric_limits<std::uint64_t>::max();
+        constexpr std::uint64_t kAnyDigitFits = (kMax - 9) / 10;  // up to here, no digit can overflow
         std::uint64_t value = 0;
         for (std::size_t digits = 0; IsDigit(Current()); ++digits, ++position_) {
             if (digits == maxDigits) return std::nullopt;
             const auto digit = static_cast<std::uint64_t>(Current() - '0');
-            value = value > (kMax - digit) / 10 ? kMax : value * 10 + digit;
+            const bool fits = value <= kAnyDigitFits || value <= (kMax - digit) / 10;
+            value = fits ? value * 10 + digit : kMax;
         }
         return value;
     }
@@ -102,50 +108,46 @@ public:
     }
 
 private:
-    // The first position from `start` on whose character satisfies `stop`, or the end of the text.
-    template <class Predicate>
-    std::size_t FindFrom(std::size_t start, Predicate stop) const {
-        return static_cast<std::size_t>(std::find_if(text_.begin() + start, text_.end(), stop) - text_.begin());
+    // The first line end ('\n' or '\r') from `start` on, or the end of the text.
+    std::size_t LineEndFrom(std::size_t start) {
+        return std::min(nextNewline_.From(text_, start), nextCarriageReturn_.From(text_, start));
     }
 
-    // The first line end ('\n' or '\r') from `start` on, or the end of the text. Found with the library's
-    // whole-word search: a window is searched for '\n', then only its part before that for '\r'; windows of
-    // bounded size keep a text whose lines end in '\r' alone linear.
-    std::size_t LineEndFrom(std::size_t start) const {
-        constexpr std::size_t kWindow = 256;
-        for (std::size_t from = start; from < text_.size(); from += kWindow) {
-            const std::string_view window = text_.substr(from, kWindow);
-            const std::size_t newline = window.find('\n');
-            const std::size_t end = std::min(newline, window.substr(0, newline).find('\r'));
-            if (end != std::string_view::npos) return from + end;
+    // The next place of one character, kept between searches: reading moves forward, so each character of the
+    // text is searched over about once, and a character the text lacks (most hotlists have no '\r') costs one
+    // search in all.
+    class NextOccurrence {
+    public:
+        explicit NextOccurrence(char wanted) : wanted_(wanted) {}
+
+        // The first position from `start` on holding the character, or the end of the text.
+        std::size_t From(std::string_view text, std::size_t start) {
+            if (start < searchedFrom_ || start > found_) {
+                const std::size_t at = text.find(wanted_, start);
+                found_ = at == std::string_view::npos ? text.size() : at;
+                searchedFrom_ = start;
+            }
+            return found_;
         }
-        return text_.size();
-    }
+
+    private:
+        char wanted_;
+        // The search from searchedFrom_ found found_ (the text's size when it found nothing); it answers every
+        // start in between. Nothing is searched yet.
+        std::size_t searchedFrom_ = std::string_view::npos;
+        std::size_t found_ = 0;
+    };
 
     std::string_view text_;
     std::size_t position_ = 0;
+    NextOccurrence nextNewline_{'\n'};
+    NextOccurrence nextCarriageReturn_{'\r'};
 };
 
-// Hotlist values as BStrings. Most are ASCII: those are widened in a buffer kept across values, saving the
-// general UTF-8 conversion's own buffer for each; any other text is converted as UTF-8 (text that is not UTF-8
-// reads as empty).
-class ValueDecoder {
-public:
-    Bstrlib::BString operator()(std::string_view text) {
-        if (text.empty()) return Bstrlib::BString();
-        // Both loops run without an early exit, so the compiler can take many bytes a step.
-        unsigned char highBits = 0;
-        for (const char byte : text) highBits |= static_cast<unsigned char>(byte);
-        if (highBits >= 0x80) return Bstrlib::__UTF8ToBString(text.data(), text.size());
-        if (units_.size() < text.size()) units_.resize(text.size());  // only ever grows: no clearing per value
-        std::transform(text.begin(), text.end(), units_.begin(),
-                       [](char byte) { return static_cast<char16_t>(byte); });
-        return Bstrlib::BString(units_.data(), static_cast<std::int32_t>(text.size()));
-    }
-
-private:
-    std::u16string units_;
-};
+// A hotlist value as a BString: UTF-8 (text that is not UTF-8 reads as empty).
+Bstrlib::BString Decode(std::string_view text) {
+    return text.empty() ? Bstrlib::BString() : Bstrlib::__UTF8ToBString(text.data(), text.size());
+}
 
 std::int32_t SaturatedId(std::uint64_t value) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
@@ -170,7 +172,7 @@ bool ReadOptions(HotlistCursor& cursor) {
 }
 
 // One "#URL" entry after its token; false when its keys are not as expected.
-bool ReadFavorite(HotlistCursor& cursor, ValueDecoder& decode, WebFavoriteCollection& favorites) {
+bool ReadFavorite(HotlistCursor& cursor, WebFavoriteCollection& favorites) {
     if (!cursor.MatchKey("ID")) return false;
     const std::optional<std::uint64_t> id = cursor.ReadNumber(kMaxStampDigits);
     if (!id) return false;
@@ -184,21 +186,20 @@ bool ReadFavorite(HotlistCursor& cursor, ValueDecoder& decode, WebFavoriteCollec
     }
     if (!cursor.MatchKey("URL")) return false;
     const std::string_view url = cursor.ReadValue();
-    favorites.AddItem(WebFavorite{SaturatedId(*id), decode(name), {}, decode(url)});
+    favorites.AddItem(WebFavorite{SaturatedId(*id), Decode(name), {}, Decode(url)});
     cursor.SkipKeyLines();
     return true;
 }
 
 void ReadEntries(HotlistCursor& cursor, bool skipFolderContents, std::uint32_t maximumCount,
                  WebFavoriteCollection& favorites) {
-    ValueDecoder decode;
     for (std::uint32_t count = 0;;) {
         cursor.SkipBlanks();
         if (cursor.AtEnd() || count == maximumCount) return;
         if (cursor.MatchToken("#FOLDER")) {
             cursor.SkipToLineBeginningWith(skipFolderContents ? '-' : '#');
         } else if (cursor.MatchToken("#URL")) {
-            if (!ReadFavorite(cursor, decode, favorites)) return;
+            if (!ReadFavorite(cursor, favorites)) return;
             ++count;
         } else if (!cursor.MatchToken("-")) {
             return;

@@ -28,8 +28,10 @@ constexpr UINT kEndList = WM_USER + 106;
 constexpr int kIconSide = 64;
 constexpr std::size_t kIconDataSize = kIconSide * kIconSide * 4;
 
+// Formats nothing while debug output is discarded.
 template <class... Args>
 void Trace(const char16_t* format, const Args&... args) {
+    if (!IsDebugOutputEnabled()) return;
     OutputDebugString(Format(format, args...));
 }
 

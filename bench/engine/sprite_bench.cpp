@@ -54,7 +54,7 @@ fixed GridY(int i) { return fixed::FromInt(-(i / 12 % 16) * 40); }
 
 class PlacedSprite : public ondrel::GLESSprite2D {
 public:
-    void Place(fixed x, fixed y) { position_.Set(ondrel::Vector3(x, y, fixed())); }
+    void Place(fixed x, fixed y) { nodeCold_->position.Set(ondrel::Vector3(x, y, fixed())); }
 };
 
 // The camera of both frames: the stage's pixels, x to the right and y down from the top left.

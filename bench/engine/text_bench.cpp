@@ -27,7 +27,7 @@ constexpr int kLabels = 200;
 // A label with "Cache" set.
 class CachedText : public ondrel::GLESText {
 public:
-    CachedText() { cache_.Set(true); }
+    CachedText() { textCold_->cache.Set(true); }
 };
 
 // A device root with DejaVu Sans, a registry, a headless stage and a clip of 200 cached labels.

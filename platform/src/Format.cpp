@@ -136,12 +136,23 @@ void AppendPadded(std::u16string& out, const Directive& d, std::u16string_view b
     if (d.left) out.append(fill, u' ');
 }
 
+void AppendNarrow(std::u16string& out, const std::string& ascii) { out.append(ascii.begin(), ascii.end()); }
+
+// Written piece by piece into the output, so that a number costs no text of its own.
 void AppendNumber(std::u16string& out, const Directive& d, format::NumberPieces pieces) {
-    const std::size_t length = pieces.sign.size() + pieces.prefix.size() + pieces.zeros + pieces.digits.size();
     const std::size_t width = static_cast<std::size_t>(d.width);
-    if (d.zero && !d.left && pieces.zeroPadding && width > length) pieces.zeros += width - length;
-    const std::string body = pieces.sign + pieces.prefix + std::string(pieces.zeros, '0') + pieces.digits;
-    AppendPadded(out, d, std::u16string(body.begin(), body.end()));
+    std::size_t length = pieces.sign.size() + pieces.prefix.size() + pieces.zeros + pieces.digits.size();
+    if (d.zero && !d.left && pieces.zeroPadding && width > length) {
+        pieces.zeros += width - length;
+        length = width;
+    }
+    const std::size_t fill = width > length ? width - length : 0;
+    if (!d.left) out.append(fill, u' ');
+    AppendNarrow(out, pieces.sign);
+    AppendNarrow(out, pieces.prefix);
+    out.append(pieces.zeros, u'0');
+    AppendNarrow(out, pieces.digits);
+    if (d.left) out.append(fill, u' ');
 }
 
 format::NumberLayout NumberLayoutOf(const Directive& d) {
@@ -158,20 +169,20 @@ format::NumberLayout NumberLayoutOf(const Directive& d) {
 bool AppendText(std::u16string& out, const Directive& d, const FormatArg& arg) {
     const std::size_t max = d.precision < 0 ? std::numeric_limits<std::size_t>::max()
                                             : static_cast<std::size_t>(d.precision);
-    std::u16string text;
+    std::u16string_view text = u"(null)";  // for a null argument or null text
+    std::u16string decoded;  // narrow text only; 16-bit text is appended from where it lies
     const bool isNull = arg.kind() == FormatArg::Kind::Pointer && arg.asPointer() == nullptr;
-    if (isNull) {
-        text = u"(null)";
-    } else if (IsNarrow(d)) {
+    if (!isNull && IsNarrow(d)) {
         if (arg.kind() != FormatArg::Kind::Text8) return false;
-        const char* narrow = arg.asText8();
-        text = narrow ? DecodeLenient(std::string_view(narrow, BoundedLength(narrow, max))) : u"(null)";
-    } else {
+        if (const char* narrow = arg.asText8()) {
+            decoded = DecodeLenient(std::string_view(narrow, BoundedLength(narrow, max)));
+            text = decoded;
+        }
+    } else if (!isNull) {
         if (arg.kind() != FormatArg::Kind::Text16) return false;
-        const char16_t* wide = arg.asText16();
-        text = wide ? std::u16string(wide, BoundedLength(wide, max)) : u"(null)";
+        if (const char16_t* wide = arg.asText16()) text = std::u16string_view(wide, BoundedLength(wide, max));
     }
-    AppendPadded(out, d, std::u16string_view(text).substr(0, max));
+    AppendPadded(out, d, text.substr(0, max));
     return true;
 }
 
@@ -259,7 +270,11 @@ void AppendDirective(std::u16string& out, Directive d, ArgCursor& cursor) {
 
 std::u16string FormatV(const char16_t* format, const FormatArg* args, std::size_t count) {
     if (!format) return u"<NULL>";
+    // Room for the literal text and a few short fields: most lines then take one allocation, not one per
+    // growth step.
+    constexpr std::size_t kRoomForFields = 32;
     std::u16string out;
+    out.reserve(std::char_traits<char16_t>::length(format) + kRoomForFields);
     ArgCursor cursor(args, count);
     for (const char16_t* p = format; *p != 0;) {
         if (*p != u'%') {

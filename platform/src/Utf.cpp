@@ -139,14 +139,31 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
 }
 
 std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
+    std::u16string out(Utf16UnitCount(utf8), u'\0');
+    const std::optional<std::size_t> written = Utf8ToUtf16Strict(utf8, out.data());
+    if (!written) return std::nullopt;
+    out.resize(*written);
+    return out;
+}
+
+std::size_t Utf16UnitCount(std::string_view utf8) {
+    // Without branches, so the compiler can take many bytes a step.
+    std::size_t units = 0;
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        units += static_cast<std::size_t>(!IsContinuation(byte)) + static_cast<std::size_t>(byte >= 0xF0);
+    }
+    return units;
+}
+
+std::optional<std::size_t> Utf8ToUtf16Strict(std::string_view utf8, char16_t* out) {
+    char16_t* const start = out;
     for (std::size_t i = 0; i < utf8.size();) {
         const long code = DecodeOne(utf8, i);
         if (code < 0) return std::nullopt;
-        AppendCodePoint(out, static_cast<char32_t>(code));
+        out = WriteCodePoint(out, static_cast<char32_t>(code));
     }
-    return out;
+    return static_cast<std::size_t>(out - start);
 }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) {

@@ -23,4 +23,16 @@ inline void AppendCodePoint(std::u16string& out, char32_t code) {
     }
 }
 
+// Writes the code point (at most 0x10FFFF) at out as one unit or as a surrogate pair; returns the end.
+inline char16_t* WriteCodePoint(char16_t* out, char32_t code) {
+    if (code < 0x10000) {
+        *out = static_cast<char16_t>(code);
+        return out + 1;
+    }
+    code -= 0x10000;
+    out[0] = static_cast<char16_t>(0xD800 + (code >> 10));
+    out[1] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
+    return out + 2;
+}
+
 }  // namespace platform

@@ -36,9 +36,9 @@ public:
         g_ = g;
         b_ = b;
     }
-    void SetPosition(const ondrel::Vector3& position) { position_.Set(position); }
+    void SetPosition(const ondrel::Vector3& position) { nodeCold_->position.Set(position); }
     // Degrees about x, y and z.
-    void SetRotation(const ondrel::Vector3& degrees) { rotation_.Set(degrees); }
+    void SetRotation(const ondrel::Vector3& degrees) { nodeCold_->rotation.Set(degrees); }
     ondrel::GLESBaseCamera* Camera() const { return camera_; }
     int presses = 0;
 

@@ -47,7 +47,7 @@ class Exposed : public Base {
 public:
     ondrel::FixedProperty& ViewLeft() { return this->viewLeft_; }
     ondrel::FixedProperty& ViewBottom() { return this->viewBottom_; }
-    ondrel::Vector3Property& Position() { return this->position_; }
+    ondrel::Vector3Property& Position() { return this->nodeCold_->position; }
     bool ProjectionDirty() const { return this->projectionDirty_; }
 };
 

@@ -256,6 +256,75 @@ TEST_F(EdbTest, CreateWriteDeleteAndUniqueKeys) {
     CloseHandle(table);
 }
 
+// A handle's writes keep a text bound while the next record's text equals it: every record must still hold its
+// own texts, whether the caller's buffer was rewritten in place, grew, shrank or emptied, a write failed between
+// two, the property ids changed, or a new handle wrote the text the last one ended with.
+TEST_F(EdbTest, WritesStoreEachRecordsTextsWhenTextsRepeat) {
+    mount();
+    char16_t tag[8] = u"same";
+    const auto set = [&tag](const char16_t* text) {
+        std::char_traits<char16_t>::copy(tag, text, std::char_traits<char16_t>::length(text) + 1);
+    };
+    struct Step {
+        const char16_t* name;
+        std::function<void()> before;
+        const char16_t* tag;   // what the record must hold; null: the write must fail
+        bool withGroup = false;
+    };
+    std::vector<Step> steps{
+        {u"r1", [] {}, u"same"},
+        {u"r2", [] {}, u"same"},
+        {u"r3", [&] { set(u"sane"); }, u"sane"},  // the same buffer, rewritten in place
+        {u"r4", [&] { set(u"san"); }, u"san"},
+        {u"r5", [&] { set(u"sane!"); }, u"sane!"},
+        {u"r6", [&] { set(u""); }, u""},
+        {u"r7", [] {}, u""},
+        {u"r1", [&] { set(u"failed"); }, nullptr},  // a unique violation after binding the text
+        {u"r8", [] {}, u"failed"},
+        {u"r9", [] {}, u"failed", true},  // other property ids: another statement
+        {u"r10", [] {}, u"failed"},
+    };
+    CEHANDLE table = open(nullptr);
+    for (const Step& step : steps) {
+        step.before();
+        const std::vector<CEPROPVAL> values = step.withGroup
+                                                  ? std::vector<CEPROPVAL>{Str(kName, step.name), Int(kGroup, 5),
+                                                                           Str(kTag, tag)}
+                                                  : std::vector<CEPROPVAL>{Str(kName, step.name), Str(kTag, tag)};
+        const CEOID oid = CeWriteRecordProps(table, 0, static_cast<WORD>(values.size()), values.data());
+        EXPECT_EQ(oid != 0, step.tag != nullptr) << "step " << (&step - steps.data());
+    }
+    CloseHandle(table);
+    table = open(nullptr);
+    const CEPROPVAL again[] = {Str(kName, u"r11"), Str(kTag, tag)};  // the text the last handle bound
+    EXPECT_NE(CeWriteRecordProps(table, 0, 2, again), 0u);
+    const CEPROPVAL none[] = {Str(kName, u"r12"), Str(kTag, nullptr)};
+    EXPECT_NE(CeWriteRecordProps(table, 0, 2, none), 0u);
+
+    std::vector<std::pair<std::u16string, std::u16string>> expected;
+    for (const Step& step : steps) {
+        if (step.tag) expected.emplace_back(step.name, step.tag);
+    }
+    expected.emplace_back(u"r11", u"failed");
+    expected.emplace_back(u"r12", u"");
+    std::vector<std::pair<std::u16string, std::u16string>> written;
+    const CEPROPID ids[] = {kName, kTag};
+    BYTE* buffer = nullptr;
+    DWORD size = 0;
+    for (CEOID oid = CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr); oid != 0;
+         oid = CeSeekDatabaseEx(table, CEDB_SEEK_CURRENT, 1, 0, nullptr)) {
+        WORD count = 2;
+        ASSERT_NE(CeReadRecordProps(table, CEDB_ALLOWREALLOC, &count, ids, &buffer, &size), 0u);
+        const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
+        if (std::u16string(values[0].val.lpwstr).rfind(u"r", 0) != 0) continue;  // the volume's own records
+        ASSERT_FALSE(values[1].wFlags & CEDB_PROPNOTFOUND) << "an empty text is present";
+        written.emplace_back(values[0].val.lpwstr, values[1].val.lpwstr);
+    }
+    LocalFree(buffer);
+    CloseHandle(table);
+    EXPECT_EQ(written, expected);
+}
+
 TEST_F(EdbTest, ReadsGrowTheirBlockAndMarkAbsentProperties) {
     mount();
     {

@@ -70,6 +70,10 @@ std::vector<Case> Cases() {
         {"LF line ends", two, false, kAll, List{F(1), F(2)}},
         {"CR LF line ends", Replaced(two, "\n", "\r\n"), false, kAll, List{F(1), F(2)}},
         {"CR line ends", Replaced(two, "\n", "\r"), false, kAll, List{F(1), F(2)}},
+        // Line ends are looked up ahead and the places kept: LF lines before a CR one, CR LF lines after it.
+        {"line ends mixed between favourites",
+         kHead + E(1) + Replaced(E(2), "\n", "\r") + Replaced(E(3), "\n", "\r\n") + E(4), false, kAll,
+         List{F(1), F(2), F(3), F(4)}},
         {"no final line end", kHead + E(1) + "#URL\n\tID=2\n\tNAME=Site 2\n\tURL=http://site2.example/", false, kAll,
          List{F(1), F(2)}},
         {"byte-order mark", "\xEF\xBB\xBF" + two, false, kAll, List{F(1), F(2)}},

@@ -42,12 +42,12 @@ public:
         OnUnload();
         this->SetLoaded(false);
     }
-    ondrel::Vector3Property& Position() { return this->position_; }
-    ondrel::Vector3Property& Rotation() { return this->rotation_; }
-    ondrel::Vector3Property& Scale() { return this->scale_; }
-    ondrel::Vector3Property& Center() { return this->center_; }
-    ondrel::FixedProperty& Opacity() { return this->opacity_; }
-    ondrel::BoolProperty& Centering() { return this->positionCentering_; }
+    ondrel::Vector3Property& Position() { return this->nodeCold_->position; }
+    ondrel::Vector3Property& Rotation() { return this->nodeCold_->rotation; }
+    ondrel::Vector3Property& Scale() { return this->nodeCold_->scale; }
+    ondrel::Vector3Property& Center() { return this->nodeCold_->center; }
+    ondrel::FixedProperty& Opacity() { return this->nodeCold_->opacity; }
+    ondrel::BoolProperty& Centering() { return this->nodeCold_->positionCentering; }
     const ondrel::Matrix4& Local() const { return this->localTransform_; }
 };
 

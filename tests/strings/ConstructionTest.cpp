@@ -8,6 +8,8 @@
 
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 using Bstrlib::BString;
 using Bstrlib::BStringList;
@@ -181,6 +183,55 @@ TEST(BStringConversion, Utf8ToBString) {
     };
     for (const Case& c : cases) EXPECT_EQ(Units(c.converted), c.units) << c.name;
     EXPECT_EQ(Bstrlib::__UTF8ToBString("a\xF0\x9F\x98\x80z").capacity(), 5);
+}
+
+// UTF-8 is written straight into the string's record: ASCII of every length around the widths taken in one
+// step, other text behind ASCII runs of those lengths, and bytes that are not UTF-8 after a long ASCII run. The
+// record is made at the text's exact length either way; text that is not UTF-8 gives no record.
+TEST(BStringConversion, Utf8ToBStringAroundAsciiRunsAndAtLength) {
+    const auto ascii = [](std::size_t count) {
+        std::string text;
+        for (std::size_t i = 0; i < count; ++i) text += static_cast<char>('a' + i % 26);
+        return text;
+    };
+    const auto widened = [](const std::string& text) { return std::u16string(text.begin(), text.end()); };
+    struct Case {
+        std::string name;
+        std::string utf8;
+        std::u16string units;  // empty: the bytes are not UTF-8
+    };
+    std::vector<Case> cases;
+    for (const std::size_t count : {1, 7, 8, 9, 15, 16, 17, 31, 32, 33, 64, 1000}) {
+        cases.push_back({"ASCII of " + std::to_string(count), ascii(count), widened(ascii(count))});
+        cases.push_back({"e acute after ASCII of " + std::to_string(count), ascii(count) + "\xC3\xA9z",
+                         widened(ascii(count)) + u"\u00E9z"});
+        cases.push_back({"not UTF-8 after ASCII of " + std::to_string(count), ascii(count) + "\xC3(", u""});
+    }
+    const std::string nulInside("ab\0cd", 5);
+    cases.push_back({"NUL inside", nulInside + ascii(40), widened(nulInside) + widened(ascii(40))});
+    cases.push_back({"DEL, the last ASCII unit", ascii(20) + "\x7F", widened(ascii(20)) + u"\x7F"});
+    cases.push_back({"lone continuation byte at the end", ascii(40) + "\x80", u""});
+    cases.push_back({"byte FF at the end", ascii(40) + "\xFF", u""});
+    cases.push_back({"overlong slash", "\xC0\xAF", u""});
+    cases.push_back({"cut four-byte sequence at the end", ascii(40) + "\xF0\x9F\x98", u""});
+    cases.push_back({"lone surrogate in three-byte form", "ab\xED\xA0\x80", std::u16string(u"ab\xD800")});
+    std::string cyrillic;
+    std::string faces;
+    for (int i = 0; i < 500; ++i) {
+        cyrillic += "\xD0\x9F";
+        faces += "\xF0\x9F\x98\x80";
+    }
+    cases.push_back({"long two-byte text", cyrillic, std::u16string(500, u'\u041F')});
+    std::u16string pairs;
+    for (int i = 0; i < 500; ++i) pairs += u"\xD83D\xDE00";
+    cases.push_back({"long text of pairs", faces, pairs});
+
+    for (const Case& c : cases) {
+        const BString converted = Bstrlib::__UTF8ToBString(c.utf8.data(), c.utf8.size());
+        EXPECT_EQ(Units(converted), c.units) << c.name;
+        EXPECT_EQ(converted.capacity(), c.units.empty() ? 0 : static_cast<std::int32_t>(c.units.size()) + 1) << c.name;
+        EXPECT_EQ(converted.data()[converted.length()], u'\0') << c.name;
+    }
 }
 
 TEST(BStringConversion, NarrowTextToBString) {

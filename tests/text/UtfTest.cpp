@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -27,6 +28,10 @@ TEST(Utf, WellFormedTextRoundTrips) {
         EXPECT_EQ(platform::Utf8ToUtf16(c.utf8), c.utf16) << c.name;
         EXPECT_EQ(platform::Utf16ToUtf8(c.utf16), c.utf8) << c.name;
         EXPECT_EQ(platform::Utf8ToUtf16Strict(c.utf8), c.utf16) << c.name;
+        EXPECT_EQ(platform::Utf16UnitCount(c.utf8), c.utf16.size()) << c.name;
+        std::vector<char16_t> units(platform::Utf16UnitCount(c.utf8));
+        EXPECT_EQ(platform::Utf8ToUtf16Strict(c.utf8, units.data()), c.utf16.size()) << c.name;
+        EXPECT_EQ(std::u16string(units.begin(), units.end()), c.utf16) << c.name;
     }
 }
 
@@ -75,6 +80,9 @@ TEST(Utf, MalformedBytesBecomeOneReplacementEach) {
     for (const auto& c : cases) {
         EXPECT_EQ(platform::Utf8ToUtf16(c.utf8), c.utf16) << c.name;
         EXPECT_FALSE(platform::Utf8ToUtf16Strict(c.utf8).has_value()) << c.name;
+        // A buffer of the counted units is never overrun before the decoding fails (the sanitizer's watch).
+        std::vector<char16_t> units(platform::Utf16UnitCount(c.utf8));
+        EXPECT_FALSE(platform::Utf8ToUtf16Strict(c.utf8, units.data()).has_value()) << c.name;
     }
 }
 

@@ -40,11 +40,11 @@ public:
                                  tarnwell::fixed::FromRaw(static_cast<std::int32_t>(height * 65536))});
     }
 
-    ondrel::BoolProperty& Cache() { return cache_; }
-    ondrel::BoolProperty& Multiline() { return multiline_; }
-    ondrel::OptionIntProperty& HorizontalAlignment() { return horizontalAlignment_; }
-    ondrel::OptionIntProperty& VerticalAlignment() { return verticalAlignment_; }
-    ondrel::OptionIntProperty& Trimming() { return trimming_; }
+    ondrel::BoolProperty& Cache() { return textCold_->cache; }
+    ondrel::BoolProperty& Multiline() { return textCold_->multiline; }
+    ondrel::OptionIntProperty& HorizontalAlignment() { return textCold_->horizontalAlignment; }
+    ondrel::OptionIntProperty& VerticalAlignment() { return textCold_->verticalAlignment; }
+    ondrel::OptionIntProperty& Trimming() { return textCold_->trimming; }
 
     ondrel::Locale* locale = nullptr;
     int renders = 0;

@@ -95,6 +95,50 @@ TEST_F(QueueFixture, AThreadThatPollsBeforeItSleepsTakesEveryMessage) {
     EXPECT_EQ(posted, kPosts);
 }
 
+// A sender takes an answer that comes while it spins without holding the lock, and sleeps when the answer
+// comes after its spin ran out; either way it gets the procedure's own result, with or without a time-out,
+// and handles what is sent back to it meanwhile.
+struct AnswerCase {
+    const char* name;
+    int delayMicroseconds;  // before and after the receiver asks back; 2 ms outlasts the sender's spin
+    bool withTimeout;
+};
+
+class SentAnswer : public QueueFixture, public ::testing::WithParamInterface<AnswerCase> {};
+
+TEST_P(SentAnswer, ReachesTheSenderWhetherItSpinsOrSleeps) {
+    testkit::RecordingWindow mine;
+    mine.setHandler([](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message != kWork) return std::nullopt;
+        return static_cast<LRESULT>(wParam) + 1;
+    });
+    const HWND back = mine.hwnd();
+    const auto delay = std::chrono::microseconds(GetParam().delayMicroseconds);
+    WindowThread other([back, delay](UINT message, WPARAM wParam, LPARAM) -> std::optional<LRESULT> {
+        if (message != kWork) return std::nullopt;
+        std::this_thread::sleep_for(delay);
+        const LRESULT asked = SendMessage(back, kWork, wParam, 0);
+        std::this_thread::sleep_for(delay);
+        return asked * 2;
+    });
+    for (WPARAM i = 0; i < 20; ++i) {
+        const LRESULT expected = (static_cast<LRESULT>(i) + 1) * 2;
+        if (GetParam().withTimeout) {
+            DWORD_PTR result = 0;
+            ASSERT_EQ(SendMessageTimeout(other.hwnd(), kWork, i, 0, 0, 5000, &result), 1);
+            ASSERT_EQ(static_cast<LRESULT>(result), expected);
+        } else {
+            ASSERT_EQ(SendMessage(other.hwnd(), kWork, i, 0), expected);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Timing, SentAnswer,
+                         ::testing::Values(AnswerCase{"AtOnce", 0, false}, AnswerCase{"AtOnceWithTimeout", 0, true},
+                                           AnswerCase{"AfterTheSpin", 2000, false},
+                                           AnswerCase{"AfterTheSpinWithTimeout", 2000, true}),
+                         [](const ::testing::TestParamInfo<AnswerCase>& info) { return info.param.name; });
+
 TEST_F(QueueFixture, SendMessageOnTheOwningThreadIsADirectCall) {
     testkit::RecordingWindow window;
     window.setHandler([](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {

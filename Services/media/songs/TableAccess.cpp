@@ -228,20 +228,24 @@ bool TableAccess::insertRecords(std::uint32_t mask, std::uint32_t count, const v
         MvdbTrace(u"TableAccess::insertRecords(): Error Field IDs: %u", mask);
         return false;
     }
+    // The values keep their property ids from record to record; each field's slot is worked out once.
     std::vector<CEPROPVAL> values(ids.size());
+    std::vector<std::uint32_t> offsets(ids.size());
+    std::uint32_t offset = 0;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        values[i].propid = ids[i];
+        offsets[i] = offset;
+        offset += RecordSlotSize(ids[i]);
+    }
     const std::uint32_t recordSize = spec_->fieldsSize(mask);
     for (std::uint32_t r = 0; r < count; ++r) {
         const auto* record = static_cast<const unsigned char*>(records) + std::size_t{r} * recordSize;
-        std::uint32_t offset = 0;
         for (std::size_t i = 0; i < ids.size(); ++i) {
-            values[i] = CEPROPVAL{};
-            values[i].propid = ids[i];
             if (TypeOfProperty(ids[i]) == CEVT_LPWSTR) {
-                values[i].val.lpwstr = RecordText(record, offset);
+                values[i].val.lpwstr = RecordText(record, offsets[i]);
             } else {
-                values[i].val.iVal = RecordInteger(record, offset);
+                values[i].val.iVal = RecordInteger(record, offsets[i]);
             }
-            offset += RecordSlotSize(ids[i]);
         }
         if (database_.writeRecord(static_cast<WORD>(values.size()), values.data()) == 0) {
             MvdbTrace(u"EDB database write record failed !");

@@ -8,6 +8,7 @@
 // window, unloaded on leaving it) -> detached -> destroyed. UI thread only.
 
 #include "Bstrlib/BString.h"
+#include "ondrel/BlockPool.h"
 #include "ondrel/DocumentNode.h"
 #include "ondrel/Export.h"
 #include "ondrel/ObjectContext.h"
@@ -22,6 +23,7 @@
 
 #include <boost/container/small_vector.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -94,14 +96,14 @@ protected:
 
 public:
     PropertyList* GetPropertyList() const { return &properties_; }
-    ScriptEvent& GetOnLoad_Script() { return onLoad_; }
-    ScriptEvent& GetOnUnload_Script() { return onUnload_; }
-    ScriptEvent& GetOnUpdate() { return onUpdate_; }
-    ScriptEvent& GetOnDetached_Script() { return onDetached_; }
+    ScriptEvent& GetOnLoad_Script() { return cold_->onLoad; }
+    ScriptEvent& GetOnUnload_Script() { return cold_->onUnload; }
+    ScriptEvent& GetOnUpdate() { return cold_->onUpdate; }
+    ScriptEvent& GetOnDetached_Script() { return cold_->onDetached; }
 
     Bstrlib::BString GetInstanceName() const;
-    tarnwell::LuaObjectRef GetTag() const { return tag_; }
-    void SetTag(tarnwell::LuaObjectRef tag) { tag_ = std::move(tag); }
+    tarnwell::LuaObjectRef GetTag() const { return cold_->tag; }
+    void SetTag(tarnwell::LuaObjectRef tag) { cold_->tag = std::move(tag); }
     // The own "Visible" value, not the effective visibility.
     bool GetVisible() const { return visibleNow_; }
     void SetVisible(bool visible);
@@ -120,6 +122,19 @@ public:
     bool TypeOf(const char16_t* name) const { return types_.TypeOf(name); }
     const char16_t* GetTypeName() const { return typeName_; }
     bool IsLoaded() const { return loaded_; }
+
+    // Starts fetching the lines that the update pass and a draw read of this asset, ahead of its turn: a hint to
+    // the processor that changes nothing. Scene objects keep what a frame does not read in blocks apart (ColdPart),
+    // so those lines are the object's first kHotBytes: the asset's members first, then a node's and a drawable's.
+    // A walk over thousands of objects that outgrow the caches waits on memory for each one without it.
+    void PrefetchHot() const {
+        const char* start = reinterpret_cast<const char*>(this);
+        for (std::size_t offset = 0; offset < kHotBytes; offset += kLineBytes) {
+            __builtin_prefetch(start + offset);
+        }
+    }
+    static constexpr std::size_t kHotBytes = 768;
+    static constexpr std::size_t kLineBytes = 64;
     // Visible with every ancestor, as of the last update.
     bool GetEffectiveVisible() const { return effectiveVisible_; }
 
@@ -139,7 +154,7 @@ protected:
     // Records whether OnLoad ran and OnUnload did not yet; for subclasses that run the life window themselves.
     void SetLoaded(bool loaded) { loaded_ = loaded; }
     // Whether onUpdate has a listener to call this frame.
-    bool HasUpdateListener() const { return updateListenerSeen_ && !onUpdate_.IsEmpty(); }
+    bool HasUpdateListener() const { return updateListenerSeen_ && !cold_->onUpdate.IsEmpty(); }
 
     // Adds a typed child list; subclasses call it from their constructors.
     void AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list);
@@ -150,9 +165,10 @@ protected:
     // Adds the child to its list (as Attach does); false when it may not be attached or no list takes it.
     bool AddToLists(Asset* child);
 
-    // The members come in the order of their use: what the update pass and the draws read of every asset each
-    // frame first, beside the object's virtual table (for a page of thousands of nodes, the lines a frame
-    // reaches per node decide its cost once the page outgrows the caches), and the rest behind.
+    // What the update pass and the draws read of every asset each frame lies in the object, first, beside its
+    // virtual table; the rest lies in a block of its own (ColdPart). For a page of thousands of nodes, the lines a
+    // frame reaches per node decide its cost once the page outgrows the caches, and they stay few and side by
+    // side for consecutive objects only when nothing else lies between them.
     ObjectContext context_;
     bool effectiveVisible_ = false;
     bool detaching_ = false;
@@ -162,10 +178,28 @@ private:
         std::int32_t typeHash = 0;
         std::shared_ptr<IAssetList> list;
     };
-    // Tells from the owner's elements, without the list object, that a list is empty (IAssetList).
-    struct EmptinessTest {
+    // What the update pass needs of a child list: a test of the owner's elements that tells, without the list
+    // object, that the list is empty (IAssetList), and the list to update otherwise.
+    struct ListUpdate {
         bool (*isEmpty)(const void* elements) = nullptr;
         const void* elements = nullptr;
+        IAssetList* list = nullptr;
+    };
+    // What a frame does not read of an asset: its document properties, events, script and named child lists.
+    struct ColdPart {
+        ScriptEvent onUpdate;
+        ScriptEvent onLoad;
+        ScriptEvent onUnload;
+        ScriptEvent onDetached;
+        StringProperty instanceName;
+        ScriptProperty script;
+        tarnwell::LuaObjectRef tag;
+        // In ascending order of the type names.
+        std::vector<std::pair<Bstrlib::BString, ListEntry>> lists;
+        BoolProperty visible{true};
+        IntProperty inFrame{1};
+        IntProperty duration{40};
+        tarnwell::SwigScriptObject scriptObject;
     };
 
     // Finishes an attach of a child that is already in its list.
@@ -180,30 +214,16 @@ private:
     bool visibleNow_ = true;
     std::int32_t inFrameNow_ = 1;
     std::int32_t durationNow_ = 40;
-    // The emptiness tests of the child lists, in the order of `lists_`, held in the object: the update pass asks
-    // them for every asset and frame, and reaches a list's entry only when the list has elements.
-    boost::container::small_vector<EmptinessTest, 3> emptinessTests_;
+    // The child lists in the order of the named ones, held in the object: the update pass asks them for every
+    // asset and frame.
+    boost::container::small_vector<ListUpdate, 3> listUpdates_;
     std::vector<Asset*> behaviours_;
     mutable PropertyList properties_;
+    PooledPtr<ColdPart> cold_;
 
 protected:
     TypeHierarchy types_;
     const char16_t* typeName_ = u"Asset";
-
-private:
-    ScriptEvent onUpdate_;
-    ScriptEvent onLoad_;
-    ScriptEvent onUnload_;
-    ScriptEvent onDetached_;
-    StringProperty instanceName_;
-    ScriptProperty script_;
-    tarnwell::LuaObjectRef tag_;
-    // In ascending order of the type names.
-    std::vector<std::pair<Bstrlib::BString, ListEntry>> lists_;
-    BoolProperty visible_;
-    IntProperty inFrame_;
-    IntProperty duration_;
-    tarnwell::SwigScriptObject scriptObject_;
 };
 
 }  // namespace ondrel

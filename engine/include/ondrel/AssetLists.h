@@ -106,6 +106,9 @@ public:
         // Only the elements present at the start: adds made meanwhile are deferred anyway.
         const std::size_t count = elements_.size();
         for (std::size_t i = 0; i < count && i < elements_.size(); ++i) {
+            if (i + 1 < elements_.size()) {
+                elements_[i + 1]->PrefetchHot();
+            }
             elements_[i]->Update(uc);
         }
         updating_ = false;

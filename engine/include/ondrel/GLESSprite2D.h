@@ -70,17 +70,17 @@ public:
     void GetBounds(RectF& bounds) override;
 
     static const char16_t* GetType();
-    const Bstrlib::BString& GetTexturePath() const { return texturePath_.Get(); }
+    const Bstrlib::BString& GetTexturePath() const { return spriteCold_->texturePath.Get(); }
     // Texture coordinates as left, top, right and bottom.
-    RectF GetTextureCoordsRect() const { return uv_.Get(); }
-    void SetTextureCoordsRect(const RectF& uv) { uv_.Set(uv); }
-    SizePair GetSize() const { return size_.Get(); }
-    void SetSize(const SizePair& size) { size_.Set(size); }
-    Color GetColor() const { return color_.Get(); }
-    void SetColor(const Color& color) { color_.Set(color); }
+    RectF GetTextureCoordsRect() const { return spriteCold_->uv.Get(); }
+    void SetTextureCoordsRect(const RectF& uv) { spriteCold_->uv.Set(uv); }
+    SizePair GetSize() const { return spriteCold_->size.Get(); }
+    void SetSize(const SizePair& size) { spriteCold_->size.Set(size); }
+    Color GetColor() const { return spriteCold_->color.Get(); }
+    void SetColor(const Color& color) { spriteCold_->color.Set(color); }
     // The properties themselves, which scripts read and assign as members.
-    RectFProperty& GetTextureCoordsProperty() { return uv_; }
-    SizeProperty& GetSizeProperty() { return size_; }
+    RectFProperty& GetTextureCoordsProperty() { return spriteCold_->uv; }
+    SizeProperty& GetSizeProperty() { return spriteCold_->size; }
     const std::vector<GLESTexture*>& GetTextureEnvironments() const { return environments_; }
 
     // The arrays as last built (at load and on every change while loaded); the colours' alpha is that of
@@ -130,15 +130,22 @@ private:
     Vertices vertices_{};
     VertexColors colors_{};
     TextureCoords textureCoords_{};
-    FilepathProperty texturePath_;
-    RectFProperty uv_;
-    SizeProperty size_;
-    ColorProperty color_;
-    OptionIntProperty depthWrite_;
-    OptionIntProperty cullFace_;
-    OptionIntProperty sourceBlend_;
-    OptionIntProperty destBlend_;
-    CharacterReference<GLESTextureCharacter> character_;
+
+    // What a frame does not read of a sprite: its document properties, in a block of their own (as the node's).
+    struct ColdPart {
+        ColdPart();
+
+        FilepathProperty texturePath;
+        RectFProperty uv;
+        SizeProperty size;
+        ColorProperty color;
+        OptionIntProperty depthWrite;
+        OptionIntProperty cullFace;
+        OptionIntProperty sourceBlend;
+        OptionIntProperty destBlend;
+        CharacterReference<GLESTextureCharacter> character;
+    };
+    PooledPtr<ColdPart> spriteCold_;
 };
 
 }  // namespace ondrel

@@ -48,29 +48,29 @@ public:
     // The quad's four vertices.
     void GetBounds(Vector3 (&corners)[4]) override;
 
-    Bstrlib::BString GetString() const { return string_.Get(); }
-    void SetString(const Bstrlib::BString& text) { string_.Set(text); }
-    Color GetColor() const { return color_.Get(); }
-    void SetColor(const Color& color) { color_.Set(color); }
-    Bstrlib::BString GetFontName() const { return fontName_.Get(); }
-    void SetFontName(const Bstrlib::BString& name) { fontName_.Set(name); }
-    Bstrlib::BString GetFontPath() const { return fontPath_.Get(); }
-    void SetFontPath(const Bstrlib::BString& path) { fontPath_.Set(path); }
+    Bstrlib::BString GetString() const { return textCold_->string.Get(); }
+    void SetString(const Bstrlib::BString& text) { textCold_->string.Set(text); }
+    Color GetColor() const { return textCold_->color.Get(); }
+    void SetColor(const Color& color) { textCold_->color.Set(color); }
+    Bstrlib::BString GetFontName() const { return textCold_->fontName.Get(); }
+    void SetFontName(const Bstrlib::BString& name) { textCold_->fontName.Set(name); }
+    Bstrlib::BString GetFontPath() const { return textCold_->fontPath.Get(); }
+    void SetFontPath(const Bstrlib::BString& path) { textCold_->fontPath.Set(path); }
     // A whole number of pixels.
-    int GetFontSize() const { return fontSize_.Get().ToInt(); }
-    void SetFontSize(int size) { fontSize_.Set(tarnwell::fixed::FromInt(size)); }
-    bool GetBold() const { return bold_.Get(); }
-    bool GetItalic() const { return italic_.Get(); }
-    bool GetUnderline() const { return underline_.Get(); }
-    bool GetStrikeout() const { return strikeout_.Get(); }
-    int GetHorizontalAlignment() const { return horizontalAlignment_.Get(); }
-    void SetHorizontalAlignment(int alignment) { horizontalAlignment_.Set(alignment); }
-    int GetVerticalAlignment() const { return verticalAlignment_.Get(); }
-    void SetVerticalAlignment(int alignment) { verticalAlignment_.Set(alignment); }
-    SizePair GetSize() const { return size_.Get(); }
-    void SetSize(const SizePair& size) { size_.Set(size); }
+    int GetFontSize() const { return textCold_->fontSize.Get().ToInt(); }
+    void SetFontSize(int size) { textCold_->fontSize.Set(tarnwell::fixed::FromInt(size)); }
+    bool GetBold() const { return textCold_->bold.Get(); }
+    bool GetItalic() const { return textCold_->italic.Get(); }
+    bool GetUnderline() const { return textCold_->underline.Get(); }
+    bool GetStrikeout() const { return textCold_->strikeout.Get(); }
+    int GetHorizontalAlignment() const { return textCold_->horizontalAlignment.Get(); }
+    void SetHorizontalAlignment(int alignment) { textCold_->horizontalAlignment.Set(alignment); }
+    int GetVerticalAlignment() const { return textCold_->verticalAlignment.Get(); }
+    void SetVerticalAlignment(int alignment) { textCold_->verticalAlignment.Set(alignment); }
+    SizePair GetSize() const { return textCold_->size.Get(); }
+    void SetSize(const SizePair& size) { textCold_->size.Set(size); }
     // The size property itself, which scripts read and assign as a member.
-    SizeProperty& GetSizeProperty() { return size_; }
+    SizeProperty& GetSizeProperty() { return textCold_->size; }
 
     // The GL texture holding the last render (0 = none) and its sides.
     std::uint32_t GetTextureName() const { return texture_; }
@@ -116,21 +116,27 @@ private:
     Bstrlib::BString lastString_;
 
 protected:
-    StringProperty string_;
-    FilepathProperty fontPath_;
-    StringProperty fontName_;
-    FixedProperty fontSize_;
-    BoolProperty bold_;
-    BoolProperty italic_;
-    BoolProperty underline_;
-    BoolProperty strikeout_;
-    BoolProperty cache_;
-    OptionIntProperty horizontalAlignment_;
-    OptionIntProperty verticalAlignment_;
-    OptionIntProperty trimming_;
-    BoolProperty multiline_;
-    SizeProperty size_;
-    ColorProperty color_;
+    // What a frame does not read of a text: its document properties, in a block of their own (as the node's).
+    struct ColdPart {
+        ColdPart();
+
+        StringProperty string;
+        FilepathProperty fontPath;
+        StringProperty fontName;
+        FixedProperty fontSize;
+        BoolProperty bold;
+        BoolProperty italic;
+        BoolProperty underline;
+        BoolProperty strikeout;
+        BoolProperty cache;
+        OptionIntProperty horizontalAlignment;
+        OptionIntProperty verticalAlignment;
+        OptionIntProperty trimming;
+        BoolProperty multiline;
+        SizeProperty size;
+        ColorProperty color;
+    };
+    PooledPtr<ColdPart> textCold_;
 
 private:
     void MarkFontDirty();

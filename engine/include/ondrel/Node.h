@@ -77,43 +77,43 @@ public:
     int GetRenderOpacity() const { return renderOpacity_.raw(); }
     const Matrix4& GetWorldTransform() const { return worldTransform_; }
 
-    PointerEvent& GetOnPress() { return onPress_; }
-    PointerEvent& GetOnRelease() { return onRelease_; }
-    PointerEvent& GetOnReleaseOutside() { return onReleaseOutside_; }
-    ScriptEvent& GetOnRollOver() { return onRollOver_; }
-    ScriptEvent& GetOnRollOut() { return onRollOut_; }
-    KeyEvent& GetOnKeyDown() { return onKeyDown_; }
-    KeyEvent& GetOnKeyUp() { return onKeyUp_; }
-    ScriptEvent& GetOnMouseDown() { return onMouseDown_; }
-    ScriptEvent& GetOnMouseMove() { return onMouseMove_; }
-    ScriptEvent& GetOnMouseUp() { return onMouseUp_; }
+    PointerEvent& GetOnPress() { return nodeCold_->onPress; }
+    PointerEvent& GetOnRelease() { return nodeCold_->onRelease; }
+    PointerEvent& GetOnReleaseOutside() { return nodeCold_->onReleaseOutside; }
+    ScriptEvent& GetOnRollOver() { return nodeCold_->onRollOver; }
+    ScriptEvent& GetOnRollOut() { return nodeCold_->onRollOut; }
+    KeyEvent& GetOnKeyDown() { return nodeCold_->onKeyDown; }
+    KeyEvent& GetOnKeyUp() { return nodeCold_->onKeyUp; }
+    ScriptEvent& GetOnMouseDown() { return nodeCold_->onMouseDown; }
+    ScriptEvent& GetOnMouseMove() { return nodeCold_->onMouseMove; }
+    ScriptEvent& GetOnMouseUp() { return nodeCold_->onMouseUp; }
 
-    const Vector3& GetPosition() const { return position_.Get(); }
+    const Vector3& GetPosition() const { return nodeCold_->position.Get(); }
     // Notifies the "Position" property when the value changes, so the transform follows.
-    void SetPosition(const Vector3& position) { position_.Set(position); }
+    void SetPosition(const Vector3& position) { nodeCold_->position.Set(position); }
     // Scale, rotation (degrees) and opacity (percent) through their properties, notified on change.
-    const Vector3& GetScale() const { return scale_.Get(); }
-    void SetScale(const Vector3& scale) { scale_.Set(scale); }
-    const Vector3& GetRotation() const { return rotation_.Get(); }
-    void SetRotation(const Vector3& rotation) { rotation_.Set(rotation); }
-    tarnwell::fixed GetOpacity() const { return opacity_.Get(); }
-    void SetOpacity(tarnwell::fixed opacity) { opacity_.Set(opacity); }
+    const Vector3& GetScale() const { return nodeCold_->scale.Get(); }
+    void SetScale(const Vector3& scale) { nodeCold_->scale.Set(scale); }
+    const Vector3& GetRotation() const { return nodeCold_->rotation.Get(); }
+    void SetRotation(const Vector3& rotation) { nodeCold_->rotation.Set(rotation); }
+    tarnwell::fixed GetOpacity() const { return nodeCold_->opacity.Get(); }
+    void SetOpacity(tarnwell::fixed opacity) { nodeCold_->opacity.Set(opacity); }
     // The transform and opacity properties themselves, which scripts read and assign as members.
-    Vector3Property& GetPositionProperty() { return position_; }
-    Vector3Property& GetRotationProperty() { return rotation_; }
-    Vector3Property& GetScaleProperty() { return scale_; }
-    Vector3Property& GetCenterProperty() { return center_; }
-    FixedProperty& GetOpacityProperty() { return opacity_; }
-    bool GetFocusable() const { return focusable_.Get(); }
-    void SetFocusable(bool focusable) { focusable_.Set(focusable); }
-    Bstrlib::BString GetFocusUpName() const { return upFocusName_.Get(); }
-    void SetFocusUpName(const Bstrlib::BString& name) { upFocusName_.Set(name); }
-    Bstrlib::BString GetFocusDownName() const { return downFocusName_.Get(); }
-    void SetFocusDownName(const Bstrlib::BString& name) { downFocusName_.Set(name); }
-    Bstrlib::BString GetFocusLeftName() const { return leftFocusName_.Get(); }
-    void SetFocusLeftName(const Bstrlib::BString& name) { leftFocusName_.Set(name); }
-    Bstrlib::BString GetFocusRightName() const { return rightFocusName_.Get(); }
-    void SetFocusRightName(const Bstrlib::BString& name) { rightFocusName_.Set(name); }
+    Vector3Property& GetPositionProperty() { return nodeCold_->position; }
+    Vector3Property& GetRotationProperty() { return nodeCold_->rotation; }
+    Vector3Property& GetScaleProperty() { return nodeCold_->scale; }
+    Vector3Property& GetCenterProperty() { return nodeCold_->center; }
+    FixedProperty& GetOpacityProperty() { return nodeCold_->opacity; }
+    bool GetFocusable() const { return nodeCold_->focusable.Get(); }
+    void SetFocusable(bool focusable) { nodeCold_->focusable.Set(focusable); }
+    Bstrlib::BString GetFocusUpName() const { return nodeCold_->upFocusName.Get(); }
+    void SetFocusUpName(const Bstrlib::BString& name) { nodeCold_->upFocusName.Set(name); }
+    Bstrlib::BString GetFocusDownName() const { return nodeCold_->downFocusName.Get(); }
+    void SetFocusDownName(const Bstrlib::BString& name) { nodeCold_->downFocusName.Set(name); }
+    Bstrlib::BString GetFocusLeftName() const { return nodeCold_->leftFocusName.Get(); }
+    void SetFocusLeftName(const Bstrlib::BString& name) { nodeCold_->leftFocusName.Set(name); }
+    Bstrlib::BString GetFocusRightName() const { return nodeCold_->rightFocusName.Get(); }
+    void SetFocusRightName(const Bstrlib::BString& name) { nodeCold_->rightFocusName.Set(name); }
 
     // Moves a child to the end or the front of the children at once (even inside an update); false for a
     // node that is not a child.
@@ -152,33 +152,41 @@ protected:
     // opacity and effective visible from the enclosing record and points the record at this node's values.
     void FillInheritedState(InheritedState& state, const InheritedState* enclosing, bool transformChanged);
 
-    Vector3Property position_;
-    Vector3Property rotation_;
-    Vector3Property scale_;
-    Vector3Property center_;
-    FixedProperty opacity_;
-    BoolProperty positionCentering_;
-    PointerEvent onPress_;
-    PointerEvent onRelease_;
-    PointerEvent onReleaseOutside_;
-    ScriptEvent onRollOver_;
-    ScriptEvent onRollOut_;
-    KeyEvent onKeyDown_;
-    KeyEvent onKeyUp_;
-    ScriptEvent onMouseDown_;
-    ScriptEvent onMouseMove_;
-    ScriptEvent onMouseUp_;
-    BoolProperty focusable_;
-    StringProperty upFocusName_;
-    StringProperty downFocusName_;
-    StringProperty leftFocusName_;
-    StringProperty rightFocusName_;
+    // What a frame does not read of a node: its document properties and input events, in a block of their own
+    // (as the asset's cold part).
+    struct ColdPart {
+        static constexpr tarnwell::fixed kOne = tarnwell::fixed::FromInt(1);
+
+        Vector3Property position;
+        Vector3Property rotation;
+        Vector3Property scale{Vector3(kOne, kOne, kOne)};
+        Vector3Property center;
+        FixedProperty opacity{tarnwell::fixed::FromInt(100)};
+        BoolProperty positionCentering;
+        PointerEvent onPress;
+        PointerEvent onRelease;
+        PointerEvent onReleaseOutside;
+        ScriptEvent onRollOver;
+        ScriptEvent onRollOut;
+        KeyEvent onKeyDown;
+        KeyEvent onKeyUp;
+        ScriptEvent onMouseDown;
+        ScriptEvent onMouseMove;
+        ScriptEvent onMouseUp;
+        BoolProperty focusable;
+        StringProperty upFocusName;
+        StringProperty downFocusName;
+        StringProperty leftFocusName;
+        StringProperty rightFocusName;
+    };
+
+    PooledPtr<ColdPart> nodeCold_;
     Matrix4 localTransform_;
     bool pressed_ = false;
     bool pointerInside_ = false;
     // What the update pass and the draws read of every node each frame comes last, so that it lies beside what
-    // the drawables keep first of their own (the fewer lines a frame reaches per node, the less a page of
-    // thousands of nodes pays once it outgrows the caches).
+    // the drawables keep first of their own, and after what the asset keeps first (the fewer lines a frame
+    // reaches per node, the less a page of thousands of nodes pays once it outgrows the caches).
     tarnwell::fixed renderOpacity_;
     bool transformChanged_ = true;
     GLESBaseCamera* camera_ = nullptr;

@@ -35,8 +35,8 @@ public:
     virtual SceneGraphObject* GetDownFocus();
 
     bool HasFocus() const { return hasFocus_; }
-    ScriptEvent& GetOnFocusIn() { return onFocusIn_; }
-    ScriptEvent& GetOnFocusOut() { return onFocusOut_; }
+    ScriptEvent& GetOnFocusIn() { return events_->onFocusIn; }
+    ScriptEvent& GetOnFocusOut() { return events_->onFocusOut; }
 
     // The first neighbour in the direction (following each refusing neighbour's own neighbour) that accepts
     // the focus; null when the chain ends, returns to this object or cycles.
@@ -61,8 +61,13 @@ private:
     using NeighbourGetter = SceneGraphObject* (SceneGraphObject::*)();
     SceneGraphObject* FindFocus(NeighbourGetter next);
 
-    ScriptEvent onFocusIn_;
-    ScriptEvent onFocusOut_;
+    // The focus events, which a frame does not read, in a block of their own (as the asset's cold part).
+    struct FocusEvents {
+        ScriptEvent onFocusIn;
+        ScriptEvent onFocusOut;
+    };
+
+    PooledPtr<FocusEvents> events_;
     bool hasFocus_ = false;
 };
 

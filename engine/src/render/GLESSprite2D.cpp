@@ -28,22 +28,24 @@ constexpr int kPathChangeLine = 319;
 
 void* GLESSprite2D::s_pvSwigType = nullptr;
 
-GLESSprite2D::GLESSprite2D()
-    : uv_(RectF{tarnwell::fixed(), tarnwell::fixed(), kOne, kOne}),
-      size_(SizePair{tarnwell::fixed::FromInt(100), tarnwell::fixed::FromInt(100)}),
-      depthWrite_(0, DepthWriteOptions()),
-      cullFace_(0, CullFaceOptions()),
-      sourceBlend_(kSourceAlpha, SourceBlendOptions()),
-      destBlend_(kOneMinusSourceAlpha, DestBlendOptions()) {
+GLESSprite2D::ColdPart::ColdPart()
+    : uv(RectF{tarnwell::fixed(), tarnwell::fixed(), kOne, kOne}),
+      size(SizePair{tarnwell::fixed::FromInt(100), tarnwell::fixed::FromInt(100)}),
+      depthWrite(0, DepthWriteOptions()),
+      cullFace(0, CullFaceOptions()),
+      sourceBlend(kSourceAlpha, SourceBlendOptions()),
+      destBlend(kOneMinusSourceAlpha, DestBlendOptions()) {}
+
+GLESSprite2D::GLESSprite2D() : spriteCold_(MakePooled<ColdPart>()) {
     PropertyList* properties = GetPropertyList();
-    properties->Add(NameHash(u"Texture Path"), &texturePath_);
-    properties->Add(NameHash(u"UV"), &uv_);
-    properties->Add(NameHash(u"Size"), &size_);
-    properties->Add(NameHash(u"Color"), &color_);
-    properties->Add(NameHash(u"Depth Write"), &depthWrite_);
-    properties->Add(NameHash(u"Cull Face"), &cullFace_);
-    properties->Add(NameHash(u"Source Blend Factor"), &sourceBlend_);
-    properties->Add(NameHash(u"Dest Blend Factor"), &destBlend_);
+    properties->Add(NameHash(u"Texture Path"), &spriteCold_->texturePath);
+    properties->Add(NameHash(u"UV"), &spriteCold_->uv);
+    properties->Add(NameHash(u"Size"), &spriteCold_->size);
+    properties->Add(NameHash(u"Color"), &spriteCold_->color);
+    properties->Add(NameHash(u"Depth Write"), &spriteCold_->depthWrite);
+    properties->Add(NameHash(u"Cull Face"), &spriteCold_->cullFace);
+    properties->Add(NameHash(u"Source Blend Factor"), &spriteCold_->sourceBlend);
+    properties->Add(NameHash(u"Dest Blend Factor"), &spriteCold_->destBlend);
     AddAssetList(GLESTexture::GetType(), std::make_shared<AssetList<GLESTexture>>(environments_));
     types_.AddType(GetType());
     typeName_ = GetType();
@@ -94,12 +96,12 @@ bool GLESSprite2D::SetTextureRef(const Bstrlib::BString& name) {
 }
 
 bool GLESSprite2D::Load(DeserializerNodePtr& node, Movie* movie) {
-    character_.Load(node, movie);
+    spriteCold_->character.Load(node, movie);
     // A character of another kind is held (and reported) by the reference, but has no image path.
-    if (character_.IsInitialized()) {
-        GLESTextureCharacter* character = character_.Get();
+    if (spriteCold_->character.IsInitialized()) {
+        GLESTextureCharacter* character = spriteCold_->character.Get();
         if (character->TypeOf(GLESTextureCharacter::GetType())) {
-            texturePath_.Set(character->GetPath());
+            spriteCold_->texturePath.Set(character->GetPath());
         }
     }
     return Node::Load(node, movie);
@@ -113,7 +115,7 @@ void GLESSprite2D::GetBounds(Vector3 (&corners)[4]) {
 }
 
 void GLESSprite2D::GetBounds(RectF& bounds) {
-    const SizePair& size = size_.Get();
+    const SizePair& size = spriteCold_->size.Get();
     bounds = RectF{tarnwell::fixed(), tarnwell::fixed(), size.width, -size.height};
 }
 
@@ -121,9 +123,9 @@ void GLESSprite2D::OnLoad() {
     Node::OnLoad();
     ConnectHandlers(true);
     drawSettings_ = ReadDrawSettings();
-    RebuildTextureCoords(uv_.Get());
-    RebuildVertices(size_.Get());
-    RecolorVertices(color_.Get());
+    RebuildTextureCoords(spriteCold_->uv.Get());
+    RebuildVertices(spriteCold_->size.Get());
+    RecolorVertices(spriteCold_->color.Get());
 }
 
 void GLESSprite2D::OnUnload() {
@@ -141,22 +143,23 @@ void GLESSprite2D::ConnectHandlers(bool connect) {
             property.OnValueChanged.Disconnect(this, handler);
         }
     };
-    hook(texturePath_, &GLESSprite2D::ReloadTexture);
-    hook(uv_, &GLESSprite2D::RebuildTextureCoords);
-    hook(size_, &GLESSprite2D::RebuildVertices);
-    hook(color_, &GLESSprite2D::RecolorVertices);
-    for (OptionIntProperty* setting : {&depthWrite_, &cullFace_, &sourceBlend_, &destBlend_}) {
+    hook(spriteCold_->texturePath, &GLESSprite2D::ReloadTexture);
+    hook(spriteCold_->uv, &GLESSprite2D::RebuildTextureCoords);
+    hook(spriteCold_->size, &GLESSprite2D::RebuildVertices);
+    hook(spriteCold_->color, &GLESSprite2D::RecolorVertices);
+    ColdPart& cold = *spriteCold_;
+    for (OptionIntProperty* setting : {&cold.depthWrite, &cold.cullFace, &cold.sourceBlend, &cold.destBlend}) {
         hook(*setting, &GLESSprite2D::RefreshDrawSettings);
     }
 }
 
 GLESSprite2D::DrawSettings GLESSprite2D::ReadDrawSettings() const {
     DrawSettings settings;
-    settings.depth = static_cast<std::uint32_t>(depthWrite_.Get());
-    settings.cull = static_cast<std::uint32_t>(cullFace_.Get());
-    settings.source = static_cast<std::uint32_t>(sourceBlend_.Get());
-    settings.destination = static_cast<std::uint32_t>(destBlend_.Get());
-    settings.texturePathSet = texturePath_.Get().length() != 0;
+    settings.depth = static_cast<std::uint32_t>(spriteCold_->depthWrite.Get());
+    settings.cull = static_cast<std::uint32_t>(spriteCold_->cullFace.Get());
+    settings.source = static_cast<std::uint32_t>(spriteCold_->sourceBlend.Get());
+    settings.destination = static_cast<std::uint32_t>(spriteCold_->destBlend.Get());
+    settings.texturePathSet = spriteCold_->texturePath.Get().length() != 0;
     return settings;
 }
 

@@ -21,7 +21,7 @@ constexpr int kEnvironmentDrawLine = 291;
 }  // namespace
 
 bool GLESSprite2D::TextureWanted() const {
-    if (!opacity_.IsAnimated()) {
+    if (!nodeCold_->opacity.IsAnimated()) {
         return true;
     }
     const MovieClip* clip = GetMovieClip();
@@ -40,13 +40,17 @@ void GLESSprite2D::Render(RenderContext* context) {
         if (!TextureWanted()) {
             return;
         }
-        if (!ResourceCache::Instance().GetTexture(texturePath_.Get(), texture_)) {
+        if (!ResourceCache::Instance().GetTexture(spriteCold_->texturePath.Get(), texture_)) {
             Debug::AssertFailure(u"loaded", u"GLESSprite2D", kRenderLoadLine);
         }
         gl.ForgetActiveBinding();
     }
-    for (int vertex = 0; vertex < 4; ++vertex) {
-        colors_[4 * vertex + 3] = renderOpacity_.raw();
+    // Written only when it changed: a page that stands still then leaves these lines clean, and a frame need not
+    // write them back.
+    if (colors_[3] != renderOpacity_.raw()) {
+        for (int vertex = 0; vertex < 4; ++vertex) {
+            colors_[4 * vertex + 3] = renderOpacity_.raw();
+        }
     }
     render::LoadModelView(worldTransform_);
     gl.SetVertexArray(true);

@@ -75,17 +75,17 @@ std::string ChunkSource(const ByteBuffer& chunk) {
 
 void* Asset::s_pvSwigType = nullptr;
 
-Asset::Asset() : visible_(true), inFrame_(1), duration_(40) {
+Asset::Asset() : cold_(MakePooled<ColdPart>()) {
     types_.AddType(u"Asset");
-    properties_.Add(NameHash(u"Instance Name"), &instanceName_);
-    properties_.Add(NameHash(u"Script"), &script_);
-    properties_.Add(NameHash(u"Visible"), &visible_);
-    properties_.Add(NameHash(u"In Frame"), &inFrame_);
-    properties_.Add(NameHash(u"Duration"), &duration_);
-    onUpdate_.SetCountCallback(tarnwell::CallbackFunctor([this] { updateListenerSeen_ = true; }));
-    visible_.KeepCopyIn(&visibleNow_);
-    inFrame_.KeepCopyIn(&inFrameNow_);
-    duration_.KeepCopyIn(&durationNow_);
+    properties_.Add(NameHash(u"Instance Name"), &cold_->instanceName);
+    properties_.Add(NameHash(u"Script"), &cold_->script);
+    properties_.Add(NameHash(u"Visible"), &cold_->visible);
+    properties_.Add(NameHash(u"In Frame"), &cold_->inFrame);
+    properties_.Add(NameHash(u"Duration"), &cold_->duration);
+    cold_->onUpdate.SetCountCallback(tarnwell::CallbackFunctor([this] { updateListenerSeen_ = true; }));
+    cold_->visible.KeepCopyIn(&visibleNow_);
+    cold_->inFrame.KeepCopyIn(&inFrameNow_);
+    cold_->duration.KeepCopyIn(&durationNow_);
     AddAssetList(u"Behavior", std::make_shared<AssetList<Asset>>(behaviours_));
 }
 
@@ -99,21 +99,24 @@ Asset::~Asset() {
 
 void Asset::AddAssetList(const char16_t* typeName, std::shared_ptr<IAssetList> list) {
     Bstrlib::BString name(typeName);
-    EmptinessTest test;
+    ListUpdate update;
+    update.list = list.get();
     if (list != nullptr) {
         const IAssetList::EmptinessTest offered = list->GetEmptinessTest();
-        test = EmptinessTest{offered.isEmpty, offered.elements};
+        update.isEmpty = offered.isEmpty;
+        update.elements = offered.elements;
     }
     ListEntry entry{static_cast<std::int32_t>(NameHash(typeName)), std::move(list)};
-    const auto at = std::lower_bound(lists_.begin(), lists_.end(), name,
+    auto& lists = cold_->lists;
+    const auto at = std::lower_bound(lists.begin(), lists.end(), name,
                                      [](const auto& listed, const Bstrlib::BString& key) { return listed.first < key; });
-    const auto index = at - lists_.begin();
-    if (at != lists_.end() && !(name < at->first)) {
+    const auto index = at - lists.begin();
+    if (at != lists.end() && !(name < at->first)) {
         at->second = std::move(entry);
-        emptinessTests_[static_cast<std::size_t>(index)] = test;
+        listUpdates_[static_cast<std::size_t>(index)] = update;
     } else {
-        lists_.emplace(at, std::move(name), std::move(entry));
-        emptinessTests_.insert(emptinessTests_.begin() + index, test);
+        lists.emplace(at, std::move(name), std::move(entry));
+        listUpdates_.insert(listUpdates_.begin() + index, update);
     }
 }
 
@@ -121,7 +124,7 @@ IAssetList* Asset::FindListFor(const Asset* child, const Asset* other) const {
     if (child == nullptr) {
         return nullptr;
     }
-    for (const auto& [name, entry] : lists_) {
+    for (const auto& [name, entry] : cold_->lists) {
         if (child->types_.Contains(entry.typeHash) && (other == nullptr || other->types_.Contains(entry.typeHash))) {
             return entry.list.get();
         }
@@ -196,7 +199,7 @@ bool Asset::OnAttached(ObjectContext context) {
     RegisterScriptInstance(context.state, context.names.get());
     context_ = context;
     context.parent = this;
-    for (auto& [name, entry] : lists_) {
+    for (auto& [name, entry] : cold_->lists) {
         if (!entry.list->OnAttached(context)) {
             break;
         }
@@ -211,8 +214,8 @@ bool Asset::OnDetached() {
         OnUnload();
         loaded_ = false;
     }
-    onDetached_.Invoke(GetScriptObject());
-    for (auto& [name, entry] : lists_) {
+    cold_->onDetached.Invoke(GetScriptObject());
+    for (auto& [name, entry] : cold_->lists) {
         if (!entry.list->OnDetached()) {
             break;
         }
@@ -262,31 +265,30 @@ void Asset::Update(UpdateContext& uc) {
         loaded_ = true;
     }
     if (HasUpdateListener()) {
-        onUpdate_.Invoke(GetScriptObject());
+        cold_->onUpdate.Invoke(GetScriptObject());
     }
     UpdateChildren(uc);
     uc.inheritedState = previous;
 }
 
 void Asset::UpdateChildren(UpdateContext& uc) {
-    for (std::size_t i = 0; i < emptinessTests_.size(); ++i) {
+    for (const ListUpdate& update : listUpdates_) {
         // An empty list has nothing to update, and no change waits in it: those are carried out within its update.
-        const EmptinessTest& test = emptinessTests_[i];
-        if (test.isEmpty != nullptr && test.isEmpty(test.elements)) {
+        if (update.isEmpty != nullptr && update.isEmpty(update.elements)) {
             continue;
         }
-        lists_[i].second.list->Update(uc);
+        update.list->Update(uc);
     }
 }
 
 void Asset::GotoFrame(int /*frame*/) {}
 
 bool Asset::FindFirst(const Bstrlib::BString& name, Asset*& found) {
-    if (instanceName_.Get() == name) {
+    if (cold_->instanceName.Get() == name) {
         found = this;
         return true;
     }
-    for (auto& [listName, entry] : lists_) {
+    for (auto& [listName, entry] : cold_->lists) {
         if (entry.list->FindFirst(name, found)) {
             return true;
         }
@@ -302,17 +304,18 @@ void Asset::Visit(IVisitor* visitor) {
 
 void Asset::OnLoad() {
     RunScript();
-    onLoad_.Invoke(GetScriptObject());
+    cold_->onLoad.Invoke(GetScriptObject());
 }
 
-void Asset::OnUnload() { onUnload_.Invoke(GetScriptObject()); }
+void Asset::OnUnload() { cold_->onUnload.Invoke(GetScriptObject()); }
 
 bool Asset::InternalOnDetached() { return true; }
 
 void Asset::RegisterScriptInstance(lua_State* /*state*/, INamespace* names) {
-    scriptObject_ = CreateScriptObject();
-    if (instanceName_.Get().length() > 0 && scriptObject_.object != nullptr && names != nullptr) {
-        names->Add(instanceName_.Get(), this);
+    cold_->scriptObject = CreateScriptObject();
+    const Bstrlib::BString& name = cold_->instanceName.Get();
+    if (name.length() > 0 && cold_->scriptObject.object != nullptr && names != nullptr) {
+        names->Add(name, this);
         registered_ = true;
     }
 }
@@ -320,13 +323,13 @@ void Asset::RegisterScriptInstance(lua_State* /*state*/, INamespace* names) {
 void Asset::UnregisterScriptInstance() {
     INamespace* names = GetNamespace();
     if (registered_ && names != nullptr) {
-        names->Remove(instanceName_.Get(), this);
+        names->Remove(cold_->instanceName.Get(), this);
         registered_ = false;
     }
-    scriptObject_ = tarnwell::SwigScriptObject();
+    cold_->scriptObject = tarnwell::SwigScriptObject();
 }
 
-tarnwell::SwigScriptObject Asset::GetScriptObject() { return scriptObject_; }
+tarnwell::SwigScriptObject Asset::GetScriptObject() { return cold_->scriptObject; }
 
 bool Asset::Load(DeserializerNodePtr& node, Movie* movie) {
     if (node == nullptr || !properties_.Load(*node)) {
@@ -387,17 +390,17 @@ tarnwell::SwigScriptObject Asset::CreateScriptObject() {
     return tarnwell::SwigScriptObject{static_cast<swig_type_info*>(s_pvSwigType), this, false};
 }
 
-Bstrlib::BString Asset::GetInstanceName() const { return instanceName_.Get(); }
+Bstrlib::BString Asset::GetInstanceName() const { return cold_->instanceName.Get(); }
 
-void Asset::SetVisible(bool visible) { visible_.Set(visible); }
+void Asset::SetVisible(bool visible) { cold_->visible.Set(visible); }
 
-int Asset::GetInFrame() const { return inFrame_.Get(); }
+int Asset::GetInFrame() const { return cold_->inFrame.Get(); }
 
-void Asset::SetInFrame(int frame) { inFrame_.Set(frame); }
+void Asset::SetInFrame(int frame) { cold_->inFrame.Set(frame); }
 
-int Asset::GetDuration() const { return duration_.Get(); }
+int Asset::GetDuration() const { return cold_->duration.Get(); }
 
-void Asset::SetDuration(int frames) { duration_.Set(frames); }
+void Asset::SetDuration(int frames) { cold_->duration.Set(frames); }
 
 int Asset::GetMouseX() const { return context_.movie != nullptr ? context_.movie->GetMouseX() : 0; }
 
@@ -428,8 +431,8 @@ bool Asset::Load(DeserializerNodePtr& node, Movie* movie, Asset** out) {
 }
 
 bool Asset::RunScript() {
-    const ByteBuffer& chunk = script_.GetChunk();
-    const Bstrlib::BString& text = script_.Get();
+    const ByteBuffer& chunk = cold_->script.GetChunk();
+    const Bstrlib::BString& text = cold_->script.Get();
     if (chunk.empty() && text.length() == 0) {
         return true;
     }

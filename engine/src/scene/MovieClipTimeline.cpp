@@ -9,7 +9,9 @@
 #include "ondrel/UpdateContext.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace ondrel {
 
@@ -22,6 +24,9 @@ std::int32_t TimelineEnd(const Asset& asset) {
     const std::int64_t end = static_cast<std::int64_t>(asset.GetInFrame()) + asset.GetDuration();
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(end, 0, INT32_MAX));
 }
+
+// How many nodes of the display list ahead of the one drawn are fetched.
+constexpr std::size_t kPrefetchAhead = 4;
 
 }  // namespace
 
@@ -61,7 +66,13 @@ void MovieClip::Update(UpdateContext& uc) {
 }
 
 void MovieClip::Render(RenderContext* context) {
-    for (Node* node : displayList_.GetNodes()) {
+    const std::vector<Node*>& nodes = displayList_.GetNodes();
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        // A draw is short: the node a few places ahead is fetched meanwhile.
+        if (i + kPrefetchAhead < nodes.size()) {
+            nodes[i + kPrefetchAhead]->PrefetchHot();
+        }
+        Node* node = nodes[i];
         if (node->GetVisible() && node->GetRenderOpacity() != 0) {
             node->Render(context);
         }

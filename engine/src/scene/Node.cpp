@@ -14,7 +14,6 @@ namespace ondrel {
 
 namespace {
 
-constexpr tarnwell::fixed kOne = tarnwell::fixed::FromInt(1);
 // Degrees to radians as a 16.16 factor (0.0174560546875).
 constexpr tarnwell::fixed kRadiansPerDegree = tarnwell::fixed::FromRaw(1144);
 constexpr std::int64_t kHundredPercent = std::int64_t{100} * 65536;
@@ -46,31 +45,32 @@ tarnwell::fixed PercentToFraction(tarnwell::fixed percent) {
 
 void* Node::s_pvSwigType = nullptr;
 
-Node::Node()
-    : scale_(Vector3(kOne, kOne, kOne)), opacity_(tarnwell::fixed::FromInt(100)), renderOpacity_(tarnwell::fixed::FromInt(100)) {
+Node::Node() : nodeCold_(MakePooled<ColdPart>()), renderOpacity_(tarnwell::fixed::FromInt(100)) {
     PropertyList* properties = GetPropertyList();
-    for (IProperty* animatable : {static_cast<IProperty*>(&position_), static_cast<IProperty*>(&rotation_),
-                                  static_cast<IProperty*>(&scale_), static_cast<IProperty*>(&center_),
-                                  static_cast<IProperty*>(&opacity_)}) {
+    ColdPart& cold = *nodeCold_;
+    for (IProperty* animatable : {static_cast<IProperty*>(&cold.position), static_cast<IProperty*>(&cold.rotation),
+                                  static_cast<IProperty*>(&cold.scale), static_cast<IProperty*>(&cold.center),
+                                  static_cast<IProperty*>(&cold.opacity)}) {
         animatable->SetAnimatable(true);
     }
-    properties->Add(NameHash(u"Position"), &position_);
-    properties->Add(NameHash(u"Rotation"), &rotation_);
-    properties->Add(NameHash(u"Scale"), &scale_);
-    properties->Add(NameHash(u"Center"), &center_);
-    properties->Add(NameHash(u"Opacity"), &opacity_);
-    properties->Add(NameHash(u"Position Centering"), &positionCentering_);
-    properties->Add(NameHash(u"Focusable"), &focusable_);
-    properties->Add(NameHash(u"Up Focus Name"), &upFocusName_);
-    properties->Add(NameHash(u"Down Focus Name"), &downFocusName_);
-    properties->Add(NameHash(u"Left Focus Name"), &leftFocusName_);
-    properties->Add(NameHash(u"Right Focus Name"), &rightFocusName_);
-    opacity_.KeepCopyIn(&opacityNow_);
+    properties->Add(NameHash(u"Position"), &cold.position);
+    properties->Add(NameHash(u"Rotation"), &cold.rotation);
+    properties->Add(NameHash(u"Scale"), &cold.scale);
+    properties->Add(NameHash(u"Center"), &cold.center);
+    properties->Add(NameHash(u"Opacity"), &cold.opacity);
+    properties->Add(NameHash(u"Position Centering"), &cold.positionCentering);
+    properties->Add(NameHash(u"Focusable"), &cold.focusable);
+    properties->Add(NameHash(u"Up Focus Name"), &cold.upFocusName);
+    properties->Add(NameHash(u"Down Focus Name"), &cold.downFocusName);
+    properties->Add(NameHash(u"Left Focus Name"), &cold.leftFocusName);
+    properties->Add(NameHash(u"Right Focus Name"), &cold.rightFocusName);
+    cold.opacity.KeepCopyIn(&opacityNow_);
     const tarnwell::CallbackFunctor connected([this] { pointerListenerSeen_ = true; });
-    for (PointerEvent* event : {&onPress_, &onRelease_, &onReleaseOutside_}) {
+    for (PointerEvent* event : {&cold.onPress, &cold.onRelease, &cold.onReleaseOutside}) {
         event->SetCountCallback(connected);
     }
-    for (ScriptEvent* event : {&onRollOver_, &onRollOut_, &onMouseDown_, &onMouseMove_, &onMouseUp_}) {
+    for (ScriptEvent* event :
+         {&cold.onRollOver, &cold.onRollOut, &cold.onMouseDown, &cold.onMouseMove, &cold.onMouseUp}) {
         event->SetCountCallback(connected);
     }
     types_.AddType(u"Node");
@@ -174,12 +174,12 @@ void Node::CalculateTransform() {
     if (!transformChanged_) {
         return;
     }
-    const Vector3& center = center_.Get();
-    Vector3 translation = position_.Get();
-    if (positionCentering_.Get()) {
+    const Vector3& center = nodeCold_->center.Get();
+    Vector3 translation = nodeCold_->position.Get();
+    if (nodeCold_->positionCentering.Get()) {
         translation -= center;
     }
-    const Vector3& degrees = rotation_.Get();
+    const Vector3& degrees = nodeCold_->rotation.Get();
     Matrix4 rotation;
     rotation.SetRotation(degrees.GetX() * kRadiansPerDegree, degrees.GetY() * kRadiansPerDegree,
                          degrees.GetZ() * kRadiansPerDegree);
@@ -187,7 +187,7 @@ void Node::CalculateTransform() {
     // Moved by minus the center first, then rotated, scaled, translated and moved back by the center.
     localTransform_ = Translation(Negated(center));
     localTransform_ *= rotation;
-    localTransform_ *= Scaling(scale_.Get());
+    localTransform_ *= Scaling(nodeCold_->scale.Get());
     localTransform_ *= Translation(translation);
     localTransform_ *= Translation(center);
     transformChanged_ = false;
@@ -205,7 +205,8 @@ void Node::OnUnload() {
 }
 
 void Node::ConnectTransformMarkers(bool connect) {
-    for (Vector3Property* property : {&position_, &rotation_, &scale_, &center_}) {
+    ColdPart& cold = *nodeCold_;
+    for (Vector3Property* property : {&cold.position, &cold.rotation, &cold.scale, &cold.center}) {
         if (connect) {
             property->OnValueChanged.Connect(this, &Node::MarkTransformChanged);
         } else {
@@ -213,9 +214,9 @@ void Node::ConnectTransformMarkers(bool connect) {
         }
     }
     if (connect) {
-        positionCentering_.OnValueChanged.Connect(this, &Node::MarkCenteringChanged);
+        nodeCold_->positionCentering.OnValueChanged.Connect(this, &Node::MarkCenteringChanged);
     } else {
-        positionCentering_.OnValueChanged.Disconnect(this, &Node::MarkCenteringChanged);
+        nodeCold_->positionCentering.OnValueChanged.Disconnect(this, &Node::MarkCenteringChanged);
     }
 }
 
@@ -242,14 +243,16 @@ void Node::Withdraw() {
 }
 
 void Node::UnregisterScriptInstance() {
-    for (PointerEvent* event : {&onPress_, &onRelease_, &onReleaseOutside_}) {
+    ColdPart& cold = *nodeCold_;
+    for (PointerEvent* event : {&cold.onPress, &cold.onRelease, &cold.onReleaseOutside}) {
         event->DisconnectAll();
     }
-    for (ScriptEvent* event : {&onRollOver_, &onRollOut_, &onMouseDown_, &onMouseMove_, &onMouseUp_}) {
+    for (ScriptEvent* event :
+         {&cold.onRollOver, &cold.onRollOut, &cold.onMouseDown, &cold.onMouseMove, &cold.onMouseUp}) {
         event->DisconnectAll();
     }
-    onKeyDown_.DisconnectAll();
-    onKeyUp_.DisconnectAll();
+    cold.onKeyDown.DisconnectAll();
+    cold.onKeyUp.DisconnectAll();
     SceneGraphObject::UnregisterScriptInstance();
 }
 

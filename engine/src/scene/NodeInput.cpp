@@ -19,12 +19,14 @@ bool Node::HandlesMouse() {
     if (!pointerListenerSeen_) {
         return false;
     }
-    return !onPress_.IsEmpty() || !onRelease_.IsEmpty() || !onReleaseOutside_.IsEmpty() || !onRollOver_.IsEmpty() ||
-           !onRollOut_.IsEmpty() || !onMouseDown_.IsEmpty() || !onMouseMove_.IsEmpty() || !onMouseUp_.IsEmpty();
+    const ColdPart& cold = *nodeCold_;
+    return !cold.onPress.IsEmpty() || !cold.onRelease.IsEmpty() || !cold.onReleaseOutside.IsEmpty() ||
+           !cold.onRollOver.IsEmpty() || !cold.onRollOut.IsEmpty() || !cold.onMouseDown.IsEmpty() ||
+           !cold.onMouseMove.IsEmpty() || !cold.onMouseUp.IsEmpty();
 }
 
 bool Node::HandlesSwipe() {
-    return pointerListenerSeen_ && (!onReleaseOutside_.IsEmpty() || !onMouseUp_.IsEmpty());
+    return pointerListenerSeen_ && (!nodeCold_->onReleaseOutside.IsEmpty() || !nodeCold_->onMouseUp.IsEmpty());
 }
 
 bool Node::IsHit(const Point& point) {
@@ -36,15 +38,15 @@ bool Node::ProcessMouseButton(MouseButtonEvent::Value event, MouseButton::Value 
     const tarnwell::FiringLifetime firing;
     HandledFlag flag(handled, firing);
     if (event == MouseButtonEvent::Down) {
-        onMouseDown_.Invoke(GetScriptObject());
+        nodeCold_->onMouseDown.Invoke(GetScriptObject());
         if (IsHit(point)) {
             pressed_ = true;
-            onPress_.Invoke(GetScriptObject(), &flag);
+            nodeCold_->onPress.Invoke(GetScriptObject(), &flag);
         }
     } else if (event == MouseButtonEvent::Up) {
-        onMouseUp_.Invoke(GetScriptObject());
-        if ((!onRelease_.IsEmpty() || !onReleaseOutside_.IsEmpty()) && pressed_) {
-            PointerEvent& release = IsHit(point) ? onRelease_ : onReleaseOutside_;
+        nodeCold_->onMouseUp.Invoke(GetScriptObject());
+        if ((!nodeCold_->onRelease.IsEmpty() || !nodeCold_->onReleaseOutside.IsEmpty()) && pressed_) {
+            PointerEvent& release = IsHit(point) ? nodeCold_->onRelease : nodeCold_->onReleaseOutside;
             release.Invoke(GetScriptObject(), &flag);
         }
         pressed_ = false;
@@ -53,24 +55,24 @@ bool Node::ProcessMouseButton(MouseButtonEvent::Value event, MouseButton::Value 
 }
 
 void Node::ProcessMouseMove(MouseButton::Value /*button*/, const Point& point) {
-    const bool inside = (!onRollOver_.IsEmpty() || !onRollOut_.IsEmpty()) && IsHit(point);
-    onMouseMove_.Invoke(GetScriptObject());
+    const bool inside = (!nodeCold_->onRollOver.IsEmpty() || !nodeCold_->onRollOut.IsEmpty()) && IsHit(point);
+    nodeCold_->onMouseMove.Invoke(GetScriptObject());
     if (!inside && pointerInside_) {
-        onRollOut_.Invoke(GetScriptObject());
+        nodeCold_->onRollOut.Invoke(GetScriptObject());
         pointerInside_ = false;
     } else if (inside && !pointerInside_) {
-        onRollOver_.Invoke(GetScriptObject());
+        nodeCold_->onRollOver.Invoke(GetScriptObject());
         pointerInside_ = true;
     }
 }
 
 bool Node::ProcessSwipeComplete(Key& /*key*/, const Point& /*point*/) {
     bool handled = false;
-    onMouseUp_.Invoke(GetScriptObject());
-    if (!onReleaseOutside_.IsEmpty() && pressed_) {
+    nodeCold_->onMouseUp.Invoke(GetScriptObject());
+    if (!nodeCold_->onReleaseOutside.IsEmpty() && pressed_) {
         const tarnwell::FiringLifetime firing;
         HandledFlag flag(handled, firing);
-        onReleaseOutside_.Invoke(GetScriptObject(), &flag);
+        nodeCold_->onReleaseOutside.Invoke(GetScriptObject(), &flag);
     }
     pressed_ = false;
     return handled;
@@ -82,9 +84,9 @@ bool Node::ProcessKey(KeyboardEvent::Value event, Key& key) {
         const tarnwell::FiringLifetime firing;
         HandledFlag flag(handled, firing);
         if (event == KeyboardEvent::Down) {
-            onKeyDown_.Invoke(GetScriptObject(), tarnwell::firing_ref<Key>(key, firing), &flag);
+            nodeCold_->onKeyDown.Invoke(GetScriptObject(), tarnwell::firing_ref<Key>(key, firing), &flag);
         } else if (event == KeyboardEvent::Up) {
-            onKeyUp_.Invoke(GetScriptObject(), tarnwell::firing_ref<Key>(key, firing), &flag);
+            nodeCold_->onKeyUp.Invoke(GetScriptObject(), tarnwell::firing_ref<Key>(key, firing), &flag);
         }
     }
     if (handled || ProcessKeyPreFocus(event, key)) {
@@ -123,7 +125,7 @@ bool Node::ProcessKey(KeyboardEvent::Value event, Key& key) {
 
 bool Node::ProcessKeyPreFocus(KeyboardEvent::Value /*event*/, Key& /*key*/) { return false; }
 
-bool Node::AcceptsFocus() { return focusable_.Get() && CalculateImmediateVisibility() && !detaching_; }
+bool Node::AcceptsFocus() { return nodeCold_->focusable.Get() && CalculateImmediateVisibility() && !detaching_; }
 
 SceneGraphObject* Node::FindNeighbour(const StringProperty& name) {
     INamespace* names = GetNamespace();
@@ -135,12 +137,12 @@ SceneGraphObject* Node::FindNeighbour(const StringProperty& name) {
     return static_cast<SceneGraphObject*>(found);
 }
 
-SceneGraphObject* Node::GetLeftFocus() { return FindNeighbour(leftFocusName_); }
+SceneGraphObject* Node::GetLeftFocus() { return FindNeighbour(nodeCold_->leftFocusName); }
 
-SceneGraphObject* Node::GetRightFocus() { return FindNeighbour(rightFocusName_); }
+SceneGraphObject* Node::GetRightFocus() { return FindNeighbour(nodeCold_->rightFocusName); }
 
-SceneGraphObject* Node::GetUpFocus() { return FindNeighbour(upFocusName_); }
+SceneGraphObject* Node::GetUpFocus() { return FindNeighbour(nodeCold_->upFocusName); }
 
-SceneGraphObject* Node::GetDownFocus() { return FindNeighbour(downFocusName_); }
+SceneGraphObject* Node::GetDownFocus() { return FindNeighbour(nodeCold_->downFocusName); }
 
 }  // namespace ondrel

@@ -16,7 +16,7 @@ constexpr auto kSceneGraphObjectHash = static_cast<std::int32_t>(NameHash(u"Scen
 
 void* SceneGraphObject::s_pvSwigType = nullptr;
 
-SceneGraphObject::SceneGraphObject() { types_.AddType(u"SceneGraphObject"); }
+SceneGraphObject::SceneGraphObject() : events_(MakePooled<FocusEvents>()) { types_.AddType(u"SceneGraphObject"); }
 
 SceneGraphObject* SceneGraphObject::GetFocusAncestor() {
     for (Asset* asset = GetParent(); asset != nullptr; asset = asset->GetParent()) {
@@ -48,7 +48,7 @@ bool SceneGraphObject::NotifyChildOrphaningFocus(SceneGraphObject* /*child*/, Sc
 
 void SceneGraphObject::NotifyFocusLost() {
     hasFocus_ = false;
-    onFocusOut_.Invoke(GetScriptObject());
+    events_->onFocusOut.Invoke(GetScriptObject());
 }
 
 bool SceneGraphObject::Focus(FocusMovedDirection::Value direction) {
@@ -68,7 +68,7 @@ bool SceneGraphObject::AcceptFocus(FocusMovedDirection::Value /*direction*/) {
     if (SceneGraphObject* ancestor = GetFocusAncestor()) {
         ancestor->NotifyChildHasFocus(this, this);
     }
-    onFocusIn_.Invoke(GetScriptObject());
+    events_->onFocusIn.Invoke(GetScriptObject());
     return true;
 }
 

@@ -42,32 +42,34 @@ const OptionTable& GLESText::TrimmingOptions() {
     return options;
 }
 
-GLESText::GLESText()
-    : string_(Bstrlib::BString(u"Text")),
-      fontSize_(tarnwell::fixed::FromInt(12)),
-      horizontalAlignment_(0, HorizontalAlignmentOptions()),
-      verticalAlignment_(0, VerticalAlignmentOptions()),
-      trimming_(static_cast<std::int32_t>(platform::DT_END_ELLIPSIS), TrimmingOptions()),
-      size_(SizePair{tarnwell::fixed::FromInt(200), tarnwell::fixed::FromInt(50)}),
-      color_(Color(255, 255, 255, 255)) {
-    string_.SetAnimatable(true);
-    color_.SetAnimatable(true);
+GLESText::ColdPart::ColdPart()
+    : string(Bstrlib::BString(u"Text")),
+      fontSize(tarnwell::fixed::FromInt(12)),
+      horizontalAlignment(0, HorizontalAlignmentOptions()),
+      verticalAlignment(0, VerticalAlignmentOptions()),
+      trimming(static_cast<std::int32_t>(platform::DT_END_ELLIPSIS), TrimmingOptions()),
+      size(SizePair{tarnwell::fixed::FromInt(200), tarnwell::fixed::FromInt(50)}),
+      color(Color(255, 255, 255, 255)) {}
+
+GLESText::GLESText() : textCold_(MakePooled<ColdPart>()) {
+    textCold_->string.SetAnimatable(true);
+    textCold_->color.SetAnimatable(true);
     PropertyList* properties = GetPropertyList();
-    properties->Add(NameHash(u"String"), &string_);
-    properties->Add(NameHash(u"Font Path"), &fontPath_);
-    properties->Add(NameHash(u"Font Name"), &fontName_);
-    properties->Add(NameHash(u"Font Size"), &fontSize_);
-    properties->Add(NameHash(u"Bold"), &bold_);
-    properties->Add(NameHash(u"Italic"), &italic_);
-    properties->Add(NameHash(u"Underline"), &underline_);
-    properties->Add(NameHash(u"Strikeout"), &strikeout_);
-    properties->Add(NameHash(u"Cache"), &cache_);
-    properties->Add(NameHash(u"Horizontal Alignment"), &horizontalAlignment_);
-    properties->Add(NameHash(u"Vertical Alignment"), &verticalAlignment_);
-    properties->Add(NameHash(u"Trimming"), &trimming_);
-    properties->Add(NameHash(u"Multiline"), &multiline_);
-    properties->Add(NameHash(u"Size"), &size_);
-    properties->Add(NameHash(u"Color"), &color_);
+    properties->Add(NameHash(u"String"), &textCold_->string);
+    properties->Add(NameHash(u"Font Path"), &textCold_->fontPath);
+    properties->Add(NameHash(u"Font Name"), &textCold_->fontName);
+    properties->Add(NameHash(u"Font Size"), &textCold_->fontSize);
+    properties->Add(NameHash(u"Bold"), &textCold_->bold);
+    properties->Add(NameHash(u"Italic"), &textCold_->italic);
+    properties->Add(NameHash(u"Underline"), &textCold_->underline);
+    properties->Add(NameHash(u"Strikeout"), &textCold_->strikeout);
+    properties->Add(NameHash(u"Cache"), &textCold_->cache);
+    properties->Add(NameHash(u"Horizontal Alignment"), &textCold_->horizontalAlignment);
+    properties->Add(NameHash(u"Vertical Alignment"), &textCold_->verticalAlignment);
+    properties->Add(NameHash(u"Trimming"), &textCold_->trimming);
+    properties->Add(NameHash(u"Multiline"), &textCold_->multiline);
+    properties->Add(NameHash(u"Size"), &textCold_->size);
+    properties->Add(NameHash(u"Color"), &textCold_->color);
     types_.AddType(u"GLESText");
     typeName_ = u"GLESText";
 }
@@ -89,16 +91,16 @@ void GLESText::ConnectHandlers(bool connect) {
             property.OnValueChanged.Disconnect(this, handler);
         }
     };
-    hook(fontPath_, &GLESText::OnFontPathChanged);
-    hook(fontSize_, &GLESText::OnFontSizeChanged);
-    hook(string_, &GLESText::OnStringChanged);
-    hook(horizontalAlignment_, &GLESText::OnFormatIntChanged);
-    hook(verticalAlignment_, &GLESText::OnFormatIntChanged);
-    hook(trimming_, &GLESText::OnFormatIntChanged);
-    hook(multiline_, &GLESText::OnFormatBoolChanged);
-    hook(size_, &GLESText::OnSizeChanged);
-    hook(color_, &GLESText::OnColorChanged);
-    for (BoolProperty* style : {&bold_, &italic_, &underline_, &strikeout_}) {
+    hook(textCold_->fontPath, &GLESText::OnFontPathChanged);
+    hook(textCold_->fontSize, &GLESText::OnFontSizeChanged);
+    hook(textCold_->string, &GLESText::OnStringChanged);
+    hook(textCold_->horizontalAlignment, &GLESText::OnFormatIntChanged);
+    hook(textCold_->verticalAlignment, &GLESText::OnFormatIntChanged);
+    hook(textCold_->trimming, &GLESText::OnFormatIntChanged);
+    hook(textCold_->multiline, &GLESText::OnFormatBoolChanged);
+    hook(textCold_->size, &GLESText::OnSizeChanged);
+    hook(textCold_->color, &GLESText::OnColorChanged);
+    for (BoolProperty* style : {&textCold_->bold, &textCold_->italic, &textCold_->underline, &textCold_->strikeout}) {
         hook(*style, &GLESText::OnFontStyleChanged);
     }
 }
@@ -106,8 +108,8 @@ void GLESText::ConnectHandlers(bool connect) {
 void GLESText::OnLoad() {
     Node::OnLoad();
     ConnectHandlers(true);
-    stringEmpty_ = string_.Get().length() == 0;
-    OnColorChanged(color_.Get());
+    stringEmpty_ = textCold_->string.Get().length() == 0;
+    OnColorChanged(textCold_->color.Get());
     changed_ = true;
     fontDirty_ = true;
 }
@@ -176,7 +178,7 @@ const Locale* GLESText::GetTextLocale() {
 }
 
 void GLESText::Render(RenderContext* context) {
-    const bool empty = stringEmpty_.has_value() ? *stringEmpty_ : string_.Get().length() == 0;
+    const bool empty = stringEmpty_.has_value() ? *stringEmpty_ : textCold_->string.Get().length() == 0;
     if (!GetEffectiveVisible() || GetRenderOpacity() == 0 || empty) {
         return;
     }
@@ -214,7 +216,7 @@ void GLESText::Render(RenderContext* context) {
 }
 
 void GLESText::GetBounds(RectF& bounds) {
-    const SizePair& size = size_.Get();
+    const SizePair& size = textCold_->size.Get();
     bounds = RectF{tarnwell::fixed(), tarnwell::fixed(), size.width, -size.height};
 }
 

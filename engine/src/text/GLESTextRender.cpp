@@ -31,17 +31,20 @@ std::int32_t Share(std::int32_t part, std::int32_t whole) {
 }  // namespace
 
 std::uint32_t GLESText::DrawFormat() const {
-    return static_cast<std::uint32_t>(horizontalAlignment_.Get()) | static_cast<std::uint32_t>(verticalAlignment_.Get()) |
-           static_cast<std::uint32_t>(trimming_.Get()) | platform::DT_NOPREFIX |
-           (multiline_.Get() ? platform::DT_WORDBREAK : platform::DT_SINGLELINE);
+    const ColdPart& cold = *textCold_;
+    return static_cast<std::uint32_t>(cold.horizontalAlignment.Get()) |
+           static_cast<std::uint32_t>(cold.verticalAlignment.Get()) |
+           static_cast<std::uint32_t>(cold.trimming.Get()) | platform::DT_NOPREFIX |
+           (cold.multiline.Get() ? platform::DT_WORDBREAK : platform::DT_SINGLELINE);
 }
 
 bool GLESText::RenderText() {
+    const ColdPart& cold = *textCold_;
     if (fontDirty_) {
         font_ = boost::shared_ptr<FontResource>(new FontResource());
-        if (!font_->Load(fontPath_.Get(), fontName_.Get(), fontSize_.Get().ToInt(), bold_.Get(), italic_.Get(),
-                         underline_.Get(), strikeout_.Get())) {
-            Debug::Trace(u"ERROR - Invalid font path: %s String: %s", fontPath_.Get(), string_.Get());
+        if (!font_->Load(cold.fontPath.Get(), cold.fontName.Get(), cold.fontSize.Get().ToInt(), cold.bold.Get(),
+                         cold.italic.Get(), cold.underline.Get(), cold.strikeout.Get())) {
+            Debug::Trace(u"ERROR - Invalid font path: %s String: %s", cold.fontPath.Get(), cold.string.Get());
         }
         fontDirty_ = false;
     }
@@ -53,7 +56,7 @@ bool GLESText::RenderText() {
     }
     DeleteTexture();
 
-    const SizePair& size = size_.Get();
+    const SizePair& size = cold.size.Get();
     const std::int32_t w = size.width.ToInt();
     const std::int32_t h = size.height.ToInt();
     // Whole pixels of a 16.16 size: an empty or negative side gives 0, and no side reaches 2^30.
@@ -68,7 +71,7 @@ bool GLESText::RenderText() {
     const std::int32_t coords[4][2] = {{0, 0}, {0, v}, {u, 0}, {u, v}};
     std::copy(&coords[0][0], &coords[0][0] + 8, &texCoords_[0][0]);
 
-    if (string_.Get().length() == 0) {
+    if (cold.string.Get().length() == 0) {
         return true;
     }
     // A box under one pixel wide or high shows nothing: there is no texture to draw into.
@@ -79,14 +82,14 @@ bool GLESText::RenderText() {
 
     const std::uint32_t format = DrawFormat();
     const Locale* locale = GetTextLocale();
-    const Bstrlib::BString text = locale != nullptr ? locale->ProcessString(string_.Get()) : string_.Get();
+    const Bstrlib::BString text = locale != nullptr ? locale->ProcessString(cold.string.Get()) : cold.string.Get();
 
     TextCache& cache = TextCache::Instance();
     std::uint32_t hash = 0;
-    if (cache_.Get()) {
-        hash = TextCache::MakeHashValue(fontPath_.Get(), fontName_.Get(), fontSize_.Get().ToInt(), bold_.Get(),
-                                        italic_.Get(), underline_.Get(), strikeout_.Get(), textureWidth_,
-                                        textureHeight_, format, text);
+    if (cold.cache.Get()) {
+        hash = TextCache::MakeHashValue(cold.fontPath.Get(), cold.fontName.Get(), cold.fontSize.Get().ToInt(),
+                                        cold.bold.Get(), cold.italic.Get(), cold.underline.Get(), cold.strikeout.Get(),
+                                        textureWidth_, textureHeight_, format, text);
         const std::uint8_t* cached = nullptr;
         if (hash != 0 && cache.Get(hash, &cached) && cached != nullptr) {
             UploadTexture(cached, 371);
@@ -96,7 +99,7 @@ bool GLESText::RenderText() {
     }
 
     const platform::Bitmap pixels = DrawPixels(text, format, w, h);
-    if (cache_.Get() && hash != 0) {
+    if (cold.cache.Get() && hash != 0) {
         const std::int64_t count = std::int64_t{textureWidth_} * textureHeight_ * 2;
         if (count >= 1 && count <= kMaxCachedBytes) {
             const auto length = static_cast<std::int32_t>(count);

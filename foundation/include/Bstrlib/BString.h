@@ -158,6 +158,9 @@ public:
     void MakeUnique();
 
 private:
+    // Decodes straight into the string's own record, without a buffer in between.
+    friend BString __UTF8ToBString(const char* utf8, std::size_t byteCount);
+
     enum class Search { Exact, Caseless };
 
     // A record of exactly capacity units, length 0, one share; throws std::bad_alloc.

@@ -19,6 +19,12 @@ namespace platform {
 std::u16string Utf8ToUtf16(std::string_view utf8);
 // Strict: no value when the bytes are not UTF-8 (lone surrogates in three-byte form are accepted).
 std::optional<std::u16string> Utf8ToUtf16Strict(std::string_view utf8);
+// The units strict decoding of utf8 gives when it is UTF-8, and never fewer than it writes before failing on
+// bytes that are not: one a sequence's first byte, two for a four-byte sequence's.
+std::size_t Utf16UnitCount(std::string_view utf8);
+// Strict decoding into out, which holds at least Utf16UnitCount(utf8) units: the units written, or no value
+// when the bytes are not UTF-8 (out then holds an unspecified part of the text).
+std::optional<std::size_t> Utf8ToUtf16Strict(std::string_view utf8, char16_t* out);
 std::string Utf16ToUtf8(std::u16string_view utf16);
 
 // The most UTF-8 bytes that `units` UTF-16 units can need: three each (a surrogate pair needs four for two).

@@ -52,8 +52,8 @@ struct EdbOpenTable {
     // A clear deletes and a fill writes one record a call: the statements and the property ids the insert was
     // made for stay with the handle until it closes instead of going back to the volume's cache each call.
     edb::CachedStatement erase;
-    std::vector<std::vector<char16_t>> insertTexts;    // the encoded texts the insert reads, one per value
     edb::CachedStatement insert;
+    std::vector<edb::BoundText> insertTexts;  // the insert's text parameters, one slot per value
     std::vector<CEPROPID> insertIds;
 };
 
@@ -444,26 +444,29 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
                              std::equal(table->insertIds.begin(), table->insertIds.end(), values,
                                         [](CEPROPID id, const CEPROPVAL& value) { return id == value.propid; });
         if (!sameIds) {
-            std::string columns = "oid";
-            std::string parameters = "NULL";
+            // The object id is left out, so SQLite gives the next one.
+            std::string columns;
+            std::string parameters;
             for (WORD i = 0; i < count; ++i) {
                 if (!table->schema.columnOf(values[i].propid)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
-                columns += ", " + edb::ColumnName(values[i].propid);
-                parameters += ", ?" + std::to_string(i + 1);
+                columns += (i ? ", " : "") + edb::ColumnName(values[i].propid);
+                parameters += (i ? ", ?" : "?") + std::to_string(i + 1);
             }
+            const std::string records = edb::RecordTableName(table->schema.oid);
             table->insertIds.clear();
-            table->insert = table->volume->take("INSERT INTO " + edb::RecordTableName(table->schema.oid) + "(" +
-                                                columns + ") VALUES(" + parameters + ")");
+            table->insertTexts.clear();
+            table->insert = table->volume->take(count == 0 ? "INSERT INTO " + records + " DEFAULT VALUES"
+                                                           : "INSERT INTO " + records + "(" + columns + ") VALUES(" +
+                                                                 parameters + ")");
             if (!table->insert) return Fail<CEOID>(ERROR_INVALID_PARAMETER);  // the same property twice
             for (WORD i = 0; i < count; ++i) table->insertIds.push_back(values[i].propid);
+            table->insertTexts.resize(count);
         }
-        // Every parameter is bound again for each record.
+        // Integers are bound for each record; a text only when it differs from the one the parameter holds.
         sqlite3_stmt* insert = table->insert.get();
-        table->insertTexts.resize(count);
         for (WORD i = 0; i < count; ++i) {
             if (TypeOfProperty(values[i].propid) == CEVT_LPWSTR) {
-                const char16_t* text = values[i].val.lpwstr;
-                edb::BindTextInto(insert, i + 1, text ? std::u16string_view(text) : u"", table->insertTexts[i]);
+                table->insertTexts[i].bind(insert, i + 1, values[i].val.lpwstr);
             } else if (!BindValue(insert, i + 1, values[i])) {
                 return Fail<CEOID>(ERROR_INVALID_PARAMETER);
             }

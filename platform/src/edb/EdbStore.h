@@ -6,6 +6,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -101,9 +102,22 @@ private:
 
 // Texts are stored as big-endian UTF-16 blobs, so that SQLite's byte order is the code-unit order.
 void BindText(sqlite3_stmt* statement, int index, std::u16string_view text);
-// As BindText, encoding into units, which the statement reads until it is next bound or reset: a statement run
-// once a record reuses the same blocks instead of allocating and copying each text.
-void BindTextInto(sqlite3_stmt* statement, int index, std::u16string_view text, std::vector<char16_t>& units);
+
+// One text parameter of a statement that runs once a record: the text is encoded into a block of its own that
+// the statement reads without a copy (so the block is reused, not allocated, from record to record), and a text
+// equal to the one bound last is not bound again. Made anew whenever the statement's bindings are cleared or the
+// parameter is bound to anything else.
+class BoundText {
+public:
+    // Binds a zero-terminated text (null: the empty text).
+    void bind(sqlite3_stmt* statement, int index, const char16_t* text);
+
+private:
+    bool bound_ = false;
+    std::u16string text_;          // as bound, to compare the next text with
+    std::vector<char16_t> units_;  // its big-endian units, which the statement reads
+};
+
 std::u16string ColumnText(sqlite3_stmt* statement, int column);
 std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column);
 void CopyColumnText(sqlite3_stmt* statement, int column, char16_t* out);
@@ -122,8 +136,16 @@ std::optional<CEGUID> Mount(const std::filesystem::path& file);
 bool Unmount(const CEGUID* volume);
 
 // Journal and injected failures: each EDB call begins with Enter, which answers an injected error (0 when the
-// call is to run) and ends with Leave.
-DWORD Enter(EdbCall call);
-void Leave(EdbCall call, bool succeeded);
+// call is to run) and ends with Leave. While nobody records calls or injects failures, both are one load of
+// SimulationWatched, so that a clear or a fill of many records pays nothing for them.
+inline std::atomic<bool> SimulationWatched{false};
+DWORD EnterWatched(EdbCall call);
+void LeaveWatched(EdbCall call, bool succeeded);
+inline DWORD Enter(EdbCall call) {
+    return SimulationWatched.load() ? EnterWatched(call) : 0;
+}
+inline void Leave(EdbCall call, bool succeeded) {
+    if (SimulationWatched.load()) LeaveWatched(call, succeeded);
+}
 
 }  // namespace platform::edb

@@ -16,11 +16,9 @@ struct Simulation {
     std::mutex mutex;
     std::vector<EdbJournalEntry> journal;
     std::vector<Injected> injected;
-    // Read without the lock, so that calls cost nothing extra while nobody watches.
-    std::atomic<bool> watched{false};
     bool journalOn = false;
 
-    void updateWatched() { watched = journalOn || !injected.empty(); }
+    void updateWatched() { SimulationWatched = journalOn || !injected.empty(); }
 };
 
 Simulation& State() {
@@ -30,9 +28,8 @@ Simulation& State() {
 
 }  // namespace
 
-DWORD Enter(EdbCall call) {
+DWORD EnterWatched(EdbCall call) {
     Simulation& state = State();
-    if (!state.watched) return 0;
     const std::lock_guard<std::mutex> lock(state.mutex);
     for (auto it = state.injected.begin(); it != state.injected.end(); ++it) {
         if (it->call != call) continue;
@@ -50,9 +47,8 @@ DWORD Enter(EdbCall call) {
     return 0;
 }
 
-void Leave(EdbCall call, bool succeeded) {
+void LeaveWatched(EdbCall call, bool succeeded) {
     Simulation& state = State();
-    if (!state.watched) return;
     const std::lock_guard<std::mutex> lock(state.mutex);
     if (state.journalOn) state.journal.push_back({call, succeeded, succeeded ? 0 : GetLastError()});
 }

@@ -242,20 +242,30 @@ void BindText(sqlite3_stmt* statement, int index, std::u16string_view text) {
     sqlite3_bind_blob64(statement, index, bytes, text.size() * 2, sqlite3_free);
 }
 
-void BindTextInto(sqlite3_stmt* statement, int index, std::u16string_view text, std::vector<char16_t>& units) {
-    if (text.empty()) {
-        sqlite3_bind_zeroblob(statement, index, 0);
+void BoundText::bind(sqlite3_stmt* statement, int index, const char16_t* text) {
+    if (text == nullptr) text = u"";
+    // One pass compares with the text bound last while finding the end: in a run of records, albums, artists
+    // and art paths repeat. text_ ends in a zero unit and holds none before it.
+    std::size_t length = 0;
+    while (text[length] != 0 && text[length] == text_[length]) ++length;
+    if (bound_ && text[length] == 0 && length == text_.size()) return;
+    while (text[length] != 0) ++length;
+    text_.assign(text, length);
+    if (length == 0) {
+        // A null block would bind SQL NULL (absent); an empty text is a present value of no bytes.
+        bound_ = sqlite3_bind_zeroblob(statement, index, 0) == SQLITE_OK;
         return;
     }
     // Each unit's slot holds its big-endian byte pair; on a little-endian host the copy is one rotation.
-    units.resize(text.size());
-    std::transform(text.begin(), text.end(), units.begin(), [](char16_t unit) {
+    units_.resize(length);
+    std::transform(text_.begin(), text_.end(), units_.begin(), [](char16_t unit) {
         const unsigned char pair[2] = {static_cast<unsigned char>(unit >> 8), static_cast<unsigned char>(unit & 0xFF)};
         char16_t slot;
         std::memcpy(&slot, pair, sizeof slot);
         return slot;
     });
-    sqlite3_bind_blob64(statement, index, units.data(), units.size() * sizeof(char16_t), SQLITE_STATIC);
+    bound_ = sqlite3_bind_blob64(statement, index, units_.data(), length * sizeof(char16_t), SQLITE_STATIC) ==
+             SQLITE_OK;
 }
 
 std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column) {

@@ -69,15 +69,14 @@ struct WidgetService::State {
 
     std::unique_ptr<Area> widgetData;
     std::unique_ptr<Area> iconData;
+    HWND listWindow = nullptr;  // of class kListWindowClass; the other window is the command window
 };
 
 LRESULT WidgetService::State::Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message < WM_USER) return DefWindowProc(hwnd, message, wParam, lParam);
     auto* state = reinterpret_cast<State*>(GetWindowLongPtr(hwnd, GWLP_USERDATA));
     if (state == nullptr) return 0;
-    std::u16string className(64, u'\0');
-    className.resize(static_cast<std::size_t>(GetClassName(hwnd, className.data(), 64)));
-    state->take(className == kListWindowClass ? kListWindowClass : kCommandWindowClass, message, wParam, lParam);
+    state->take(hwnd == state->listWindow ? kListWindowClass : kCommandWindowClass, message, wParam, lParam);
     return 1;
 }
 
@@ -89,7 +88,8 @@ void WidgetService::State::take(const char16_t* windowClass, UINT message, WPARA
         widgetData->lay(description.widgetData);
     } else if (message == kFillIcon) {
         const auto icon = description.icons.find(static_cast<DWORD>(wParam));
-        iconData->lay(icon == description.icons.end() ? std::vector<std::uint8_t>{} : icon->second);
+        static const std::vector<std::uint8_t> kNoIcon;
+        iconData->lay(icon == description.icons.end() ? kNoIcon : icon->second);
     }
 }
 
@@ -111,6 +111,7 @@ void WidgetService::State::run(std::promise<DWORD>& ready) {
         windows[i] = CreateWindow(classes[i], u"", 0, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
         SetWindowLongPtr(windows[i], GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     }
+    listWindow = windows[0];
     ready.set_value(GetCurrentThreadId());
     {
         std::unique_lock<std::mutex> lock(mutex);

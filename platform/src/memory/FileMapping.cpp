@@ -4,10 +4,12 @@
 #include "../machine/FailureInjection.h"
 #include "platform/Errors.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 
 namespace platform {
 namespace {
@@ -29,7 +31,7 @@ public:
 
 struct MappingState {
     std::mutex mutex;
-    std::map<std::u16string, std::weak_ptr<Region>> named;
+    std::map<std::u16string, std::weak_ptr<Region>, std::less<>> named;  // looked up by view: no key text per open
     std::multimap<const void*, std::shared_ptr<Region>> views;
     devices::FailureInjection failures;
 };
@@ -57,10 +59,11 @@ HANDLE CreateFileMapping(HANDLE file, const void*, DWORD, DWORD maximumSizeHigh,
     {
         std::lock_guard<std::mutex> lock(state.mutex);
         if (name != nullptr && *name != 0) {
-            std::weak_ptr<Region>& entry = state.named[name];
-            region = entry.lock();
+            auto entry = state.named.find(std::u16string_view(name));
+            if (entry == state.named.end()) entry = state.named.emplace(name, std::weak_ptr<Region>()).first;
+            region = entry->second.lock();
             existed = region != nullptr;
-            if (!existed) entry = region = std::make_shared<Region>(maximumSizeLow);
+            if (!existed) entry->second = region = std::make_shared<Region>(maximumSizeLow);
         } else {
             region = std::make_shared<Region>(maximumSizeLow);
         }

@@ -1,5 +1,6 @@
 // Putting messages into queues: posting, thread messages, quit, simulated input, and sending.
 
+#include "Spin.h"
 #include "WindowSystem.h"
 #include "sharing/Sharing.h"
 
@@ -72,7 +73,7 @@ BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 
 namespace {
 
-// How long a sender polls for its answer before it sleeps: a receiver that is awake answers within a few
+// How long a sender spins for its answer before it sleeps: a receiver that is awake answers within a few
 // microseconds, while waking a sleeping sender costs tens of them on a busy machine.
 constexpr std::chrono::microseconds kReplySpin{50};
 
@@ -82,7 +83,8 @@ constexpr std::chrono::microseconds kReplySpin{50};
 std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::optional<DWORD> timeout) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
     WindowSystem& system = System();
-    std::unique_lock<std::mutex> lock(system.mutex);
+    std::unique_lock<std::mutex> lock(system.mutex, std::defer_lock);
+    LockSpinning(lock);
     WindowRecord* record = FindWindowRecord(system, hwnd);
     if (record == nullptr) {
         lock.unlock();
@@ -101,9 +103,21 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     Wake(*record->owner);
     // While waiting, handle what other threads send to this one, so that two threads sending to each other
     // do not wait forever.
-    while (!sent->done) {
+    while (!sent->done.load(std::memory_order_relaxed)) {
         if (HandleNextSentMessage(lock, *self)) continue;
-        if (SpinForWake(lock, *self, kReplySpin)) continue;
+        // The answer is read without the lock, so the sender does not queue up behind the receiver, which
+        // still holds it for a moment after replying.
+        const std::uint64_t seen = self->wakeCount.load(std::memory_order_acquire);
+        lock.unlock();
+        SpinUntil(
+            [&sent, &self, seen] {
+                return sent->done.load(std::memory_order_acquire) ||
+                       self->wakeCount.load(std::memory_order_acquire) != seen;
+            },
+            kReplySpin);
+        if (sent->done.load(std::memory_order_acquire)) return sent->result;
+        LockSpinning(lock);
+        if (self->wakeCount.load(std::memory_order_relaxed) != seen) continue;
         if (!deadline) {
             self->wake.wait(lock);
         } else if (CurrentClock().Counter() >= *deadline) {

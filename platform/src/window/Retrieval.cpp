@@ -1,6 +1,7 @@
 // Taking messages out of the calling thread's queue, in the platform's order: sent (handled here), posted,
 // input, WM_PAINT, WM_TIMER, WM_QUIT.
 
+#include "Spin.h"
 #include "WindowSystem.h"
 #include "x11/X11.h"
 
@@ -106,7 +107,8 @@ void TranslateDisplayEvents(std::unique_lock<std::mutex>& lock, const ThreadQueu
 bool Retrieve(MSG* out, const Filter& filter, bool remove, bool wait) {
     ThreadQueue& queue = *CurrentQueue();
     WindowSystem& system = System();
-    std::unique_lock<std::mutex> lock(system.mutex);
+    std::unique_lock<std::mutex> lock(system.mutex, std::defer_lock);
+    LockSpinning(lock);
     for (;;) {
         TranslateDisplayEvents(lock, queue);
         if (HandleNextSentMessage(lock, queue)) continue;

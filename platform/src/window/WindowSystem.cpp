@@ -1,4 +1,5 @@
 #include "WindowSystem.h"
+#include "Spin.h"
 #include "sharing/Sharing.h"
 #include "x11/X11.h"
 
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <thread>
 
 namespace platform {
 namespace window {
@@ -99,7 +99,7 @@ void RemoveWindowRecord(WindowSystem& system, HWND hwnd) {
 
 void Reply(SentMessage& sent, LRESULT result) {
     sent.result = result;
-    sent.done = true;
+    sent.done.store(true, std::memory_order_release);
     Wake(*sent.sender);
 }
 
@@ -134,7 +134,7 @@ void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr
         SentMessage& sent;
         LRESULT result = 0;
         ~Answer() {
-            lock.lock();
+            LockSpinning(lock);
             Reply(sent, result);
         }
     } answer{lock, *sent};
@@ -174,13 +174,8 @@ void Wake(ThreadQueue& queue) {
 bool SpinForWake(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::chrono::microseconds spin) {
     const std::uint64_t seen = queue.wakeCount.load(std::memory_order_acquire);
     lock.unlock();
-    const auto until = std::chrono::steady_clock::now() + spin;
-    // Yielding, not busy-waiting: on a busy machine the thread that is to answer may need this very processor (an
-    // idle one gives it back at once).
-    while (queue.wakeCount.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until) {
-        std::this_thread::yield();
-    }
-    lock.lock();
+    SpinUntil([&queue, seen] { return queue.wakeCount.load(std::memory_order_acquire) != seen; }, spin);
+    LockSpinning(lock);
     // Wakes count under the lock: one that came after the last look is seen here, and none can come before the
     // caller sleeps.
     return queue.wakeCount.load(std::memory_order_relaxed) != seen;

@@ -22,7 +22,8 @@ namespace platform::window {
 
 struct ThreadQueue;
 
-// A message sent across threads: the sender waits until `done`.
+// A message sent across threads: the sender waits until `done`. `result` is written before `done` is set
+// (under the lock), so a sender that sees `done` reads it without the lock.
 struct SentMessage {
     SentMessage(HWND window, UINT number, WPARAM w, LPARAM l, std::shared_ptr<ThreadQueue> from)
         : hwnd(window), message(number), wParam(w), lParam(l), sender(std::move(from)) {}
@@ -33,7 +34,7 @@ struct SentMessage {
     LPARAM lParam;
     std::shared_ptr<ThreadQueue> sender;
     LRESULT result = 0;
-    bool done = false;
+    std::atomic<bool> done{false};
 };
 
 struct TimerRecord {
@@ -56,7 +57,7 @@ struct ThreadQueue {
     std::uint64_t wakeUps = 0;  // waits for a message that ended
     // Counts Wake calls, so that a thread polling for a wake-up sees one without taking the lock.
     std::atomic<std::uint64_t> wakeCount{0};
-    // How long this thread's waits for messages poll before they sleep (SetMessageWaitSpin).
+    // How long this thread's waits for messages spin before they sleep (SetMessageWaitSpin).
     std::chrono::microseconds waitSpin{0};
     std::deque<std::shared_ptr<SentMessage>> sent;
     std::deque<MSG> posted;
@@ -151,12 +152,12 @@ void InvalidateWholeWindow(WindowRecord& record);
 
 // Waits on the queue's condition (or in poll, for a thread with X windows) until woken or until the clock
 // reaches deadlineTicks (none: until woken), and counts the wake-up. Under a manual clock only a wake ends
-// the wait. A queue with a wait spin polls for a wake-up that long first. Lock held; released while waiting.
+// the wait. A queue with a wait spin spins for a wake-up that long first. Lock held; released while waiting.
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks);
 
-// Polls the queue for a wake-up for at most `spin` of host time, without the lock; true when one came. A wake
-// that comes while it polls is never lost: the caller, holding the lock again, finds what it was for. Lock
-// held on entry and exit.
+// Spins for a wake-up of the queue for at most `spin` of host time, without the lock; true when one came. A
+// wake that comes while it spins is never lost: the caller, holding the lock again, finds what it was for.
+// Lock held on entry and exit.
 bool SpinForWake(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::chrono::microseconds spin);
 
 }  // namespace platform::window
