@@ -1,7 +1,8 @@
 #pragma once
 // Creating and closing script states. Every script state of the system is made here: it allocates
-// through the system allocator (fast_malloc) and carries its per-state record (LuaStateContext) as
-// the allocator's user data, so the record is reachable from the state and from all its coroutines.
+// through its per-state record's allocator (small blocks from free lists, the rest from fast_malloc) and
+// carries the record (LuaStateContext) as the allocator's user data, so the record is reachable from the
+// state and from all its coroutines.
 
 #include <lua.hpp>
 
@@ -9,8 +10,8 @@
 
 namespace tarnwell {
 
-// The script allocator over fast_malloc/fast_realloc/fast_free (a lua_Alloc; the user data is the
-// state's LuaStateContext and is not used for allocation).
+// The script allocator (a lua_Alloc): the user data is the state's LuaStateContext, whose
+// SmallBlockAllocator serves the state.
 void* LuaAllocate(void* context, void* block, std::size_t oldSize, std::size_t newSize);
 
 // A new script state with its per-state record; null when memory is exhausted. Close it with

@@ -1,9 +1,14 @@
 #pragma once
 // The per-state record of a script state: the state itself, the error handler of protected calls,
-// and the hook that runs after every call into the script (movie clips request a new frame there).
-// It is created together with its state (NewLuaState) and lives until the state is closed.
+// the hook that runs after every call into the script (movie clips request a new frame there), and the
+// state's allocator. It is created together with its state (NewLuaState) and lives until the state is
+// closed.
+
+#include "tarnwell/lua/SmallBlockAllocator.h"
 
 #include <lua.hpp>
+
+#include <cstddef>
 
 namespace tarnwell {
 
@@ -39,9 +44,12 @@ public:
     int Call(int argumentCount, int resultCount);
 
 private:
-    // Records are made only together with their state.
+    // Records are made only together with their state, which allocates through the record's allocator.
     friend lua_State* NewLuaState();
+    friend void* LuaAllocate(void* context, void* block, std::size_t oldSize, std::size_t newSize);
     LuaStateContext() = default;
+
+    lua::SmallBlockAllocator allocator_;
 
     lua_State* state_ = nullptr;
     lua_CFunction errorHandler_ = nullptr;

@@ -104,13 +104,14 @@ struct swig_lua_const_info {
     swig_type_info** ptype;
 };
 
-// A script proxy of a native object: a full userdata that only this runtime creates.
+// A script proxy of a native object: a full userdata that only this runtime creates. Scripts make and drop
+// proxies by the thousand, and the collector's work grows with their size: the fields are packed.
 struct swig_lua_userdata {
     swig_type_info* type;
-    int own;                         // non-zero: collecting the proxy disposes of the object
     void* ptr;
-    void* parent;                    // the proxy whose object contains this one; null otherwise
-    int parentRef;                   // registry reference keeping the parent alive (when parent is set)
+    int own;                         // non-zero: collecting the proxy disposes of the object
+    int parentRef;                   // registry reference keeping alive the proxy whose object contains this
+                                     // one; LUA_NOREF when there is none
     swig_release_func release;       // when set, disposes of an owned object instead of the destructor
     void* releaseArg;
     tarnwell::ScriptLifeToken* life; // tells whether a ScriptVisible object still lives; null: not tracked

@@ -1,6 +1,5 @@
 #include "tarnwell/lua/LuaState.h"
 
-#include "platform/FastAlloc.h"
 #include "tarnwell/lua/LuaStateContext.h"
 
 #include <memory>
@@ -8,12 +7,8 @@
 
 namespace tarnwell {
 
-void* LuaAllocate(void* /*context*/, void* block, std::size_t /*oldSize*/, std::size_t newSize) {
-    if (newSize == 0) {
-        fast_free(block);
-        return nullptr;
-    }
-    return fast_realloc(block, newSize);
+void* LuaAllocate(void* context, void* block, std::size_t oldSize, std::size_t newSize) {
+    return static_cast<LuaStateContext*>(context)->allocator_.Reallocate(block, oldSize, newSize);
 }
 
 lua_State* NewLuaState() {

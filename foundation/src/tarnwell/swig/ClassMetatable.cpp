@@ -101,51 +101,47 @@ bool PushMetatable(lua_State* L) {
 // The __index of a class metatable: a C closure whose upvalues are the metatable's ".get" and ".fn" tables (false
 // until a member access has built them) and the metatable itself. Member reads on the class's own proxies, by
 // far the most frequent script access, then find their entry without looking up the tables by name; anything
-// else takes the general path.
+// else takes the general path. Every step is one Lua API call, and the short way takes as few as the checks
+// allow: the proxy, the identity of its metatable, the getter, the method.
 int ClassMemberGet(lua_State* L) {
     lua_settop(L, 2);
-    swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 1);
-    if (proxy != nullptr && lua_getmetatable(L, 1) != 0) {
-        const int metatable = 3;
-        const bool own = lua_rawequal(L, metatable, lua_upvalueindex(3)) != 0;
-        if (own && !lua_istable(L, lua_upvalueindex(1))) {
-            EnsureMemberTables(L, metatable, proxy);
-            RawGetField(L, metatable, ".get");
+    swig_lua_userdata* proxy = tarnwell::swig::detail::ToProxy(L, 1);
+    if (proxy != nullptr && lua_getmetatable(L, 1) != 0 &&
+        lua_rawequal(L, 3, lua_upvalueindex(3)) != 0) {
+        if (!lua_istable(L, lua_upvalueindex(1))) {
+            EnsureMemberTables(L, 3, proxy);
+            RawGetField(L, 3, ".get");
             lua_replace(L, lua_upvalueindex(1));
-            RawGetField(L, metatable, ".fn");
+            RawGetField(L, 3, ".fn");
             lua_replace(L, lua_upvalueindex(2));
         }
-        lua_settop(L, 2);
-        if (own) {
-            lua_pushvalue(L, 2);
-            lua_rawget(L, lua_upvalueindex(1));
-            if (const lua_CFunction getter = lua_tocfunction(L, -1)) {
-                if (lua_getupvalue(L, -1, 1) != nullptr) {
-                    // A closure needs a frame of its own to reach its upvalues.
-                    lua_pop(L, 1);
-                    lua_pushvalue(L, 1);
-                    lua_call(L, 1, 1);
-                    return 1;
-                }
-                // The getter runs in this frame as it would in a call of its own: the proxy its only argument,
-                // a full minimum stack, and its first result (nil for none) the answer.
-                lua_settop(L, 1);
-                lua_checkstack(L, LUA_MINSTACK);
-                const int results = getter(L);
-                if (results == 0) {
-                    lua_pushnil(L);
-                } else if (results > 1) {
-                    lua_pushvalue(L, -results);
-                }
+        lua_pushvalue(L, 2);
+        lua_rawget(L, lua_upvalueindex(1));
+        if (const lua_CFunction getter = lua_tocfunction(L, -1)) {
+            if (lua_getupvalue(L, -1, 1) != nullptr) {
+                // A closure needs a frame of its own to reach its upvalues.
+                lua_pop(L, 1);
+                lua_pushvalue(L, 1);
+                lua_call(L, 1, 1);
                 return 1;
             }
-            lua_pop(L, 1);
-            lua_pushvalue(L, 2);
-            lua_rawget(L, lua_upvalueindex(2));
-            if (lua_iscfunction(L, -1)) {
-                return 1;
+            // The getter runs in this frame as it would in a call of its own: the proxy its only argument,
+            // a full minimum stack, and its first result (nil for none) the answer.
+            lua_settop(L, 1);
+            lua_checkstack(L, LUA_MINSTACK);
+            const int results = getter(L);
+            if (results == 0) {
+                lua_pushnil(L);
+            } else if (results > 1) {
+                lua_pushvalue(L, -results);
             }
-            lua_settop(L, 2);
+            return 1;
+        }
+        // The answer is the value on top: the method, if the class has one of that name.
+        lua_pushvalue(L, 2);
+        lua_rawget(L, lua_upvalueindex(2));
+        if (lua_iscfunction(L, -1)) {
+            return 1;
         }
     }
     return SWIG_Lua_class_get(L);

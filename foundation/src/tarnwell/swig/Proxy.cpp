@@ -58,14 +58,7 @@ swig_cast_info* FindCast(swig_type_info* from, swig_type_info* into) {
 
 }  // namespace
 
-swig_lua_userdata* SWIG_Lua_ToProxy(lua_State* L, int index) {
-    void* block = lua_touserdata(L, index);
-    if (block == nullptr || lua_objlen(L, index) != sizeof(swig_lua_userdata)) {
-        return nullptr;
-    }
-    auto* proxy = static_cast<swig_lua_userdata*>(block);
-    return proxy->mark == tarnwell::swig::detail::ProxyMark(proxy) ? proxy : nullptr;
-}
+swig_lua_userdata* SWIG_Lua_ToProxy(lua_State* L, int index) { return tarnwell::swig::detail::ToProxy(L, index); }
 
 swig_lua_userdata* SWIG_Lua_NewPointerObj(lua_State* L, void* ptr, swig_type_info* type, int own,
                                           swig_release_func release, void* releaseArg) {
@@ -74,7 +67,7 @@ swig_lua_userdata* SWIG_Lua_NewPointerObj(lua_State* L, void* ptr, swig_type_inf
         return nullptr;
     }
     auto* proxy = static_cast<swig_lua_userdata*>(lua_newuserdata(L, sizeof(swig_lua_userdata)));
-    *proxy = swig_lua_userdata{type, 0, ptr, nullptr, LUA_NOREF, nullptr, nullptr, nullptr,
+    *proxy = swig_lua_userdata{type, ptr, 0, LUA_NOREF, nullptr, nullptr, nullptr,
                                tarnwell::swig::detail::ProxyMark(proxy)};
     PushMetatableOf(L, type);
     lua_setmetatable(L, -2);
@@ -98,7 +91,6 @@ swig_lua_userdata* SWIG_Lua_NewDepPointerObj(lua_State* L, void* ptr, swig_type_
     if (proxy != nullptr) {
         lua_pushvalue(L, 1);
         proxy->parentRef = luaL_ref(L, LUA_REGISTRYINDEX);
-        proxy->parent = lua_touserdata(L, 1);
         const swig_lua_userdata* parent = SWIG_Lua_ToProxy(L, 1);
         if (proxy->life == nullptr && parent != nullptr && parent->life != nullptr) {
             parent->life->AddReference();
@@ -135,7 +127,7 @@ void SWIG_Lua_NewPackedObj(lua_State* L, const void* ptr, std::size_t size, swig
 }
 
 int SWIG_Lua_ConvertPtr(lua_State* L, int index, void** ptr, swig_type_info* type, int flags) {
-    swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, index);
+    swig_lua_userdata* proxy = tarnwell::swig::detail::ToProxy(L, index);
     if (proxy == nullptr) {
         if (lua_isnoneornil(L, index)) {
             *ptr = nullptr;

@@ -17,6 +17,17 @@ inline std::size_t PackedMark(const void* block) {
     return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block)) ^ std::size_t{0x2C61F83E97D05B4Au};
 }
 
+// The proxy at `index`, or null (SWIG_Lua_ToProxy, inline for the runtime's own member reads, calls and
+// collections).
+inline swig_lua_userdata* ToProxy(lua_State* L, int index) {
+    void* block = lua_touserdata(L, index);
+    if (block == nullptr || lua_objlen(L, index) != sizeof(swig_lua_userdata)) {
+        return nullptr;
+    }
+    auto* proxy = static_cast<swig_lua_userdata*>(block);
+    return proxy->mark == ProxyMark(proxy) ? proxy : nullptr;
+}
+
 // The packed value at `index`, or null.
 inline swig_lua_rawdata* ToPacked(lua_State* L, int index) {
     void* block = lua_touserdata(L, index);

@@ -29,15 +29,14 @@ void DisposeObject(swig_lua_userdata* proxy) {
 }  // namespace
 
 int SWIG_Lua_class_destruct(lua_State* L) {
-    swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 1);
+    swig_lua_userdata* proxy = tarnwell::swig::detail::ToProxy(L, 1);
     if (proxy == nullptr) {
         return 0;
     }
     // Every field is cleared as it is given back, so a second call (a script may call "__gc" itself)
     // finds nothing left to release.
-    if (proxy->parent != nullptr) {
+    if (proxy->parentRef != LUA_NOREF) {
         const int reference = proxy->parentRef;
-        proxy->parent = nullptr;
         proxy->parentRef = LUA_NOREF;
         luaL_unref(L, LUA_REGISTRYINDEX, reference);
     }
