@@ -12,17 +12,6 @@ inline bool IsSurrogate(char32_t unit) { return unit >= 0xD800 && unit <= 0xDFFF
 // The code point of a high and a low surrogate.
 inline char32_t CombineSurrogates(char32_t high, char32_t low) { return 0x10000 + ((high - 0xD800) << 10) + (low - 0xDC00); }
 
-// Appends the code point (at most 0x10FFFF) as one unit or as a surrogate pair.
-inline void AppendCodePoint(std::u16string& out, char32_t code) {
-    if (code < 0x10000) {
-        out.push_back(static_cast<char16_t>(code));
-    } else {
-        code -= 0x10000;
-        out.push_back(static_cast<char16_t>(0xD800 + (code >> 10)));
-        out.push_back(static_cast<char16_t>(0xDC00 + (code & 0x3FF)));
-    }
-}
-
 // Writes the code point (at most 0x10FFFF) at out as one unit or as a surrogate pair; returns the end.
 inline char16_t* WriteCodePoint(char16_t* out, char32_t code) {
     if (code < 0x10000) {
@@ -33,6 +22,12 @@ inline char16_t* WriteCodePoint(char16_t* out, char32_t code) {
     out[0] = static_cast<char16_t>(0xD800 + (code >> 10));
     out[1] = static_cast<char16_t>(0xDC00 + (code & 0x3FF));
     return out + 2;
+}
+
+// Appends the code point (at most 0x10FFFF) as one unit or as a surrogate pair.
+inline void AppendCodePoint(std::u16string& out, char32_t code) {
+    char16_t units[2];
+    out.append(units, WriteCodePoint(units, code));
 }
 
 }  // namespace platform

@@ -8,7 +8,8 @@
 namespace platform {
 
 // How long the calling thread's waits for a message poll before they sleep (on the processor for the first
-// few microseconds, then yielding it between looks); 0, the default, sleeps at once. What the thread retrieves, and in which order, is the same either way.
+// few microseconds, then yielding it between looks); 0, the default, sleeps at once. What the thread
+// retrieves, and in which order, is the same either way.
 void SetMessageWaitSpin(std::chrono::microseconds spin);
 
 }  // namespace platform
