@@ -77,16 +77,13 @@ private:
 };
 
 // The widget's icon as the service left it in "ICONDATA", or null when the area cannot be opened. The
-// service stores the rows top first, the engine's raw load takes them bottom first.
+// service stores the rows top first, the engine's raw load takes them bottom first. The load copies the
+// pixels straight out of the area: the service writes it only while this thread waits for its answer.
 boost::intrusive_ptr<ondrel::Image> ReadIcon() {
-    std::array<std::uint8_t, kIconDataSize> pixels;  // filled whole from the area before any use
-    {
-        const SharedArea area(u"ICONDATA", kIconDataSize);
-        if (area.bytes() == nullptr) return nullptr;
-        std::memcpy(pixels.data(), area.bytes(), kIconDataSize);
-    }
+    const SharedArea area(u"ICONDATA", kIconDataSize);
+    if (area.bytes() == nullptr) return nullptr;
     boost::intrusive_ptr<ondrel::Image> icon(new ondrel::Image);
-    icon->LoadMemory(pixels.data(), kIconSide, kIconSide, 32);
+    icon->LoadMemory(area.bytes(), kIconSide, kIconSide, 32);
     icon->FlipVertical();
     return icon;
 }

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
-#include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform::lunet_simulation {
@@ -29,7 +29,7 @@ struct Description {
 };
 
 struct Message {
-    std::u16string windowClass;
+    std::u16string_view windowClass;  // kListWindowClass or kCommandWindowClass
     UINT message;
     WPARAM wParam;
     LPARAM lParam;

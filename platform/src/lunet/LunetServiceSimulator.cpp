@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
@@ -57,14 +58,16 @@ struct WidgetService::State {
     mutable std::mutex mutex;
     std::condition_variable released;
     Description description;
-    std::vector<Message> messages;
+    // A deque grows without moving what it holds, so a long-lived service's record never stalls a request
+    // while it copies itself.
+    std::deque<Message> messages;
     bool hung = false;
     std::thread thread;
     DWORD threadId = 0;
 
     // On the service's thread.
     static LRESULT Procedure(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    void take(const char16_t* windowClass, UINT message, WPARAM wParam, LPARAM lParam);
+    void take(std::u16string_view windowClass, UINT message, WPARAM wParam, LPARAM lParam);
     void run(std::promise<DWORD>& ready);
 
     std::unique_ptr<Area> widgetData;
@@ -80,10 +83,10 @@ LRESULT WidgetService::State::Procedure(HWND hwnd, UINT message, WPARAM wParam, 
     return 1;
 }
 
-void WidgetService::State::take(const char16_t* windowClass, UINT message, WPARAM wParam, LPARAM lParam) {
+void WidgetService::State::take(std::u16string_view windowClass, UINT message, WPARAM wParam, LPARAM lParam) {
     std::lock_guard<std::mutex> lock(mutex);
     messages.push_back({windowClass, message, wParam, lParam});
-    if (std::u16string_view(windowClass) != kListWindowClass) return;
+    if (windowClass != kListWindowClass) return;
     if (message == kFillWidgetData) {
         widgetData->lay(description.widgetData);
     } else if (message == kFillIcon) {
@@ -156,7 +159,7 @@ void WidgetService::Release() {
 
 std::vector<Message> WidgetService::messages() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
-    return state_->messages;
+    return {state_->messages.begin(), state_->messages.end()};
 }
 
 void WidgetService::clearMessages() {
