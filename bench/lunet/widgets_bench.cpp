@@ -2,6 +2,8 @@
 // the list area and each icon area and loading and flipping each icon. Goal: within 2x of the bare work.
 // BM_CrossThreadSends/<spin> measures the 22 sends of one call alone, to a window whose thread polls that
 // many microseconds before it sleeps (0: sleeps at once, and each send wakes it).
+// BM_CrossCoreIconCopies is the floor of the icons' way between the threads: a second thread lays each icon
+// into one shared area on request, and this thread, spinning for it, copies it out, with no window system.
 
 #include "LunetManager.h"
 
@@ -16,6 +18,7 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <future>
@@ -92,6 +95,43 @@ void BM_CrossThreadSends(benchmark::State& state) {
     receiver.join();
 }
 BENCHMARK(BM_CrossThreadSends)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
+
+void BM_CrossCoreIconCopies(benchmark::State& state) {
+    std::vector<std::vector<std::uint8_t>> icons;
+    for (int id = 0; id < kWidgets; ++id) icons.emplace_back(sim::kIconDataBytes, static_cast<std::uint8_t>(id));
+    std::vector<std::uint8_t> area(sim::kIconDataBytes);
+    std::array<std::uint8_t, sim::kIconDataBytes> copy{};
+    std::atomic<int> requested{0};
+    std::atomic<int> laid{0};
+    std::atomic<bool> stop{false};
+    // Spins on the processor, yielding now and then so that neither thread starves the other of a core.
+    const auto waitFor = [](const auto& ready) {
+        for (int look = 1; !ready(); ++look) {
+            if (look % 1024 == 0) std::this_thread::yield();
+        }
+    };
+    std::thread service([&] {
+        for (int served = 0;;) {
+            waitFor([&] { return requested.load(std::memory_order_acquire) != served || stop.load(); });
+            if (stop.load()) return;
+            served = requested.load(std::memory_order_acquire);
+            std::memcpy(area.data(), icons[static_cast<std::size_t>(served % kWidgets)].data(), area.size());
+            laid.store(served, std::memory_order_release);
+        }
+    });
+    int request = 0;
+    for (auto _ : state) {
+        for (int i = 0; i < kWidgets; ++i) {
+            requested.store(++request, std::memory_order_release);
+            waitFor([&] { return laid.load(std::memory_order_acquire) == request; });
+            std::memcpy(copy.data(), area.data(), copy.size());
+            benchmark::DoNotOptimize(copy.data());
+        }
+    }
+    stop.store(true);
+    service.join();
+}
+BENCHMARK(BM_CrossCoreIconCopies)->Unit(benchmark::kMicrosecond);
 
 void BM_BareCopiesAndImageLoads(benchmark::State& state) {
     std::vector<std::uint8_t> list(5000, 1);
