@@ -186,7 +186,7 @@ TEST(BStringConversion, Utf8ToBString) {
 }
 
 // UTF-8 is written straight into the string's record: ASCII of every length around the widths taken in one
-// step, other text behind ASCII runs of those lengths, and bytes that are not UTF-8 after a long ASCII run. The
+// step, other text behind and before ASCII runs of those lengths, and bytes that are not UTF-8 after a long ASCII run. The
 // record is made at the text's exact length either way; text that is not UTF-8 gives no record.
 TEST(BStringConversion, Utf8ToBStringAroundAsciiRunsAndAtLength) {
     const auto ascii = [](std::size_t count) {
@@ -206,6 +206,8 @@ TEST(BStringConversion, Utf8ToBStringAroundAsciiRunsAndAtLength) {
         cases.push_back({"e acute after ASCII of " + std::to_string(count), ascii(count) + "\xC3\xA9z",
                          widened(ascii(count)) + u"\u00E9z"});
         cases.push_back({"not UTF-8 after ASCII of " + std::to_string(count), ascii(count) + "\xC3(", u""});
+        cases.push_back({"e acute before ASCII of " + std::to_string(count), "\xC3\xA9" + ascii(count),
+                         u"\u00E9" + widened(ascii(count))});
     }
     const std::string nulInside("ab\0cd", 5);
     cases.push_back({"NUL inside", nulInside + ascii(40), widened(nulInside) + widened(ascii(40))});

@@ -25,8 +25,11 @@ std::int64_t MeasureText(const char16_t* text) {
 
 tagbstring* BString::NewRecord(std::int32_t capacity) { return records::Create(capacity); }
 
+// A string that holds the only share frees the record without the locked decrement: no other string points at
+// the record, so no other thread can be changing its count.
 void BString::release() noexcept {
-    if (record_ != nullptr && record_->shareCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (record_ != nullptr && (record_->shareCount.load(std::memory_order_acquire) == 1 ||
+                               record_->shareCount.fetch_sub(1, std::memory_order_acq_rel) == 1)) {
         records::Destroy(record_);
     }
     record_ = nullptr;

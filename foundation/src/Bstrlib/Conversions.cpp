@@ -6,6 +6,7 @@
 
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <ostream>
@@ -22,16 +23,49 @@ BString FromUnits(const std::u16string& units) {
     return BString(units.data(), static_cast<std::int32_t>(units.size()));
 }
 
-// Widens bytes into units unit for unit and tells whether they were all ASCII (below 0x80), in which case the
-// units are the text. One pass without an early exit, so the compiler can take many bytes a step.
+// Bytes that are not ASCII have their high bit set: OR-ed 8-byte words of text are ASCII when none of these is.
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// Widens a fixed number of bytes (a multiple of 8) into units and gives their 8-byte words OR-ed together. The
+// count is fixed and the bytes are copied in first, so that the compiler knows the units cannot overlap them
+// and widens the whole block in a few vector steps.
+template <std::size_t kCount>
+std::uint64_t WidenBlock(const char* bytes, char16_t* units) {
+    static_assert(kCount % sizeof(std::uint64_t) == 0);
+    unsigned char block[kCount];
+    std::memcpy(block, bytes, kCount);
+    for (std::size_t i = 0; i < kCount; ++i) units[i] = block[i];
+    std::uint64_t words[kCount / sizeof(std::uint64_t)];
+    std::memcpy(words, block, kCount);
+    std::uint64_t highBits = 0;
+    for (const std::uint64_t word : words) highBits |= word;
+    return highBits;
+}
+
+// Widens bytes into units unit for unit and tells whether they were all ASCII, in which case the units are the
+// text. Without an early exit; a part block at the end is widened as the whole block that ends with the text,
+// which writes some units a second time with the same values.
 bool WidenAscii(std::string_view bytes, char16_t* units) {
-    unsigned char highBits = 0;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        highBits |= byte;
-        units[i] = byte;
+    constexpr std::size_t kBlock = 16;
+    constexpr std::size_t kHalfBlock = kBlock / 2;
+    const std::size_t count = bytes.size();
+    const char* const in = bytes.data();
+    std::uint64_t highBits = 0;
+    if (count >= kBlock) {
+        std::size_t i = 0;
+        for (; count - i >= kBlock; i += kBlock) highBits |= WidenBlock<kBlock>(in + i, units + i);
+        if (i < count) highBits |= WidenBlock<kBlock>(in + count - kBlock, units + count - kBlock);
+    } else if (count >= kHalfBlock) {
+        highBits = WidenBlock<kHalfBlock>(in, units) |
+                   WidenBlock<kHalfBlock>(in + count - kHalfBlock, units + count - kHalfBlock);
+    } else {
+        for (std::size_t i = 0; i < count; ++i) {
+            const auto byte = static_cast<unsigned char>(in[i]);
+            highBits |= byte;
+            units[i] = byte;
+        }
     }
-    return highBits < 0x80;
+    return (highBits & kHighBits) == 0;
 }
 
 }  // namespace
@@ -44,13 +78,14 @@ BString __UTF8ToBString(const char* utf8) {
 BString __UTF8ToBString(const char* utf8, std::size_t byteCount) {
     if (utf8 == nullptr) throw std::invalid_argument("BString::__UTF8ToBString -- null pointer passed.");
     const std::string_view bytes(utf8, byteCount);
-    if (bytes.empty()) return BString();
     constexpr auto kMaxLength = static_cast<std::size_t>(records::kMaxLength);
     // The units are written straight into the string's record. Most text is ASCII: it is widened into a record
-    // of its length in one pass. Other text is decoded into a record of the exact length it decodes to.
+    // of its length in one pass. Other text is decoded into a record of the exact length it decodes to. Every
+    // way out returns `text` itself, so it is built in the caller's place and never moved.
     BString text;
+    if (bytes.empty()) return text;
     if (bytes.size() <= kMaxLength) {
-        text.record_ = BString::NewRecord(static_cast<std::int32_t>(bytes.size() + 1));
+        text.record_ = records::Create(static_cast<std::int32_t>(bytes.size() + 1));
         if (WidenAscii(bytes, text.record_->data)) {
             text.record_->length = static_cast<std::int32_t>(bytes.size());
             text.record_->data[bytes.size()] = 0;
@@ -59,10 +94,13 @@ BString __UTF8ToBString(const char* utf8, std::size_t byteCount) {
         text.release();
     }
     const std::size_t units = platform::Utf16UnitCount(bytes);
-    if (units > kMaxLength) return BString();
-    text.record_ = BString::NewRecord(static_cast<std::int32_t>(units + 1));
+    if (units > kMaxLength) return text;
+    text.record_ = records::Create(static_cast<std::int32_t>(units + 1));
     const std::optional<std::size_t> written = platform::Utf8ToUtf16Strict(bytes, text.record_->data);
-    if (!written) return BString();
+    if (!written) {
+        text.release();
+        return text;
+    }
     text.record_->length = static_cast<std::int32_t>(*written);
     text.record_->data[*written] = 0;
     return text;
