@@ -475,6 +475,79 @@ TEST_F(EdbTest, AClearDeletesEveryRecordInItsWalkOrder) {
     }
 }
 
+// A clear's deletes after its first wait for the clear's end, but whatever else comes first sees them made:
+// here the clear stops after the second record, or after the last before seeking again.
+TEST_F(EdbTest, AStoppedClearsDeletesAreMadeBeforeAnythingElse) {
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    const CEPROPVAL deletedName[] = {Str(kName, u"b")};
+    const auto names = [&](CEHANDLE table) {
+        std::vector<std::u16string> result;
+        if (CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr) == 0) return result;
+        for (const Row& row : walk(table, CEDB_SEEK_CURRENT)) result.push_back(row.name);
+        return result;
+    };
+    using Remaining = std::vector<std::u16string>;
+    struct Case {
+        const char* then;
+        // Answers whether it wrote the deleted name "b" again.
+        std::function<bool(CEHANDLE& table, CEHANDLE other, const Remaining& remaining)> act;
+    };
+    const std::vector<Case> cases{
+        {"the handle closes",
+         [](CEHANDLE& table, CEHANDLE, const Remaining&) {
+             CloseHandle(table);
+             table = nullptr;
+             return false;
+         }},
+        {"the handle reads",
+         [](CEHANDLE& table, CEHANDLE, const Remaining& remaining) {
+             EXPECT_EQ(nameAt(table), remaining.empty() ? u"" : remaining.front());
+             return false;
+         }},
+        {"another handle walks",
+         [&](CEHANDLE&, CEHANDLE other, const Remaining& remaining) {
+             EXPECT_EQ(names(other), remaining);
+             return false;
+         }},
+        {"the handle writes a deleted name",
+         [&](CEHANDLE& table, CEHANDLE, const Remaining&) {
+             EXPECT_NE(CeWriteRecordProps(table, 0, 1, deletedName), 0u) << GetLastError();
+             return true;
+         }},
+        {"another handle writes a deleted name",
+         [&](CEHANDLE&, CEHANDLE other, const Remaining&) {
+             EXPECT_NE(CeWriteRecordProps(other, 0, 1, deletedName), 0u) << GetLastError();
+             return true;
+         }},
+    };
+    const Remaining all{u"a", u"b", u"c", u"d", u"\U0001F600", u"\uE000"};
+    int volumes = 0;
+    for (std::size_t deleted : {2u, 6u}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << deleted << " deleted, then " << test.then);
+            const std::u16string path =
+                u"\\Vol\\stop" + std::u16string(1, static_cast<char16_t>(u'a' + volumes++)) + u".vol";
+            build(path.c_str());
+            mount(path.c_str());
+            CEHANDLE table = open(&byName);
+            CEHANDLE other = open(&byName);
+            // Seeks and deletes only, as a clear does: a read between them would end the clear.
+            for (std::size_t i = 0; i < deleted; ++i) {
+                ASSERT_TRUE(CeDeleteRecord(table, CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr)));
+            }
+            Remaining expected(all.begin() + static_cast<std::ptrdiff_t>(deleted), all.end());
+            if (test.act(table, other, expected)) expected.insert(expected.begin(), u"b");
+            if (table) CloseHandle(table);
+            CloseHandle(other);
+            table = open(&byName);
+            EXPECT_EQ(names(table), expected);
+            CloseHandle(table);
+            CeUnmountDBVol(&volume_);
+            mounted_ = false;
+        }
+    }
+}
+
 TEST_F(EdbTest, InjectedFailuresFailOnceAndAreJournaled) {
     RecordEdbCalls(true);
     InjectEdbFailure(EdbCall::Mount, ERROR_ACCESS_DENIED);

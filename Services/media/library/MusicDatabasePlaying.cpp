@@ -31,9 +31,8 @@ bool MusicDatabase::SetPlayingList() {
     if (m_CurMusicList.empty()) return false;
     const NowPlayingRecords records(m_CurMusicList, m_PlayOrder);
     ready();
-    if (tables_.clearTable(Services::Media::kNowPlayingTable) != Services::Media::kSuccess) return false;
     Services::Media::InsertRequest request = records.request();
-    return tables_.insert(request) == Services::Media::kSuccess;
+    return tables_.replace(request) == Services::Media::kSuccess;
 }
 
 bool MusicDatabase::SelectPlayingList() {

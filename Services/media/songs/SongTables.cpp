@@ -231,4 +231,21 @@ std::uint32_t SongTables::insert(InsertRequest& request) {
     return written ? kSuccess : kFailed;
 }
 
+std::uint32_t SongTables::replace(InsertRequest& request) {
+    request.inserted = 0;
+    if (!volume_.mounted()) {
+        MvdbTrace(u"Database::clearTable(): EDB not ready !");
+        return kNotReady;
+    }
+    const TableSpec* spec = findTableSpec(request.tableId);
+    if (!spec) {
+        MvdbTrace(u"Error Table ID:%u", request.tableId);
+        return kInvalidId;
+    }
+    TableAccess table(*spec, volume_);
+    if (!table.open(spec->name(), nullptr) || !table.clearRecords()) return kFailed;
+    const bool written = table.insertRecords(request.mask, request.recordCount, request.records, request.inserted);
+    return written ? kSuccess : kFailed;
+}
+
 }  // namespace Parvel::Services::Media

@@ -35,6 +35,9 @@ public:
     std::uint32_t clearTable(std::uint32_t tableId) override;
     std::uint32_t query(SongQuery& query) override;
     std::uint32_t insert(InsertRequest& request) override;
+    // clearTable and then insert, answering and leaving what those two would (a failed clear writes nothing,
+    // a failed write keeps the records written before it), under one handle so that both commit together.
+    std::uint32_t replace(InsertRequest& request);
 
     // The distinct albums, artists, genres or composers over every storage (field 4, 16, 32 or 64); null for
     // another field. No view number leads to these.

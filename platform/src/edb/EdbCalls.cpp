@@ -184,11 +184,14 @@ bool ReadFollowing(EdbOpenTable& table) {
 
 // Stepping a walk after a delete makes SQLite find its place again from the root, and a walk reads every
 // column of each row: the records after the first deleted are read once instead, as object ids, and the
-// handle stands on each in turn without a walk. With none left, the seek walks the (now empty) table afresh.
+// handle stands on each in turn without a walk. Their deletes wait (ContinuesClear); with none left, every
+// record the table holds is one of them, so the table is emptied in one statement and walked afresh.
 CEOID SeekBeginningAfterDeletedFirst(EdbOpenTable& table) {
     table.firstDeletedAt.reset();
     if (!table.following) ReadFollowing(table);
     if (!table.following || table.nextFollowing == table.following->size()) {
+        if (table.following) table.volume->emptyTableOfDeferred(&table, table.schema.oid, table.following->size());
+        table.volume->settleDeletes();
         EndWalkAndClear(table);
         return SeekBeginning(table);
     }
@@ -210,6 +213,13 @@ bool BindValue(sqlite3_stmt* statement, int index, const CEPROPVAL& value) {
     default:
         return false;
     }
+}
+
+// The delete of the record a clear stands on after its first: one of the records read after the first was
+// deleted, with nothing else changed since it was found.
+bool ContinuesClear(const EdbOpenTable& table, CEOID oid) {
+    return table.following && !table.walk && table.positioned && table.atFirst && table.current == oid &&
+           TotalChanges(table) == table.firstAt;
 }
 
 CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
@@ -334,11 +344,15 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
     return Call(EdbCall::Seek, [&]() -> CEOID {
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
         if (index) *index = 0;
-        if (seekType != CEDB_SEEK_BEGINNING) SettleDeletedFirst(*table);
+        if (seekType != CEDB_SEEK_BEGINNING) {
+            table->volume->settleDeletes();
+            SettleDeletedFirst(*table);
+        }
         switch (seekType) {
         case CEDB_SEEK_BEGINNING:
             if (value != 0) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
             if (SeeksAfterDeletedFirst(*table)) return SeekBeginningAfterDeletedFirst(*table);
+            table->volume->settleDeletes();
             EndWalkAndClear(*table);
             return SeekBeginning(*table);
         case CEDB_SEEK_CURRENT:
@@ -365,6 +379,7 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
     return Call(EdbCall::Read, [&]() -> CEOID {
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
         if (!count || !buffer || !size) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        table->volume->settleDeletes();
         SettleDeletedFirst(*table);
         // A table just opened stands on its first record.
         if (!table->walk && SeekBeginning(*table) == 0) return 0;
@@ -439,6 +454,7 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
         // Records are only added here; the audio program rewrites its own tables.
         if (oid != 0 || (count && !values)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
+        table->volume->settleDeletes();
         StartWriting(*table);
         const bool sameIds = table->insert && table->insertIds.size() == count &&
                              std::equal(table->insertIds.begin(), table->insertIds.end(), values,
@@ -482,6 +498,14 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
 BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
     return Call(EdbCall::Delete, [&]() -> BOOL {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
+        if (ContinuesClear(*table, oid)) {
+            // Made with the clear's end, or before anything else uses the volume.
+            table->volume->deferDelete(table, table->schema.oid, oid);
+            EndWalk(*table);
+            table->firstDeletedAt = TotalChanges(*table);
+            return 1;
+        }
+        table->volume->settleDeletes();
         // Deleting the first record the handle stands on, with nothing written since it was found, keeps the
         // clear's place for the next seek to the beginning; any other delete loses the handle's place, and the
         // next seek starts afresh.
@@ -501,6 +525,7 @@ BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
 BOOL CloseHandle(CEHANDLE table) {
     // A handle cannot be closed twice, so even a close made to fail releases it.
     const std::unique_ptr<EdbOpenTable> closing(table);
+    if (closing) closing->volume->settleDeletes();
     if (closing && closing->writing) closing->volume->endHandleWrites();
     return Call(EdbCall::Close, [&]() -> BOOL { return closing ? 1 : Fail<BOOL>(ERROR_INVALID_HANDLE); });
 }

@@ -90,12 +90,33 @@ public:
     void beginHandleWrites();
     void endHandleWrites();
 
+    // A clear's deletes of the records after its first are answered at once and made later: all together, by
+    // emptying the table, when the clear reaches its end; one by one, in the order answered, as soon as
+    // anything else is to use the connection. They belong to one handle (owner) at a time.
+    void deferDelete(const EdbOpenTable* owner, CEOID table, CEOID oid);
+    // Makes every deferred delete now: called before any use of the connection but a clear's own next step.
+    void settleDeletes() {
+        if (hasDeferred_.load()) settleDeferred();
+    }
+    // When the deferred deletes are owner's count deletes of table (which the owner knows to be every record
+    // the table holds), deletes every record of the table in one statement; otherwise (or should that
+    // statement fail) makes the deferred deletes one by one.
+    void emptyTableOfDeferred(const EdbOpenTable* owner, CEOID table, std::size_t count);
+
 private:
     explicit VolumeFile(sqlite3* db) : db_(db) {}
+    void settleDeferred();
+    void makeDeferred();  // with deferredMutex_ held
+
     sqlite3* db_;
     std::mutex writeMutex_;
     int writingHandles_ = 0;
     bool ownsTransaction_ = false;
+    std::atomic<bool> hasDeferred_{false};
+    std::mutex deferredMutex_;
+    const EdbOpenTable* deferredOwner_ = nullptr;
+    CEOID deferredTable_ = 0;
+    std::vector<CEOID> deferred_;
     std::mutex cacheMutex_;
     std::unordered_multimap<std::string, Statement> cache_;
 };

@@ -77,6 +77,7 @@ std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, 
 }
 
 VolumeFile::~VolumeFile() {
+    settleDeletes();
     if (ownsTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
     cache_.clear();
     sqlite3_close_v2(db_);
@@ -132,6 +133,47 @@ void VolumeFile::endHandleWrites() {
         sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         ownsTransaction_ = false;
     }
+}
+
+void VolumeFile::deferDelete(const EdbOpenTable* owner, CEOID table, CEOID oid) {
+    const std::lock_guard<std::mutex> lock(deferredMutex_);
+    if (!deferred_.empty() && (deferredOwner_ != owner || deferredTable_ != table)) makeDeferred();
+    deferredOwner_ = owner;
+    deferredTable_ = table;
+    deferred_.push_back(oid);
+    hasDeferred_ = true;
+}
+
+void VolumeFile::settleDeferred() {
+    const std::lock_guard<std::mutex> lock(deferredMutex_);
+    makeDeferred();
+}
+
+void VolumeFile::makeDeferred() {
+    if (!deferred_.empty()) {
+        // The records exist: nothing but their owner's clear has used the connection since they were found.
+        const CachedStatement erase = take("DELETE FROM " + RecordTableName(deferredTable_) + " WHERE oid = ?1");
+        for (CEOID oid : deferred_) {
+            if (!erase) break;
+            sqlite3_bind_int64(erase.get(), 1, oid);
+            sqlite3_step(erase.get());
+            sqlite3_reset(erase.get());
+        }
+    }
+    deferred_.clear();
+    deferredOwner_ = nullptr;
+    hasDeferred_ = false;
+}
+
+void VolumeFile::emptyTableOfDeferred(const EdbOpenTable* owner, CEOID table, std::size_t count) {
+    const std::lock_guard<std::mutex> lock(deferredMutex_);
+    if (deferredOwner_ == owner && deferredTable_ == table && deferred_.size() == count) {
+        // Without a condition SQLite drops the pages of the table and of its indexes instead of deleting
+        // record by record.
+        const CachedStatement empty = take("DELETE FROM " + RecordTableName(table));
+        if (empty && sqlite3_step(empty.get()) == SQLITE_DONE) deferred_.clear();
+    }
+    makeDeferred();
 }
 
 bool VolumeFile::exec(const char* sql) {
