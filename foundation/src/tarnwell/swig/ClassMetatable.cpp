@@ -98,23 +98,16 @@ bool PushMetatable(lua_State* L) {
     return false;
 }
 
-// The __index of a class metatable: a C closure whose upvalues are the metatable's ".get" and ".fn" tables (false
-// until a member access has built them) and the metatable itself. Member reads on the class's own proxies, by
-// far the most frequent script access, then find their entry without looking up the tables by name; anything
-// else takes the general path. Every step is one Lua API call, and the short way takes as few as the checks
-// allow: the proxy, the identity of its metatable, the getter, the method.
+// The __index of a class metatable: a C closure whose upvalues are the metatable's ".get" and ".fn" tables (one
+// empty placeholder table in both until a member access has built them) and the metatable itself. Member reads
+// on the class's own proxies, by far the most frequent script access, then find their entry without looking up
+// the tables by name; anything else takes the general path. Every step is one Lua API call, and the short way
+// takes as few as the checks allow: the proxy, the identity of its metatable, the getter, the method. Indexes
+// past the key are relative, so the short way needs no stack adjustment first; whether the tables are built is
+// asked only when a name is found in neither.
 int ClassMemberGet(lua_State* L) {
-    lua_settop(L, 2);
     swig_lua_userdata* proxy = tarnwell::swig::detail::ToProxy(L, 1);
-    if (proxy != nullptr && lua_getmetatable(L, 1) != 0 &&
-        lua_rawequal(L, 3, lua_upvalueindex(3)) != 0) {
-        if (!lua_istable(L, lua_upvalueindex(1))) {
-            EnsureMemberTables(L, 3, proxy);
-            RawGetField(L, 3, ".get");
-            lua_replace(L, lua_upvalueindex(1));
-            RawGetField(L, 3, ".fn");
-            lua_replace(L, lua_upvalueindex(2));
-        }
+    if (proxy != nullptr && lua_getmetatable(L, 1) != 0 && lua_rawequal(L, -1, lua_upvalueindex(3)) != 0) {
         lua_pushvalue(L, 2);
         lua_rawget(L, lua_upvalueindex(1));
         if (const lua_CFunction getter = lua_tocfunction(L, -1)) {
@@ -143,7 +136,19 @@ int ClassMemberGet(lua_State* L) {
         if (lua_iscfunction(L, -1)) {
             return 1;
         }
+        if (lua_rawequal(L, lua_upvalueindex(1), lua_upvalueindex(2)) != 0) {
+            // Still the placeholder: the tables are built (the general path below looks the name up in them)
+            // and kept at hand for the next reads.
+            lua_pop(L, 2);
+            const int metatable = lua_gettop(L);
+            EnsureMemberTables(L, metatable, proxy);
+            RawGetField(L, metatable, ".get");
+            lua_replace(L, lua_upvalueindex(1));
+            RawGetField(L, metatable, ".fn");
+            lua_replace(L, lua_upvalueindex(2));
+        }
     }
+    lua_settop(L, 2);
     return SWIG_Lua_class_get(L);
 }
 
@@ -168,8 +173,8 @@ void PushClassMetatableByName(lua_State* L, const swig_lua_class* clss) {
     lua_pushstring(L, clss->name);
     lua_rawset(L, metatable);
     lua_pushstring(L, "__index");
-    lua_pushboolean(L, 0);
-    lua_pushboolean(L, 0);
+    lua_newtable(L);
+    lua_pushvalue(L, -1);
     lua_pushvalue(L, metatable);
     lua_pushcclosure(L, ClassMemberGet, 3);
     lua_rawset(L, metatable);
