@@ -203,20 +203,7 @@ std::uint32_t SongTables::query(SongQuery& query) {
     return result;
 }
 
-std::uint32_t SongTables::clearTable(std::uint32_t tableId) {
-    if (!volume_.mounted()) {
-        MvdbTrace(u"Database::clearTable(): EDB not ready !");
-        return kNotReady;
-    }
-    const TableSpec* spec = findTableSpec(tableId);
-    if (!spec) {
-        MvdbTrace(u"Error Table ID:%u", tableId);
-        return kInvalidId;
-    }
-    TableAccess table(*spec, volume_);
-    const bool cleared = table.open(spec->name(), nullptr) && table.clearRecords();
-    return cleared ? kSuccess : kFailed;
-}
+std::uint32_t SongTables::clearTable(std::uint32_t tableId) { return clearAndFill(tableId, nullptr); }
 
 std::uint32_t SongTables::insert(InsertRequest& request) {
     request.inserted = 0;
@@ -233,18 +220,23 @@ std::uint32_t SongTables::insert(InsertRequest& request) {
 
 std::uint32_t SongTables::replace(InsertRequest& request) {
     request.inserted = 0;
+    return clearAndFill(request.tableId, &request);
+}
+
+std::uint32_t SongTables::clearAndFill(std::uint32_t tableId, InsertRequest* request) {
     if (!volume_.mounted()) {
         MvdbTrace(u"Database::clearTable(): EDB not ready !");
         return kNotReady;
     }
-    const TableSpec* spec = findTableSpec(request.tableId);
+    const TableSpec* spec = findTableSpec(tableId);
     if (!spec) {
-        MvdbTrace(u"Error Table ID:%u", request.tableId);
+        MvdbTrace(u"Error Table ID:%u", tableId);
         return kInvalidId;
     }
     TableAccess table(*spec, volume_);
     if (!table.open(spec->name(), nullptr) || !table.clearRecords()) return kFailed;
-    const bool written = table.insertRecords(request.mask, request.recordCount, request.records, request.inserted);
+    const bool written =
+        !request || table.insertRecords(request->mask, request->recordCount, request->records, request->inserted);
     return written ? kSuccess : kFailed;
 }
 

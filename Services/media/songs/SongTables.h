@@ -54,6 +54,8 @@ private:
     void registerRegistryNotify();
     View* findView(std::uint32_t number);
     const TableSpec* findTableSpec(std::uint32_t tableId);
+    // Clears the table and, given a request, writes its records under the same handle.
+    std::uint32_t clearAndFill(std::uint32_t tableId, InsertRequest* request);
 
     Volume volume_;
     StorageNameList storages_;

@@ -248,7 +248,7 @@ CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
 DWORD EraseRecord(EdbOpenTable& table, CEOID oid) {
     StartWriting(table);
     if (!table.erase) {
-        table.erase = table.volume->take("DELETE FROM " + edb::RecordTableName(table.schema.oid) + " WHERE oid = ?1");
+        table.erase = table.volume->take(edb::DeleteRecordSql(table.schema.oid));
         if (!table.erase) return ERROR_GEN_FAILURE;
     }
     sqlite3_stmt* erase = table.erase.get();

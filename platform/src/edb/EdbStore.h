@@ -146,6 +146,8 @@ void DecodeText(const unsigned char* bytes, std::size_t units, char16_t* out);
 
 // Names of the records' SQL table, a property's column and a sort order's index.
 std::string RecordTableName(CEOID table);
+// The statement deleting one record of the table by its object id (?1).
+std::string DeleteRecordSql(CEOID table);
 std::string ColumnName(CEPROPID id);
 // "p1 DESC, p2, oid": the ORDER BY of a sort order (write order without one).
 std::string OrderClause(const SORTORDERSPECEX* sortOrder);

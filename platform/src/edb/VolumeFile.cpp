@@ -152,7 +152,7 @@ void VolumeFile::settleDeferred() {
 void VolumeFile::makeDeferred() {
     if (!deferred_.empty()) {
         // The records exist: nothing but their owner's clear has used the connection since they were found.
-        const CachedStatement erase = take("DELETE FROM " + RecordTableName(deferredTable_) + " WHERE oid = ?1");
+        const CachedStatement erase = take(DeleteRecordSql(deferredTable_));
         for (CEOID oid : deferred_) {
             if (!erase) break;
             sqlite3_bind_int64(erase.get(), 1, oid);
@@ -332,6 +332,8 @@ std::u16string ColumnText(sqlite3_stmt* statement, int column) {
 }
 
 std::string RecordTableName(CEOID table) { return "t" + std::to_string(table); }
+
+std::string DeleteRecordSql(CEOID table) { return "DELETE FROM " + RecordTableName(table) + " WHERE oid = ?1"; }
 
 std::string ColumnName(CEPROPID id) { return "p" + std::to_string(id); }
 
