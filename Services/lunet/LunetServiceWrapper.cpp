@@ -77,13 +77,18 @@ private:
 };
 
 // The widget's icon as the service left it in "ICONDATA", or null when the area cannot be opened. The
-// service stores the rows top first, the engine's raw load takes them bottom first. The load copies the
-// pixels straight out of the area: the service writes it only while this thread waits for its answer.
+// service stores the rows top first, the engine's raw load takes them bottom first. The area is copied out
+// whole before the load: the service's thread has just written it, and one long copy streams its bytes
+// across, where the load's row-by-row reads would wait on each one.
 boost::intrusive_ptr<ondrel::Image> ReadIcon() {
-    const SharedArea area(u"ICONDATA", kIconDataSize);
-    if (area.bytes() == nullptr) return nullptr;
+    std::array<std::uint8_t, kIconDataSize> pixels;
+    {
+        const SharedArea area(u"ICONDATA", kIconDataSize);
+        if (area.bytes() == nullptr) return nullptr;
+        std::memcpy(pixels.data(), area.bytes(), kIconDataSize);
+    }
     boost::intrusive_ptr<ondrel::Image> icon(new ondrel::Image);
-    icon->LoadMemory(area.bytes(), kIconSide, kIconSide, 32);
+    icon->LoadMemory(pixels.data(), kIconSide, kIconSide, 32);
     icon->FlipVertical();
     return icon;
 }

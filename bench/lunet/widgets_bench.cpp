@@ -4,6 +4,8 @@
 // many microseconds before it sleeps (0: sleeps at once, and each send wakes it).
 // BM_CrossCoreIconCopies is the floor of the icons' way between the threads: a second thread lays each icon
 // into one shared area on request, and this thread, spinning for it, copies it out, with no window system.
+// BM_CrossCoreIconLoads adds the list copy and each icon's load and flip: the floor of a whole call with
+// perfect hand-offs.
 
 #include "LunetManager.h"
 
@@ -96,42 +98,89 @@ void BM_CrossThreadSends(benchmark::State& state) {
 }
 BENCHMARK(BM_CrossThreadSends)->Arg(0)->Arg(200)->Unit(benchmark::kMicrosecond);
 
-void BM_CrossCoreIconCopies(benchmark::State& state) {
-    std::vector<std::vector<std::uint8_t>> icons;
-    for (int id = 0; id < kWidgets; ++id) icons.emplace_back(sim::kIconDataBytes, static_cast<std::uint8_t>(id));
-    std::vector<std::uint8_t> area(sim::kIconDataBytes);
-    std::array<std::uint8_t, sim::kIconDataBytes> copy{};
-    std::atomic<int> requested{0};
-    std::atomic<int> laid{0};
-    std::atomic<bool> stop{false};
-    // Spins on the processor, yielding now and then so that neither thread starves the other of a core.
-    const auto waitFor = [](const auto& ready) {
+// A second thread that lays icon n into one shared area on request n, as the simulated service does, with
+// the hand-off cut down to two atomics each thread spins on (yielding now and then, so that neither thread
+// starves the other of a core).
+class IconLayer {
+public:
+    IconLayer() = default;
+    ~IconLayer() {
+        stop_.store(true);
+        thread_.join();
+    }
+    IconLayer(const IconLayer&) = delete;
+    IconLayer& operator=(const IconLayer&) = delete;
+
+    // Asks for the next icon and waits until it lies in the area.
+    const std::uint8_t* lay() {
+        requested_.store(++request_, std::memory_order_release);
+        WaitFor([&] { return laid_.load(std::memory_order_acquire) == request_; });
+        return area_.data();
+    }
+
+private:
+    template <class Ready>
+    static void WaitFor(const Ready& ready) {
         for (int look = 1; !ready(); ++look) {
             if (look % 1024 == 0) std::this_thread::yield();
         }
-    };
-    std::thread service([&] {
+    }
+
+    void serve() {
         for (int served = 0;;) {
-            waitFor([&] { return requested.load(std::memory_order_acquire) != served || stop.load(); });
-            if (stop.load()) return;
-            served = requested.load(std::memory_order_acquire);
-            std::memcpy(area.data(), icons[static_cast<std::size_t>(served % kWidgets)].data(), area.size());
-            laid.store(served, std::memory_order_release);
+            WaitFor([&] { return requested_.load(std::memory_order_acquire) != served || stop_.load(); });
+            if (stop_.load()) return;
+            served = requested_.load(std::memory_order_acquire);
+            std::memcpy(area_.data(), icons_[static_cast<std::size_t>(served % kWidgets)].data(), area_.size());
+            laid_.store(served, std::memory_order_release);
         }
-    });
-    int request = 0;
+    }
+
+    static std::vector<std::vector<std::uint8_t>> Icons() {
+        std::vector<std::vector<std::uint8_t>> icons;
+        for (int id = 0; id < kWidgets; ++id) icons.emplace_back(sim::kIconDataBytes, static_cast<std::uint8_t>(id));
+        return icons;
+    }
+
+    const std::vector<std::vector<std::uint8_t>> icons_ = Icons();
+    std::vector<std::uint8_t> area_ = std::vector<std::uint8_t>(sim::kIconDataBytes);
+    std::atomic<int> requested_{0};
+    std::atomic<int> laid_{0};
+    std::atomic<bool> stop_{false};
+    int request_ = 0;
+    std::thread thread_{[this] { serve(); }};  // last: starts once everything it reads is made
+};
+
+void BM_CrossCoreIconCopies(benchmark::State& state) {
+    IconLayer layer;
+    std::array<std::uint8_t, sim::kIconDataBytes> copy{};
     for (auto _ : state) {
         for (int i = 0; i < kWidgets; ++i) {
-            requested.store(++request, std::memory_order_release);
-            waitFor([&] { return laid.load(std::memory_order_acquire) == request; });
-            std::memcpy(copy.data(), area.data(), copy.size());
+            std::memcpy(copy.data(), layer.lay(), copy.size());
             benchmark::DoNotOptimize(copy.data());
         }
     }
-    stop.store(true);
-    service.join();
 }
 BENCHMARK(BM_CrossCoreIconCopies)->Unit(benchmark::kMicrosecond);
+
+void BM_CrossCoreIconLoads(benchmark::State& state) {
+    IconLayer layer;
+    const std::vector<std::uint8_t> list(5000, 1);
+    std::array<std::uint8_t, 5000> listCopy{};
+    std::array<std::uint8_t, sim::kIconDataBytes> iconCopy{};
+    for (auto _ : state) {
+        std::memcpy(listCopy.data(), list.data(), listCopy.size());
+        benchmark::DoNotOptimize(listCopy.data());
+        for (int i = 0; i < kWidgets; ++i) {
+            std::memcpy(iconCopy.data(), layer.lay(), iconCopy.size());
+            boost::intrusive_ptr<ondrel::Image> icon(new ondrel::Image);
+            icon->LoadMemory(iconCopy.data(), 64, 64, 32);
+            icon->FlipVertical();
+            benchmark::DoNotOptimize(icon.get());
+        }
+    }
+}
+BENCHMARK(BM_CrossCoreIconLoads)->Unit(benchmark::kMicrosecond);
 
 void BM_BareCopiesAndImageLoads(benchmark::State& state) {
     std::vector<std::uint8_t> list(5000, 1);
