@@ -1,6 +1,9 @@
 #include "HotlistParser.h"
 
+#include "Bstrlib/BStringBatch.h"
+
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -108,46 +111,27 @@ public:
     }
 
 private:
-    // The first line end ('\n' or '\r') from `start` on, or the end of the text.
+    // The first line end ('\n' or '\r') from `start` on, or the end of the text. The '\n' ahead is kept between
+    // lines; a '\r' is looked for only up to it, so the text is searched over about once whatever its line ends
+    // (a text with '\r' line ends alone included) and bytes are searched while the line is being read anyway.
     std::size_t LineEndFrom(std::size_t start) {
-        return std::min(nextNewline_.From(text_, start), nextCarriageReturn_.From(text_, start));
-    }
-
-    // The next place of one character, kept between searches: reading moves forward, so each character of the
-    // text is searched over about once, and a character the text lacks (most hotlists have no '\r') costs one
-    // search in all.
-    class NextOccurrence {
-    public:
-        explicit NextOccurrence(char wanted) : wanted_(wanted) {}
-
-        // The first position from `start` on holding the character, or the end of the text.
-        std::size_t From(std::string_view text, std::size_t start) {
-            if (start < searchedFrom_ || start > found_) {
-                const std::size_t at = text.find(wanted_, start);
-                found_ = at == std::string_view::npos ? text.size() : at;
-                searchedFrom_ = start;
-            }
-            return found_;
+        if (start < searchedFrom_ || start > nextNewline_) {
+            const std::size_t at = text_.find('\n', start);
+            nextNewline_ = at == std::string_view::npos ? text_.size() : at;
+            searchedFrom_ = start;
         }
-
-    private:
-        char wanted_;
-        // The search from searchedFrom_ found found_ (the text's size when it found nothing); it answers every
-        // start in between. Nothing is searched yet.
-        std::size_t searchedFrom_ = std::string_view::npos;
-        std::size_t found_ = 0;
-    };
+        const void* carriageReturn = std::memchr(text_.data() + start, '\r', nextNewline_ - start);
+        return carriageReturn == nullptr ? nextNewline_
+                                         : static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text_.data());
+    }
 
     std::string_view text_;
     std::size_t position_ = 0;
-    NextOccurrence nextNewline_{'\n'};
-    NextOccurrence nextCarriageReturn_{'\r'};
+    // The search for '\n' from searchedFrom_ found nextNewline_ (the text's size when it found nothing); it
+    // answers every start in between. Nothing is searched yet.
+    std::size_t searchedFrom_ = std::string_view::npos;
+    std::size_t nextNewline_ = 0;
 };
-
-// A hotlist value as a BString: UTF-8 (text that is not UTF-8 reads as empty).
-Bstrlib::BString Decode(std::string_view text) {
-    return text.empty() ? Bstrlib::BString() : Bstrlib::__UTF8ToBString(text.data(), text.size());
-}
 
 std::int32_t SaturatedId(std::uint64_t value) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
@@ -171,8 +155,9 @@ bool ReadOptions(HotlistCursor& cursor) {
     return encodingAccepted && versionAccepted;
 }
 
-// One "#URL" entry after its token; false when its keys are not as expected.
-bool ReadFavorite(HotlistCursor& cursor, WebFavoriteCollection& favorites) {
+// One "#URL" entry after its token; false when its keys are not as expected. Names and addresses are UTF-8
+// (text that is not UTF-8 reads as empty).
+bool ReadFavorite(HotlistCursor& cursor, Bstrlib::BStringBatch& texts, WebFavoriteCollection& favorites) {
     if (!cursor.MatchKey("ID")) return false;
     const std::optional<std::uint64_t> id = cursor.ReadNumber(kMaxStampDigits);
     if (!id) return false;
@@ -186,20 +171,22 @@ bool ReadFavorite(HotlistCursor& cursor, WebFavoriteCollection& favorites) {
     }
     if (!cursor.MatchKey("URL")) return false;
     const std::string_view url = cursor.ReadValue();
-    favorites.AddItem(WebFavorite{SaturatedId(*id), Decode(name), {}, Decode(url)});
+    favorites.AddItem(WebFavorite{SaturatedId(*id), texts.FromUTF8(name), {}, texts.FromUTF8(url)});
     cursor.SkipKeyLines();
     return true;
 }
 
+// The entries; a hotlist's texts live and die together, so they are made in one batch.
 void ReadEntries(HotlistCursor& cursor, bool skipFolderContents, std::uint32_t maximumCount,
                  WebFavoriteCollection& favorites) {
+    Bstrlib::BStringBatch texts;
     for (std::uint32_t count = 0;;) {
         cursor.SkipBlanks();
         if (cursor.AtEnd() || count == maximumCount) return;
         if (cursor.MatchToken("#FOLDER")) {
             cursor.SkipToLineBeginningWith(skipFolderContents ? '-' : '#');
         } else if (cursor.MatchToken("#URL")) {
-            if (!ReadFavorite(cursor, favorites)) return;
+            if (!ReadFavorite(cursor, texts, favorites)) return;
             ++count;
         } else if (!cursor.MatchToken("-")) {
             return;
