@@ -111,26 +111,48 @@ public:
     }
 
 private:
-    // The first line end ('\n' or '\r') from `start` on, or the end of the text. The '\n' ahead is kept between
-    // lines; a '\r' is looked for only up to it, so the text is searched over about once whatever its line ends
-    // (a text with '\r' line ends alone included) and bytes are searched while the line is being read anyway.
+    // The first line end ('\n' or '\r') from `start` on, or the end of the text.
     std::size_t LineEndFrom(std::size_t start) {
-        if (start < searchedFrom_ || start > nextNewline_) {
-            const std::size_t at = text_.find('\n', start);
-            nextNewline_ = at == std::string_view::npos ? text_.size() : at;
-            searchedFrom_ = start;
-        }
-        const void* carriageReturn = std::memchr(text_.data() + start, '\r', nextNewline_ - start);
-        return carriageReturn == nullptr ? nextNewline_
-                                         : static_cast<std::size_t>(static_cast<const char*>(carriageReturn) - text_.data());
+        const std::size_t newline = nextNewline_.Within(text_, start, text_.size());
+        return nextCarriageReturn_.Within(text_, start, newline);
     }
+
+    // The next place of one character, kept between searches. Reading moves forward, so each byte of the text is
+    // searched over about once; a search looks at least kLookAhead bytes ahead, so that a character the text
+    // lacks (most hotlists have no '\r') costs a search every few kilobytes, not one every line, and never one
+    // over the whole text ahead of reading it.
+    class NextOccurrence {
+    public:
+        explicit NextOccurrence(char wanted) : wanted_(wanted) {}
+
+        // The first position in [start, limit) holding the character, or limit.
+        std::size_t Within(std::string_view text, std::size_t start, std::size_t limit) {
+            const bool known =
+                start >= searchedFrom_ && start <= found_ && (found_ < searchedTo_ || limit <= searchedTo_);
+            if (!known) {
+                const std::size_t end = std::max(limit, std::min(text.size(), start + kLookAhead));
+                const void* at = end > start ? std::memchr(text.data() + start, wanted_, end - start) : nullptr;
+                searchedFrom_ = start;
+                searchedTo_ = end;
+                found_ = at == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
+            }
+            return std::min(found_, limit);
+        }
+
+    private:
+        static constexpr std::size_t kLookAhead = 4096;
+        char wanted_;
+        // The search over [searchedFrom_, searchedTo_) found the character at found_, or did not (found_ is then
+        // searchedTo_); it answers every start up to found_. Nothing is searched yet.
+        std::size_t searchedFrom_ = std::string_view::npos;
+        std::size_t searchedTo_ = 0;
+        std::size_t found_ = 0;
+    };
 
     std::string_view text_;
     std::size_t position_ = 0;
-    // The search for '\n' from searchedFrom_ found nextNewline_ (the text's size when it found nothing); it
-    // answers every start in between. Nothing is searched yet.
-    std::size_t searchedFrom_ = std::string_view::npos;
-    std::size_t nextNewline_ = 0;
+    NextOccurrence nextNewline_{'\n'};
+    NextOccurrence nextCarriageReturn_{'\r'};
 };
 
 std::int32_t SaturatedId(std::uint64_t value) {
