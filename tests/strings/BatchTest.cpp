@@ -23,7 +23,7 @@ namespace {
 BString Alone(const std::string& utf8) { return Bstrlib::__UTF8ToBString(utf8.data(), utf8.size()); }
 
 // Texts that make, between them, several blocks: short and long ASCII, non-ASCII, bytes that are not UTF-8
-// (whose record is taken back), and one too long to be carved.
+// (whose record is taken back), and texts too long to be carved.
 std::vector<std::string> Texts() {
     std::vector<std::string> texts;
     for (int i = 0; i < 600; ++i) {
@@ -33,6 +33,7 @@ std::vector<std::string> Texts() {
         if (i % 50 == 0) texts.push_back("bad \xC3 " + n);
         if (i % 100 == 0) texts.push_back("");
         if (i % 250 == 0) texts.push_back(std::string(5000, static_cast<char>('a' + i % 26)));
+        if (i % 250 == 1) texts.push_back(std::string(1500, 'm'));  // carved, but into a larger block than due
     }
     return texts;
 }
