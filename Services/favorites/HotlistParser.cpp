@@ -1,6 +1,9 @@
 #include "HotlistParser.h"
 
+#include "Bstrlib/BStringBatch.h"
+
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <optional>
 
@@ -110,31 +113,39 @@ public:
 private:
     // The first line end ('\n' or '\r') from `start` on, or the end of the text.
     std::size_t LineEndFrom(std::size_t start) {
-        return std::min(nextNewline_.From(text_, start), nextCarriageReturn_.From(text_, start));
+        const std::size_t newline = nextNewline_.Within(text_, start, text_.size());
+        return nextCarriageReturn_.Within(text_, start, newline);
     }
 
-    // The next place of one character, kept between searches: reading moves forward, so each character of the
-    // text is searched over about once, and a character the text lacks (most hotlists have no '\r') costs one
-    // search in all.
+    // The next place of one character, kept between searches. Reading moves forward, so each byte of the text is
+    // searched over about once; a search looks at least kLookAhead bytes ahead, so that a character the text
+    // lacks (most hotlists have no '\r') costs a search every few kilobytes, not one every line, and never one
+    // over the whole text ahead of reading it.
     class NextOccurrence {
     public:
         explicit NextOccurrence(char wanted) : wanted_(wanted) {}
 
-        // The first position from `start` on holding the character, or the end of the text.
-        std::size_t From(std::string_view text, std::size_t start) {
-            if (start < searchedFrom_ || start > found_) {
-                const std::size_t at = text.find(wanted_, start);
-                found_ = at == std::string_view::npos ? text.size() : at;
+        // The first position in [start, limit) holding the character, or limit.
+        std::size_t Within(std::string_view text, std::size_t start, std::size_t limit) {
+            const bool known =
+                start >= searchedFrom_ && start <= found_ && (found_ < searchedTo_ || limit <= searchedTo_);
+            if (!known) {
+                const std::size_t end = std::max(limit, std::min(text.size(), start + kLookAhead));
+                const void* at = end > start ? std::memchr(text.data() + start, wanted_, end - start) : nullptr;
                 searchedFrom_ = start;
+                searchedTo_ = end;
+                found_ = at == nullptr ? end : static_cast<std::size_t>(static_cast<const char*>(at) - text.data());
             }
-            return found_;
+            return std::min(found_, limit);
         }
 
     private:
+        static constexpr std::size_t kLookAhead = 4096;
         char wanted_;
-        // The search from searchedFrom_ found found_ (the text's size when it found nothing); it answers every
-        // start in between. Nothing is searched yet.
+        // The search over [searchedFrom_, searchedTo_) found the character at found_, or did not (found_ is then
+        // searchedTo_); it answers every start up to found_. Nothing is searched yet.
         std::size_t searchedFrom_ = std::string_view::npos;
+        std::size_t searchedTo_ = 0;
         std::size_t found_ = 0;
     };
 
@@ -143,11 +154,6 @@ private:
     NextOccurrence nextNewline_{'\n'};
     NextOccurrence nextCarriageReturn_{'\r'};
 };
-
-// A hotlist value as a BString: UTF-8 (text that is not UTF-8 reads as empty).
-Bstrlib::BString Decode(std::string_view text) {
-    return text.empty() ? Bstrlib::BString() : Bstrlib::__UTF8ToBString(text.data(), text.size());
-}
 
 std::int32_t SaturatedId(std::uint64_t value) {
     return static_cast<std::int32_t>(std::min<std::uint64_t>(value, std::numeric_limits<std::int32_t>::max()));
@@ -171,8 +177,9 @@ bool ReadOptions(HotlistCursor& cursor) {
     return encodingAccepted && versionAccepted;
 }
 
-// One "#URL" entry after its token; false when its keys are not as expected.
-bool ReadFavorite(HotlistCursor& cursor, WebFavoriteCollection& favorites) {
+// One "#URL" entry after its token; false when its keys are not as expected. Names and addresses are UTF-8
+// (text that is not UTF-8 reads as empty).
+bool ReadFavorite(HotlistCursor& cursor, Bstrlib::BStringBatch& texts, WebFavoriteCollection& favorites) {
     if (!cursor.MatchKey("ID")) return false;
     const std::optional<std::uint64_t> id = cursor.ReadNumber(kMaxStampDigits);
     if (!id) return false;
@@ -186,20 +193,22 @@ bool ReadFavorite(HotlistCursor& cursor, WebFavoriteCollection& favorites) {
     }
     if (!cursor.MatchKey("URL")) return false;
     const std::string_view url = cursor.ReadValue();
-    favorites.AddItem(WebFavorite{SaturatedId(*id), Decode(name), {}, Decode(url)});
+    favorites.AddItem(WebFavorite{SaturatedId(*id), texts.FromUTF8(name), {}, texts.FromUTF8(url)});
     cursor.SkipKeyLines();
     return true;
 }
 
+// The entries; a hotlist's texts live and die together, so they are made in one batch.
 void ReadEntries(HotlistCursor& cursor, bool skipFolderContents, std::uint32_t maximumCount,
                  WebFavoriteCollection& favorites) {
+    Bstrlib::BStringBatch texts;
     for (std::uint32_t count = 0;;) {
         cursor.SkipBlanks();
         if (cursor.AtEnd() || count == maximumCount) return;
         if (cursor.MatchToken("#FOLDER")) {
             cursor.SkipToLineBeginningWith(skipFolderContents ? '-' : '#');
         } else if (cursor.MatchToken("#URL")) {
-            if (!ReadFavorite(cursor, favorites)) return;
+            if (!ReadFavorite(cursor, texts, favorites)) return;
             ++count;
         } else if (!cursor.MatchToken("-")) {
             return;

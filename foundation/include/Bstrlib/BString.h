@@ -158,8 +158,9 @@ public:
     void MakeUnique();
 
 private:
-    // Decodes straight into the string's own record, without a buffer in between.
+    // Decode straight into the string's own record, without a buffer in between.
     friend BString __UTF8ToBString(const char* utf8, std::size_t byteCount);
+    friend class BStringBatch;
 
     enum class Search { Exact, Caseless };
 

@@ -3,6 +3,7 @@
 #include "Bstrlib/BString.h"
 
 #include "Records.h"
+#include "Utf8Records.h"
 
 #include "platform/Text.h"
 
@@ -42,9 +43,12 @@ std::uint64_t WidenBlock(const char* bytes, char16_t* units) {
     return highBits;
 }
 
-// Widens bytes into units unit for unit and tells whether they were all ASCII, in which case the units are the
-// text. Without an early exit; a part block at the end is widened as the whole block that ends with the text,
-// which writes some units a second time with the same values.
+}  // namespace
+
+namespace records {
+
+// Widened without an early exit; a part block at the end is widened as the whole block that ends with the
+// text, which writes some units a second time with the same values.
 bool WidenAscii(std::string_view bytes, char16_t* units) {
     constexpr std::size_t kBlock = 16;
     constexpr std::size_t kHalfBlock = kBlock / 2;
@@ -68,7 +72,7 @@ bool WidenAscii(std::string_view bytes, char16_t* units) {
     return (highBits & kHighBits) == 0;
 }
 
-}  // namespace
+}  // namespace records
 
 BString __UTF8ToBString(const char* utf8) {
     if (utf8 == nullptr) throw std::invalid_argument("BString::__UTF8ToBString -- null pointer passed.");
@@ -77,32 +81,14 @@ BString __UTF8ToBString(const char* utf8) {
 
 BString __UTF8ToBString(const char* utf8, std::size_t byteCount) {
     if (utf8 == nullptr) throw std::invalid_argument("BString::__UTF8ToBString -- null pointer passed.");
-    const std::string_view bytes(utf8, byteCount);
-    constexpr auto kMaxLength = static_cast<std::size_t>(records::kMaxLength);
-    // The units are written straight into the string's record. Most text is ASCII: it is widened into a record
-    // of its length in one pass. Other text is decoded into a record of the exact length it decodes to. Every
-    // way out returns `text` itself, so it is built in the caller's place and never moved.
+    // Records allocated one by one.
+    struct OwnRecords {
+        static tagbstring* Create(std::int32_t capacity) { return records::Create(capacity); }
+        static void Drop(tagbstring* record) noexcept { records::Destroy(record); }
+    } source;
+    // The one local string is returned, so it is built in the caller's place and never moved.
     BString text;
-    if (bytes.empty()) return text;
-    if (bytes.size() <= kMaxLength) {
-        text.record_ = records::Create(static_cast<std::int32_t>(bytes.size() + 1));
-        if (WidenAscii(bytes, text.record_->data)) {
-            text.record_->length = static_cast<std::int32_t>(bytes.size());
-            text.record_->data[bytes.size()] = 0;
-            return text;
-        }
-        text.release();
-    }
-    const std::size_t units = platform::Utf16UnitCount(bytes);
-    if (units > kMaxLength) return text;
-    text.record_ = records::Create(static_cast<std::int32_t>(units + 1));
-    const std::optional<std::size_t> written = platform::Utf8ToUtf16Strict(bytes, text.record_->data);
-    if (!written) {
-        text.release();
-        return text;
-    }
-    text.record_->length = static_cast<std::int32_t>(*written);
-    text.record_->data[*written] = 0;
+    text.record_ = records::FromUtf8(std::string_view(utf8, byteCount), source);
     return text;
 }
 

@@ -49,6 +49,14 @@ bool MoveToNewBlock(tagbstring& record, std::int64_t units) {
     return true;
 }
 
+// Takes `count` shares from the block and frees it when they were the last.
+void ReleaseShares(SharedBlock& block, std::int64_t count) noexcept {
+    if (block.shares.fetch_sub(count, std::memory_order_acq_rel) == count) {
+        block.~SharedBlock();
+        fast_free(&block);
+    }
+}
+
 }  // namespace
 
 tagbstring* Create(std::int32_t capacity) {
@@ -66,8 +74,31 @@ tagbstring* Create(std::int32_t capacity) {
 void Destroy(tagbstring* record) noexcept {
     if (record == nullptr) return;
     FreeBlock(*record);
+    const std::int32_t blockOffset = record->blockOffset;
     record->~tagbstring();
-    fast_free(record);
+    if (blockOffset == 0) {
+        fast_free(record);
+    } else {
+        ReleaseShares(*reinterpret_cast<SharedBlock*>(reinterpret_cast<unsigned char*>(record) - blockOffset), 1);
+    }
+}
+
+SharedBlock* CreateSharedBlock(std::size_t bytes) {
+    void* memory = fast_malloc(bytes);
+    if (memory == nullptr) throw std::bad_alloc();
+    return new (memory) SharedBlock{kCarverShares};
+}
+
+tagbstring* CreateAt(SharedBlock& block, std::size_t offset, std::int32_t capacity) noexcept {
+    void* place = reinterpret_cast<unsigned char*>(&block) + offset;
+    auto* record = new (place) tagbstring{capacity, 0, nullptr, 1, static_cast<std::int32_t>(offset)};
+    record->data = InlineBlock(*record);
+    record->data[0] = 0;
+    return record;
+}
+
+void LeaveSharedBlock(SharedBlock& block, std::int64_t carved) noexcept {
+    ReleaseShares(block, kCarverShares - carved);
 }
 
 bool Grow(tagbstring& record, std::int64_t n) {

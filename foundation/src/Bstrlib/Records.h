@@ -6,6 +6,8 @@
 
 #include "Bstrlib/tagbstring.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -16,8 +18,33 @@ constexpr std::int32_t kMaxLength = std::numeric_limits<std::int32_t>::max() - 1
 
 // A record of exactly capacity units (>= 1), length 0, one share; throws std::bad_alloc.
 tagbstring* Create(std::int32_t capacity);
-// Frees block and record.
+// Frees block and record (a record carved from a shared block gives back its share of that block).
 void Destroy(tagbstring* record) noexcept;
+
+// ---- records carved from a shared block (BStringBatch) --------------------------------------------------------
+// A block that records are carved from in a row, each with its units right after it. It is freed when the last
+// of its shares goes: one per record carved, and the carver's while it still carves from it.
+struct SharedBlock {
+    std::atomic<std::int64_t> shares;
+};
+// Where the first record of a block starts; records follow at multiples of 8 bytes.
+constexpr std::size_t kSharedBlockHeader = 8;
+static_assert(sizeof(SharedBlock) <= kSharedBlockHeader && alignof(tagbstring) <= kSharedBlockHeader);
+// The carver's share of a block: more than the records any block holds, so that carving a record needs no
+// change to the count; the carver gives back what it did not carve when it leaves the block.
+constexpr std::int64_t kCarverShares = std::int64_t{1} << 40;
+
+// A block of `bytes` (header included, at least kSharedBlockHeader) held by its carver; throws std::bad_alloc.
+SharedBlock* CreateSharedBlock(std::size_t bytes);
+// The bytes a record of capacity units takes in a block, rounded up so the next record stays aligned.
+constexpr std::size_t CarvedSize(std::int32_t capacity) {
+    return (sizeof(tagbstring) + static_cast<std::size_t>(capacity) * sizeof(char16_t) + 7) & ~std::size_t{7};
+}
+// A record of exactly capacity units (>= 1), length 0, one share, at `offset` bytes into the block (a multiple
+// of 8 with CarvedSize(capacity) bytes of room from there, not below kSharedBlockHeader).
+tagbstring* CreateAt(SharedBlock& block, std::size_t offset, std::int32_t capacity) noexcept;
+// The carver leaves the block after carving `carved` records that are still counted.
+void LeaveSharedBlock(SharedBlock& block, std::int64_t carved) noexcept;
 
 // The growth rule: makes the capacity at least n (n counts the terminator), rounding the target up to the
 // next power of two above n (minimum 8). False (record unchanged) when the record is malformed, n < 1,
