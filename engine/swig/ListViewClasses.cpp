@@ -7,7 +7,10 @@
 #include "NativeTypes.h"
 
 #include "tarnwell/lua/ExceptionGuard.h"
+#include "tarnwell/swig/ScriptVisible.h"
 #include "tarnwell/swig/Wrap.h"
+
+#include <type_traits>
 
 namespace ondrel::script {
 namespace {
@@ -22,6 +25,9 @@ const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
 // what it owned.
 template <class View, class Companion, bool (View::*Set)(Companion*)>
 int SetCompanionBody(lua_State* L) {
+    // Restoring `own` is right only for a companion on the heap, which a handle of an object with a life token
+    // always holds (a value in a handle's own block would have moved when the view took it).
+    static_assert(std::is_base_of_v<tarnwell::ScriptVisible, Companion>, "a companion's handle keeps it on the heap");
     View& view = tarnwell::swig::detail::ConvertSelf<View>(L);
     swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 2);
     const int owned = proxy != nullptr ? proxy->own : 0;

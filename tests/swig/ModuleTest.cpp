@@ -185,5 +185,20 @@ TEST_F(ModuleTest, OwnedObjectsDieWhenTheStateCloses) {
     EXPECT_EQ(destroyed, (std::vector<std::string>{"bag", "circle"}));
 }
 
+// A value kept in its handle's block ends exactly once: when the handle is collected, or never by the handle
+// once native code has taken it.
+TEST_F(ModuleTest, ValueResultsEndExactlyOnce) {
+    EXPECT_EQ(Run(R"lua(
+        local dropped, taken = MakeNote("dropped"), MakeNote("taken")
+        KeepNote(taken)
+        dropped, taken = nil, nil
+        collectgarbage() collectgarbage()
+    )lua"),
+              "");
+    CloseState();
+    EXPECT_EQ(std::count(DestroyedLog().begin(), DestroyedLog().end(), "note:dropped"), 1);
+    EXPECT_EQ(std::count(DestroyedLog().begin(), DestroyedLog().end(), "note:taken"), 0);
+}
+
 }  // namespace
 }  // namespace swigtest

@@ -341,6 +341,36 @@ const ScriptCase kOwnership[] = {
         collectgarbage() collectgarbage()
         eq(Destroyed("refused"), true)
     )lua"},
+    {"ValueResultEndsWithItsHandle", R"lua(
+        local n = MakeNote("mine")
+        eq(NoteText(n), "mine")
+        eq(swig_type(n), "swigtest::Note *")
+        eq(swig_equals(n, n), true)
+        n = nil
+        collectgarbage() collectgarbage()
+        eq(Destroyed("note:mine"), true)
+    )lua"},
+    {"NativeCodeTakesAValueResultWhole", R"lua(
+        local n = MakeNote("kept")
+        local before = NoteAddress(n)
+        local kept = KeepNote(n)
+        eq(kept ~= before, true)
+        eq(NoteAddress(n), kept)
+        eq(NoteText(n), "kept")
+        n = nil
+        collectgarbage() collectgarbage()
+        eq(Destroyed("note:kept"), false)
+        eq(KeptNoteText(0), "kept")
+    )lua"},
+    {"RefusedValueResultStaysWithItsHandle", R"lua(
+        local n = MakeNote("refused")
+        local before = NoteAddress(n)
+        fails("Invalid argument 1", KeepCircle, n)
+        eq(NoteAddress(n), before)
+        n = nil
+        collectgarbage() collectgarbage()
+        eq(Destroyed("note:refused"), true)
+    )lua"},
     {"DependentProxyKeepsItsParentAlive", R"lua(
         local bag = Bag()
         local item = bag:GetItem(1)

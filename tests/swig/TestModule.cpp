@@ -6,6 +6,7 @@
 
 #include "platform/Text.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 namespace swigtest {
@@ -26,6 +27,11 @@ std::vector<std::unique_ptr<Shape>>& Kept() {
     return kept;
 }
 
+std::vector<std::unique_ptr<Note>>& KeptNotes() {
+    static std::vector<std::unique_ptr<Note>> kept;
+    return kept;
+}
+
 std::unique_ptr<Shape>& ResidentShape() {
     static std::unique_ptr<Shape> resident;
     return resident;
@@ -35,6 +41,7 @@ std::unique_ptr<Shape>& ResidentShape() {
 
 void Reset() {
     Kept().clear();
+    KeptNotes().clear();
     ResidentShape().reset();
     DestroyedLog().clear();
 }
@@ -46,6 +53,13 @@ BString Shape::GetName() const {
 
 void Shape::Rename(const BString& name) {
     name_ = platform::Utf16ToUtf8(std::u16string_view(name.data(), static_cast<std::size_t>(name.length())));
+}
+
+Note::~Note() {
+    if (text.length() > 0) {
+        DestroyedLog().push_back(
+            "note:" + platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length()))));
+    }
 }
 
 Bag::Bag() : items_{{10}, {20}, {30}} {}
@@ -115,6 +129,18 @@ CountedThing* MakeCounted() { return new CountedThing(); }
 CountedThing* SameCounted(CountedThing* thing) { return thing; }
 int References(CountedThing* thing) { return thing != nullptr ? thing->references : -1; }
 Token* MakeToken() { return new Token(); }
+Note MakeNote(const BString& text) { return Note(text); }
+BString NoteText(const Note& note) { return note.text; }
+// Keeps the note (native code takes it) and answers its address.
+double KeepNote(Note* note) {
+    KeptNotes().emplace_back(note);
+    return static_cast<double>(reinterpret_cast<std::uintptr_t>(note));
+}
+double NoteAddress(const Note* note) { return static_cast<double>(reinterpret_cast<std::uintptr_t>(note)); }
+BString KeptNoteText(int index) {
+    return index >= 0 && index < static_cast<int>(KeptNotes().size()) ? KeptNotes()[static_cast<std::size_t>(index)]->text
+                                                                      : BString();
+}
 double Distance(const Point& a, const Point& b) {
     return (b.x - a.x).ToFloat() + (b.y - a.y).ToFloat();
 }
@@ -144,6 +170,7 @@ swig_type_info Item_type = MakeType<Item>("_p_swigtest__Item", "swigtest::Item *
 swig_type_info Bag_type = MakeType<Bag>("_p_swigtest__Bag", "swigtest::Bag *");
 swig_type_info Counted_type = MakeType<CountedThing>("_p_swigtest__CountedThing", "swigtest::CountedThing *");
 swig_type_info Token_type = MakeType<Token>("_p_swigtest__Token", "swigtest::Token *");
+swig_type_info Note_type = MakeType<Note>("_p_swigtest__Note", "swigtest::Note *");
 
 swig_cast_info Shape_casts[] = {CastFrom(Shape_type), CastFrom<Circle, Shape>(Circle_type),
                                 CastFrom<Badge, Shape>(Badge_type), CastEnd()};
@@ -155,13 +182,14 @@ swig_cast_info Item_casts[] = {CastFrom(Item_type), CastEnd()};
 swig_cast_info Bag_casts[] = {CastFrom(Bag_type), CastEnd()};
 swig_cast_info Counted_casts[] = {CastFrom(Counted_type), CastEnd()};
 swig_cast_info Token_casts[] = {CastFrom(Token_type), CastEnd()};
+swig_cast_info Note_casts[] = {CastFrom(Note_type), CastEnd()};
 
 const swig_type_entry test_types[] = {
     TypeEntry<Shape>(Shape_type, Shape_casts),         TypeEntry<Circle>(Circle_type, Circle_casts),
     TypeEntry<Labelled>(Labelled_type, Labelled_casts), TypeEntry<Badge>(Badge_type, Badge_casts),
     TypeEntry<Point>(Point_type, Point_casts),         TypeEntry<Item>(Item_type, Item_casts),
     TypeEntry<Bag>(Bag_type, Bag_casts),               TypeEntry<CountedThing>(Counted_type, Counted_casts),
-    TypeEntry<Token>(Token_type, Token_casts),
+    TypeEntry<Token>(Token_type, Token_casts),         TypeEntry<Note>(Note_type, Note_casts),
 };
 ModuleRecord test_module(test_types);
 
@@ -294,6 +322,11 @@ const swig_lua_method test_functions[] = {
     {"SameCounted", Function<&SameCounted, Counted<&CountedThing::AddReference, &CountedThing::Release>>},
     {"References", Function<&References>},
     {"MakeToken", Function<&MakeToken, Owned>},
+    {"MakeNote", Function<&MakeNote>},
+    {"NoteText", Function<&NoteText>},
+    {"KeepNote", Function<&KeepNote, Disown<1>>},
+    {"NoteAddress", Function<&NoteAddress>},
+    {"KeptNoteText", Function<&KeptNoteText>},
     {"Distance", Function<&Distance>},
     {"CallScript", tarnwell::lua::Guarded<&CallScript>},
     {"AreaOf", tarnwell::lua::Guarded<&AreaOf>},

@@ -96,6 +96,17 @@ public:
     int references = 0;
 };
 
+// A value class without life token, returned by value: its destruction is logged as "note:<text>" (a note
+// emptied by a move logs nothing), so tests see each note end exactly once.
+struct Note {
+    explicit Note(Bstrlib::BString text) : text(std::move(text)) {}
+    Note(const Note&) = default;
+    Note(Note&&) noexcept = default;
+    ~Note();
+
+    Bstrlib::BString text;
+};
+
 // A type without class: owned proxies delete it through the type record.
 struct Token {
     ~Token() { DestroyedLog().push_back("token"); }

@@ -1,9 +1,10 @@
 #pragma once
 // The per-state record of a script state: the state itself, the error handler of protected calls,
-// the hook that runs after every call into the script (movie clips request a new frame there), and the
-// state's allocator. It is created together with its state (NewLuaState) and lives until the state is
-// closed.
+// the hook that runs after every call into the script (movie clips request a new frame there), the
+// state's allocator and its cache of registry references. It is created together with its state
+// (NewLuaState) and lives until the state is closed.
 
+#include "tarnwell/lua/ReferenceCache.h"
 #include "tarnwell/lua/SmallBlockAllocator.h"
 
 #include <lua.hpp>
@@ -39,6 +40,9 @@ public:
     // otherwise nil.
     void Push(const LuaObjectRef& reference);
 
+    // Registry references of values pushed by native keys (the binding runtime's class metatables).
+    lua::ReferenceCache& References() { return references_; }
+
     // Protected call of the function below the top `argumentCount` values with the error handler,
     // then the post-call hook (after failure too). Returns the lua_pcall status (0 on success).
     int Call(int argumentCount, int resultCount);
@@ -50,6 +54,7 @@ private:
     LuaStateContext() = default;
 
     lua::SmallBlockAllocator allocator_;
+    lua::ReferenceCache references_;
 
     lua_State* state_ = nullptr;
     lua_CFunction errorHandler_ = nullptr;

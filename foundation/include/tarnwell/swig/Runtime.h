@@ -130,6 +130,17 @@ struct swig_lua_rawdata {
 // Flag of SWIG_Lua_ConvertPtr: on success, native code takes ownership from the proxy.
 constexpr int SWIG_POINTER_DISOWN = 1;
 
+// The `own` of a proxy whose object is a value kept in the proxy's own block, after the proxy's fields;
+// `releaseArg` then points at the value's swig_value_ops.
+constexpr int SWIG_OWN_VALUE_IN_BLOCK = 2;
+
+// What the runtime does with a value kept in its proxy's block.
+struct swig_value_ops {
+    void (*destroy)(void* object);    // ends the value in place
+    void* (*relocate)(void* object);  // moves the value into a new heap object (native code takes it) and ends
+                                      // the value in place; returns the heap object
+};
+
 // ---- the module ring and type lookup ---------------------------------------------------------------
 
 // The first module opened in the state, or null.
@@ -152,6 +163,15 @@ swig_lua_userdata* SWIG_Lua_ToProxy(lua_State* L, int index);
 // Pushes a proxy of the object (nil for a null object) and returns it (null for nil).
 swig_lua_userdata* SWIG_Lua_NewPointerObj(lua_State* L, void* ptr, swig_type_info* type, int own,
                                           swig_release_func release = nullptr, void* releaseArg = nullptr);
+// Pushes a proxy with room for a value of `size` bytes (alignment up to 8) in its own block, and returns it: its
+// object pointer null and nothing owned until SWIG_Lua_AdoptValue, so a value whose construction fails is
+// never destroyed.
+swig_lua_userdata* SWIG_Lua_NewValueObj(lua_State* L, std::size_t size, swig_type_info* type);
+// The room of a proxy made by SWIG_Lua_NewValueObj.
+inline void* SWIG_Lua_ValueRoom(swig_lua_userdata* proxy) { return proxy + 1; }
+// The proxy owns the value now constructed in its room: collecting it ends the value in place, and native code
+// that takes it (SWIG_POINTER_DISOWN, swig_disown) gets it moved to the heap.
+void SWIG_Lua_AdoptValue(swig_lua_userdata* proxy, const swig_value_ops* ops);
 // Pushes a non-owned proxy whose parent is the userdata at stack index 1 (kept alive while the new
 // proxy lives). Raises "SWIG_Lua_NewDepPointerObj: invalid object at index 1" when index 1 holds none.
 // A part of an object lives no longer than the object: without a life token of its own the new proxy

@@ -29,6 +29,7 @@
 #include "tarnwell/swig/Types.h"
 
 #include <cstddef>
+#include <new>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -215,6 +216,37 @@ struct Argument {
     }
 };
 
+template <class T>
+void DestroyValue(void* object) {
+    static_cast<T*>(object)->~T();
+}
+
+template <class T>
+void* RelocateValue(void* object) {
+    T* value = static_cast<T*>(object);
+    T* moved = new T(std::move(*value));
+    value->~T();
+    return moved;
+}
+
+template <class T>
+constexpr swig_value_ops kValueOps{&DestroyValue<T>, &RelocateValue<T>};
+
+// Pushes an owned proxy of a value result. Scripts take such results by the dozen (a contact's texts), so a
+// value that fits the block's alignment lives in the proxy's own block: one allocation, freed with it. Objects
+// with life tokens stay on the heap: a value in a block moves when native code takes it, which would revoke
+// the token that its proxies hold.
+template <class T>
+void PushValue(lua_State* L, T&& value) {
+    if constexpr (alignof(T) <= alignof(void*) && !std::is_base_of_v<ScriptVisible, T>) {
+        swig_lua_userdata* proxy = SWIG_Lua_NewValueObj(L, sizeof(T), TypeSlot<T>);
+        ::new (SWIG_Lua_ValueRoom(proxy)) T(std::move(value));
+        SWIG_Lua_AdoptValue(proxy, &kValueOps<T>);
+    } else {
+        SWIG_Lua_NewPointerObj(L, new T(std::move(value)), TypeSlot<T>, 1);
+    }
+}
+
 // Pushes a result declared as R; returns the number of results.
 template <class Policy, class R>
 int PushResult(lua_State* L, std::add_rvalue_reference_t<R> value) {
@@ -231,7 +263,7 @@ int PushResult(lua_State* L, std::add_rvalue_reference_t<R> value) {
         Policy::PushObject(L, const_cast<Value*>(&value), TypeSlot<Value>);
     } else {
         static_assert(std::is_class_v<Value>, "no script conversion for this result type");
-        SWIG_Lua_NewPointerObj(L, new Value(std::move(value)), TypeSlot<Value>, 1);
+        PushValue<Value>(L, std::move(value));
     }
     return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "ProxyMark.h"
 
+#include "tarnwell/lua/LuaStateContext.h"
 #include "tarnwell/lua/ScriptError.h"
 
 #include <initializer_list>
@@ -187,12 +188,9 @@ void PushClassMetatableByName(lua_State* L, const swig_lua_class* clss) {
     lua_remove(L, -2);
 }
 
-}  // namespace
-
-void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
-    // Every proxy made asks for its class's metatable, so it is found first by the class record's address,
-    // without hashing two names. Records of one name (two modules may each declare a class) share the
-    // metatable of that name, as the lookup by name below gives it.
+// Pushes the metatable of the class record's address, recording it there on first use. Records of one name
+// (two modules may each declare a class) share the metatable of that name, as the lookup by name gives it.
+void PushClassMetatableByAddress(lua_State* L, const swig_lua_class* clss) {
     lua_pushlightuserdata(L, const_cast<swig_lua_class*>(clss));
     lua_rawget(L, LUA_REGISTRYINDEX);
     if (lua_istable(L, -1)) {
@@ -203,6 +201,27 @@ void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
     lua_pushlightuserdata(L, const_cast<swig_lua_class*>(clss));
     lua_pushvalue(L, -2);
     lua_rawset(L, LUA_REGISTRYINDEX);
+}
+
+}  // namespace
+
+void SWIG_Lua_get_class_metatable(lua_State* L, const swig_lua_class* clss) {
+    // Every proxy made asks for its class's metatable: a state of NewLuaState finds it by a registry reference
+    // kept in its cache, without hashing the class record's address or names.
+    tarnwell::LuaStateContext* context = lua_getawesomedata(L);
+    if (context == nullptr) {
+        PushClassMetatableByAddress(L, clss);
+        return;
+    }
+    tarnwell::lua::ReferenceCache& cache = context->References();
+    if (const int reference = cache.Find(clss); reference != LUA_NOREF) {
+        lua_rawgeti(L, LUA_REGISTRYINDEX, reference);
+        return;
+    }
+    PushClassMetatableByAddress(L, clss);
+    lua_pushvalue(L, -1);
+    const int evicted = cache.Store(clss, luaL_ref(L, LUA_REGISTRYINDEX));
+    luaL_unref(L, LUA_REGISTRYINDEX, evicted);
 }
 
 int SWIG_Lua_class_get(lua_State* L) {

@@ -83,6 +83,21 @@ swig_lua_userdata* SWIG_Lua_NewPointerObj(lua_State* L, void* ptr, swig_type_inf
     return proxy;
 }
 
+swig_lua_userdata* SWIG_Lua_NewValueObj(lua_State* L, std::size_t size, swig_type_info* type) {
+    auto* proxy = static_cast<swig_lua_userdata*>(lua_newuserdata(L, sizeof(swig_lua_userdata) + size));
+    *proxy = swig_lua_userdata{type, nullptr, 0, LUA_NOREF, nullptr, nullptr, nullptr,
+                               tarnwell::swig::detail::ProxyMark(proxy)};
+    PushMetatableOf(L, type);
+    lua_setmetatable(L, -2);
+    return proxy;
+}
+
+void SWIG_Lua_AdoptValue(swig_lua_userdata* proxy, const swig_value_ops* ops) {
+    proxy->ptr = SWIG_Lua_ValueRoom(proxy);
+    proxy->releaseArg = const_cast<swig_value_ops*>(ops);
+    proxy->own = SWIG_OWN_VALUE_IN_BLOCK;
+}
+
 swig_lua_userdata* SWIG_Lua_NewDepPointerObj(lua_State* L, void* ptr, swig_type_info* type) {
     if (lua_type(L, 1) != LUA_TUSERDATA) {
         tarnwell::lua::RaiseError(L, "SWIG_Lua_NewDepPointerObj: invalid object at index %d", 1);
@@ -138,18 +153,19 @@ int SWIG_Lua_ConvertPtr(lua_State* L, int index, void** ptr, swig_type_info* typ
     if (proxy->life != nullptr && !proxy->life->IsAlive()) {
         return -1;
     }
-    void* object = proxy->ptr;
+    swig_cast_info* cast = nullptr;
     if (type != nullptr && proxy->type != type) {
-        swig_cast_info* cast = proxy->type != nullptr ? FindCast(proxy->type, type) : nullptr;
+        cast = proxy->type != nullptr ? FindCast(proxy->type, type) : nullptr;
         if (cast == nullptr) {
             return -1;
         }
-        if (cast->converter != nullptr) {
-            object = cast->converter(object);
-        }
     }
     if ((flags & SWIG_POINTER_DISOWN) != 0) {
-        proxy->own = 0;
+        tarnwell::swig::detail::Disown(proxy);
+    }
+    void* object = proxy->ptr;
+    if (cast != nullptr && cast->converter != nullptr) {
+        object = cast->converter(object);
     }
     *ptr = object;
     return 0;

@@ -17,11 +17,11 @@ inline std::size_t PackedMark(const void* block) {
     return static_cast<std::size_t>(reinterpret_cast<std::uintptr_t>(block)) ^ std::size_t{0x2C61F83E97D05B4Au};
 }
 
-// The proxy at `index`, or null (SWIG_Lua_ToProxy, inline for the runtime's own member reads, calls and
-// collections).
+// The proxy at `index` (a value may follow its fields in the block), or null (SWIG_Lua_ToProxy, inline for the
+// runtime's own member reads, calls and collections).
 inline swig_lua_userdata* ToProxy(lua_State* L, int index) {
     void* block = lua_touserdata(L, index);
-    if (block == nullptr || lua_objlen(L, index) != sizeof(swig_lua_userdata)) {
+    if (block == nullptr || lua_objlen(L, index) < sizeof(swig_lua_userdata)) {
         return nullptr;
     }
     auto* proxy = static_cast<swig_lua_userdata*>(block);
@@ -36,6 +36,17 @@ inline swig_lua_rawdata* ToPacked(lua_State* L, int index) {
     }
     auto* packed = static_cast<swig_lua_rawdata*>(block);
     return packed->mark == PackedMark(packed) ? packed : nullptr;
+}
+
+// Native code takes the proxy's object: the proxy no longer owns it. Native code keeps what it takes, so a
+// value kept in the proxy's block moves to the heap first, and the proxy points at it there.
+inline void Disown(swig_lua_userdata* proxy) {
+    if (proxy->own == SWIG_OWN_VALUE_IN_BLOCK) {
+        const auto* ops = static_cast<const swig_value_ops*>(proxy->releaseArg);
+        proxy->ptr = ops->relocate(proxy->ptr);
+        proxy->releaseArg = nullptr;
+    }
+    proxy->own = 0;
 }
 
 // Reports a failed internal consistency check through the runtime's assertion handler.

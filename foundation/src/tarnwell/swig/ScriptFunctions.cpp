@@ -41,7 +41,11 @@ int SWIG_Lua_class_destruct(lua_State* L) {
         luaL_unref(L, LUA_REGISTRYINDEX, reference);
     }
     const bool objectLives = proxy->life == nullptr || proxy->life->IsAlive();
-    if (proxy->own != 0 && objectLives) {
+    if (proxy->own == SWIG_OWN_VALUE_IN_BLOCK) {
+        // Nothing but the proxy can end a value in its block, whatever its life token says.
+        proxy->own = 0;
+        static_cast<const swig_value_ops*>(proxy->releaseArg)->destroy(proxy->ptr);
+    } else if (proxy->own != 0 && objectLives) {
         proxy->own = 0;
         DisposeObject(proxy);
     }
@@ -89,7 +93,7 @@ int SWIG_Lua_type(lua_State* L) {
 
 int SWIG_Lua_class_disown(lua_State* L) {
     if (swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 1)) {
-        proxy->own = 0;
+        tarnwell::swig::detail::Disown(proxy);
     }
     return 0;
 }
