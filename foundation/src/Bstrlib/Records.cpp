@@ -49,6 +49,14 @@ bool MoveToNewBlock(tagbstring& record, std::int64_t units) {
     return true;
 }
 
+// A record of exactly capacity units, length 0, one share, placed at `place` with its units right after it.
+tagbstring* PlaceRecord(void* place, std::int32_t capacity, std::int32_t blockOffset) noexcept {
+    auto* record = new (place) tagbstring{capacity, 0, nullptr, 1, blockOffset};
+    record->data = InlineBlock(*record);
+    record->data[0] = 0;
+    return record;
+}
+
 // Takes `count` shares from the block and frees it when they were the last.
 void ReleaseShares(SharedBlock& block, std::int64_t count) noexcept {
     if (block.shares.fetch_sub(count, std::memory_order_acq_rel) == count) {
@@ -65,10 +73,7 @@ tagbstring* Create(std::int32_t capacity) {
     if (capacity < 1) throw std::bad_alloc();
     void* memory = fast_malloc(sizeof(tagbstring) + static_cast<std::size_t>(capacity) * sizeof(char16_t));
     if (memory == nullptr) throw std::bad_alloc();
-    auto* record = new (memory) tagbstring{capacity, 0, nullptr, 1};
-    record->data = InlineBlock(*record);
-    record->data[0] = 0;
-    return record;
+    return PlaceRecord(memory, capacity, 0);
 }
 
 void Destroy(tagbstring* record) noexcept {
@@ -90,11 +95,7 @@ SharedBlock* CreateSharedBlock(std::size_t bytes) {
 }
 
 tagbstring* CreateAt(SharedBlock& block, std::size_t offset, std::int32_t capacity) noexcept {
-    void* place = reinterpret_cast<unsigned char*>(&block) + offset;
-    auto* record = new (place) tagbstring{capacity, 0, nullptr, 1, static_cast<std::int32_t>(offset)};
-    record->data = InlineBlock(*record);
-    record->data[0] = 0;
-    return record;
+    return PlaceRecord(reinterpret_cast<unsigned char*>(&block) + offset, capacity, static_cast<std::int32_t>(offset));
 }
 
 void LeaveSharedBlock(SharedBlock& block, std::int64_t carved) noexcept {
