@@ -5,6 +5,7 @@
 
 #include "platform/Text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -143,6 +144,24 @@ void CompareScanning(const std::string& text) {
     }
 }
 
+// The formatter pads and prints digits as far as a format asks, as C does, and formats are the program's own
+// text: a format whose numbers (widths, precisions, or any other digits) together ask for more than about a
+// million units would only measure the memory at hand, so it is not formatted.
+bool AsksForLittleText(const std::vector<char16_t>& units) {
+    constexpr std::uint64_t kMostUnits = std::uint64_t{1} << 20;
+    std::uint64_t total = 0;
+    std::uint64_t number = 0;
+    for (const char16_t unit : units) {
+        if (unit >= u'0' && unit <= u'9') {
+            number = std::min(number * 10 + (unit - u'0'), kMostUnits + 1);
+        } else {
+            total += number;
+            number = 0;
+        }
+    }
+    return total + number <= kMostUnits;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -162,7 +181,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i + 1 < units.size(); ++i) {
         units[i] = static_cast<char16_t>(data[2 * i] | (data[2 * i + 1] << 8));
     }
-    (void)platform::Format(units.data(), 42, u"text", 3.5);
+    if (AsksForLittleText(units)) {
+        (void)platform::Format(units.data(), 42, u"text", 3.5);
+    }
     std::int32_t number = 0;
     char16_t buffer[16];
     (void)platform::Scan(std::u16string_view(units.data(), units.size() - 1), units.data(), &number,
