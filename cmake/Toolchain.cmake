@@ -39,6 +39,22 @@ if(PARVEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# The sanitizer builds link over a hundred large test programs; lld links them several times faster than the
+# default linker. Release builds with other compilers keep their default.
+find_program(PARVEL_LLD_PROGRAM ld.lld)
+if(PARVEL_LLD_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_link_options(-fuse-ld=lld)
+endif()
+
+# Leaves libFuzzer's coverage hooks out of the targets of the calling folder and below: only the libraries the
+# fuzz targets reach need them, and they cost a clean sanitizer build about a seventh of each test source's
+# compile time.
+function(parvel_without_fuzzer_hooks)
+  get_directory_property(options COMPILE_OPTIONS)
+  list(REMOVE_ITEM options -fsanitize=fuzzer-no-link)
+  set_directory_properties(PROPERTIES COMPILE_OPTIONS "${options}")
+endfunction()
+
 # Applies the project's warning flags to a target of our own (never to dependencies).
 function(parvel_warnings target)
   target_compile_options(${target} PRIVATE ${PARVEL_WARNING_FLAGS})
