@@ -44,10 +44,7 @@ TEST_F(BrennModuleTest, ChecksAndStartsFromAScript) {
 TEST_F(BrennModuleTest, MatchesTheKeptListing) {
     const std::set<std::string> before = testkit::GlobalNames(L());
     ASSERT_EQ(Run("require 'brenn_custmail_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "TCustMail");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "TCustMail", before, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 const char* const kSweepSettings = R"lua(
@@ -56,14 +53,7 @@ return { other = function(class) return TCustMail() end }
 
 TEST_F(BrennModuleTest, EveryMemberTakesAwkwardArguments) {
     ASSERT_EQ(Run("require 'brenn_custmail_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "TCustMail");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
-    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
-              "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "TCustMail", kSweepSettings), "");
     lua_gc(L(), LUA_GCCOLLECT, 0);
 }
 

@@ -37,10 +37,7 @@ TEST(CalvexBootstrapSurface, MatchesTheKeptListing) {
     luaopen_ondrel(L);
     const std::set<std::string> engineGlobals = testkit::GlobalNames(L);
     luaopen_calvex_bootstrap_svc(L);
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L, "CCalvexBootstrap");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L, *module, engineGlobals, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L, "CCalvexBootstrap", engineGlobals, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 class CalvexBootstrapScriptTest : public shellscript::ShellScriptFixture {
@@ -115,11 +112,9 @@ return {
 
 TEST_F(CalvexBootstrapScriptTest, EveryMemberTakesAwkwardArguments) {
     const testkit::DebugOutputCapture quiet;
-    ASSERT_EQ(luaL_loadbuffer(state, kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(state, 0, 1, 0), 0) << lua_tostring(state, -1);
-    EXPECT_EQ(testkit::SweepMembers(state, -1, [](const std::string& name) { return name == "CCalvexBootstrap"; }),
+    EXPECT_EQ(testkit::SweepWithSettings(state, kSettings,
+                                         [](const std::string& name) { return name == "CCalvexBootstrap"; }),
               "");
-    lua_pop(state, 1);
     ASSERT_EQ(Run("collectgarbage() collectgarbage()"), "");
 }
 

@@ -32,10 +32,7 @@ TEST(CameraAlbumSurface, MatchesTheKeptListing) {
     luaopen_ondrel(L);
     const std::set<std::string> engineGlobals = testkit::GlobalNames(L);
     luaopen_camera_album_svc(L);
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L, "OrvoCameraAlbum");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L, *module, engineGlobals, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L, "OrvoCameraAlbum", engineGlobals, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 const char* const kSettings = R"lua(
@@ -71,10 +68,9 @@ private:
 TEST_F(CameraAlbumSweep, EveryMemberTakesAwkwardArguments) {
     const testkit::DebugOutputCapture quiet;  // the album log's lines, thousands of them
     ASSERT_EQ(Run("require 'camera_album_svc'"), "");
-    ASSERT_EQ(luaL_loadbuffer(state, kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(state, 0, 1, 0), 0) << lua_tostring(state, -1);
-    EXPECT_EQ(testkit::SweepMembers(state, -1, [](const std::string& name) { return name == "OrvoCameraAlbum"; }), "");
-    lua_pop(state, 1);
+    EXPECT_EQ(testkit::SweepWithSettings(state, kSettings,
+                                         [](const std::string& name) { return name == "OrvoCameraAlbum"; }),
+              "");
     ASSERT_EQ(Run("collectgarbage() collectgarbage()"), "");
 }
 

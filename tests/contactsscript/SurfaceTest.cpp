@@ -116,12 +116,9 @@ TEST_F(SurfaceTest, EveryMemberAndFunctionTakesAwkwardArguments) {
     }
     ASSERT_EQ(serviceClasses.count("LibraryGeneratorPoomContact"), 1U);
     const testkit::DebugOutputCapture quiet;
-    ASSERT_EQ(luaL_loadbuffer(L(), kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    EXPECT_EQ(testkit::SweepMembers(L(), -1,
-                                    [&](const std::string& name) { return serviceClasses.count(name) != 0; }),
+    EXPECT_EQ(testkit::SweepWithSettings(L(), kSettings,
+                                         [&](const std::string& name) { return serviceClasses.count(name) != 0; }),
               "");
-    lua_settop(L(), 0);
     Collect();
 }
 

@@ -18,10 +18,7 @@ class FavoritesSurfaceTest : public favoritesscript::FavoritesScriptState {};
 TEST_F(FavoritesSurfaceTest, MatchesTheKeptListing) {
     const std::set<std::string> before = testkit::GlobalNames(L());
     ASSERT_EQ(Run("require 'favorites_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "OperaFavoriteLoader");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "OperaFavoriteLoader", before, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 const char* const kSweepSettings = R"lua(
@@ -45,14 +42,7 @@ return {
 TEST_F(FavoritesSurfaceTest, EveryMemberTakesAwkwardArguments) {
     MakeHostFile("hotlist.adr", favoritesscript::kHotlist);
     ASSERT_EQ(Run("require 'favorites_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "OperaFavoriteLoader");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
-    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
-              "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "OperaFavoriteLoader", kSweepSettings), "");
     Collect();
 }
 

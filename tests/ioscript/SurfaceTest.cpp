@@ -23,28 +23,21 @@ std::set<std::string> EngineGlobals() {
 using SurfaceTest = IoScriptFixture;
 
 TEST_F(SurfaceTest, MatchesTheKeptListing) {
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "AsyncImageLoader");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, EngineGlobals(), true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "AsyncImageLoader", EngineGlobals(),
+                                 std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
+const char* const kSweepSettings = R"lua(
+return { makers = { AsyncTask = MusicAsyncImageLoader }, other = function(class) return Vector3() end }
+)lua";
+
 TEST_F(SurfaceTest, EveryMemberTakesAwkwardArguments) {
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "AsyncImageLoader");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
     const testkit::DebugOutputCapture quiet;  // the file operations' own lines
     // The image loader's threads are the host's (a request starts them); task threads run here, on this
     // thread, after the sweep (or when a Cancel joins them), so none outlives the test.
     ASSERT_EQ(Run("AsyncImageLoader():BeginLoadFile('\\\\none.png')"), "");
     testkit::ManualThreadLauncher launcher;
-    ASSERT_EQ(Run("sweepSettings = { makers = { AsyncTask = MusicAsyncImageLoader }, "
-                  "other = function(class) return Vector3() end }"),
-              "");
-    lua_getglobal(L(), "sweepSettings");
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
-              "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "AsyncImageLoader", kSweepSettings), "");
     while (launcher.RunNext()) ui_.Pump();
     ui_.Pump();
     Collect();

@@ -173,4 +173,14 @@ void ExpectKeptListing(const std::string& listing, const std::string& keptPath) 
                   << "\"; the whole listing as built is in " << written;
 }
 
+void ExpectModuleListing(lua_State* L, const std::string& className, const std::set<std::string>& baseGlobals,
+                         const std::string& keptPath, bool withTypes) {
+    const swig_module_info* module = ModuleDeclaringClass(L, className);
+    if (module == nullptr) {
+        ADD_FAILURE() << "no module declares the class " << className;
+        return;
+    }
+    ExpectKeptListing(ScriptSurfaceListing(L, *module, baseGlobals, withTypes), keptPath);
+}
+
 }  // namespace testkit

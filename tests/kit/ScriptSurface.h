@@ -37,4 +37,10 @@ std::string ScriptSurfaceListing(lua_State* L, const swig_module_info& module, c
 // kept file instead (for a change of surface that is intended; review the difference before committing).
 void ExpectKeptListing(const std::string& listing, const std::string& keptPath);
 
+// Compares the listing of the module that declares `className` (with its types unless `withTypes` is false)
+// with the kept one at `keptPath`, as ExpectKeptListing does; the test fails naming the class when no module
+// declares it.
+void ExpectModuleListing(lua_State* L, const std::string& className, const std::set<std::string>& baseGlobals,
+                         const std::string& keptPath, bool withTypes = true);
+
 }  // namespace testkit

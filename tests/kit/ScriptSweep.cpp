@@ -1,5 +1,9 @@
 #include "kit/ScriptSweep.h"
 
+#include "kit/ScriptSurface.h"
+
+#include <set>
+
 namespace testkit {
 namespace {
 
@@ -116,6 +120,42 @@ std::string SweepMembers(lua_State* L, int settings, const std::function<bool(co
         return error;
     }
     return "";
+}
+
+std::string SweepWithSettings(lua_State* L, const char* settingsChunk,
+                              const std::function<bool(const std::string& className)>& wanted,
+                              const std::vector<std::string>& functions) {
+    const int top = lua_gettop(L);
+    std::string result;
+    if (luaL_loadbuffer(L, settingsChunk, std::char_traits<char>::length(settingsChunk), "settings") != 0 ||
+        lua_pcall(L, 0, 1, 0) != 0) {
+        result = lua_tostring(L, -1) != nullptr ? lua_tostring(L, -1) : "non-text error in the settings";
+    } else if (!lua_istable(L, -1)) {
+        result = "the settings chunk returned no table";
+    } else {
+        if (!functions.empty()) {
+            lua_createtable(L, static_cast<int>(functions.size()), 0);
+            for (std::size_t i = 0; i < functions.size(); ++i) {
+                lua_pushstring(L, functions[i].c_str());
+                lua_rawseti(L, -2, static_cast<int>(i + 1));
+            }
+            lua_setfield(L, -2, "functions");
+        }
+        result = SweepMembers(L, -1, wanted);
+    }
+    lua_settop(L, top);
+    return result;
+}
+
+std::string SweepModule(lua_State* L, const std::string& className, const char* settingsChunk,
+                        const std::vector<std::string>& functions) {
+    const swig_module_info* module = ModuleDeclaringClass(L, className);
+    if (module == nullptr) {
+        return "no module declares the class " + className;
+    }
+    const std::set<std::string> classes = DeclaredClassNames(*module);
+    return SweepWithSettings(
+        L, settingsChunk, [&](const std::string& name) { return classes.count(name) != 0; }, functions);
 }
 
 }  // namespace testkit

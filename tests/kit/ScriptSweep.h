@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace testkit {
 
@@ -28,5 +29,18 @@ void PushMembers(lua_State* L, const std::function<bool(const std::string& class
 //   only       optional: sweep only the classes that `makers` knows
 //   functions  optional: names of module functions (globals) to sweep as well
 std::string SweepMembers(lua_State* L, int settings, const std::function<bool(const std::string& className)>& wanted);
+
+// Runs the Lua chunk `settingsChunk` and sweeps the members of the classes that `wanted` accepts with the
+// settings table it returns; "" when every call passed, else the failures (or the chunk's error). `functions`,
+// when not empty, are the module functions to sweep as well (in place of the table's own). The stack is left
+// as it was found.
+std::string SweepWithSettings(lua_State* L, const char* settingsChunk,
+                              const std::function<bool(const std::string& className)>& wanted,
+                              const std::vector<std::string>& functions = {});
+
+// Sweeps the classes of the module that declares `className`, as SweepWithSettings does; names the class when
+// no module declares it.
+std::string SweepModule(lua_State* L, const std::string& className, const char* settingsChunk,
+                        const std::vector<std::string>& functions = {});
 
 }  // namespace testkit

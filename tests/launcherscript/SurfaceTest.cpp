@@ -23,32 +23,32 @@ std::set<std::string> EngineGlobals() {
 using SurfaceTest = LauncherScriptFixture;
 
 TEST_F(SurfaceTest, MatchesTheKeptListing) {
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "ProgramManager");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, EngineGlobals(), true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "ProgramManager", EngineGlobals(),
+                                 std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
+// The managers and the controller come from their functions; the list classes from a manager. LaunchAudio waits
+// for a window that never comes: on the fake clock, at once.
+const char* const kSweepSettings = R"lua(
+return {
+    makers = {
+        ProgramManager = ProgramManager_Instance,
+        ProgramFolderManager = ProgramFolderManager_Instance,
+        ParvelManager = ParvelManager_Instance,
+        OperatorManager = OperatorManager_Instance,
+        PhoneManager = PhoneManager_Instance,
+        CompositeManager = CompositeManager_Instance,
+        PlayerController = PlayerController_Instance,
+        ProgramItemCollection = function() return ProgramManager_Instance():GetLaunchItems() end,
+        ICollectionProgramItem = function() return ProgramManager_Instance():GetLaunchItems() end,
+    },
+    other = function(class) return Vector3() end,
+    functions = {"ProgramItem_GetActiveIndex", "ProgramItem_SetActiveIndex"},
+}
+)lua";
+
 TEST_F(SurfaceTest, EveryMemberTakesAwkwardArguments) {
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "ProgramManager");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
-    // The managers and the controller come from their functions; the list classes from a manager. LaunchAudio
-    // waits for a window that never comes: on the fake clock, at once.
-    ASSERT_EQ(Run("sweepSettings = { makers = { "
-                  "ProgramManager = ProgramManager_Instance, ProgramFolderManager = ProgramFolderManager_Instance, "
-                  "ParvelManager = ParvelManager_Instance, OperatorManager = OperatorManager_Instance, "
-                  "PhoneManager = PhoneManager_Instance, CompositeManager = CompositeManager_Instance, "
-                  "PlayerController = PlayerController_Instance, "
-                  "ProgramItemCollection = function() return ProgramManager_Instance():GetLaunchItems() end, "
-                  "ICollectionProgramItem = function() return ProgramManager_Instance():GetLaunchItems() end }, "
-                  "other = function(class) return Vector3() end, "
-                  "functions = { 'ProgramItem_GetActiveIndex', 'ProgramItem_SetActiveIndex' } }"),
-              "");
-    lua_getglobal(L(), "sweepSettings");
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
-              "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "ProgramManager", kSweepSettings), "");
     ASSERT_EQ(Run("ProgramItem_SetActiveIndex(-1)"), "");
     Collect();
     ui_->Pump();

@@ -29,10 +29,7 @@ protected:
 TEST_F(LunetSurfaceTest, MatchesTheKeptListing) {
     const std::set<std::string> before = testkit::GlobalNames(L());
     ASSERT_EQ(Run("require 'Lunet_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "LunetManager");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "LunetManager", before, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 const char* const kSweepSettings = R"lua(
@@ -57,15 +54,8 @@ TEST_F(LunetSurfaceTest, EveryMemberTakesAwkwardArguments) {
     sim::WidgetService service(
         {lunettest::WidgetDataBuilder().word(2).record(7, u"one").record(8, u"two").bytes(), {}});
     ASSERT_EQ(Run("require 'Lunet_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "LunetManager");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
     const testkit::DebugOutputCapture quiet;
-    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    const auto wanted = [&](const std::string& name) { return classes.count(name) != 0; };
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), wanted), "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "LunetManager", kSweepSettings), "");
     Collect();
 }
 

@@ -104,18 +104,10 @@ TEST_F(MelvaneSweep, EveryMemberAndFunctionTakesAwkwardArguments) {
     ASSERT_EQ(surface.classes.count("LibraryGeneratorMusicInfo"), 1U);
     ASSERT_FALSE(surface.functions.empty());
     const testkit::DebugOutputCapture quiet;  // the service's own trace lines, thousands of them
-    ASSERT_EQ(luaL_loadbuffer(state, kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(state, 0, 1, 0), 0) << lua_tostring(state, -1);
-    lua_createtable(state, static_cast<int>(surface.functions.size()), 0);
-    for (std::size_t i = 0; i < surface.functions.size(); ++i) {
-        lua_pushstring(state, surface.functions[i].c_str());
-        lua_rawseti(state, -2, static_cast<int>(i + 1));
-    }
-    lua_setfield(state, -2, "functions");
-    EXPECT_EQ(testkit::SweepMembers(state, -1,
-                                    [&](const std::string& name) { return surface.classes.count(name) != 0; }),
+    EXPECT_EQ(testkit::SweepWithSettings(
+                  state, kSettings, [&](const std::string& name) { return surface.classes.count(name) != 0; },
+                  surface.functions),
               "");
-    lua_pop(state, 1);
 }
 
 }  // namespace

@@ -51,10 +51,7 @@ TEST(MessagingSurface, MatchesTheKeptListing) {
     luaopen_shell(L);
     const std::set<std::string> base = testkit::GlobalNames(L);
     luaopen_messaging_svc(L);
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L, "MailDatabase");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L, *module, base, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L, "MailDatabase", base, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 // Objects of the classes that no constructor without arguments gives, reached as pages reach them.
@@ -102,22 +99,10 @@ TEST_F(SurfaceTest, EveryMemberAndFunctionTakesAwkwardArguments) {
     Deliver(store_sim::SentItems(sms), Text(u"+4611111", u"reply", 20));
     Deliver(store_sim::Inbox(work), store_sim::MessageSpec(Text(u"a@example.com", u"mail", 1)).Class(u"IPM.Note"));
     store_sim::DeliverNotifications();
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "MailDatabase");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
     const std::vector<std::string> functions = ModuleFunctions();
     ASSERT_FALSE(functions.empty());
     const testkit::DebugOutputCapture quiet;  // the actions' own debug lines
-    ASSERT_EQ(luaL_loadbuffer(L(), kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    lua_createtable(L(), static_cast<int>(functions.size()), 0);
-    for (std::size_t i = 0; i < functions.size(); ++i) {
-        lua_pushstring(L(), functions[i].c_str());
-        lua_rawseti(L(), -2, static_cast<int>(i + 1));
-    }
-    lua_setfield(L(), -2, "functions");
-    EXPECT_EQ(testkit::SweepMembers(L(), -1, [&](const std::string& name) { return classes.count(name) != 0; }), "");
-    lua_pop(L(), 1);
+    EXPECT_EQ(testkit::SweepModule(L(), "MailDatabase", kSettings, functions), "");
     Settle();
 }
 

@@ -56,10 +56,7 @@ TEST_F(QuintelModuleTest, ContactsEventsAndTheEllipseFromAScript) {
 TEST_F(QuintelModuleTest, MatchesTheKeptListing) {
     const std::set<std::string> before = testkit::GlobalNames(L());
     ASSERT_EQ(Run("require 'Quintel_manager_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "OrvoQuintel");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "OrvoQuintel", before, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 const char* const kSweepSettings = R"lua(
@@ -68,14 +65,7 @@ return { other = function(class) return class == "Ellipse" and OrvoQuintel() or 
 
 TEST_F(QuintelModuleTest, EveryMemberTakesAwkwardArguments) {
     ASSERT_EQ(Run("require 'Quintel_manager_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "OrvoQuintel");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
-    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
-              "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "OrvoQuintel", kSweepSettings), "");
     lua_gc(L(), LUA_GCCOLLECT, 0);
 }
 

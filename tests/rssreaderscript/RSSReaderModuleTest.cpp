@@ -133,10 +133,7 @@ TEST_F(RSSReaderModuleTest, TheRegistryReaderLaunchesTheTickerProgramWithTheId) 
 TEST_F(RSSReaderModuleTest, MatchesTheKeptListing) {
     const std::set<std::string> before = testkit::GlobalNames(L());
     ASSERT_EQ(Run("require 'RSSReader_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "RSSInfo");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "RSSInfo", before, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 const char* const kSweepSettings = R"lua(
@@ -151,14 +148,7 @@ TEST_F(RSSReaderModuleTest, EveryMemberTakesAwkwardArguments) {
     plugins_.Install(PARVEL_TEST_PLUGINS, "drosk_ticker.so", "drosk_ticker.so");
     plugins_.Install(PARVEL_TEST_PLUGINS, "morvek_ticker.so", "morvek_ticker.so");
     ASSERT_EQ(Run("require 'RSSReader_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "RSSInfo");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
-    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
-              "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "RSSInfo", kSweepSettings), "");
     lua_gc(L(), LUA_GCCOLLECT, 0);
     lua_gc(L(), LUA_GCCOLLECT, 0);
 }

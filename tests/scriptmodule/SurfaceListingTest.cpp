@@ -20,10 +20,8 @@ TEST(SurfaceListing, MatchesTheKeptListing) {
               "");
     ASSERT_EQ(state.Run("new_slot, slot_target, end_firing, key_down, delete_waiting_assets = nil"),
               "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(state.L(), "Node");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(state.L(), *module, testkit::BareGlobalNames()),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(state.L(), "Node", testkit::BareGlobalNames(),
+                                 std::string(PARVEL_TEST_DATA) + "/surface.txt", false);
 }
 
 }  // namespace

@@ -81,27 +81,19 @@ return {
 }
 )lua";
 
-// Runs the settings chunk, then the sweep over every class of the ring with its settings; "" when it passed.
-std::string Sweep(lua_State* L, const char* settings) {
-    if (luaL_loadbuffer(L, settings, std::char_traits<char>::length(settings), "settings") != 0 ||
-        lua_pcall(L, 0, 1, 0) != 0) {
-        return lua_tostring(L, -1);
-    }
-    const std::string result = testkit::SweepMembers(L, -1, [](const std::string&) { return true; });
-    lua_pop(L, 1);
-    return result;
-}
+// Every class of the ring.
+bool AnyClass(const std::string&) { return true; }
 
 TEST(Sweep, EveryMemberTakesAwkwardArguments) {
     ModuleState state;
-    EXPECT_EQ(Sweep(state.L(), kSettings), "");
+    EXPECT_EQ(testkit::SweepWithSettings(state.L(), kSettings, AnyClass), "");
 }
 
 TEST(Sweep, TheMoviesObjectsTakeAwkwardArguments) {
     MovieHarness harness;
     lua_State* L = harness.L();
     ASSERT_NE(L, nullptr);
-    EXPECT_EQ(Sweep(L, kFixtureSettings), "");
+    EXPECT_EQ(testkit::SweepWithSettings(L, kFixtureSettings, AnyClass), "");
     lua_settop(L, 0);
     harness.DestroyMovie();
 }

@@ -24,10 +24,7 @@ TEST(CoreSurfaceListing, MatchesTheKeptListing) {
     luaopen_ondrel(L);
     const std::set<std::string> engineGlobals = testkit::GlobalNames(L);
     luaopen_shell(L);
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L, "Application");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L, *module, engineGlobals, true),
-                               std::string(PARVEL_TEST_DATA) + "/core_surface.txt");
+    testkit::ExpectModuleListing(L, "Application", engineGlobals, std::string(PARVEL_TEST_DATA) + "/core_surface.txt");
 }
 
 }  // namespace

@@ -77,18 +77,10 @@ TEST_F(CoreSweep, EveryMemberAndFunctionTakesAwkwardArguments) {
     ASSERT_EQ(core.classes.count("Time"), 1U);
     ASSERT_EQ(core.classes.count("ElapsedTimer"), 0U);
     ASSERT_FALSE(core.functions.empty());
-    ASSERT_EQ(luaL_loadbuffer(state, kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(state, 0, 1, 0), 0) << lua_tostring(state, -1);
-    lua_createtable(state, static_cast<int>(core.functions.size()), 0);
-    for (std::size_t i = 0; i < core.functions.size(); ++i) {
-        lua_pushstring(state, core.functions[i].c_str());
-        lua_rawseti(state, -2, static_cast<int>(i + 1));
-    }
-    lua_setfield(state, -2, "functions");
-    EXPECT_EQ(testkit::SweepMembers(state, -1,
-                                    [&](const std::string& name) { return core.classes.count(name) != 0; }),
+    EXPECT_EQ(testkit::SweepWithSettings(
+                  state, kSettings, [&](const std::string& name) { return core.classes.count(name) != 0; },
+                  core.functions),
               "");
-    lua_pop(state, 1);
 }
 
 }  // namespace

@@ -30,10 +30,7 @@ protected:
 TEST_F(TolvaneSurfaceTest, MatchesTheKeptListing) {
     const std::set<std::string> before = testkit::GlobalNames(L());
     ASSERT_EQ(Run("require 'tolvane_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "TolvaneStatus");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L(), *module, before, true),
-                               std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::ExpectModuleListing(L(), "TolvaneStatus", before, std::string(PARVEL_TEST_DATA) + "/surface.txt");
 }
 
 const char* const kSweepSettings = R"lua(
@@ -58,9 +55,6 @@ return {
 TEST_F(TolvaneSurfaceTest, EveryMemberTakesAwkwardArguments) {
     testkit::PluginFolder emptyFolder;
     ASSERT_EQ(Run("require 'tolvane_svc'"), "");
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "TolvaneStatus");
-    ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
     // A category as the library would have listed it, which scripts cannot make themselves.
     using Categories = Parvel::Operators::Tolvane::TolvaneCategoryCollection;
     auto* seeded = new Categories();
@@ -68,11 +62,7 @@ TEST_F(TolvaneSurfaceTest, EveryMemberTakesAwkwardArguments) {
     ondrel::script::CountedCollection<Categories>::PushObject(L(), seeded, tarnwell::swig::TypeSlot<Categories>);
     lua_setglobal(L(), "seeded");
     const testkit::DebugOutputCapture quiet;
-    ASSERT_EQ(luaL_loadbuffer(L(), kSweepSettings, std::char_traits<char>::length(kSweepSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    EXPECT_EQ(testkit::SweepMembers(L(), lua_gettop(L()), [&](const std::string& name) { return classes.count(name) != 0; }),
-              "");
-    lua_settop(L(), 0);
+    EXPECT_EQ(testkit::SweepModule(L(), "TolvaneStatus", kSweepSettings), "");
     Collect();
 }
 

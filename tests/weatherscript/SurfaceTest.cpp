@@ -28,10 +28,8 @@ TEST(WeatherSurfaceListing, MatchesTheKeptListing) {
     luaopen_shell(L);
     const std::set<std::string> earlierGlobals = testkit::GlobalNames(L);
     luaopen_weather_svc(L);
-    const swig_module_info* module = testkit::ModuleDeclaringClass(L, "AccuWeather");
-    ASSERT_NE(module, nullptr);
-    testkit::ExpectKeptListing(testkit::ScriptSurfaceListing(L, *module, earlierGlobals, true),
-                               std::string(PARVEL_TEST_DATA) + "/weather_surface.txt");
+    testkit::ExpectModuleListing(L, "AccuWeather", earlierGlobals,
+                                 std::string(PARVEL_TEST_DATA) + "/weather_surface.txt");
 }
 
 // Objects of every class: a forecast kept in the cache for the first search hit, so that its parts exist too.
@@ -62,8 +60,7 @@ TEST_F(WeatherSweep, EveryMemberTakesAwkwardArguments) {
     using namespace Parvel::Services;
     const swig_module_info* module = testkit::ModuleDeclaringClass(L(), "AccuWeather");
     ASSERT_NE(module, nullptr);
-    const std::set<std::string> classes = testkit::DeclaredClassNames(*module);
-    ASSERT_EQ(classes.count("vector_forecastpoint"), 1U);
+    ASSERT_EQ(testkit::DeclaredClassNames(*module).count("vector_forecastpoint"), 1U);
 
     Weather::ForecastInfoPtr forecast(new Weather::ForecastInfo);
     forecast->city.id = 1;
@@ -71,10 +68,7 @@ TEST_F(WeatherSweep, EveryMemberTakesAwkwardArguments) {
     Weather::AccuWeatherDownloadThread::Instance().GetForecastCache()->StoreForecast(forecast);
 
     const testkit::DebugOutputCapture quiet;  // the letter index's trace lines, thousands of them
-    ASSERT_EQ(luaL_loadbuffer(L(), kSettings, std::char_traits<char>::length(kSettings), "settings"), 0);
-    ASSERT_EQ(lua_pcall(L(), 0, 1, 0), 0) << lua_tostring(L(), -1);
-    EXPECT_EQ(testkit::SweepMembers(L(), -1, [&](const std::string& name) { return classes.count(name) != 0; }), "");
-    lua_pop(L(), 1);
+    EXPECT_EQ(testkit::SweepModule(L(), "AccuWeather", kSettings), "");
     Weather::AccuWeatherDownloadThread::Instance().GetForecastCache()->DeleteForecast(1);
 }
 
