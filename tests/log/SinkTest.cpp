@@ -76,7 +76,7 @@ TEST_F(FileLogSinkTest, TheFileIsTheOwnersOnly) {
             std::ofstream(file).flush();
             std::filesystem::permissions(file, std::filesystem::perms(0644));
         }
-        Log::FileLogSink sink(u"\trace.txt");
+        Log::FileLogSink sink(u"\\trace.txt");
         sink.Write({}, 0, u"Shell", u"started");
         EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
                   std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
