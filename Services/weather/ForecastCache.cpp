@@ -74,9 +74,12 @@ void ForecastCache::OpenDatabase() {
     if (!path || !platform::MakePersonalFile(*path)) throw sqlite3x::database_error("unable to open database");
     m_Connection.open(path->u16string().c_str());
     m_Connection.set_busy_timeout(1000);
-    // The write-ahead log makes each store one sync of the disk at SQLite's default durability, and lets another
-    // process read while this one writes.
+    // The write-ahead log lets another process read while this one writes, and with it a commit need not wait for
+    // the disk: the log is synced at each checkpoint. A killed process loses nothing and no crash can damage the
+    // file; a power cut may take back the last stores, which the download queue fetches again. Syncing every
+    // store cost twice the queue's time for a hundred cities.
     m_Connection.execute_nonquery(u"PRAGMA journal_mode=WAL;");
+    m_Connection.execute_nonquery(u"PRAGMA synchronous=NORMAL;");
     {
         sqlite3x::command check(m_Connection, u"PRAGMA quick_check;");
         sqlite3x::reader result = check.execute_reader();

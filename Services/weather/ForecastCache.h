@@ -3,7 +3,7 @@
 // that the weather page shows forecasts without a download and across restarts. One instance per process,
 // shared by counted references; UI thread only. Forecasts five days old are purged when it opens; a file that is
 // no database or is damaged is kept aside (as "<file>.orig") and an empty cache begun. The file is its owner's
-// only, written through a write-ahead log at SQLite's default durability. Every operation but the constructor
+// only, written through a write-ahead log synced at checkpoints. Every operation but the constructor
 // throws sqlite3x::database_error on a database failure.
 
 #include "Forecast.h"
