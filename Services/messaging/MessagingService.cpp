@@ -3,6 +3,7 @@
 #include "Parvel/Application.h"
 #include "platform/DevicePath.h"
 #include "platform/MessageStore.h"
+#include "platform/Text.h"
 
 #include <filesystem>
 #include <system_error>
@@ -28,8 +29,22 @@ void OpenMailStoreFile() {
     }
     std::error_code ignored;
     std::filesystem::create_directories(path->parent_path(), ignored);
-    if (!platform::message_store_simulation::UseStoreFile(*path, kNewDeviceSeed)) {
-        LogFailure(u"The messaging store's file could not be opened; messages stay in memory.");
+    using platform::message_store_simulation::StoreFileUse;
+    const StoreFileUse use = platform::message_store_simulation::UseStoreFile(*path, kNewDeviceSeed);
+    switch (use.result) {
+        case StoreFileUse::Opened: break;
+        case StoreFileUse::KeptAside:
+            LogFailure((u"The messaging store's file could not be read; it is kept as " +
+                        platform::Utf8ToUtf16(use.keptAs.filename().string()) + u" and a new store was begun.")
+                           .c_str());
+            break;
+        case StoreFileUse::InUse:
+            LogFailure(u"The messaging store's file is in use by another process; messages stay in memory and are "
+                       u"not saved.");
+            break;
+        case StoreFileUse::CannotOpen:
+            LogFailure(u"The messaging store's file could not be opened; messages stay in memory and are not saved.");
+            break;
     }
 }
 

@@ -7,6 +7,9 @@
 #include "platform/Clock.h"
 #include "platform/DevicePath.h"
 #include "platform/Files.h"
+#include "platform/PersonalFiles.h"
+
+#include <sqlite3.h>
 
 #include <string>
 #include <utility>
@@ -28,6 +31,20 @@ std::int64_t FileTimeOf(const platform::SYSTEMTIME& time) {
     return value.IsSet() ? value.GetFileTimeInt64() : 0;
 }
 
+// What the opening's integrity check throws: the file's pages do not hold together.
+class DamagedFile : public sqlite3x::database_error {
+public:
+    DamagedFile() : sqlite3x::database_error(sqlite3_errstr(SQLITE_CORRUPT)) {}
+};
+
+// Whether the error says the file is no database or a damaged one. Told by SQLite's own text: the connection's
+// error code is gone by the time the error is caught (the transaction that met it has rolled back).
+bool IsDamage(const sqlite3x::database_error& error) {
+    const std::string text = error.what();
+    return dynamic_cast<const DamagedFile*>(&error) != nullptr || text == sqlite3_errstr(SQLITE_CORRUPT) ||
+           text == sqlite3_errstr(SQLITE_NOTADB);
+}
+
 }  // namespace
 
 void ForecastCache::CreateFolder() {
@@ -42,6 +59,9 @@ ForecastCache::ForecastCache(Log::ScopedLogPtr log) : m_Log(std::move(log)) {
         OpenDatabase();
         PurgeExpired();
     } catch (const sqlite3x::database_error& error) {
+        // Only a file that is no database, or a damaged one, is started over: a file another process holds
+        // locked, a full disk or a folder that cannot be written would lose a sound cache for nothing.
+        if (!IsDamage(error)) throw;
         Recover(error);
     }
 }
@@ -50,12 +70,21 @@ ForecastCache::~ForecastCache() = default;
 
 void ForecastCache::OpenDatabase() {
     const auto path = platform::HostPath(kFile);
-    if (!path) throw sqlite3x::database_error("unable to open database");
+    // The cities a user looks at are theirs alone; SQLite gives its journal files the mode of the file.
+    if (!path || !platform::MakePersonalFile(*path)) throw sqlite3x::database_error("unable to open database");
     m_Connection.open(path->u16string().c_str());
     m_Connection.set_busy_timeout(1000);
-    // A cache that can be downloaded again: a commit need not wait for the disk, and a file damaged by a crash
-    // is recovered by starting over. Waiting for each store's commit cost more than the download itself.
-    m_Connection.execute_nonquery(u"PRAGMA synchronous=OFF;");
+    // The write-ahead log lets another process read while this one writes, and with it a commit need not wait for
+    // the disk: the log is synced at each checkpoint. A killed process loses nothing and no crash can damage the
+    // file; a power cut may take back the last stores, which the download queue fetches again. Syncing every
+    // store cost twice the queue's time for a hundred cities.
+    m_Connection.execute_nonquery(u"PRAGMA journal_mode=WAL;");
+    m_Connection.execute_nonquery(u"PRAGMA synchronous=NORMAL;");
+    {
+        sqlite3x::command check(m_Connection, u"PRAGMA quick_check;");
+        sqlite3x::reader result = check.execute_reader();
+        if (!result.read() || result.get_text(0) != BString(u"ok")) throw DamagedFile();
+    }
     m_Connection.execute_nonquery(
         u"create table if not exists forecasts (cityId INTEGER PRIMARY KEY, downloadTime INTEGER NOT NULL, "
         u"currentConditionIcon INTEGER, currentCondition INTEGER, currentTemperatureC INTEGER, "
@@ -83,7 +112,15 @@ void ForecastCache::Recover(const std::exception& error) {
     m_Log->Stream(3)->GetStream() << BString(u"ERROR FROM SQLITE WHILE ACCESSING FORECAST CACHE: ")
                                   << Bstrlib::__UTF8ToBString(error.what());
     m_Connection.close();
-    (void)platform::DeleteFile(kFile);
+    // The damaged file is kept for whoever wants to look into it; only when it cannot be moved is it deleted.
+    const auto path = platform::HostPath(kFile);
+    const auto kept = path ? platform::KeepStoreFileAside(*path) : std::nullopt;
+    if (kept) {
+        m_Log->Stream(3)->GetStream() << BString(u"The damaged cache file is kept as ")
+                                      << Bstrlib::__UTF8ToBString(kept->filename().string().c_str());
+    } else {
+        (void)platform::DeleteFile(kFile);
+    }
     OpenDatabase();
     m_Log->Stream(3)->GetStream() << BString(u"Deleted and reinitialized cache -- everything looks okay now.");
 }

@@ -4,11 +4,15 @@
 
 #include "HTTP/HttpFileDownloader.h"
 
+#include "kit/KillTrials.h"
 #include "kit/ScopedDeviceRoot.h"
 
 #include "platform/Files.h"
 
+#include <cstdlib>
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace httptest {
 namespace {
@@ -161,6 +165,43 @@ TEST_F(FileDownloaderTest, ADestroyedDownloaderFiresNothing) {
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_TRUE(outcomes_.empty());
     EXPECT_FALSE(platform::GetFileAttributes(u"\\target.txt"));
+}
+
+// The body of version n of the downloaded file: big enough that writing it takes a while, and whole or not.
+std::string VersionBody(int n) {
+    const std::string head = "version " + std::to_string(n) + "\n";
+    return head + std::string(200 * 1024, static_cast<char>('a' + n % 26)) + "end " + std::to_string(n) + "\n";
+}
+
+// A writer finishes one download after another into the same target, through the request's own commit, and
+// reports each committed version; after the kill the target holds a whole version, the last reported or later.
+TEST(FileDownloadCommitTest, AKilledCommitLeavesTheOldFileOrTheNewOne) {
+    testkit::ScopedDeviceRoot root;
+    WriteFile(u"\\target.bin", VersionBody(0));
+    int last = 0;
+    testkit::RunKillTrials(
+        [&](int trial, testkit::SavedReporter& reporter) {
+            for (int n = (trial + 1) * 100000;; ++n) {
+                FileWebRequest request(WinInetHTTPClient::Instance(), Web("http://127.0.0.1/file"),
+                                       Bstrlib::BString(u"\\target.bin"));
+                // The request ends as the client ends a 200 answer; its body goes to the request's stream.
+                ResponseHeaders headers;
+                headers.StatusCode = 200;
+                request.GetWebRequest().OnHeaders(1, headers);
+                request.GetWebRequest().OnStatus(1, Status::Completed);
+                *request.GetResponse()->GetStream() << VersionBody(n);
+                if (!request.Commit()) throw std::runtime_error("the commit failed");
+                reporter.Saved(std::to_string(n));
+            }
+        },
+        [&](const testkit::KillTrialOutcome& outcome) {
+            if (!outcome.saved.empty()) last = std::stoi(outcome.saved.back());
+            const std::string body = ReadFile(u"\\target.bin");
+            ASSERT_NE(body, "<missing>");
+            const int version = std::atoi(body.c_str() + std::string("version ").size());
+            EXPECT_GE(version, last);
+            EXPECT_TRUE(body == VersionBody(version)) << "a version cut short: " << body.size() << " bytes";
+        });
 }
 
 }  // namespace

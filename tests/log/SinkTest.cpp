@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -63,6 +64,24 @@ TEST_F(FileLogSinkTest, ANewSinkEmptiesTheFileOfTheLastRun) {
     EXPECT_EQ(HostContent("trace.txt"), "");
     second.Write({}, 0, u"Shell", u"started");
     EXPECT_EQ(HostContent("trace.txt"), testkit::Utf16ByteString(u"Shell - started\r\n"));
+}
+
+// A trace tells what the user did: other accounts may not read it, whether the file is new or left by an older run.
+TEST_F(FileLogSinkTest, TheFileIsTheOwnersOnly) {
+    for (const bool older : {false, true}) {
+        SCOPED_TRACE(older ? "older file" : "new file");
+        const std::filesystem::path file = root() / "trace.txt";
+        std::filesystem::remove(file);
+        if (older) {
+            std::ofstream(file).flush();
+            std::filesystem::permissions(file, std::filesystem::perms(0644));
+        }
+        Log::FileLogSink sink(u"\\trace.txt");
+        sink.Write({}, 0, u"Shell", u"started");
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(HostContent("trace.txt"), testkit::Utf16ByteString(u"Shell - started\r\n"));
+    }
 }
 
 TEST_F(FileLogSinkTest, WithoutAFileTheSinkWritesNothing) {

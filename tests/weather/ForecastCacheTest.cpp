@@ -2,16 +2,23 @@
 #include "LogLines.h"
 #include "sqlite3x/database_error.h"
 
+#include "kit/KillTrials.h"
 #include "kit/ScopedDeviceRoot.h"
 #include "platform/DevicePath.h"
 #include "time/TimeFixture.h"
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,17 +171,109 @@ TEST_F(ForecastCacheTest, PointsComeBackInTheirStoredOrderWhateverTheRowOrder) {
     for (std::size_t i = 0; i < 5; ++i) EXPECT_EQ(read->forecast[i].condition, static_cast<std::int32_t>(i + 1));
 }
 
-TEST_F(ForecastCacheTest, ATextFileInPlaceIsReplacedByAnEmptyCache) {
+TEST_F(ForecastCacheTest, ATextFileInPlaceIsKeptAsideForAnEmptyCache) {
     std::filesystem::create_directories(File().parent_path());
-    std::ofstream(File()) << "these are my notes, not a database\n";
+    const std::string notes = "these are my notes, not a database\n";
+    std::ofstream(File()) << notes;
     ForecastCachePtr cache = Open();
     const Strings warnings = log.warnings();
-    ASSERT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0].rfind("3|ERROR FROM SQLITE WHILE ACCESSING FORECAST CACHE: ", 0), 0u);
-    EXPECT_EQ(warnings[1], "3|Deleted and reinitialized cache -- everything looks okay now.");
+    EXPECT_EQ(warnings[1], "3|The damaged cache file is kept as forecast_cache.db.orig");
+    EXPECT_EQ(warnings[2], "3|Deleted and reinitialized cache -- everything looks okay now.");
+    std::ifstream kept(File().string() + ".orig");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), notes);
     EXPECT_EQ(cache->GetDownloadTime(paris), 0);
     cache->StoreForecast(MakeForecast(paris, At(2026, 1, 20, 11, 0)));
     EXPECT_NE(Open()->GetDownloadTime(paris), 0);
+}
+
+TEST_F(ForecastCacheTest, AFileAnotherProcessHoldsLockedIsNotStartedOver) {
+    Open()->StoreForecast(MakeForecast(paris, At(2026, 1, 20, 11, 0)));
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(File().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr), SQLITE_OK);
+    // The purge at opening writes: it waits for the lock, then fails to the caller without touching the file.
+    SetUtcNow(At(2026, 1, 26, 12, 0));
+    EXPECT_THROW(Open(), sqlite3x::database_error);
+    sqlite3_exec(other, "ROLLBACK;", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_FALSE(std::filesystem::exists(File().string() + ".orig"));
+    SetUtcNow(At(2026, 1, 20, 12, 0));
+    EXPECT_NE(Open()->GetDownloadTime(paris), 0);
+}
+
+TEST_F(ForecastCacheTest, TheFileAndItsLogAreTheOwnersOnly) {
+    std::filesystem::create_directories(File().parent_path());
+    std::ofstream(File()).flush();
+    std::filesystem::permissions(File(), std::filesystem::perms(0644));
+    ForecastCachePtr cache = Open();
+    cache->StoreForecast(MakeForecast(paris, At(2026, 1, 20, 11, 0)));
+    for (const std::string suffix : {"", "-wal", "-shm"}) {
+        const std::filesystem::path file = File().string() + suffix;
+        ASSERT_TRUE(std::filesystem::exists(file)) << suffix;
+        EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+                  std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+            << suffix;
+    }
+}
+
+// A file that may not grow (the file layer refuses the writes, as a full disk does): the store fails to its caller
+// and the forecast stored before stays, in this process and the next.
+TEST_F(ForecastCacheTest, AFullDiskFailsTheStoreAndKeepsTheOldForecast) {
+    Open()->StoreForecast(MakeForecast(paris, At(2026, 1, 20, 10, 0)));
+    const std::filesystem::path file = File();
+    const int status = testkit::RunInChild([&] {
+        ForecastCachePtr cache(new ForecastCache(log.channel()));
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            cache->StoreForecast(MakeForecast(paris, At(2026, 1, 20, 11, 0), 400));
+        } catch (const sqlite3x::database_error&) {
+            return;
+        }
+        throw std::runtime_error("the store reported success");
+    });
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const ForecastInfoPtr kept = Open()->ReadForecast(paris);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->lastUpdate.wHour, 10);
+    EXPECT_EQ(kept->forecast.size(), 3u);
+}
+
+// A writer stores forecasts of a few cities over and over, each numbered by its temperature; after the kill every
+// city holds its last reported forecast or a later one, whole.
+TEST_F(ForecastCacheTest, KilledWritersLoseNothingReportedSaved) {
+    constexpr int kCities = 5;
+    std::map<std::int64_t, int> last;  // city: the last number reported saved, over all trials
+    testkit::RunKillTrials(
+        [&](int trial, testkit::SavedReporter& reporter) {
+            ForecastCachePtr cache(new ForecastCache(log.channel()));
+            for (int n = (trial + 1) * 1000000;; ++n) {
+                const CitiesDatabase::City city = MakeCity(1 + n % kCities, u"City");
+                ForecastInfoPtr forecast = MakeForecast(city, At(2026, 1, 20, 11, 0), 1 + n % 4);
+                forecast->currentConditions.temperatureC = n;
+                cache->StoreForecast(forecast);
+                reporter.Saved(std::to_string(city.id) + " " + std::to_string(n));
+            }
+        },
+        [&](const testkit::KillTrialOutcome& outcome) {
+            for (const std::string& line : outcome.saved) {
+                last[std::stoll(line.substr(0, line.find(' ')))] = std::stoi(line.substr(line.find(' ') + 1));
+            }
+            ForecastCachePtr cache = Open();
+            EXPECT_TRUE(log.warnings().empty());
+            for (const auto& [cityId, number] : last) {
+                SCOPED_TRACE("city " + std::to_string(cityId));
+                const ForecastInfoPtr read = cache->ReadForecast(MakeCity(cityId, u"City"));
+                ASSERT_NE(read, nullptr);
+                const int stored = read->currentConditions.temperatureC;
+                EXPECT_GE(stored, number);
+                EXPECT_EQ(stored % kCities, (cityId - 1) % kCities);
+                EXPECT_EQ(read->forecast.size(), static_cast<std::size_t>(1 + stored % 4));
+            }
+        });
 }
 
 TEST_F(ForecastCacheTest, ADeletedForecastStaysReadableToItsHolders) {

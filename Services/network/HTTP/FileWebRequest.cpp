@@ -29,12 +29,12 @@ bool FileWebRequest::Commit() {
         Discard();
         return false;
     }
-    const auto removed = platform::DeleteFile(target_);
-    if (removed != platform::FileError::None && removed != platform::FileError::FileNotFound) {
+    // One rename over the target: a crash at any point leaves the old file or the new one under its name.
+    if (platform::ReplaceFile(temporary_, target_) != platform::FileError::None) {
         Discard();
         return false;
     }
-    return platform::MoveFile(temporary_, target_) == platform::FileError::None;
+    return true;
 }
 
 void FileWebRequest::Discard() {

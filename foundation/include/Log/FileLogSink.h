@@ -1,7 +1,7 @@
 #pragma once
 // The sink that writes each message as "<channel> - <text>" CR LF in UTF-16 (little-endian, no byte-order
-// mark) to a file, created anew (an existing file is emptied) and kept open for the sink's life. Time and
-// level are not written. When the file cannot be created the sink writes nothing.
+// mark) to a file, created anew (an existing file is emptied) with its owner's access only, and kept open for the
+// sink's life. Time and level are not written. When the file cannot be created the sink writes nothing.
 
 #include "Log/ILogSink.h"
 #include "platform/Files.h"

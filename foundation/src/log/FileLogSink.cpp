@@ -2,9 +2,15 @@
 
 #include "Utf16LittleEndian.h"
 
+#include "platform/DevicePath.h"
+#include "platform/PersonalFiles.h"
+
 namespace Log {
 
 FileLogSink::FileLogSink(const Bstrlib::BString& devicePath) {
+    // A trace holds what the user did and saw: readable by its owner only, like the stores it describes.
+    const auto host = platform::HostPath(Bstrlib::View(devicePath));
+    if (!host || !platform::MakePersonalFile(*host)) return;
     auto opened = platform::File::Open(Bstrlib::View(devicePath), platform::FileAccess::ReadWrite,
                                        platform::FileDisposition::CreateAlways);
     if (opened) file_.emplace(std::move(*opened));

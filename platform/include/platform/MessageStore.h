@@ -26,6 +26,9 @@ constexpr HRESULT kNoRecipients = static_cast<HRESULT>(0x80040607);
 constexpr HRESULT kNotFound = static_cast<HRESULT>(0x8004010F);
 constexpr HRESULT kNoInterface = static_cast<HRESULT>(0x80004002);
 constexpr HRESULT kInvalidParameter = static_cast<HRESULT>(0x80070057);
+// A change the store file refused: the disk is full, or the file could not be written; nothing of it was kept.
+constexpr HRESULT kNotEnoughDisk = static_cast<HRESULT>(0x8004010D);
+constexpr HRESULT kDiskError = static_cast<HRESULT>(0x80040116);
 
 // The tag of a property value that could not be returned: error type, property number 0.
 constexpr ULONG kErrorTag = 10;
@@ -234,7 +237,7 @@ public:
 // "Subject" and "To" headers as sender, subject and recipient, and the text itself as the MIME stream.
 MessageSpec FromEml(std::string_view eml);
 
-// Building the device's stores. Each answers the new entry's identifier.
+// Building the device's stores. Each answers the new entry's identifier; a store file's refusal throws as below.
 EntryId AddStore(std::u16string displayName, std::u16string transportProvider = {});
 // A store row whose display name cannot be read (its tag is kErrorTag).
 void AddBrokenStoreRow();
@@ -243,7 +246,8 @@ EntryId SentItems(const EntryId& store);
 EntryId Outbox(const EntryId& store);  // where new messages are created
 void SetStoreProperty(const EntryId& store, PropValue value);
 
-// Changes "as the network or another program would", notifying advise sinks.
+// Changes "as the network or another program would", notifying advise sinks. With a store file, a change the
+// file refuses throws std::runtime_error and changes nothing.
 EntryId DeliverMessage(const EntryId& folder, const MessageSpec& message);
 void ModifyMessage(const EntryId& message, const std::vector<PropValue>& values);
 void MoveMessage(const EntryId& message, const EntryId& folder);
@@ -264,10 +268,29 @@ std::size_t MessageCount(const EntryId& folder);
 // of messages added.
 std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors);
 
-// Keeps the store in an SQLite file from now on: a file without stores is filled from the seed text first, any
-// other file is read as it is; every change is then written through. False (the store left empty, in memory)
-// when the file cannot be opened or read. Reset closes the file and keeps it.
-bool UseStoreFile(const std::filesystem::path& file, std::string_view seed);
+// What UseStoreFile made of a store file.
+struct StoreFileUse {
+    enum Result {
+        Opened,      // the store is kept in the file from now on
+        KeptAside,   // the file could not be read: it was moved to keptAs, and a new store begun in its place
+        InUse,       // another process keeps its store in the file: the store stays empty, in memory
+        CannotOpen,  // no store file can be made there, or its seeding failed: the store stays empty, in memory
+    };
+    Result result = CannotOpen;
+    std::filesystem::path keptAs;
+    // Whether the store is kept in the file.
+    explicit operator bool() const { return result == Opened || result == KeptAside; }
+};
+
+// Keeps the store in an SQLite file from now on: a file without stores is filled from the seed text first (in one
+// transaction), any other file is read as it is; every change is then written through, each as one transaction,
+// and a change the file refuses fails (the session calls answer kNotEnoughDisk or kDiskError, the simulation's
+// changes throw std::runtime_error) with nothing of it kept. The file is this process's alone while it is used and
+// readable by its owner only. Reset closes the file and keeps it.
+StoreFileUse UseStoreFile(const std::filesystem::path& file, std::string_view seed);
+// For tests of a full disk: the store file may grow by `pages` pages (of 4 KiB) at most from now on. False
+// without a store file.
+bool LimitStoreFileGrowth(int pages);
 
 // Deterministic mode: notifications wait until DeliverNotifications (on the caller's thread); otherwise
 // they go to the sinks on the store's own notification thread.

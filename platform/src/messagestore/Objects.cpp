@@ -159,11 +159,13 @@ public:
             MessageRecord* record = Find(state);
             if (!record) return kNotFound;
             Notification changed{kObjectModified, kMessageObject, id_, record->folder, {}, {}, {}};
+            MessageRecord updated = *record;
             for (const PropValue& value : values) {
-                record->properties[value.tag] = value;
+                updated.properties[value.tag] = value;
                 changed.changedTags.push_back(value.tag);
             }
-            state.SaveMessage(id_, false);
+            if (const HRESULT written = state.SaveMessage(id_, updated, false); written != S_OK) return written;
+            *record = std::move(updated);
             if (!pending_) state.Notify(store_, changed);
         }
         state.Wake();
@@ -208,8 +210,10 @@ public:
             return *failure;
         MessageRecord* record = Find(state);
         if (!record) return kNotFound;
-        record->recipients.insert(record->recipients.end(), recipients.begin(), recipients.end());
-        state.SaveMessage(id_, false);
+        MessageRecord updated = *record;
+        updated.recipients.insert(updated.recipients.end(), recipients.begin(), recipients.end());
+        if (const HRESULT written = state.SaveMessage(id_, updated, false); written != S_OK) return written;
+        *record = std::move(updated);
         return S_OK;
     }
     HRESULT SubmitMessage(ULONG) override {
@@ -221,12 +225,14 @@ public:
             StoreRecord* store = state.FindStore(store_);
             if (!record || !store) return kNotFound;
             const EntryId sent = store->properties[tags::kSentItemsEntryId].bytes;
+            MessageRecord moved = *record;
+            moved.folder = sent;
+            if (const HRESULT written = state.SaveMessage(id_, moved, true); written != S_OK) return written;
             std::vector<EntryId>& from = state.folders[record->folder].messages;
             from.erase(std::remove(from.begin(), from.end(), id_), from.end());
             state.folders[sent].messages.push_back(id_);
-            record->folder = sent;
+            *record = std::move(moved);
             pending_ = false;
-            state.SaveMessage(id_, true);
             state.Notify(store_, Notification{kObjectCreated, kMessageObject, id_, sent, {}, {}, {}});
         }
         state.Wake();
@@ -270,9 +276,10 @@ public:
         if (auto failure = state.Enter(Call::CreateMessage, "CreateMessage")) return *failure;
         if (state.folders.count(id_) == 0) return kNotFound;
         EntryId id = state.NewEntryId('M');
-        state.messages[id] = MessageRecord{id_, store_, {}, {}};
+        MessageRecord record{id_, store_, {}, {}};
+        if (const HRESULT written = state.SaveMessage(id, record, true); written != S_OK) return written;
+        state.messages[id] = std::move(record);
         state.folders[id_].messages.push_back(id);
-        state.SaveMessage(id, true);
         auto created = std::make_unique<StoreMessage>(id, store_, id_);
         created->MarkPending();
         *message = std::move(created);
@@ -287,15 +294,20 @@ public:
             for (const EntryId& id : entries) line += ' ' + HexBytes(id);
             if (auto failure = state.Enter(Call::DeleteMessages, line)) return *failure;
             std::vector<EntryId>& held = state.folders[id_].messages;
+            // The whole list is one change: the entries found are deleted together, or none is.
+            std::vector<EntryId> gone;
             for (const EntryId& id : entries) {
-                const auto found = std::find(held.begin(), held.end(), id);
-                if (found == held.end()) {
+                if (std::find(held.begin(), held.end(), id) == held.end() ||
+                    std::find(gone.begin(), gone.end(), id) != gone.end()) {
                     result = kPartialCompletion;
                     continue;
                 }
-                held.erase(found);
+                gone.push_back(id);
+            }
+            if (const HRESULT written = state.ForgetMessages(gone); written != S_OK) return written;
+            for (const EntryId& id : gone) {
+                held.erase(std::find(held.begin(), held.end(), id));
                 state.messages.erase(id);
-                state.ForgetMessage(id);
                 state.Notify(store_, Notification{kObjectDeleted, kMessageObject, id, id_, {}, {}, {}});
             }
         }
@@ -432,8 +444,8 @@ public:
         const auto found = std::find_if(state.stores.begin(), state.stores.end(),
                                         [&](const StoreRecord& store) { return store.id == entry; });
         if (found == state.stores.end()) return kNotFound;
+        if (const HRESULT written = state.ForgetStore(entry); written != S_OK) return written;
         state.stores.erase(found);
-        state.ForgetStore(entry);
         return S_OK;
     }
     HRESULT Logoff(ULONG) override {

@@ -1,8 +1,11 @@
 #include "StoreFile.h"
 #include "StoreState.h"
+#include "platform/PersonalFiles.h"
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace platform::mapi {
@@ -135,6 +138,13 @@ const StoreRecord& StoreOrThrow(StoreState& state, const EntryId& id) {
     return *store;
 }
 
+// A change from outside the pages that the store file refused is the simulation's caller's error.
+void ThrowUnlessWritten(HRESULT written) {
+    if (written == S_OK) return;
+    throw std::runtime_error(written == mapi::kNotEnoughDisk ? "the message store file is full"
+                                                             : "the message store file cannot be written");
+}
+
 }  // namespace
 
 EntryId AddStore(std::u16string displayName, std::u16string transportProvider) {
@@ -149,8 +159,13 @@ EntryId AddStore(std::u16string displayName, std::u16string transportProvider) {
     store.properties[tags::kSentItemsEntryId] = PropValue::Binary(tags::kSentItemsEntryId, AddFolder(state, store.id));
     store.properties[tags::kNewMessageFolderEntryId] =
         PropValue::Binary(tags::kNewMessageFolderEntryId, AddFolder(state, store.id));
+    if (const HRESULT written = state.SaveStore(store); written != S_OK) {
+        for (auto folder = state.folders.begin(); folder != state.folders.end();) {
+            folder = folder->second.store == store.id ? state.folders.erase(folder) : std::next(folder);
+        }
+        ThrowUnlessWritten(written);
+    }
     state.stores.push_back(store);
-    state.SaveStore(store);
     return store.id;
 }
 
@@ -158,8 +173,10 @@ void AddBrokenStoreRow() {
     const EntryId id = AddStore(u"");
     StoreState& state = StoreState::Instance();
     std::lock_guard<std::mutex> lock(state.mutex);
-    state.FindStore(id)->nameReadable = false;
-    state.SaveStore(*state.FindStore(id));
+    StoreRecord broken = *state.FindStore(id);
+    broken.nameReadable = false;
+    ThrowUnlessWritten(state.SaveStore(broken));
+    *state.FindStore(id) = std::move(broken);
 }
 
 EntryId Inbox(const EntryId& store) {
@@ -180,9 +197,10 @@ EntryId Outbox(const EntryId& store) {
 void SetStoreProperty(const EntryId& store, PropValue value) {
     StoreState& state = StoreState::Instance();
     std::lock_guard<std::mutex> lock(state.mutex);
-    StoreOrThrow(state, store);
-    state.FindStore(store)->properties[value.tag] = std::move(value);
-    state.SaveStore(*state.FindStore(store));
+    StoreRecord changed = StoreOrThrow(state, store);
+    changed.properties[value.tag] = std::move(value);
+    ThrowUnlessWritten(state.SaveStore(changed));
+    *state.FindStore(store) = std::move(changed);
 }
 
 EntryId DeliverMessage(const EntryId& folder, const MessageSpec& message) {
@@ -200,10 +218,10 @@ EntryId DeliverMessage(const EntryId& folder, const MessageSpec& message) {
             size += static_cast<std::int32_t>(value.text.size() * 2 + value.bytes.size());
         }
         record.properties.emplace(tags::kSize, PropValue::Long(tags::kSize, size));
+        ThrowUnlessWritten(state.SaveMessage(id, record, true));
         found->second.messages.push_back(id);
         const EntryId store = record.store;
         state.messages[id] = std::move(record);
-        state.SaveMessage(id, true);
         state.Notify(store, mapi::Notification{mapi::kObjectCreated, mapi::kMessageObject, id, folder, {}, {}, {}});
     }
     state.Wake();
@@ -216,11 +234,13 @@ void ModifyMessage(const EntryId& message, const std::vector<PropValue>& values)
         std::lock_guard<std::mutex> lock(state.mutex);
         MessageRecord& record = state.messages.at(message);
         mapi::Notification changed{mapi::kObjectModified, mapi::kMessageObject, message, record.folder, {}, {}, {}};
+        MessageRecord updated = record;
         for (const PropValue& value : values) {
-            record.properties[value.tag] = value;
+            updated.properties[value.tag] = value;
             changed.changedTags.push_back(value.tag);
         }
-        state.SaveMessage(message, false);
+        ThrowUnlessWritten(state.SaveMessage(message, updated, false));
+        record = std::move(updated);
         state.Notify(record.store, changed);
     }
     state.Wake();
@@ -232,12 +252,14 @@ void MoveMessage(const EntryId& message, const EntryId& folder) {
         std::lock_guard<std::mutex> lock(state.mutex);
         MessageRecord& record = state.messages.at(message);
         FolderRecord& target = state.folders.at(folder);
+        MessageRecord moved = record;
+        moved.folder = folder;
+        ThrowUnlessWritten(state.SaveMessage(message, moved, true));
         std::vector<EntryId>& from = state.folders.at(record.folder).messages;
         from.erase(std::remove(from.begin(), from.end(), message), from.end());
         target.messages.push_back(message);
         const EntryId oldParent = record.folder;
-        record.folder = folder;
-        state.SaveMessage(message, true);
+        record = std::move(moved);
         state.Notify(record.store, mapi::Notification{mapi::kObjectMoved, mapi::kMessageObject, message, folder,
                                                       message, oldParent, {}});
     }
@@ -250,12 +272,12 @@ void DeleteMessage(const EntryId& message) {
         std::lock_guard<std::mutex> lock(state.mutex);
         const auto found = state.messages.find(message);
         if (found == state.messages.end()) return;
+        ThrowUnlessWritten(state.ForgetMessages({message}));
         std::vector<EntryId>& from = state.folders.at(found->second.folder).messages;
         from.erase(std::remove(from.begin(), from.end(), message), from.end());
         const EntryId store = found->second.store;
         const EntryId folder = found->second.folder;
         state.messages.erase(found);
-        state.ForgetMessage(message);
         state.Notify(store, mapi::Notification{mapi::kObjectDeleted, mapi::kMessageObject, message, folder, {}, {}, {}});
     }
     state.Wake();
@@ -312,27 +334,78 @@ void ClearJournal() {
     state.journal.clear();
 }
 
-bool UseStoreFile(const std::filesystem::path& path, std::string_view seed) {
-    auto file = message_store::StoreFile::Open(path);
+namespace {
+
+// Under the lock: opens the file and reads it into the state; null, with the reason, when it cannot.
+std::unique_ptr<message_store::StoreFile> OpenAndLoad(const std::filesystem::path& path, StoreState& state,
+                                                     bool& seedIt, message_store::StoreFile::Refusal& refusal) {
+    using message_store::StoreFile;
+    auto file = StoreFile::Open(path, refusal);
+    if (!file) return nullptr;
+    const std::optional<bool> empty = file->IsEmpty();
+    seedIt = empty.value_or(false);
+    if (!empty || (!seedIt && !file->Load(state))) {
+        state.Clear();
+        refusal = StoreFile::Refusal::Unreadable;
+        return nullptr;
+    }
+    return file;
+}
+
+}  // namespace
+
+StoreFileUse UseStoreFile(const std::filesystem::path& path, std::string_view seed) {
+    using message_store::StoreFile;
     StoreState& state = StoreState::Instance();
+    StoreFileUse use;
     bool seedIt = false;
     {
         std::lock_guard<std::mutex> lock(state.mutex);
+        // Closing the file in use first lets the same file be taken again.
         state.Clear();
-        if (!file) return false;
-        seedIt = file->IsEmpty();
-        if (!seedIt && !file->Load(state)) {
-            state.Clear();
-            return false;
+        StoreFile::Refusal refusal = StoreFile::Refusal::None;
+        auto file = OpenAndLoad(path, state, seedIt, refusal);
+        if (!file && refusal == StoreFile::Refusal::Unreadable) {
+            // Never written over: what it holds may still be saved by hand.
+            const auto kept = KeepStoreFileAside(path);
+            if (!kept) return use;
+            use.keptAs = *kept;
+            file = OpenAndLoad(path, state, seedIt, refusal);
+        }
+        if (!file) {
+            use.result = refusal == StoreFile::Refusal::InUse ? StoreFileUse::InUse : StoreFileUse::CannotOpen;
+            return use;
         }
         state.file = std::move(file);
-        if (seedIt) state.file->Begin();
+        if (seedIt && state.file->Begin() != S_OK) {
+            state.Clear();
+            return use;
+        }
     }
-    if (!seedIt) return true;
-    LoadSeed(seed, nullptr);
+    bool seeded = true;
+    if (seedIt) {
+        try {
+            LoadSeed(seed, nullptr);
+        } catch (const std::runtime_error&) {
+            seeded = false;
+        }
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (!state.file) return use;
+        if (!seeded || state.file->Commit() != S_OK) {
+            // Nothing of a failed seeding stays, on disk or in memory.
+            state.file->Rollback();
+            state.Clear();
+            return use;
+        }
+    }
+    use.result = use.keptAs.empty() ? StoreFileUse::Opened : StoreFileUse::KeptAside;
+    return use;
+}
+
+bool LimitStoreFileGrowth(int pages) {
+    StoreState& state = StoreState::Instance();
     std::lock_guard<std::mutex> lock(state.mutex);
-    if (state.file) state.file->Commit();
-    return true;
+    return state.file && state.file->LimitGrowth(pages);
 }
 
 void Reset() {

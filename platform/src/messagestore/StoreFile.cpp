@@ -1,8 +1,12 @@
 #include "StoreFile.h"
 
+#include "platform/PersonalFiles.h"
+
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
 
 namespace platform::message_store {
 
@@ -117,8 +121,10 @@ public:
         return *this;
     }
     // Runs to the end; whether it succeeded.
-    bool Run() { return statement_ && sqlite3_step(statement_) == SQLITE_DONE; }
-    bool Next() { return statement_ && sqlite3_step(statement_) == SQLITE_ROW; }
+    bool Run() { return statement_ && Step() == SQLITE_DONE; }
+    bool Next() { return statement_ && Step() == SQLITE_ROW; }
+    // After Next answered false: whether the rows ran out, rather than a read failing.
+    bool Done() const { return result_ == SQLITE_DONE; }
     std::vector<std::uint8_t> ColumnBytes(int column) {
         const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement_, column));
         return std::vector<std::uint8_t>(data, data + sqlite3_column_bytes(statement_, column));
@@ -129,7 +135,10 @@ public:
     std::int64_t ColumnInt(int column) { return sqlite3_column_int64(statement_, column); }
 
 private:
+    int Step() { return result_ = sqlite3_step(statement_); }
+
     sqlite3_stmt* statement_ = nullptr;
+    int result_ = SQLITE_OK;
 };
 
 constexpr const char* kSchema =
@@ -140,6 +149,29 @@ constexpr const char* kSchema =
     " folder BLOB NOT NULL, store BLOB NOT NULL, properties BLOB NOT NULL, recipients BLOB NOT NULL);"
     "CREATE TABLE IF NOT EXISTS counters(name TEXT PRIMARY KEY, value INTEGER NOT NULL);";
 
+// How long a write waits for a lock another connection holds; with the file held for one process, only a second
+// process opening it waits, and then fails.
+constexpr int kBusyMilliseconds = 2000;
+
+// The number an identifier of this store was made with (see StoreState::NewEntryId); 0 for any other.
+std::uint64_t EntryNumber(const EntryId& id) {
+    constexpr std::size_t kPrefix = 8;
+    if (id.size() != kPrefix + 8 || id[0] != 'P' || id[1] != 'V' || id[2] != 'M' || id[3] != 'S') return 0;
+    std::uint64_t number = 0;
+    for (std::size_t i = 0; i < 8; ++i) number |= static_cast<std::uint64_t>(id[kPrefix + i]) << (8 * i);
+    return number;
+}
+
+StoreFile::Refusal RefusalOf(sqlite3* db) {
+    switch (sqlite3_errcode(db)) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return StoreFile::Refusal::InUse;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: return StoreFile::Refusal::Unreadable;
+        default: return StoreFile::Refusal::CannotOpen;
+    }
+}
+
 // A store's own fields travel as three extra values in front of its properties.
 constexpr ULONG kNameSlot = 0xFFFF001F;
 constexpr ULONG kStateSlot = 0xFFFE0003;
@@ -147,14 +179,26 @@ constexpr ULONG kInboxSlot = 0xFFFD0102;
 
 }  // namespace
 
-std::unique_ptr<StoreFile> StoreFile::Open(const std::filesystem::path& path) {
+std::unique_ptr<StoreFile> StoreFile::Open(const std::filesystem::path& path, Refusal& refusal) {
+    refusal = Refusal::CannotOpen;
+    // Made (or narrowed) before SQLite sees it: SQLite gives its journal files the mode of the store file.
+    if (!MakePersonalFile(path)) return nullptr;
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         return nullptr;
     }
     std::unique_ptr<StoreFile> file(new StoreFile(db));
-    if (!file->Execute(kSchema)) return nullptr;
+    sqlite3_busy_timeout(db, kBusyMilliseconds);
+    // In exclusive locking mode the lock of the first write is held until the file closes: the exclusive
+    // transaction below takes it at once, so a second process cannot write the store behind this one's back.
+    // The write-ahead log keeps each commit to one sync of the disk; synchronous stays SQLite's default (full).
+    if (!file->Execute("PRAGMA locking_mode=EXCLUSIVE;") || !file->Execute("PRAGMA journal_mode=WAL;") ||
+        !file->Execute("BEGIN EXCLUSIVE;") || !file->Execute(kSchema) || !file->Execute("COMMIT;")) {
+        refusal = RefusalOf(db);
+        return nullptr;
+    }
+    refusal = Refusal::None;
     return file;
 }
 
@@ -162,12 +206,59 @@ StoreFile::~StoreFile() { sqlite3_close(db_); }
 
 bool StoreFile::Execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
 
-bool StoreFile::IsEmpty() {
+HRESULT StoreFile::Failure() const {
+    return sqlite3_errcode(db_) == SQLITE_FULL ? mapi::kNotEnoughDisk : mapi::kDiskError;
+}
+
+HRESULT StoreFile::Change(const std::function<bool()>& writes) {
+    if (inBatch_) {
+        if (batchFailure_ == S_OK && !writes()) batchFailure_ = Failure();
+        return batchFailure_;
+    }
+    if (!Execute("BEGIN;")) return Failure();
+    if (writes() && Execute("COMMIT;")) return S_OK;
+    const HRESULT failure = Failure();
+    Rollback();
+    return failure;
+}
+
+HRESULT StoreFile::Begin() {
+    if (!Execute("BEGIN;")) return Failure();
+    inBatch_ = true;
+    batchFailure_ = S_OK;
+    return S_OK;
+}
+
+HRESULT StoreFile::Commit() {
+    inBatch_ = false;
+    if (batchFailure_ == S_OK && Execute("COMMIT;")) return S_OK;
+    const HRESULT failure = batchFailure_ != S_OK ? batchFailure_ : Failure();
+    Rollback();
+    return failure;
+}
+
+void StoreFile::Rollback() {
+    inBatch_ = false;
+    // SQLite may have rolled back already (a full disk can end the transaction); then there is nothing to end.
+    if (sqlite3_get_autocommit(db_) == 0) Execute("ROLLBACK;");
+}
+
+bool StoreFile::LimitGrowth(int pages) {
+    Statement count(db_, "PRAGMA page_count;");
+    if (!count.Next()) return false;
+    const std::string limit = "PRAGMA max_page_count=" + std::to_string(count.ColumnInt(0) + pages) + ";";
+    return Execute(limit.c_str());
+}
+
+std::optional<bool> StoreFile::IsEmpty() {
     Statement count(db_, "SELECT COUNT(*) FROM stores");
-    return !count.Next() || count.ColumnInt(0) == 0;
+    if (!count.Next()) return std::nullopt;
+    return count.ColumnInt(0) == 0;
 }
 
 bool StoreFile::Load(StoreState& state) {
+    // Identifiers are numbered from one counter: a counter behind the records (an older file) is raised past them.
+    std::uint64_t highest = 0;
     Statement stores(db_, "SELECT id, properties FROM stores ORDER BY seq");
     while (stores.Next()) {
         StoreRecord store;
@@ -180,10 +271,17 @@ bool StoreFile::Load(StoreState& state) {
         store.nameReadable = values[1].number != 0;
         store.inbox = values[2].bytes;
         for (std::size_t i = 3; i < values.size(); ++i) store.properties[values[i].tag] = values[i];
+        highest = std::max(highest, EntryNumber(store.id));
         state.stores.push_back(std::move(store));
     }
+    if (!stores.Done()) return false;
     Statement folders(db_, "SELECT id, store FROM folders");
-    while (folders.Next()) state.folders[folders.ColumnBytes(0)] = FolderRecord{folders.ColumnBytes(1), {}};
+    while (folders.Next()) {
+        EntryId id = folders.ColumnBytes(0);
+        highest = std::max(highest, EntryNumber(id));
+        state.folders[std::move(id)] = FolderRecord{folders.ColumnBytes(1), {}};
+    }
+    if (!folders.Done()) return false;
     Statement messages(db_, "SELECT id, folder, store, properties, recipients FROM messages ORDER BY seq");
     while (messages.Next()) {
         MessageRecord record;
@@ -205,14 +303,21 @@ bool StoreFile::Load(StoreState& state) {
         const auto folder = state.folders.find(record.folder);
         if (folder == state.folders.end()) return false;
         folder->second.messages.push_back(id);
+        highest = std::max(highest, EntryNumber(id));
         state.messages[std::move(id)] = std::move(record);
     }
+    if (!messages.Done()) return false;
     Statement next(db_, "SELECT value FROM counters WHERE name = 'next entry'");
-    if (next.Next()) state.nextEntry = static_cast<std::uint64_t>(next.ColumnInt(0));
+    if (next.Next()) {
+        state.nextEntry = static_cast<std::uint64_t>(next.ColumnInt(0));
+        next.Next();
+    }
+    if (!next.Done()) return false;
+    state.nextEntry = std::max(state.nextEntry, highest + 1);
     return true;
 }
 
-void StoreFile::SaveStore(const StoreRecord& store) {
+bool StoreFile::SaveStore(const StoreRecord& store) {
     std::vector<PropValue> values{PropValue::Text(kNameSlot, store.name),
                                   PropValue::Text(kStateSlot, store.transportProvider),
                                   PropValue::Binary(kInboxSlot, store.inbox)};
@@ -221,40 +326,47 @@ void StoreFile::SaveStore(const StoreRecord& store) {
     Writer writer;
     writer.Values(values);
     Statement update(db_, "UPDATE stores SET properties = ?2 WHERE id = ?1");
-    update.Blob(1, store.id).Blob(2, writer.bytes).Run();
-    if (sqlite3_changes(db_) == 0)
-        Statement(db_, "INSERT INTO stores(id, properties) VALUES(?1, ?2)").Blob(1, store.id).Blob(2, writer.bytes).Run();
+    if (!update.Blob(1, store.id).Blob(2, writer.bytes).Run()) return false;
+    if (sqlite3_changes(db_) != 0) return true;
+    return Statement(db_, "INSERT INTO stores(id, properties) VALUES(?1, ?2)")
+        .Blob(1, store.id).Blob(2, writer.bytes).Run();
 }
 
-void StoreFile::ForgetStore(const EntryId& store) {
-    Statement(db_, "DELETE FROM stores WHERE id = ?1").Blob(1, store).Run();
+bool StoreFile::ForgetStore(const EntryId& store) {
+    return Statement(db_, "DELETE FROM stores WHERE id = ?1").Blob(1, store).Run();
 }
 
-void StoreFile::SaveFolder(const EntryId& folder, const FolderRecord& record) {
-    Statement(db_, "INSERT OR REPLACE INTO folders(id, store) VALUES(?1, ?2)").Blob(1, folder).Blob(2, record.store).Run();
+bool StoreFile::SaveFolder(const EntryId& folder, const FolderRecord& record) {
+    return Statement(db_, "INSERT OR REPLACE INTO folders(id, store) VALUES(?1, ?2)")
+        .Blob(1, folder).Blob(2, record.store).Run();
 }
 
-void StoreFile::SaveMessage(const EntryId& id, const MessageRecord& record, bool toEnd) {
+bool StoreFile::SaveMessage(const EntryId& id, const MessageRecord& record, bool toEnd) {
     Writer properties;
     properties.Values(ValuesOf(record.properties));
     Writer recipients;
     recipients.U32(static_cast<std::uint32_t>(record.recipients.size()));
     for (const Row& row : record.recipients) recipients.Values(row);
-    if (toEnd) ForgetMessage(id);
+    // The order of a folder is the order of the rows: moving to the end is a delete and a new row, which the
+    // caller's transaction keeps together.
+    if (toEnd && !ForgetMessage(id)) return false;
     Statement update(db_, "UPDATE messages SET folder = ?2, store = ?3, properties = ?4, recipients = ?5 WHERE id = ?1");
-    update.Blob(1, id).Blob(2, record.folder).Blob(3, record.store).Blob(4, properties.bytes).Blob(5, recipients.bytes).Run();
-    if (sqlite3_changes(db_) != 0) return;
-    Statement(db_, "INSERT INTO messages(id, folder, store, properties, recipients) VALUES(?1, ?2, ?3, ?4, ?5)")
+    if (!update.Blob(1, id).Blob(2, record.folder).Blob(3, record.store).Blob(4, properties.bytes)
+             .Blob(5, recipients.bytes).Run()) {
+        return false;
+    }
+    if (sqlite3_changes(db_) != 0) return true;
+    return Statement(db_, "INSERT INTO messages(id, folder, store, properties, recipients) VALUES(?1, ?2, ?3, ?4, ?5)")
         .Blob(1, id).Blob(2, record.folder).Blob(3, record.store).Blob(4, properties.bytes).Blob(5, recipients.bytes)
         .Run();
 }
 
-void StoreFile::ForgetMessage(const EntryId& id) {
-    Statement(db_, "DELETE FROM messages WHERE id = ?1").Blob(1, id).Run();
+bool StoreFile::ForgetMessage(const EntryId& id) {
+    return Statement(db_, "DELETE FROM messages WHERE id = ?1").Blob(1, id).Run();
 }
 
-void StoreFile::SaveNextEntry(std::uint64_t next) {
-    Statement(db_, "INSERT OR REPLACE INTO counters(name, value) VALUES('next entry', ?1)")
+bool StoreFile::SaveNextEntry(std::uint64_t next) {
+    return Statement(db_, "INSERT OR REPLACE INTO counters(name, value) VALUES('next entry', ?1)")
         .Int(1, static_cast<std::int64_t>(next)).Run();
 }
 

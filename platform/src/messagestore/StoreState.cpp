@@ -83,27 +83,35 @@ void StoreState::RunNotifications() {
     }
 }
 
-void StoreState::SaveMessage(const EntryId& id, bool toEnd) {
-    if (!file) return;
-    file->SaveMessage(id, messages.at(id), toEnd);
-    file->SaveNextEntry(nextEntry);
+HRESULT StoreState::SaveMessage(const EntryId& id, const MessageRecord& record, bool toEnd) {
+    if (!file) return S_OK;
+    return file->Change([&] { return file->SaveMessage(id, record, toEnd) && file->SaveNextEntry(nextEntry); });
 }
 
-void StoreState::ForgetMessage(const EntryId& id) {
-    if (file) file->ForgetMessage(id);
+HRESULT StoreState::ForgetMessages(const std::vector<EntryId>& ids) {
+    if (!file || ids.empty()) return S_OK;
+    return file->Change([&] {
+        for (const EntryId& id : ids) {
+            if (!file->ForgetMessage(id)) return false;
+        }
+        return true;
+    });
 }
 
-void StoreState::SaveStore(const StoreRecord& store) {
-    if (!file) return;
-    file->SaveStore(store);
-    for (const auto& [id, folder] : folders) {
-        if (folder.store == store.id) file->SaveFolder(id, folder);
-    }
-    file->SaveNextEntry(nextEntry);
+HRESULT StoreState::SaveStore(const StoreRecord& store) {
+    if (!file) return S_OK;
+    return file->Change([&] {
+        if (!file->SaveStore(store)) return false;
+        for (const auto& [id, folder] : folders) {
+            if (folder.store == store.id && !file->SaveFolder(id, folder)) return false;
+        }
+        return file->SaveNextEntry(nextEntry);
+    });
 }
 
-void StoreState::ForgetStore(const EntryId& id) {
-    if (file) file->ForgetStore(id);
+HRESULT StoreState::ForgetStore(const EntryId& id) {
+    if (!file) return S_OK;
+    return file->Change([&] { return file->ForgetStore(id); });
 }
 
 void StoreState::Clear() {

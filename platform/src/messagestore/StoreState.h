@@ -96,12 +96,16 @@ public:
     // Under the lock: forget everything (a store file is closed, its contents kept).
     void Clear();
 
-    // The file the store is kept in, if any; written through by the calls below (under the lock).
+    // The file the store is kept in, if any; written through by the calls below (under the lock). Each writes
+    // one change as one transaction and answers S_OK, or the failure with the file as it was: callers change the
+    // records only once the change is on disk.
     std::unique_ptr<StoreFile> file;
-    void SaveMessage(const EntryId& id, bool toEnd);
-    void ForgetMessage(const EntryId& id);
-    void SaveStore(const StoreRecord& store);
-    void ForgetStore(const EntryId& id);
+    // The message as `record` holds it (its record in `messages` may still be the old one, or none).
+    HRESULT SaveMessage(const EntryId& id, const MessageRecord& record, bool toEnd);
+    HRESULT ForgetMessages(const std::vector<EntryId>& ids);
+    // The store with the folders of `folders` that belong to it.
+    HRESULT SaveStore(const StoreRecord& store);
+    HRESULT ForgetStore(const EntryId& id);
 
 private:
     StoreState() = default;
