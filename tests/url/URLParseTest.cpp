@@ -132,4 +132,30 @@ TEST(URLParse, LogFormHidesCredentialsOnly) {
     for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged) << "case " << &c - cases;
 }
 
+// Values of parameters whose names suggest secrets are hidden too, whatever their case or escapes; other
+// values, names without values and anything after '#' stay.
+TEST(URLParse, LogFormHidesSecretParameterValues) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* logged;
+    };
+    const Case cases[] = {
+        {u"http://h/x?ac=1234&x=2", u"http://h/x?ac=***&x=2"},
+        {u"http://h/x?key=k1&api_key=k2&apiKey=k3&X-Api-Key=k4", u"http://h/x?key=***&api_key=***&apiKey=***&X-Api-Key=***"},
+        {u"http://h/x?access_token=t&TOKEN=T&sessionToken=s", u"http://h/x?access_token=***&TOKEN=***&sessionToken=***"},
+        {u"http://h/x?password=p&passwd=q&pass=r&pw=s&pwd=t", u"http://h/x?password=***&passwd=***&pass=***&pw=***&pwd=***"},
+        {u"http://h/x?client_secret=s&auth=a&oauth_signature=o&sig=g", u"http://h/x?client_secret=***&auth=***&oauth_signature=***&sig=***"},
+        {u"http://h/x?to%6Ben=t&%41C=1", u"http://h/x?to%6Ben=***&%41C=***"},
+        {u"http://h/x?a=1;Key=2;b=3", u"http://h/x?a=1;Key=***;b=3"},
+        {u"http://h/x?key=&token&city=Paris&acc=1", u"http://h/x?key=***&token&city=Paris&acc=1"},
+        {u"http://h/x?q=1#key=2", u"http://h/x?q=1#key=2"},
+        {u"http://h/x?key=a=b&c=d", u"http://h/x?key=***&c=d"},
+        {u"http://u:p@h/x?locCode=EUR|FR|PARIS&ac=AB12CD34&version=1",
+         u"http://***@h/x?locCode=EUR|FR|PARIS&ac=***&version=1"},
+        {u"Parvel://home?page=1&auth=x", u"Parvel://home?page=1&auth=***"},
+        {u"http://h/key=1/x", u"http://h/key=1/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged) << "case " << &c - cases;
+}
+
 }  // namespace
