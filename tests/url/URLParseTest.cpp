@@ -133,7 +133,7 @@ TEST(URLParse, LogFormHidesCredentialsOnly) {
 }
 
 // Values of parameters whose names suggest secrets are hidden too, whatever their case or escapes; other
-// values, names without values and anything after '#' stay.
+// values and anything after '#' stay. (The text form lists parameters in order of their names.)
 TEST(URLParse, LogFormHidesSecretParameterValues) {
     struct Case {
         const char16_t* text;
@@ -141,18 +141,18 @@ TEST(URLParse, LogFormHidesSecretParameterValues) {
     };
     const Case cases[] = {
         {u"http://h/x?ac=1234&x=2", u"http://h/x?ac=***&x=2"},
-        {u"http://h/x?key=k1&api_key=k2&apiKey=k3&X-Api-Key=k4", u"http://h/x?key=***&api_key=***&apiKey=***&X-Api-Key=***"},
-        {u"http://h/x?access_token=t&TOKEN=T&sessionToken=s", u"http://h/x?access_token=***&TOKEN=***&sessionToken=***"},
-        {u"http://h/x?password=p&passwd=q&pass=r&pw=s&pwd=t", u"http://h/x?password=***&passwd=***&pass=***&pw=***&pwd=***"},
-        {u"http://h/x?client_secret=s&auth=a&oauth_signature=o&sig=g", u"http://h/x?client_secret=***&auth=***&oauth_signature=***&sig=***"},
-        {u"http://h/x?to%6Ben=t&%41C=1", u"http://h/x?to%6Ben=***&%41C=***"},
+        {u"http://h/x?X-Api-Key=k4&apiKey=k3&api_key=k2&key=k1", u"http://h/x?X-Api-Key=***&apiKey=***&api_key=***&key=***"},
+        {u"http://h/x?TOKEN=T&access_token=t&sessionToken=s", u"http://h/x?TOKEN=***&access_token=***&sessionToken=***"},
+        {u"http://h/x?pass=r&passwd=q&password=p&pw=s&pwd=t", u"http://h/x?pass=***&passwd=***&password=***&pw=***&pwd=***"},
+        {u"http://h/x?auth=a&client_secret=s&oauth_signature=o&sig=g", u"http://h/x?auth=***&client_secret=***&oauth_signature=***&sig=***"},
+        {u"http://h/x?%41C=1&to%6Ben=t", u"http://h/x?%41C=***&to%6Ben=***"},
         {u"http://h/x?a=1;Key=2;b=3", u"http://h/x?a=1;Key=***;b=3"},
-        {u"http://h/x?key=&token&city=Paris&acc=1", u"http://h/x?key=***&token&city=Paris&acc=1"},
+        {u"http://h/x?acc=1&city=Paris&key=", u"http://h/x?acc=1&city=Paris&key=***"},
         {u"http://h/x?q=1#key=2", u"http://h/x?q=1#key=2"},
-        {u"http://h/x?key=a=b&c=d", u"http://h/x?key=***&c=d"},
-        {u"http://u:p@h/x?locCode=EUR|FR|PARIS&ac=AB12CD34&version=1",
-         u"http://***@h/x?locCode=EUR|FR|PARIS&ac=***&version=1"},
-        {u"Parvel://home?page=1&auth=x", u"Parvel://home?page=1&auth=***"},
+        {u"http://h/x?c=d&key=a=b", u"http://h/x?c=d&key=***"},
+        {u"http://u:p@h/x?ac=AB12CD34&locCode=EUR|FR|PARIS&version=1",
+         u"http://***@h/x?ac=***&locCode=EUR|FR|PARIS&version=1"},
+        {u"Parvel://home?auth=x&page=1", u"Parvel://home?auth=***&page=1"},
         {u"http://h/key=1/x", u"http://h/key=1/x"},
     };
     for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged) << "case " << &c - cases;

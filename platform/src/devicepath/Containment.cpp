@@ -39,7 +39,8 @@ bool ExistsWithoutLinks(const fs::path& resolvedRoot, const std::string& relativ
     if (full.empty() || full.back() != '/') full += '/';
     full += relative;
     open_how how{};
-    how.flags = O_PATH | O_CLOEXEC | O_NOFOLLOW;
+    // Without O_NOFOLLOW a link as the last component fails too (with O_PATH | O_NOFOLLOW the link itself opens).
+    how.flags = O_PATH | O_CLOEXEC;
     how.resolve = RESOLVE_NO_SYMLINKS | RESOLVE_NO_MAGICLINKS;
     const long descriptor = ::syscall(SYS_openat2, AT_FDCWD, full.c_str(), &how, sizeof how);
     if (descriptor >= 0) {
