@@ -30,9 +30,10 @@ struct Fonts {
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         root = pattern;
         fs::create_directories(root / "fonts");
-        fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "fonts/DejaVuSans.ttf");
-        fs::create_symlink("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
-                           root / "fonts/DroidSansFallbackFull.ttf");
+        // Copies: the file layer refuses links that lead out of the device root.
+        fs::copy_file("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root / "fonts/DejaVuSans.ttf");
+        fs::copy_file("/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
+                      root / "fonts/DroidSansFallbackFull.ttf");
         SetDeviceRoot(root);
         if (AddFontResource(u"\\fonts\\DejaVuSans.ttf") != 1) std::abort();
         SimulateRegistryWrite(HKEY_LOCAL_MACHINE, kFontLinkKey, u"DejaVu Sans",

@@ -14,6 +14,7 @@
 
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
+#include "kit/HostFileCopy.h"
 #include "kit/MovieHost.h"
 #include "kit/ScopedDeviceRoot.h"
 #include "kit/TempRegistry.h"
@@ -103,7 +104,7 @@ class ItemWorld {
 public:
     ItemWorld() {
         std::filesystem::create_directories(device_.path() / "fonts");
-        std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        testkit::PlaceHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                         device_.path() / "fonts/DejaVuSans.ttf");
         WriteMovie(u"\\bench.ondrel");
         ondrelInitialize();

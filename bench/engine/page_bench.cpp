@@ -22,6 +22,7 @@
 
 #include "kit/DocumentBuilder.h"
 #include "kit/HeadlessStage.h"
+#include "kit/HostFileCopy.h"
 #include "kit/MovieHost.h"
 #include "kit/QtcTexture.h"
 #include "kit/ScopedDeviceRoot.h"
@@ -221,7 +222,7 @@ class PageWorld {
 public:
     PageWorld() {
         std::filesystem::create_directories(device_.path() / "fonts");
-        std::filesystem::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+        testkit::PlaceHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
                                         device_.path() / "fonts/DejaVuSans.ttf");
         for (int i = 0; i < kTextures; ++i) {
             WriteTexture(device_.path() / ("icon" + std::to_string(i) + ".qtc"), i);

@@ -2,6 +2,7 @@
 // rasterising), the same labels uploaded from the cache, and the cache's own look-up.
 
 #include "kit/HeadlessStage.h"
+#include "kit/HostFileCopy.h"
 #include "kit/TempRegistry.h"
 
 #include "ondrel/GLESText.h"
@@ -41,7 +42,7 @@ public:
         root_ = pattern;
         platform::SetDeviceRoot(root_);
         fs::create_directories(root_ / "fonts");
-        fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root_ / "fonts/DejaVuSans.ttf");
+        testkit::PlaceHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", root_ / "fonts/DejaVuSans.ttf");
         clip_.OnAttached(ondrel::ObjectContext());
         for (int i = 0; i < kLabels; ++i) {
             auto* text = new CachedText();

@@ -1,5 +1,7 @@
 #include "platform/DevicePath.h"
 
+#include "devicepath/Containment.h"
+
 #include "platform/Settings.h"
 #include "platform/Text.h"
 
@@ -17,7 +19,13 @@ namespace {
 struct MappingState {
     std::mutex lock;
     fs::path root;  // empty until set or first used
+    fs::path resolvedRoot;  // the root with its own links resolved
     PathRedirection redirection;
+};
+
+struct Roots {
+    fs::path root;
+    fs::path resolved;
 };
 
 MappingState& State() {
@@ -94,9 +102,9 @@ bool Exists(const fs::path& hostPath) {
     return fs::exists(fs::symlink_status(hostPath, error));
 }
 
-// The host name of a device path exactly as written, when each of its components is a plain name (not empty,
-// "." or "..", without a unit names may not hold); none otherwise.
-std::optional<std::string> PlainHostName(const fs::path& root, std::u16string_view devicePath) {
+// The host name of a device path below the root exactly as written ('/' between its components), when each of
+// its components is a plain name (not empty, "." or "..", without a unit names may not hold); none otherwise.
+std::optional<std::string> PlainRelativeName(std::u16string_view devicePath) {
     if (!devicePath.empty() && IsSeparator(devicePath.front())) devicePath.remove_prefix(1);
     std::size_t start = 0;
     while (start <= devicePath.size()) {
@@ -112,6 +120,10 @@ std::optional<std::string> PlainHostName(const fs::path& root, std::u16string_vi
     // Separators are single units, so the name converts whole and its separators become the host's.
     std::string relative = Utf16ToUtf8(devicePath);
     std::replace(relative.begin(), relative.end(), '\\', '/');
+    return relative;
+}
+
+std::string Joined(const fs::path& root, const std::string& relative) {
     std::string host = root.native();
     if (host.empty() || host.back() != '/') host += '/';
     return host + relative;
@@ -123,15 +135,29 @@ bool NameExists(const std::string& hostName) {
     return ::lstat(hostName.c_str(), &info) == 0;
 }
 
-FileResult<fs::path> Map(const fs::path& root, std::u16string_view devicePath) {
+// The mapped name below the root, '/' between its components (empty for the root itself).
+std::string RelativeTo(const fs::path& root, const fs::path& host) {
+    const std::string& text = host.native();
+    std::size_t start = root.native().size();
+    while (start < text.size() && text[start] == '/') ++start;
+    return start < text.size() ? text.substr(start) : std::string();
+}
+
+FileResult<fs::path> Map(const Roots& roots, std::u16string_view devicePath) {
     // A name that exists as written maps to itself, component by component: one look-up instead of one a
-    // component (every folder on the way exists when the whole name does).
-    if (std::optional<std::string> written = PlainHostName(root, devicePath); written && NameExists(*written)) {
-        return fs::path(std::move(*written));
+    // component (every folder on the way exists when the whole name does). Without a link on its way it needs
+    // no further check either.
+    if (std::optional<std::string> written = PlainRelativeName(devicePath)) {
+        if (devicepath::ExistsWithoutLinks(roots.resolved, *written)) return fs::path(Joined(roots.root, *written));
+        std::string host = Joined(roots.root, *written);
+        if (NameExists(host)) {
+            if (!devicepath::StaysUnderRoot(roots.resolved, *written)) return FileError::AccessDenied;
+            return fs::path(std::move(host));
+        }
     }
     auto components = Components(devicePath);
     if (!components) return components.error();
-    fs::path host = root;
+    fs::path host = roots.root;
     bool matching = true;  // false once a component is missing: nothing below it exists either
     for (const std::u16string& component : *components) {
         std::string name = Utf16ToUtf8(component);
@@ -144,7 +170,19 @@ FileResult<fs::path> Map(const fs::path& root, std::u16string_view devicePath) {
         }
         host /= name;
     }
+    // A link inside the root may lead out of it: such a name is refused for every use, reading included.
+    if (!devicepath::StaysUnderRoot(roots.resolved, RelativeTo(roots.root, host))) return FileError::AccessDenied;
     return host;
+}
+
+Roots CurrentRoots() {
+    MappingState& state = State();
+    const std::lock_guard<std::mutex> guard(state.lock);
+    if (state.root.empty()) {
+        state.root = NormalisedRoot(DefaultRoot());
+        state.resolvedRoot = devicepath::ResolvedRoot(state.root);
+    }
+    return Roots{state.root, state.resolvedRoot};
 }
 
 }  // namespace
@@ -153,14 +191,10 @@ void SetDeviceRoot(const fs::path& hostPath) {
     MappingState& state = State();
     const std::lock_guard<std::mutex> guard(state.lock);
     state.root = NormalisedRoot(hostPath.empty() ? DefaultRoot() : hostPath);
+    state.resolvedRoot = devicepath::ResolvedRoot(state.root);
 }
 
-fs::path GetDeviceRoot() {
-    MappingState& state = State();
-    const std::lock_guard<std::mutex> guard(state.lock);
-    if (state.root.empty()) state.root = NormalisedRoot(DefaultRoot());
-    return state.root;
-}
+fs::path GetDeviceRoot() { return CurrentRoots().root; }
 
 FileResult<std::u16string> CanonicalDevicePath(std::u16string_view devicePath) {
     auto components = Components(devicePath);
@@ -180,7 +214,7 @@ void SetPathRedirection(PathRedirection redirection) {
 }
 
 FileResult<fs::path> HostPath(std::u16string_view devicePath) {
-    const fs::path root = GetDeviceRoot();
+    const Roots roots = CurrentRoots();
     PathRedirection redirection;
     {
         MappingState& state = State();
@@ -190,11 +224,11 @@ FileResult<fs::path> HostPath(std::u16string_view devicePath) {
     // The redirection runs outside the lock: it may itself ask for canonical paths.
     if (redirection) {
         if (const std::optional<std::u16string> alternative = redirection(devicePath)) {
-            auto mapped = Map(root, *alternative);
+            auto mapped = Map(roots, *alternative);
             if (mapped && Exists(*mapped)) return mapped;
         }
     }
-    return Map(root, devicePath);
+    return Map(roots, devicePath);
 }
 
 }  // namespace platform

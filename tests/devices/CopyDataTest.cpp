@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 
@@ -56,6 +57,44 @@ TEST_F(CopyData, ReachesTheWindowInsideItsMessageRetrieval) {
         EXPECT_EQ(Send(window, 1, commandLine), 0) << "the window is gone";
         EXPECT_EQ(FindWindow(kClass, nullptr), nullptr) << "no listener, no window";
     }
+}
+
+// A peer that connects to a window's socket and stays silent, or sends half a request.
+int ConnectIdlePeer(const std::string& firstBytes = {}) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, window_sharing::SocketPath(kClass).c_str());
+    EXPECT_EQ(::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const timeval guard{30, 0};  // only stops a hung test
+    ::setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, &guard, sizeof guard);
+    if (!firstBytes.empty()) ::send(socket, firstBytes.data(), firstBytes.size(), MSG_NOSIGNAL);
+    return socket;
+}
+
+TEST_F(CopyData, IdlePeersDoNotHoldUpARealSender) {
+    HelperProcess shell({"copydata-window", "ParvelTestShell", "wait"});
+    ASSERT_EQ(shell.ReadLine(), "ready");
+    const HWND window = FindWindow(kClass, nullptr);
+    ASSERT_NE(window, nullptr);
+    const std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 1, 0, 100, 0};
+    const int idle[] = {ConnectIdlePeer(), ConnectIdlePeer(std::string(reinterpret_cast<const char*>(head), 10)),
+                        ConnectIdlePeer(std::string(reinterpret_cast<const char*>(head), sizeof head) + "part")};
+
+    // A fake clock here would not reach the receiver: its deadline would pass only on the real clock.
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(Send(window, 1, "ab"), 1002);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(kCopyDataTimeoutMilliseconds));
+    EXPECT_EQ(shell.ReadLine(), "copydata 1 6162 get");
+
+    // The receiver ends the silent ones after its short read deadline, unanswered.
+    for (const int peer : idle) {
+        char reply[8];
+        EXPECT_EQ(::recv(peer, reply, sizeof reply, 0), 0) << "closed without an answer";
+        ::close(peer);
+    }
+    EXPECT_EQ(shell.Finish(), 0);
+    EXPECT_EQ(shell.ReadLine(), "done") << "nothing of the idle peers reached the window";
 }
 
 TEST_F(CopyData, TheSenderGivesUpOnAReceiverThatDoesNotRun) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <vector>
 #include <fcntl.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,24 +172,35 @@ TEST_F(FileAttributes, SetLastWriteTimeReadsBackByPathAndByOpenFile) {
     EXPECT_EQ(platform::SetFileLastWriteTime(u"\\none.txt", platform::FILETIME{}), FileError::FileNotFound);
 }
 
-TEST_F(FileAttributes, ReplacingMoveAcrossFileSystemsCopiesThenRenames) {
-    // /dev/shm is a memory file system on Linux; without one beside the root there is nothing to cross.
-    struct stat shm {};
-    struct stat here {};
-    if (::stat("/dev/shm", &shm) != 0 || ::stat(root().c_str(), &here) != 0 || shm.st_dev == here.st_dev) {
-        GTEST_SKIP() << "no second file system";
+// A memory file system mounted inside the root for as long as the object lives (a link to one outside would be
+// refused by the file layer). Mounting needs the privilege to; without it the folder stays on the root's.
+class MountedMemoryFolder {
+public:
+    explicit MountedMemoryFolder(const std::filesystem::path& folder) : folder_(folder) {
+        std::filesystem::create_directories(folder);
+        mounted_ = ::mount("parvel-card", folder.c_str(), "tmpfs", 0, "size=1m") == 0;
     }
-    const std::filesystem::path away =
-        std::filesystem::path("/dev/shm") / ("parvel-files-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(away);
-    std::filesystem::create_directory_symlink(away, root() / "card");
+    ~MountedMemoryFolder() {
+        if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+    }
+    MountedMemoryFolder(const MountedMemoryFolder&) = delete;
+    MountedMemoryFolder& operator=(const MountedMemoryFolder&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
+TEST_F(FileAttributes, ReplacingMoveAcrossFileSystemsCopiesThenRenames) {
+    const MountedMemoryFolder card(root() / "card");
+    if (!card.mounted()) GTEST_SKIP() << "no second file system: mounting one needs the privilege to";
     MakeHostFile("card/new.txt", "new");
     MakeHostFile("old.txt", "old");
     EXPECT_EQ(platform::ReplaceFile(u"\\card\\new.txt", u"\\old.txt"), FileError::None);
     EXPECT_EQ(HostContent("old.txt"), "new");
-    EXPECT_FALSE(std::filesystem::exists(away / "new.txt"));
+    EXPECT_FALSE(std::filesystem::exists(root() / "card/new.txt"));
     EXPECT_EQ(platform::FindFiles(u"\\.old*").error(), FileError::FileNotFound);  // no temporary copy left
-    std::filesystem::remove_all(away);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "FontFixture.h"
 
+#include "kit/HostFileCopy.h"
+
 #include "platform/DevicePath.h"
 #include "platform/Font.h"
 #include "platform/Registry.h"
@@ -37,14 +39,14 @@ std::string FontFixture::UniqueName() {
 }
 
 std::u16string FontFixture::PlaceSystemFont(const std::string& systemRelative) const {
-    return PlaceWritten([&](const fs::path& host) { fs::create_symlink(SystemFont(systemRelative), host); });
+    return PlaceWritten([&](const fs::path& host) { testkit::PlaceHostFile(SystemFont(systemRelative), host); });
 }
 
 void FontFixture::PlaceSystemFontAt(const std::string& hostRelative, const std::string& systemRelative) const {
     const fs::path host = root() / hostRelative;
     fs::create_directories(host.parent_path());
     fs::remove(host);
-    fs::create_symlink(SystemFont(systemRelative), host);
+    testkit::PlaceHostFile(SystemFont(systemRelative), host);
 }
 
 void FontFixture::Delete(const std::u16string& devicePath) const {

@@ -142,6 +142,8 @@ TEST(UrlLogTextTest, CredentialsAndAccessCodesAreHidden) {
         {"http://user:secret@127.0.0.1/a?ac=1234&x=2", {"***@127.0.0.1", "ac=***", "x=2"}, {"secret", "1234"}},
         {"http://127.0.0.1/a?x=1&ac=99", {"x=1", "ac=***"}, {"99"}},
         {"http://127.0.0.1/a?back=1", {"back=1"}, {"***"}},
+        {"http://127.0.0.1/a?key=k1&city=Paris&access_token=t2&Password=p3&sig=s4",
+         {"key=***", "city=Paris", "access_token=***", "Password=***", "sig=***"}, {"k1", "t2", "p3", "s4"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
@@ -160,11 +162,51 @@ TEST(UrlLogTextTest, CredentialsAndAccessCodesAreHidden) {
 TEST_F(FailuresTest, TheRequestLogLineHidesSecrets) {
     ScriptedHttpServer server;
     server.Queue(ScriptedResponse::Plain(200, {}, ""));
-    const auto url = "http://user:pw@127.0.0.1:" + std::to_string(server.port()) + "/x?ac=4711";
+    const auto url = "http://user:pw@127.0.0.1:" + std::to_string(server.port()) + "/x?ac=4711&apikey=5822";
     ASSERT_TRUE(RunToEnd(Submit(Get(url))));
     EXPECT_TRUE(lines_.Contains("request id 1 for http://***@127.0.0.1:"));
     EXPECT_FALSE(lines_.Contains("pw"));
     EXPECT_FALSE(lines_.Contains("4711"));
+    EXPECT_FALSE(lines_.Contains("5822"));
+}
+
+// A body that trickles in holds the server's only slot no longer than the overall deadline or the minimum rate
+// allow (the idle time-out never fires: a byte comes every 100 ms); it ends with Error, and the request queued
+// behind it for the same server runs.
+TEST_F(FailuresTest, ATricklingBodyEndsAtTheDeadlineAndTheNextRequestRuns) {
+    using std::chrono::milliseconds;
+    struct Case {
+        const char* name;
+        std::uint32_t transferTimeoutMs;
+        std::uint32_t lowSpeedBytesPerSecond;
+    };
+    const Case cases[] = {
+        {"overall deadline", 1000, 0},
+        {"minimum rate", 0, 1000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        client_.reset();
+        reports_.clear();
+        settings_.receiveTimeoutMs = 5000;
+        settings_.transferTimeoutMs = c.transferTimeoutMs;
+        settings_.lowSpeedBytesPerSecond = c.lowSpeedBytesPerSecond;
+        settings_.lowSpeedSeconds = 1;
+        ScriptedResponse trickle{{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 200\r\n\r\n"}}, true};
+        for (int i = 0; i < 200; ++i) trickle.steps.push_back({milliseconds(100), "t"});
+        ScriptedHttpServer server;
+        server.Queue(std::move(trickle));
+        server.Queue(ScriptedResponse::Plain(200, {}, "next"));
+
+        const RequestID slow = Submit(Get(server.Url("/slow")));
+        const RequestID next = Submit(Get(server.Url("/next")));
+        ASSERT_TRUE(RunToEnd(next));
+        EXPECT_EQ(reports_[slow].Last(), Status::Error);
+        EXPECT_EQ(reports_[slow].Count(Status::Error), 1);
+        EXPECT_LT(BodyOf(slow).size(), 200u) << "ended before the body was whole";
+        EXPECT_EQ(reports_[next].Last(), Status::Completed);
+        EXPECT_EQ(BodyOf(next), "next");
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "kit/ScopedDeviceRoot.h"
 
 #include "platform/Files.h"
+#include "platform/Timers.h"
 
 #include <cstdlib>
 #include <functional>
@@ -153,6 +154,44 @@ TEST_F(FileDownloaderTest, AFileThatCannotBeWrittenFailsTheDownload) {
     Make(server.Url(), u"\\no such folder\\target.txt").StartDownload();
     ASSERT_TRUE(RunToCompletion());
     EXPECT_EQ(outcomes_, std::vector<std::int32_t>{FileDownloadStatus::Failed});
+}
+
+// Ticks of a UI thread timer, counted once the response's headers were read (the body is then streaming).
+struct UiTicks {
+    static inline LogLines* lines = nullptr;
+    static inline int whileReceiving = 0;
+    static void OnTimer(platform::HWND, platform::UINT, platform::UINT_PTR, platform::DWORD) {
+        if (lines->Count("Status code: 200") > 0) ++whileReceiving;
+    }
+};
+
+TEST_F(FileDownloaderTest, ABodyWithoutEndStopsAtTheMaximumSizeWhileTheUiThreadRuns) {
+    constexpr std::size_t kLimit = std::size_t{4} << 20;
+    // Four times the limit, as fast as the connection takes it.
+    ScriptedResponse endless{{{std::chrono::milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 1000000000\r\n\r\n"}}, true};
+    for (int i = 0; i < 64; ++i) endless.steps.push_back({std::chrono::milliseconds(0), std::string(256 << 10, 'e')});
+    ScriptedHttpServer server;
+    server.Queue(std::move(endless));
+    WriteFile(u"\\target.txt", "old");
+
+    auto& downloader = Make(server.Url());
+    EXPECT_EQ(downloader.GetMaximumSize(), std::uint64_t{64} << 20) << "the default";
+    downloader.SetMaximumSize(kLimit);
+    UiTicks::lines = &lines_;
+    UiTicks::whileReceiving = 0;
+    const platform::UINT_PTR timer = platform::SetTimer(nullptr, 0, platform::USER_TIMER_MINIMUM, &UiTicks::OnTimer);
+    downloader.StartDownload();
+    ASSERT_TRUE(RunToCompletion());
+    platform::KillTimer(nullptr, timer);
+
+    EXPECT_EQ(outcomes_, std::vector<std::int32_t>{FileDownloadStatus::Failed});
+    EXPECT_EQ(lines_.Count("body larger than 4194304 bytes, dispatching error"), 1);
+    EXPECT_EQ(lines_.LevelOf("body larger than 4194304 bytes, dispatching error"), 2);
+    EXPECT_EQ(ReadFile(u"\\target.txt"), "old");
+    EXPECT_FALSE(platform::GetFileAttributes(u"\\target.txt.part")) << "no temporary file is left behind";
+    // The body comes in slices of a quarter megabyte, each after the thread's other messages: sixteen of them
+    // at least, so the timer has had many turns meanwhile.
+    EXPECT_GE(UiTicks::whileReceiving, 3);
 }
 
 TEST_F(FileDownloaderTest, ADestroyedDownloaderFiresNothing) {

@@ -14,6 +14,7 @@
 #include "Log/Logger.h"
 #include "tarnwell/ThreadDispatcher.h"
 
+#include "platform/Messages.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ protected:
 
     WinInetHTTPClient& Client() {
         if (!client_) {
-            client_ = new WinInetHTTPClient(ClientSettings{1000});
+            client_ = new WinInetHTTPClient(settings_);
             client_->SetLogger(log_);
         }
         return *client_;
@@ -137,11 +138,16 @@ protected:
         return id;
     }
 
-    // Runs the UI thread until the condition holds; the limit only guards against a hang.
+    // Runs the UI thread until the condition holds: the dispatcher's work and the thread's messages (the
+    // client's slices of a long body come by timer). The limit only guards against a hang.
     template <class Condition>
     bool PumpUntil(Condition condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
         const auto end = std::chrono::steady_clock::now() + limit;
         for (;;) {
+            dispatcher_.ProcessAll();
+            for (platform::MSG message{}; platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE);) {
+                platform::DispatchMessage(&message);
+            }
             dispatcher_.ProcessAll();
             if (condition()) {
                 return true;
@@ -166,6 +172,8 @@ protected:
     Log::LogManager manager_;
     LogLines lines_;
     Log::ScopedLogPtr log_;
+    // The settings of the client that Client() makes: short waits, so failures come quickly.
+    ClientSettings settings_{1000};
     WinInetHTTPClient::Ptr client_;
     std::map<RequestID, Reports> reports_;
 };

@@ -2,6 +2,7 @@
 
 #include "LunetHelper.h"
 
+#include "kit/HostFileCopy.h"
 #include "kit/ScopedDeviceRoot.h"
 
 #include "ondrel/FontResource.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 TEST(LunetHelper, WrappedCaptionTakesSeveralLines) {
     testkit::ScopedDeviceRoot device;
     fs::create_directories(device.path() / "fonts");
-    fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", device.path() / "fonts" / "serif.ttf");
+    testkit::PlaceHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", device.path() / "fonts" / "serif.ttf");
     const BString caption(u"World clock with three cities");
 
     ondrel::GLESText node;

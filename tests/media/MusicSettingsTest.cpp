@@ -1,6 +1,7 @@
 // The music settings, the helpers, the browse stack and the current song's file name.
 
 #include "kit/DebugOutputCapture.h"
+#include "kit/HostFileCopy.h"
 #include "kit/ScopedDeviceRoot.h"
 #include "kit/TempRegistry.h"
 #include "library/MusicRandom.h"
@@ -200,7 +201,7 @@ TEST(MusicHelperTest, StringWidthMeasuresInTheNodesFont) {
     testkit::ScopedDeviceRoot device;
     testkit::TempRegistry registry;
     fs::create_directories(device.path() / "fonts");
-    fs::create_symlink("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", device.path() / "fonts" / "serif.ttf");
+    testkit::PlaceHostFile("/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf", device.path() / "fonts" / "serif.ttf");
     const BString text(u"Quiet Songs\nand a longer second line");
 
     ondrel::GLESText node;

@@ -9,10 +9,18 @@
 
 #include "Parvel/CrashDump.h"
 
+#include "platform/WindowSharing.h"
+
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 
 namespace shellprocess {
@@ -53,6 +61,19 @@ protected:
         return std::make_unique<ShellProcess>(arguments, root(), runtimeBase_ / "run");
     }
 
+    // A peer that connects to the running shell's hand-over socket and sends nothing.
+    int ConnectIdlePeer() const {
+        ::setenv("PARVEL_RUNTIME_DIR", (runtimeBase_ / "run").c_str(), 1);
+        const std::string path = platform::window_sharing::SocketPath(u"Parvel").string();
+        ::unsetenv("PARVEL_RUNTIME_DIR");
+        const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        EXPECT_EQ(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0) << path;
+        return peer;
+    }
+
 private:
     std::filesystem::path runtimeBase_;
 };
@@ -78,6 +99,27 @@ TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandL
     std::string output;
     for (const std::string& line : first->Lines()) output += line + "\n";
     EXPECT_EQ(exitCode, 0) << output;
+}
+
+// Peers that connect and stay silent hold only their own connections: a real second start, right behind them,
+// hands its command line over well before it would give up waiting.
+TEST_F(ShellStartTest, IdlePeersOnTheHandOverSocketDoNotHoldUpASecondStart) {
+    const std::unique_ptr<ShellProcess> first = Start({});
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    const int idle[] = {ConnectIdlePeer(), ConnectIdlePeer()};
+
+    const auto started = std::chrono::steady_clock::now();
+    const std::unique_ptr<ShellProcess> second = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(second->Wait(), 0);
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    EXPECT_LT(std::chrono::steady_clock::now() - started,
+              std::chrono::milliseconds(platform::kCopyDataTimeoutMilliseconds))
+        << "the second start's command line arrived only after it had given up";
+    for (const int peer : idle) ::close(peer);
+
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0);
+    EXPECT_EQ(first->Wait(), 0);
 }
 
 TEST_F(ShellStartTest, AFaultInTheRunningShellWritesADumpWhenDumpsAreOn) {

@@ -1,5 +1,7 @@
 #include "TextDrawFixture.h"
 
+#include "kit/HostFileCopy.h"
+
 #include "platform/Registry.h"
 
 namespace fs = std::filesystem;
@@ -29,7 +31,7 @@ int TextDrawTest::Add(std::u16string_view devicePath) {
 
 void TextDrawTest::PlaceFont(const std::string& relative, const std::string& systemRelative) const {
     fs::create_directories((root() / relative).parent_path());
-    fs::create_symlink(SystemFont(systemRelative), root() / relative);
+    testkit::PlaceHostFile(SystemFont(systemRelative), root() / relative);
 }
 
 void TextDrawTest::Link(std::u16string_view face, std::u16string_view value) const {

@@ -1,5 +1,7 @@
 #include "TextNodeKit.h"
 
+#include "kit/HostFileCopy.h"
+
 #include "platform/Font.h"
 #include "platform/Registry.h"
 
@@ -24,7 +26,7 @@ void FontEnvironment::SetUp() {
     for (const char* font : {"dejavu/DejaVuSans.ttf", "droid/DroidSansFallbackFull.ttf"}) {
         const fs::path system = fs::path("/usr/share/fonts/truetype") / font;
         ASSERT_TRUE(fs::exists(system)) << system << " is missing: run scripts/install-deps";
-        fs::create_symlink(system, root_->path() / "fonts" / system.filename());
+        testkit::PlaceHostFile(system, root_->path() / "fonts" / system.filename());
     }
     // Faces loaded by the text nodes link to the system font, and through it to the fallback font.
     ASSERT_EQ(platform::SimulateRegistryWrite(platform::HKEY_LOCAL_MACHINE, platform::kFontLinkKey, u"Tahoma",

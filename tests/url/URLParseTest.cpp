@@ -132,4 +132,30 @@ TEST(URLParse, LogFormHidesCredentialsOnly) {
     for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged) << "case " << &c - cases;
 }
 
+// Values of parameters whose names suggest secrets are hidden too, whatever their case or escapes; other
+// values and anything after '#' stay. (The text form lists parameters in order of their names.)
+TEST(URLParse, LogFormHidesSecretParameterValues) {
+    struct Case {
+        const char16_t* text;
+        const char16_t* logged;
+    };
+    const Case cases[] = {
+        {u"http://h/x?ac=1234&x=2", u"http://h/x?ac=***&x=2"},
+        {u"http://h/x?X-Api-Key=k4&apiKey=k3&api_key=k2&key=k1", u"http://h/x?X-Api-Key=***&apiKey=***&api_key=***&key=***"},
+        {u"http://h/x?TOKEN=T&access_token=t&sessionToken=s", u"http://h/x?TOKEN=***&access_token=***&sessionToken=***"},
+        {u"http://h/x?pass=r&passwd=q&password=p&pw=s&pwd=t", u"http://h/x?pass=***&passwd=***&password=***&pw=***&pwd=***"},
+        {u"http://h/x?auth=a&client_secret=s&oauth_signature=o&sig=g", u"http://h/x?auth=***&client_secret=***&oauth_signature=***&sig=***"},
+        {u"http://h/x?%41C=1&to%6Ben=t", u"http://h/x?%41C=***&to%6Ben=***"},
+        {u"http://h/x?a=1;Key=2;b=3", u"http://h/x?a=1;Key=***;b=3"},
+        {u"http://h/x?acc=1&city=Paris&key=", u"http://h/x?acc=1&city=Paris&key=***"},
+        {u"http://h/x?q=1#key=2", u"http://h/x?q=1#key=2"},
+        {u"http://h/x?c=d&key=a=b", u"http://h/x?c=d&key=***"},
+        {u"http://u:p@h/x?ac=AB12CD34&locCode=EUR|FR|PARIS&version=1",
+         u"http://***@h/x?ac=***&locCode=EUR|FR|PARIS&version=1"},
+        {u"Parvel://home?auth=x&page=1", u"Parvel://home?auth=***&page=1"},
+        {u"http://h/key=1/x", u"http://h/key=1/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged) << "case " << &c - cases;
+}
+
 }  // namespace

@@ -365,6 +365,8 @@ void CCalvexHTTPClient::ReadLoop(RequestID id) {
         return;
     case BodyReader::Outcome::ReadFailed:
     case BodyReader::Outcome::WriteFailed:
+    case BodyReader::Outcome::TooLarge:
+    case BodyReader::Outcome::MoreWaiting:  // not asked for: these bodies are read whole
         Fail(id);
         return;
     }

@@ -11,7 +11,11 @@ HttpFileDownloader::HttpFileDownloader(const tarnwell::WebURL& source, const tar
 
 HttpFileDownloader::HttpFileDownloader(const tarnwell::WebURL& source, const tarnwell::URL& target,
                                        tarnwell::LuaObjectRef context)
-    : source_(source), target_(target), context_(std::move(context)), client_(WinInetHTTPClient::Instance()) {
+    : source_(source),
+      target_(target),
+      context_(std::move(context)),
+      client_(WinInetHTTPClient::Instance()),
+      maximumSize_(client_->Settings().maximumDownloadBytes) {
     MakeFileRequest();
 }
 
@@ -20,8 +24,15 @@ HttpFileDownloader::~HttpFileDownloader() = default;
 void HttpFileDownloader::MakeFileRequest() {
     fileRequest_.reset();
     fileRequest_ = std::make_unique<FileWebRequest>(client_, source_, target_.ToString());
-    fileRequest_->GetWebRequest().GetRequestInfo().UseRememberedLastModified = onlyIfModified_;
+    auto& info = fileRequest_->GetWebRequest().GetRequestInfo();
+    info.UseRememberedLastModified = onlyIfModified_;
+    info.MaximumBodySize = maximumSize_;
     submitted_ = false;
+}
+
+void HttpFileDownloader::SetMaximumSize(std::uint64_t bytes) {
+    maximumSize_ = bytes;
+    fileRequest_->GetWebRequest().GetRequestInfo().MaximumBodySize = bytes;
 }
 
 void HttpFileDownloader::SetOnlyDownloadIfModified(bool value) {

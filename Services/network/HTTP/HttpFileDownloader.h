@@ -2,7 +2,9 @@
 // HttpFileDownloader: downloads one URL into one file for a page script and tells the outcome through
 // OnCompletion. Optionally it asks for the file only when it changed since the last download of this
 // process (If-Modified-Since from the client's remembered Last-Modified values). The target file is replaced
-// only by a complete 200 answer. Destroying a downloader cancels its download: no event fires afterwards.
+// only by a complete 200 answer. A body larger than the maximum size (the client's setting unless the caller
+// asks for another) ends the download as Failed. Destroying a downloader cancels its download: no event fires
+// afterwards.
 // UI thread only.
 
 #include "HTTP/FileWebRequest.h"
@@ -49,6 +51,9 @@ public:
     void SetContext(tarnwell::LuaObjectRef context) { context_ = std::move(context); }
     bool GetOnlyDownloadIfModified() const { return onlyIfModified_; }
     void SetOnlyDownloadIfModified(bool value);
+    // The most bytes the downloaded file may have; it applies from the next start.
+    std::uint64_t GetMaximumSize() const { return maximumSize_; }
+    void SetMaximumSize(std::uint64_t bytes);
 
     // Listeners receive (this downloader, the FileDownloadStatus, the context value).
     tarnwell::LuaEvent<HttpFileDownloader*, std::int32_t, tarnwell::LuaObjectRef> OnCompletion;
@@ -63,6 +68,7 @@ private:
     tarnwell::LuaObjectRef context_;
     WinInetHTTPClient::Ptr client_;
     bool onlyIfModified_ = false;
+    std::uint64_t maximumSize_;
     bool submitted_ = false;
     std::unique_ptr<FileWebRequest> fileRequest_;
 };

@@ -50,6 +50,9 @@ struct RequestInfo {
     std::int32_t RangeEnd = 0;  // 0 leaves the range open
     Bstrlib::BString IfRange;  // a range is only sent when this is set
     Bstrlib::BString IfModifiedSince;
+    // The most body bytes (as written to the body stream, after decoding) the request takes; a longer body ends
+    // it with Error. 0: no limit but the stream's own.
+    std::uint64_t MaximumBodySize = 0;
 };
 
 struct ResponseHeaders {

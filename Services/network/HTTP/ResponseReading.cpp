@@ -42,12 +42,16 @@ void WinInetHTTPClient::ReadLoop(RequestID id) {
         return;
     }
     const bool workedAround = request->reader.WorkedAround();
-    const auto outcome = request->reader.ReadWaiting(*transport_, *request->transfer, *request->body);
+    const auto outcome =
+        request->reader.ReadWaiting(*transport_, *request->transfer, *request->body, settings_.readSliceBytes);
     if (!workedAround && request->reader.WorkedAround()) {
         Log(u"Working around server bugs in deflate encoding");
     }
     switch (outcome) {
     case BodyReader::Outcome::Pending:
+        return;
+    case BodyReader::Outcome::MoreWaiting:
+        ContinueReadingLater(id);
         return;
     case BodyReader::Outcome::End:
         Log(u"status::completed");
@@ -60,6 +64,12 @@ void WinInetHTTPClient::ReadLoop(RequestID id) {
     case BodyReader::Outcome::ReadFailed:
         // A body cut short is not a complete body.
         Fail(id);
+        return;
+    case BodyReader::Outcome::TooLarge:
+        Log(2, u"body larger than ", static_cast<unsigned long long>(request->info.MaximumBodySize),
+            u" bytes, dispatching error");
+        request->status = Status::Error;
+        EndRequest(id);
         return;
     case BodyReader::Outcome::WriteFailed:
         // Undecodable data, or a stream that refuses bytes, leaves the body incomplete.

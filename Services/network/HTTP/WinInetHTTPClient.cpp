@@ -60,14 +60,18 @@ WinInetHTTPClient::Ptr WinInetHTTPClient::Existing() { return TheInstance(); }
 void WinInetHTTPClient::ReleaseInstance() { TheInstance().reset(); }
 
 WinInetHTTPClient::WinInetHTTPClient(ClientSettings settings)
-    : alive_(std::make_shared<WinInetHTTPClient*>(this)) {
+    : settings_(settings), alive_(std::make_shared<WinInetHTTPClient*>(this)) {
     http::TransportSettings transportSettings;
     transportSettings.receiveTimeoutMs = settings.receiveTimeoutMs;
+    transportSettings.transferTimeoutMs = settings.transferTimeoutMs;
+    transportSettings.lowSpeedBytesPerSecond = settings.lowSpeedBytesPerSecond;
+    transportSettings.lowSpeedSeconds = settings.lowSpeedSeconds;
     transport_ = std::make_unique<http::HttpTransport>(
         [this](const std::vector<http::StatusReport>& reports) { InternetStatusCallback(reports); }, transportSettings);
 }
 
 WinInetHTTPClient::~WinInetHTTPClient() {
+    StopContinuationTimer();
     CancelAllRequests();
     transport_.reset();
     alive_.reset();
@@ -115,6 +119,7 @@ RequestID WinInetHTTPClient::Submit(const RequestInfo& info, StatusHandler statu
     request.headerHandler = std::move(headerHandler);
     request.body = std::move(body);
     request.alternateTaken = alternateTaken;
+    request.reader.SetMaximumSize(request.info.MaximumBodySize);
     Log(u"simultaneous connection limit ", static_cast<unsigned long long>(kHostLimit));
     if (static_cast<std::size_t>(existing) < kHostLimit) {
         Log(u"pushing connection immediately");

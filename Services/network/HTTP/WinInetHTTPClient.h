@@ -17,6 +17,7 @@
 #include "tarnwell/CountedObject.h"
 
 #include "platform/HttpTransport.h"
+#include "platform/Timers.h"
 
 #include <boost/intrusive_ptr.hpp>
 #include <boost/signals2/connection.hpp>
@@ -30,7 +31,18 @@
 namespace Parvel::Services::HTTP {
 
 struct ClientSettings {
+    // A transfer that receives nothing for this long fails.
     std::uint32_t receiveTimeoutMs = 60000;
+    // A transfer still running this long after it started fails, however steadily bytes arrive; 0 for none.
+    std::uint32_t transferTimeoutMs = 600000;
+    // A transfer slower than this on average over lowSpeedSeconds fails; 0 in either for no minimum.
+    std::uint32_t lowSpeedBytesPerSecond = 64;
+    std::uint32_t lowSpeedSeconds = 30;
+    // The largest body a file download takes unless its caller asks for more.
+    std::uint64_t maximumDownloadBytes = std::uint64_t{64} << 20;
+    // Body bytes read in one pass of the UI thread; the rest waits for the next pass, after the thread's other
+    // messages, so a fast server cannot keep the thread from drawing and taking input.
+    std::size_t readSliceBytes = std::size_t{256} << 10;
 };
 
 class WinInetHTTPClient : public tarnwell::CountedObject {
@@ -57,6 +69,8 @@ public:
     virtual void CancelRequest(RequestID id);
     virtual void CancelAllRequests();
     virtual void SetLogger(Log::ScopedLogPtr log);
+
+    const ClientSettings& Settings() const { return settings_; }
 
     // The transport's reports, on its thread: copies the statuses the client follows and posts them to the UI
     // thread together, as one item, so that they cost it one wake-up.
@@ -117,9 +131,16 @@ private:
     // Response side: headers and the body.
     ResponseHeaders GetResponseHeaders(ActiveRequest& request);
     void FirstCompletion(RequestID id);
-    // Reads what waits of the body; ends the request when the body ended or failed.
+    // Reads what waits of the body, one slice at most; ends the request when the body ended or failed.
     void ReadLoop(RequestID id);
+    // Reads on after the UI thread's other waiting messages: a one-shot timer of the thread, which the platform
+    // hands out after posted messages, input and painting.
+    void ContinueReadingLater(RequestID id);
+    static void OnContinuationTimer(platform::HWND, platform::UINT, platform::UINT_PTR timer, platform::DWORD);
+    void ContinueReading();
+    void StopContinuationTimer();
 
+    ClientSettings settings_;
     RequestID nextRequestId_ = 1;
     Requests requests_;
     LastModifiedList lastModified_;
@@ -128,6 +149,9 @@ private:
     // Queued reports reach the client only while this lives.
     std::shared_ptr<WinInetHTTPClient*> alive_;
     std::unique_ptr<platform::http::HttpTransport> transport_;
+    // The requests whose bodies wait for the next slice, and the timer that brings it (0 when none runs).
+    std::vector<RequestID> continuing_;
+    platform::UINT_PTR continuationTimer_ = 0;
 };
 
 // Lines go out only when the channel has the level enabled; values follow their text directly.

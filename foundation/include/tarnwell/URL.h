@@ -72,7 +72,9 @@ public:
     // prefix, so their text form is the device path.
     Bstrlib::BString ToString(URLParts partsToLeaveOut = URLParts_None);
     // ToString() with the user name and password replaced by "***": whatever precedes the last '@' of the
-    // server part (after a leading "scheme://", up to the first separator or '?'), for every kind of address.
+    // server part (after a leading "scheme://", up to the first separator or '?'), for every kind of address;
+    // and with "***" for the value of every parameter whose name suggests a secret (key, token, pass, pw,
+    // secret, auth, sig, or the access code "ac").
     Bstrlib::BString ToLogString();
     // For URLType_Custom the scheme up to and including "://"; empty otherwise.
     Bstrlib::BString GetCustomProtocolName();

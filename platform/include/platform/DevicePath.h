@@ -79,7 +79,9 @@ void SetPathRedirection(PathRedirection redirection);
 // that alternative is mapped; otherwise the given path. Components are matched without regard to case
 // (an exact match wins, else the first caseless one in byte order); components that do not exist keep
 // their given spelling, so the result also names files and folders about to be created.
-// Fails as CanonicalDevicePath does.
+// Fails as CanonicalDevicePath does, and with AccessDenied when a symbolic link on the way (the last component
+// included) leads out of the device root or nowhere: every use of such a name is refused, reading included.
+// Links that stay under the root are followed.
 FileResult<std::filesystem::path> HostPath(std::u16string_view devicePath);
 
 }  // namespace platform

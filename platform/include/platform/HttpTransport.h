@@ -81,6 +81,14 @@ struct ReadResult {
 struct TransportSettings {
     // The receive time-out: a transfer that receives nothing for this long fails (ERROR_INTERNET_TIMEOUT).
     std::uint32_t receiveTimeoutMs = 60000;
+    // The overall deadline: a transfer still running this long after it started fails (ERROR_INTERNET_TIMEOUT),
+    // however steadily bytes arrive; 0 for none.
+    std::uint32_t transferTimeoutMs = 600000;
+    // The minimum rate: a transfer that moves fewer than lowSpeedBytesPerSecond on average over
+    // lowSpeedSeconds fails (ERROR_INTERNET_TIMEOUT). A transfer held back because its reader lags is not
+    // measured meanwhile. 0 in either for no minimum.
+    std::uint32_t lowSpeedBytesPerSecond = 64;
+    std::uint32_t lowSpeedSeconds = 30;
     // Body bytes held per transfer before the socket is no longer read.
     std::size_t bufferLimit = 1 << 20;
     // Whether redirect responses are reported (110).

@@ -6,6 +6,10 @@
 // the message arrives inside the owner's GetMessage or PeekMessage as a sent message, and the sender waits
 // for the result. No listener, no window.
 //
+// The receiving side never waits for one peer: it accepts without blocking, reads the requests of all open
+// connections as their bytes come, gives each peer about a second to send its request whole, and hands complete
+// requests to the windows on a thread of its own. Peers that connect and stay silent thus hold up no sender.
+//
 // Only peers of the same user are served, on both ends. A sender gives up after kCopyDataTimeoutMilliseconds
 // on the clock in force and answers 0, so a receiver that is blocked (its display off, say) cannot hang the
 // sender; the receiver still handles the message once it runs again. Other messages do not cross.

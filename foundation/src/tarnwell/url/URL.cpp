@@ -1,5 +1,6 @@
 #include "tarnwell/URL.h"
 
+#include "SecretParameters.h"
 #include "UrlText.h"
 
 namespace tarnwell {
@@ -128,6 +129,8 @@ BString URL::ToLogString() {
     std::int32_t at = end - 1;
     while (at >= start && text[at] != u'@') --at;
     if (at >= start) text.replace(start, at - start, BString(u"***"));
+    const std::int32_t query = text.find(u'?');
+    if (query >= 0) ut::MaskSecretParameters(text, query);
     return text;
 }
 

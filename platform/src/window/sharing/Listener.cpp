@@ -1,6 +1,9 @@
-// The serving side: one thread per process accepts connections on the published windows' sockets and hands
-// each request to its window as a sent message.
+// The serving side: one thread per process accepts connections on the published windows' sockets without
+// waiting, reads the requests of all of them as their bytes come, each within a short deadline, and passes the
+// complete ones on for delivery to their windows. An idle peer therefore holds nothing but its own connection.
 
+#include "Delivery.h"
+#include "Incoming.h"
 #include "Sharing.h"
 #include "Wire.h"
 
@@ -54,34 +57,28 @@ void Poke() {
     }
 }
 
-struct Deadline {
-    std::int64_t ticks;
-};
+// Connections whose requests are still arriving at most; a further one pushes out the oldest of them.
+constexpr std::size_t kMostConnections = 32;
 
-bool BeforeDeadline(const void* context) {
-    return CurrentClock().Counter() < static_cast<const Deadline*>(context)->ticks;
-}
+// How often the reading thread looks at the deadlines while connections are open.
+constexpr int kSliceMilliseconds = 20;
 
-// Reads one request from a connected client, hands it to the window and answers with the result. A peer of
-// another user, or a malformed request, is dropped unanswered.
-void Serve(int client, HWND hwnd) {
-    if (!IsSameUserPeer(client)) return;
-    const Deadline deadline{CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
-    std::uint32_t head[6];
-    if (!ReadAll(client, head, sizeof head, &BeforeDeadline, &deadline)) return;
-    std::uint64_t kind = 0;
-    std::memcpy(&kind, &head[2], sizeof kind);
-    const std::uint32_t byteCount = head[4];
-    if (head[0] != window_sharing::kRequestMagic || head[1] != WM_COPYDATA ||
-        byteCount > window_sharing::kLargestCopyData) {
-        return;
+// Accepts every connection waiting on a listening socket. Peers of another user are closed unanswered.
+void AcceptWaiting(int listening, HWND hwnd, std::vector<Incoming>& reading) {
+    for (;;) {
+        const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (client < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (!IsSameUserPeer(client)) {
+            ::close(client);
+            continue;
+        }
+        if (reading.size() >= kMostConnections) reading.erase(reading.begin());
+        reading.emplace_back(client, hwnd,
+                             CurrentClock().Counter() + MillisecondsToTicks(kRequestReadMilliseconds));
     }
-    std::vector<std::uint8_t> bytes(byteCount);
-    if (!ReadAll(client, bytes.data(), bytes.size(), &BeforeDeadline, &deadline)) return;
-    const COPYDATASTRUCT data{static_cast<UINT_PTR>(kind), byteCount, bytes.empty() ? nullptr : bytes.data()};
-    const std::int64_t result = SendMessage(hwnd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
-    const Deadline replyDeadline{CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
-    WriteAll(client, &result, sizeof result, &BeforeDeadline, &replyDeadline);
 }
 
 // Closes and removes the sockets of windows that no longer exist.
@@ -108,6 +105,7 @@ void WithdrawGoneWindows() {
 
 void Run() {
     Listener& listener = TheListener();
+    std::vector<Incoming> reading;
     for (;;) {
         std::vector<pollfd> watched{pollfd{listener.wake.load(), POLLIN, 0}};
         std::vector<HWND> owners{nullptr};
@@ -118,19 +116,33 @@ void Run() {
                 owners.push_back(entry.hwnd);
             }
         }
-        if (::poll(watched.data(), watched.size(), -1) < 0) continue;
+        const std::size_t firstReading = watched.size();
+        for (const Incoming& incoming : reading) watched.push_back(pollfd{incoming.Socket(), POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), reading.empty() ? -1 : kSliceMilliseconds) < 0) continue;
+
+        // Requests first, by their places in this round; then new connections join at the end.
+        std::vector<Incoming> still;
+        const std::int64_t now = CurrentClock().Counter();
+        for (std::size_t i = 0; i < reading.size(); ++i) {
+            Incoming& incoming = reading[i];
+            if (watched[firstReading + i].revents != 0) {
+                const Incoming::Progress progress = incoming.ReadAvailable();
+                if (progress == Incoming::Progress::Complete) {
+                    Deliver(std::move(incoming));
+                    continue;
+                }
+                if (progress == Incoming::Progress::Drop) continue;
+            }
+            if (!incoming.Expired(now)) still.push_back(std::move(incoming));
+        }
+        reading.swap(still);
+        for (std::size_t i = 1; i < firstReading; ++i) {
+            if ((watched[i].revents & POLLIN) != 0) AcceptWaiting(watched[i].fd, owners[i], reading);
+        }
         if ((watched[0].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t ignored = ::read(watched[0].fd, &count, sizeof count);
             WithdrawGoneWindows();
-            continue;  // the set of sockets may have changed
-        }
-        for (std::size_t i = 1; i < watched.size(); ++i) {
-            if ((watched[i].revents & POLLIN) == 0) continue;
-            const int client = ::accept4(watched[i].fd, nullptr, nullptr, SOCK_CLOEXEC);
-            if (client < 0) continue;
-            Serve(client, owners[i]);
-            ::close(client);
         }
     }
 }
@@ -140,7 +152,8 @@ void Run() {
 int Listen(const std::filesystem::path& path) {
     const auto address = Address(path);
     if (!address) return -1;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking: a peer that connects and goes before it is accepted must not stop the thread in accept.
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0) return -1;
     const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
     if (::bind(socket, raw, sizeof *address) != 0) {

@@ -1,0 +1,15 @@
+#pragma once
+// Hands complete requests to their windows as sent messages, one after another on a thread of its own, and
+// answers each peer with the window's result. The thread that reads connections never waits for a window.
+
+#include "Incoming.h"
+
+namespace platform::window::sharing {
+
+// How many complete requests may wait for their windows; a request beyond them is dropped unanswered.
+constexpr std::size_t kMostWaitingDeliveries = 16;
+
+// Queues a complete request (its socket goes with it); false when too many wait already (it is then closed).
+bool Deliver(Incoming request);
+
+}  // namespace platform::window::sharing
