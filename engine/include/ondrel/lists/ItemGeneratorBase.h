@@ -197,10 +197,9 @@ public:
         return IsRecorded(item) ? item : nullptr;
     }
 
+    // An index without an item is noted pending all the same (the clean-up passes over it), and counts as
+    // activity: it delays the clean-up of the others.
     void VirtualizeItem(std::uint32_t index) override {
-        if (records_.template get<ByIndex>().count(index) == 0) {
-            return;
-        }
         if (schedule_.forceImmediate) {
             const auto handling = reentrancy_.Handling();
             DestroyItem(index);
@@ -493,8 +492,9 @@ private:
         }
     }
 
-    // The end of a pending or forced item: nothing without a record.
+    // The end of a pending or forced item: the index leaves the pending set; nothing more without a record.
     void DestroyItem(std::uint32_t index) {
+        pending_.erase(index);
         auto& byIndex = records_.template get<ByIndex>();
         const auto it = byIndex.find(index);
         if (it == byIndex.end()) {
@@ -502,7 +502,6 @@ private:
         }
         const ItemRecord record = *it;
         byIndex.erase(it);
-        pending_.erase(index);
         FinishDestroy(record, host_);
     }
 
