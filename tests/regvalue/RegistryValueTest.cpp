@@ -97,6 +97,8 @@ protected:
 };
 
 TEST_F(RegistryValueTest, GetValueConvertsTheStoredValueOrTheDefault) {
+    // The key exists from the start: a key missing at the first read is not looked for again (below).
+    WriteDword(u"other", 0);
     RegistryValue<DWORD, bool> flag(key_, u"flags", &ReadFlag);
     RegistryValue<DWORD, bool> flagDefaultOn(key_, u"flags", 1u, &ReadFlag);
     RegistryValue<BString> text(key_, u"text", BString(u"none"), [](const BString& stored) { return stored; });
