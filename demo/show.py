@@ -56,8 +56,8 @@ SUMMARY = (16, 56, 464, 100)
 
 class Page:
     """A page of the demo: its address, the points whose colours it must show, the lines of its script that
-    show its service answered, a region with its service's data that must not be blank, and regions inside
-    list rows (the first row of each list) whose texts must not be blank."""
+    show its service answered (none for a page without a service), a region with its data that must not be
+    blank, and regions inside list rows (the first row of each list) whose texts must not be blank."""
 
     def __init__(self, name, points, lines, region, rows=(), settle=None):
         self.name = name
@@ -80,6 +80,17 @@ STOP_COMMAND = 0xFFFF0004
 
 # Window pixels: a page's own coordinates are 48 pixels lower (below the title bar).
 PAGES = [
+    # The two pages of the engine's own lists and dialogs, with no service behind them: a grid of tiles over
+    # grouped rows, and the buttons that open the question and the menu.
+    Page("Lists",
+         [((470, 60), (40, 150, 160), "lists banner"), ((60, 160), (250, 200, 80), "first tile")],
+         [],
+         (16, 120, 464, 528)),
+    Page("Dialogs",
+         [((470, 60), (190, 70, 90), "dialogs banner"), ((40, 150), (60, 120, 200), "button to the question"),
+          ((440, 150), (60, 160, 140), "button to the menu")],
+         [],
+         (16, 120, 464, 232)),
     Page("Status",
          [((470, 60), (60, 140, 200), "status banner"), ((452, 202), (64, 200, 96), "Wi-Fi lamp lit"),
           ((20, 300), ROW, "first ring tone row")],
@@ -356,16 +367,38 @@ def start_xvfb():
     return None, None
 
 
+def signal_process(process, ask):
+    """Asks a process of ours to end (`ask`: SIGTERM) or kills it. A process may end by itself at any moment, so
+    finding it gone is no error: some interpreters report that as ProcessLookupError."""
+    try:
+        if ask:
+            process.terminate()
+        else:
+            process.kill()
+    except ProcessLookupError:
+        pass
+
+
+def end_process(process, ask=True):
+    """Ends a process of ours and reaps it: asked first when `ask` (killed if it does not end within the guard
+    time), else killed at once. Nothing to do when it has ended already."""
+    if process.poll() is not None:
+        return
+    if ask:
+        signal_process(process, True)
+        try:
+            process.wait(timeout=GUARD_SECONDS)
+            return
+        except subprocess.TimeoutExpired:
+            pass
+    signal_process(process, False)
+    process.wait()
+
+
 def stop_xvfb(server):
     """Ends an X server of ours. Asked to, it removes its lock and socket; killed, it would leave them, and each
     display left so stays taken for every later run."""
-    if server.poll() is None:
-        server.terminate()
-        try:
-            server.wait(timeout=GUARD_SECONDS)
-        except subprocess.TimeoutExpired:
-            server.kill()
-            server.wait()
+    end_process(server)
 
 
 class Shell:
@@ -544,9 +577,8 @@ class Run:
 
     def end(self):
         """Ends a shell still running (after a failure)."""
-        if self.running is not None and self.running.poll() is None:
-            self.running.kill()
-            self.running.wait()
+        if self.running is not None:
+            end_process(self.running, ask=False)
         self.ticker.end()
 
 

@@ -17,6 +17,22 @@ bool IsTrueColour(FIBITMAP* bitmap) {
     return FreeImage_GetImageType(bitmap) == FIT_BITMAP && (depth == 24 || depth == 32);
 }
 
+// A plain bitmap (at most 8 bits a sample) of a picture of another sample type, as the engine shows it:
+// 16-bit samples keep their high byte (grey ones too: scaling them to their own range would change the
+// picture's contrast), other types are scaled into range.
+Bitmap Standard(FIBITMAP* picture) {
+    switch (FreeImage_GetImageType(picture)) {
+    case FIT_RGB16:
+        return Bitmap(FreeImage_ConvertTo24Bits(picture));
+    case FIT_RGBA16:
+        return Bitmap(FreeImage_ConvertTo32Bits(picture));
+    case FIT_UINT16:
+        return Bitmap(FreeImage_ConvertTo8Bits(picture));
+    default:
+        return Bitmap(FreeImage_ConvertToStandardType(picture, TRUE));
+    }
+}
+
 }  // namespace
 
 std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, const Cut& cut, int clockwiseAngle,
@@ -31,7 +47,15 @@ std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, cons
         if (!cutOut) return std::nullopt;
         picture = cutOut.get();
     }
-    // Bilinear filtering needs whole colours: palettes, 16-bit and other pixel types are widened first.
+    // Bilinear filtering needs whole colours: palettes, 16-bit and other pixel types are widened first. The
+    // 24-bit conversion knows plain bitmaps only (and 16 bits a channel), so other sample types, such as
+    // 16-bit grey, become plain bitmaps before.
+    Bitmap standard;
+    if (FreeImage_GetImageType(picture) != FIT_BITMAP) {
+        standard = Standard(picture);
+        if (!standard) return std::nullopt;
+        picture = standard.get();
+    }
     Bitmap widened;
     if (!IsTrueColour(picture)) {
         widened.reset(FreeImage_ConvertTo24Bits(picture));

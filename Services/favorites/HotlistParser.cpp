@@ -177,25 +177,32 @@ bool ReadOptions(HotlistCursor& cursor) {
     return encodingAccepted && versionAccepted;
 }
 
-// One "#URL" entry after its token; false when its keys are not as expected. Names and addresses are UTF-8
-// (text that is not UTF-8 reads as empty).
-bool ReadFavorite(HotlistCursor& cursor, Bstrlib::BStringBatch& texts, WebFavoriteCollection& favorites) {
-    if (!cursor.MatchKey("ID")) return false;
+// What reading one "#URL" entry gave.
+enum class EntryRead { Favorite, PassedOver, Broken };
+
+// One "#URL" entry after its token. Names and addresses are UTF-8 (text that is not UTF-8 reads as empty). An
+// entry without its "URL" key holds no favourite: browsers write such entries, and the reading goes on after
+// its keys.
+EntryRead ReadFavorite(HotlistCursor& cursor, Bstrlib::BStringBatch& texts, WebFavoriteCollection& favorites) {
+    if (!cursor.MatchKey("ID")) return EntryRead::Broken;
     const std::optional<std::uint64_t> id = cursor.ReadNumber(kMaxStampDigits);
-    if (!id) return false;
+    if (!id) return EntryRead::Broken;
     cursor.SkipBlanks();
-    if (!cursor.MatchKey("NAME")) return false;
+    if (!cursor.MatchKey("NAME")) return EntryRead::Broken;
     const std::string_view name = cursor.ReadValue();
     cursor.SkipBlanks();
     if (cursor.MatchKey("CREATED")) {
-        if (!cursor.ReadNumber(kMaxStampDigits)) return false;
+        if (!cursor.ReadNumber(kMaxStampDigits)) return EntryRead::Broken;
         cursor.SkipBlanks();
     }
-    if (!cursor.MatchKey("URL")) return false;
+    if (!cursor.MatchKey("URL")) {
+        cursor.SkipKeyLines();
+        return EntryRead::PassedOver;
+    }
     const std::string_view url = cursor.ReadValue();
     favorites.AddItem(WebFavorite{SaturatedId(*id), texts.FromUTF8(name), {}, texts.FromUTF8(url)});
     cursor.SkipKeyLines();
-    return true;
+    return EntryRead::Favorite;
 }
 
 // The entries; a hotlist's texts live and die together, so they are made in one batch.
@@ -208,8 +215,13 @@ void ReadEntries(HotlistCursor& cursor, bool skipFolderContents, std::uint32_t m
         if (cursor.MatchToken("#FOLDER")) {
             cursor.SkipToLineBeginningWith(skipFolderContents ? '-' : '#');
         } else if (cursor.MatchToken("#URL")) {
-            if (!ReadFavorite(cursor, texts, favorites)) return;
-            ++count;
+            const EntryRead read = ReadFavorite(cursor, texts, favorites);
+            if (read == EntryRead::Broken) return;
+            if (read == EntryRead::Favorite) ++count;
+        } else if (cursor.Current() == '#') {
+            // An entry of a kind that holds no favourite (a separator, a note, ...): its line and its keys.
+            cursor.ReadValue();
+            cursor.SkipKeyLines();
         } else if (!cursor.MatchToken("-")) {
             return;
         }

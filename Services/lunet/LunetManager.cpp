@@ -22,7 +22,8 @@ constexpr UINT kShown = platform::WM_USER + 107;
 constexpr UINT kHidden = platform::WM_USER + 108;
 constexpr UINT kTryAgain = platform::WM_USER + 109;
 
-// Managers alive: only the last one to go may tell the service that nobody shows the widgets.
+// Managers alive: a manager that goes while another shows the widgets must not tell the service they are
+// hidden.
 int g_liveManagers = 0;
 
 void Trace(const char16_t* text) { platform::OutputDebugString(text); }
@@ -72,7 +73,10 @@ LunetManager::LunetManager(ShellVisibility visibility)
 
 LunetManager::~LunetManager() {
     m_visibility.changed.Disconnect(this, &LunetManager::OnVisibilityChanged);
-    if (--g_liveManagers == 0) SendToService(kHidden);
+    // Every manager that goes says "hidden", unless another one lives while the shell is visible: that one
+    // shows the widgets, and "hidden" would stop them under the user's eyes.
+    const bool anotherShows = --g_liveManagers > 0 && m_visibility.isVisible();
+    if (!anotherShows) SendToService(kHidden);
 }
 
 void LunetManager::OnVisibilityChanged() { SendToService(m_visibility.isVisible() ? kShown : kHidden); }

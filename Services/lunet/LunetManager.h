@@ -1,7 +1,8 @@
 #pragma once
 // The widget page's manager: the registry state the widget service publishes, the shared widget list, and
 // the commands to the service's window of class "LunetService". It tells the service whether the shell is
-// visible; when the last live manager goes, it tells the service the widgets are hidden. UI thread only.
+// visible; a manager that goes tells the service the widgets are hidden, unless another live manager shows
+// them (the shell is visible). UI thread only.
 
 #include "LunetServiceWrapper.h"
 #include "WidgetCollection.h"
@@ -37,7 +38,7 @@ public:
     LunetManager();
     // Connects to the visibility source and tells the service the current state at once.
     explicit LunetManager(ShellVisibility visibility);
-    // Disconnects; the last live manager tells the service the widgets are hidden.
+    // Disconnects and tells the service the widgets are hidden, unless another live manager shows them.
     ~LunetManager();
     LunetManager(const LunetManager&) = delete;
     LunetManager& operator=(const LunetManager&) = delete;

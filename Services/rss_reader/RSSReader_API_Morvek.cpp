@@ -29,11 +29,8 @@ RSSReader_API_Morvek::~RSSReader_API_Morvek() {
 }
 
 bool RSSReader_API_Morvek::Init(RSSInfo& target) {
-    // One ticker program a reader, however often the page asks.
-    if (!programStarted_) {
-        programStarted_ = true;
-        StartTickerProgram(launch_.GetValue(), u"hidden");
-    }
+    // Every Init starts the ticker program, so a page that initialises again brings back a program that ended.
+    StartTickerProgram(launch_.GetValue(), u"hidden");
     if (module_ == nullptr) module_ = platform::LoadLibrary(u"mProRssInterface.dll");
     if (module_ == nullptr) return false;
     if (getNextEntry_ == nullptr) {

@@ -19,7 +19,7 @@ public:
     RSSReader_API_Morvek(const RSSReader_API_Morvek&) = delete;
     RSSReader_API_Morvek& operator=(const RSSReader_API_Morvek&) = delete;
 
-    // Starts the ticker program (once a reader) and binds the library's two entries (once); false while one is
+    // Starts the ticker program (at every call) and binds the library's two entries (once); false while one is
     // missing.
     bool Init(RSSInfo& target);
     void Start();
@@ -48,7 +48,6 @@ private:
     MorvekEntryBuffer record_{};
     std::uint32_t entryId_ = 0;
     Parvel::Services::RegistryValue<Bstrlib::BString, Bstrlib::BString> launch_;
-    bool programStarted_ = false;
 };
 
 }  // namespace Orvo::Services::RSSReader

@@ -30,10 +30,8 @@ RSSReader_Registry::~RSSReader_Registry() {
 }
 
 bool RSSReader_Registry::Init(RSSInfo& target) {
-    if (!programStarted_) {
-        programStarted_ = true;
-        StartTickerProgram(launch_.GetValue(), u"hidden");
-    }
+    // Every Init starts the ticker program, so a page that initialises again brings back a program that ended.
+    StartTickerProgram(launch_.GetValue(), u"hidden");
     target_ = &target;
     Read();
     return true;

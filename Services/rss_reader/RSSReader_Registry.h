@@ -19,7 +19,7 @@ public:
     RSSReader_Registry(const RSSReader_Registry&) = delete;
     RSSReader_Registry& operator=(const RSSReader_Registry&) = delete;
 
-    // Starts the ticker program hidden (once a reader), makes `target` the entry's destination and reads the
+    // Starts the ticker program hidden (at every call), makes `target` the entry's destination and reads the
     // current entry. Always true.
     bool Init(RSSInfo& target);
     // Follows "Id" and writes "Enable" 1.
@@ -49,7 +49,6 @@ private:
     NumberValue id_;
     NumberValue enable_;
     TextValue launch_;
-    bool programStarted_ = false;
     bool following_ = false;
 };
 

@@ -1,6 +1,7 @@
 // Loading from outside in linear time: a movie of 1k, 10k and 100k sibling groups (time and heap bytes per
-// object) and [[id]] references expanded in texts of 10 KB to 1 MB (time per reference). The per-item
-// figures should stay flat from the smallest to the largest size.
+// object), destroying such a movie once it has been shown (time per object), and [[id]] references expanded
+// in texts of 10 KB to 1 MB (time per reference). The per-item figures should stay flat from the smallest to
+// the largest size.
 
 #include "kit/DocumentBuilder.h"
 #include "kit/MovieHost.h"
@@ -78,6 +79,30 @@ void BM_LoadSiblingGroups(benchmark::State& state) {
     state.counters["bytes_per_object"] = static_cast<double>(bytes) / count;
 }
 BENCHMARK(BM_LoadSiblingGroups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+// Destroying a shown movie of `count` sibling groups: every group leaves the scene's display list and is
+// unloaded and freed.
+void BM_DestroySiblingGroups(benchmark::State& state) {
+    const testkit::ScopedDeviceRoot root;
+    const int count = static_cast<int>(state.range(0));
+    const std::u16string path = WriteSiblingGroups(count);
+    WarmUp(path);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto host = std::make_unique<testkit::MovieHost>();
+        if (!host->movie().Load(path.c_str(), u"en-us", false)) {
+            state.SkipWithError("the movie did not load");
+            break;
+        }
+        host->StepAfterFrames(1);
+        state.ResumeTiming();
+        host.reset();
+    }
+    state.counters["per_object"] = benchmark::Counter(static_cast<double>(count),
+                                                      benchmark::Counter::kIsIterationInvariantRate |
+                                                          benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DestroySiblingGroups)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->MinTime(1);
 
 // A text of `count` references "[[x]]", 10 bytes each, and a locale that knows x.
 void BM_ProcessStringReferences(benchmark::State& state) {

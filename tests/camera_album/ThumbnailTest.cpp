@@ -1,5 +1,5 @@
 // Thumbnails of pictures and videos: sizes and cuts by aspect ratio, the EXIF turn, the white frame on pictures
-// only, the BMP layout the engine loads, and the video-thumbnail component's answers.
+// only, 16-bit grey pictures, the BMP layout the engine loads, and the video-thumbnail component's answers.
 
 #include "AlbumFixture.h"
 
@@ -11,6 +11,8 @@
 #include "platform/VideoThumbnail.h"
 
 #include <boost/intrusive_ptr.hpp>
+
+#include <algorithm>
 
 namespace albumtest {
 namespace {
@@ -139,6 +141,39 @@ TEST_F(ThumbnailTest, PicturesAreFramedInWhite) {
     }
     EXPECT_EQ(Pixel(*file, 1, 1), kBlue);
     EXPECT_EQ(Pixel(*file, 254, 126), kBlue);
+}
+
+// A 16-bit grey PNG, black above and grey below: each sample keeps its high byte, as the engine shows the
+// picture (scaling to the picture's own range would make the grey white).
+TEST_F(ThumbnailTest, SixteenBitGreyPicturesGetThumbnails) {
+    constexpr int kSide = 200;
+    FIBITMAP* grey = FreeImage_AllocateT(FIT_UINT16, kSide, kSide);
+    ASSERT_NE(grey, nullptr);
+    for (int row = 0; row < kSide; ++row) {  // the library keeps the bottom row first
+        auto* samples = reinterpret_cast<std::uint16_t*>(FreeImage_GetScanLine(grey, row));
+        std::fill(samples, samples + kSide, row < kSide / 2 ? 0x80FF : 0x0000);
+    }
+    FIMEMORY* stream = FreeImage_OpenMemory();
+    ASSERT_TRUE(FreeImage_SaveToMemory(FIF_PNG, grey, stream, 0));
+    FreeImage_Unload(grey);
+    BYTE* data = nullptr;
+    DWORD size = 0;
+    FreeImage_AcquireMemory(stream, &data, &size);
+    ASSERT_GT(size, 26u);
+    ASSERT_EQ(data[24], 16) << "bit depth";
+    ASSERT_EQ(data[25], 0) << "grey";
+    const std::vector<std::uint8_t> png(data, data + size);
+    FreeImage_CloseMemory(stream);
+
+    const std::optional<BitmapFile> file = module.MakePictureThumbnail(Picture("grey16.png", png));
+    ASSERT_TRUE(file);
+    ASSERT_EQ(Width(*file), 256);
+    ASSERT_EQ(Height(*file), 256);
+    constexpr std::uint16_t kBlack = 0x0000;
+    constexpr std::uint16_t kGrey128 = (128 >> 3) << 11 | (128 >> 2) << 5 | (128 >> 3);
+    EXPECT_EQ(Pixel(*file, 128, 64), kBlack);
+    EXPECT_EQ(Pixel(*file, 128, 192), kGrey128);
+    EXPECT_EQ(Pixel(*file, 0, 0), kWhite) << "framed";
 }
 
 TEST_F(ThumbnailTest, BitmapLayoutAndTheEngineReadsIt) {

@@ -1,6 +1,6 @@
 // The hotlist reader over our own hotlist texts: line ends, byte-order mark, the options line, folders with and
-// without skipping, the maximum count, bad and unexpected entries, empty values, UTF-8 names and addresses,
-// and the identifiers' range.
+// without skipping, the maximum count, bad, unknown and address-less entries, empty values, UTF-8 names and
+// addresses, and the identifiers' range; and a hotlist file as a browser keeps one.
 
 #include "HotlistParser.h"
 #include "WebFavoriteLoader.h"
@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -108,12 +110,27 @@ std::vector<Case> Cases() {
         {"max 0 on a bad file still checks the header", Replaced(five, "version=3", "version=2"), false, 0,
          std::nullopt},
         {"max counts favourites, not folders", folder, false, 2, List{F(1), F(2)}},
-        {"a missing URL ends the list", kHead + E(1) + "#URL\n\tID=2\n\tNAME=Site 2\n\n" + E(3), false, kAll,
+        {"an entry without URL is passed over", kHead + E(1) + "#URL\n\tID=2\n\tNAME=Site 2\n\n" + E(3), false,
+         kAll, List{F(1), F(3)}},
+        {"an entry without URL is passed over with its later keys",
+         kHead + E(1) + "#URL\n\tID=2\n\tNAME=Site 2\n\tCREATED=1161182862\n\tVISITED=1161182999\n" + E(3),
+         false, kAll, List{F(1), F(3)}},
+        {"an entry without URL as the last one", kHead + E(1) + "#URL\n\tID=2\n\tNAME=Site 2", false, kAll,
          List{F(1)}},
+        {"an entry without URL followed by stray text ends the list",
+         kHead + E(1) + "#URL\n\tID=2\n\tNAME=Site 2\nstray text\n" + E(3), false, kAll, List{F(1)}},
+        {"max counts favourites, not entries without URL",
+         kHead + E(1) + "#URL\n\tID=2\n\tNAME=Site 2\n\n" + E(3) + E(4), false, 2, List{F(1), F(3)}},
         {"a missing ID ends the list", kHead + E(1) + "#URL\n\tNAME=Site 2\n\tURL=x\n\n" + E(3), false, kAll,
          List{F(1)}},
         {"a missing NAME ends the list", kHead + E(1) + "#URL\n\tID=2\n\tURL=x\n\n" + E(3), false, kAll, List{F(1)}},
-        {"an unknown entry ends the list", kHead + E(1) + "#NOTE\n\tID=5\n\n" + E(3), false, kAll, List{F(1)}},
+        {"unknown entries are passed over with their keys",
+         kHead + E(1) + "#SEPERATOR\n\tID=5\n\tUNIQUEID=5E9\n\n#NOTE\n\tID=6\n\tNAME=Call - #2\n\n#SEPERATOR\n" + E(3),
+         false, kAll, List{F(1), F(3)}},
+        {"an unknown entry without keys at the end", kHead + E(1) + "#SEPERATOR", false, kAll, List{F(1)}},
+        {"an unknown entry followed by stray text ends the list",
+         kHead + E(1) + "#NOTE\n\tID=5\nnot a key line\n" + E(3), false, kAll, List{F(1)}},
+        {"stray text between entries ends the list", kHead + E(1) + "stray text\n" + E(3), false, kAll, List{F(1)}},
         {"keys after URL are passed over",
          kHead + Entry(1, "Site 1", "http://site1.example/",
                        "\tDESCRIPTION=about - #1\n\tVISITED=1234567890\n\tUNIQUEID=ABC123\n") +
@@ -175,6 +192,35 @@ TEST(HotlistParser, ReadsTheTableOfHotlists) {
         }
         ASSERT_NE(favorites, nullptr);
         EXPECT_EQ(Read(*favorites), *c.expected);
+    }
+}
+
+// A hotlist as a browser keeps one after some use: a trash folder, separators, notes, nested folders, keys
+// after "URL", and an entry without an address.
+TEST(HotlistParser, ReadsEveryFavouriteOfAnEverydayFile) {
+    std::ifstream file(std::string(PARVEL_TEST_DATA) + "/everyday.adr", std::ios::binary);
+    ASSERT_TRUE(file) << "the fixture";
+    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    const std::vector<Favorite> all = {
+        {3, "News of the day", "http://news.example/"},
+        {6, "Trains", "http://trains.example/timetable?line=all"},
+        {10, "City map", "http://maps.example/city"},
+        {11, "Weather - the week", "http://weather.example/week"},
+        {14, "\xD0\x91\xD0\xB8\xD0\xB1\xD0\xBB\xD0\xB8\xD0\xBE\xD1\x82\xD0\xB5\xD0\xBA\xD0\xB0",
+         "http://library.example/"},
+        {16, "Recipes", "http://recipes.example/soup"},
+    };
+    // Skipping folder contents passes over everything up to the first end-of-folder line after a folder (the
+    // inner folder's end ends the outer one's skip).
+    const std::vector<Favorite> outside = {all[0], all[3], all[4], all[5]};
+    for (const auto& [what, lines] : {std::pair{"LF", text}, std::pair{"CR LF", Replaced(text, "\n", "\r\n")}}) {
+        SCOPED_TRACE(what);
+        const WebFavoriteCollectionPtr read = ParseHotlist(lines, false, kAll);
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(Read(*read), all);
+        const WebFavoriteCollectionPtr skipped = ParseHotlist(lines, true, kAll);
+        ASSERT_NE(skipped, nullptr);
+        EXPECT_EQ(Read(*skipped), outside);
     }
 }
 

@@ -1,6 +1,6 @@
 // Files that claim more than they hold, or what FreeImage cannot take, are refused before FreeImage decodes
-// them; pictures that arrive cut short are refused; nothing crashes or reads outside its bytes. The ICO and
-// JPEG rows also run under valgrind (scripts/test-valgrind), which sees inside FreeImage.
+// them; pictures that arrive cut short are refused; nothing crashes or reads outside its bytes. The ICO, JPEG
+// and BMP rows also run under valgrind (scripts/test-valgrind), which sees inside FreeImage.
 
 #include "PictureFixtures.h"
 
@@ -14,7 +14,7 @@ namespace {
 using ondrel::Image;
 
 struct Row {
-    const char* name;
+    std::string name;
     std::function<Bytes()> bytes;
     // The sides of the picture it decodes to; none when it must be refused.
     std::optional<std::pair<int, int>> decodes;
@@ -271,6 +271,79 @@ TEST_F(HostileFileTest, BmpHeadersAndRunLengthsThatDoNotFitAreRefused) {
         {"no end of bitmap", [&] { return rle8({4, 1, 0, 0, 4, 2}); }, std::nullopt},
         {"literal bytes past the end", [&] { return rle8({0, 4, 1, 2}); }, std::nullopt},
     });
+}
+
+// Every header size the format defines, and what each may claim beyond its file or its format.
+TEST_F(HostileFileTest, BmpHeadersOfEverySizeThatDoNotFitAreRefused) {
+    const auto solid = [](std::uint16_t bits, std::uint32_t compression = 0, std::vector<std::uint32_t> masks = {}) {
+        BmpSpec spec{3, 2, bits, compression, 0, std::move(masks), {}, {}};
+        spec.pixels = Rows(3, 2, bits, [](int, int) { return 0x80336699u; });
+        return spec;
+    };
+    const auto paletted = [](std::uint32_t coloursUsed, std::size_t colours) {
+        BmpSpec spec{3, 2, 8, 0, coloursUsed, {}, std::vector<std::uint32_t>(colours, 0x00FF0000u), {}};
+        spec.pixels = Rows(3, 2, 8, [](int, int) { return 0u; });
+        return spec;
+    };
+    const std::vector<std::uint32_t> argb4444{0x0F00u, 0x00F0u, 0x000Fu, 0xF000u};
+    std::vector<Row> rows;
+    for (const std::uint32_t size : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+        const std::string header = std::to_string(size) + "-byte header";
+        rows.push_back({header + ", sound", [=] { return BmpFileWithHeader(solid(24), size); }, std::pair{3, 2}});
+        rows.push_back({header + ", cut inside it",
+                        [=] {
+                            Bytes bytes = BmpFileWithHeader(solid(24), size);
+                            bytes.resize(14 + size - 1);
+                            return bytes;
+                        },
+                        std::nullopt});
+        rows.push_back({header + ", rows past the end of the file",
+                        [=] {
+                            Bytes bytes = BmpFileWithHeader(solid(24), size);
+                            bytes.pop_back();
+                            return bytes;
+                        },
+                        std::nullopt});
+        rows.push_back({header + ", 30000 x 30000 claimed",
+                        [=] {
+                            BmpSpec spec = solid(24);
+                            spec.width = spec.height = size == 12 ? 30000 : 65536;
+                            return BmpFileWithHeader(spec, size);
+                        },
+                        std::nullopt});
+    }
+    const auto withHeader = [](BmpSpec spec, std::uint32_t size) { return [=] { return BmpFileWithHeader(spec, size); }; };
+    const std::vector<Row> more = {
+        {"a header of 20 bytes", withHeader(solid(24), 20), std::nullopt},
+        {"a header of 200 bytes", withHeader(solid(24), 200), std::nullopt},
+        {"108-byte header, 4444 with alpha, sound", withHeader(solid(16, 3, argb4444), 108), std::pair{3, 2}},
+        {"108-byte header, an alpha mask over blue", withHeader(solid(32, 3, {0xFF0000u, 0xFF00u, 0xFFu, 0xFF0000FFu}), 108),
+         std::nullopt},
+        {"124-byte header, an alpha mask in two runs", withHeader(solid(16, 3, {0x0F00u, 0x00F0u, 0x000Fu, 0xA000u}), 124),
+         std::nullopt},
+        {"124-byte header, 16-bit masks above 16 bits",
+         withHeader(solid(16, 3, {0x1F0000u, 0x07E0u, 0x001Fu, 0u}), 124), std::nullopt},
+        {"56-byte header, bit fields without masks", withHeader(solid(32, 3, {0u, 0u, 0u, 0u}), 56), std::nullopt},
+        {"52-byte header, bit fields on 24 bits", withHeader(solid(24, 3, {0xFF0000u, 0xFF00u, 0xFFu}), 52),
+         std::nullopt},
+        {"64-byte header, compression 3 (Huffman there)", withHeader(solid(24, 3), 64), std::nullopt},
+        {"108-byte header, JPEG compression", withHeader(solid(24, 4), 108), std::nullopt},
+        {"124-byte header, PNG compression", withHeader(solid(24, 5), 124), std::nullopt},
+        {"64-byte header, 300 colours for 8 bits", withHeader(paletted(300, 300), 64), std::nullopt},
+        {"124-byte header, 4 colours used, sound", withHeader(paletted(4, 4), 124), std::pair{3, 2}},
+        {"124-byte header, a full palette counted but 4 colours stored", withHeader(paletted(0, 4), 124),
+         std::nullopt},
+        {"16-byte header, a full palette counted but 4 colours stored", withHeader(paletted(0, 4), 16),
+         std::nullopt},
+        {"108-byte header, run lengths past their row",
+         withHeader(BmpSpec{4, 2, 8, 1, 1, {}, {0x00FF0000u}, {5, 0, 0, 0, 4, 0, 0, 1}}, 108), std::nullopt},
+        {"124-byte header, top-down run lengths",
+         withHeader(BmpSpec{4, -2, 8, 1, 1, {}, {0x00FF0000u}, {4, 0, 0, 0, 4, 0, 0, 1}}, 124), std::nullopt},
+        {"56-byte header, run lengths without their end",
+         withHeader(BmpSpec{4, 2, 8, 1, 1, {}, {0x00FF0000u}, {4, 0, 0, 0, 4, 0}}, 56), std::nullopt},
+    };
+    rows.insert(rows.end(), more.begin(), more.end());
+    ExpectRows(rows);
 }
 
 TEST_F(HostileFileTest, GifScreensAndFramesThatDoNotFitAreRefused) {

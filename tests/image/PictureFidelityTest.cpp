@@ -1,7 +1,11 @@
 // Valid files decode to the picture they show: a GIF's first frame on its logical screen, an icon's mask as
-// alpha, the icon chosen by size and depth, a BMP's bit fields and its fourth bytes read for what they mean.
+// alpha, the icon chosen by size and depth, a BMP's bit fields and its fourth bytes read for what they mean, and
+// BMPs of every header size the format defines, alpha masks included.
 
 #include "PictureFixtures.h"
+
+#include <algorithm>
+#include <array>
 
 namespace imagetest {
 namespace {
@@ -194,6 +198,84 @@ TEST_F(PictureFidelityTest, BmpBitFieldsAndAlphaBytesAreReadForWhatTheyMean) {
         EXPECT_EQ(picture.image.GetDepth(), c.depth);
         EXPECT_EQ(picture.At(0, 0), c.shownRed);
         EXPECT_EQ(picture.At(1, 0), c.shownGreen);
+    }
+}
+
+// A 2x2 picture, red and green above blue and white, in every header size and the layouts each allows; an
+// alpha mask or alpha bytes make green half transparent and blue clear.
+TEST_F(PictureFidelityTest, BmpsOfEveryHeaderSizeShowTheirPixels) {
+    const Colour halfGreen{0, 255, 0, 128};
+    const std::vector<std::uint32_t> quadrantColours{0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu};
+    std::vector<std::uint32_t> sixteenColours = quadrantColours;
+    sixteenColours.resize(16, 0);
+    // The words of red, green, blue and white.
+    const auto spec = [](std::uint16_t bits, std::uint32_t compression, std::vector<std::uint32_t> masks,
+                         std::vector<std::uint32_t> palette, std::array<std::uint32_t, 4> words,
+                         std::int32_t height = 2) {
+        BmpSpec made{2, height, bits, compression, 0, std::move(masks), std::move(palette), {}};
+        made.pixels = Rows(2, 2, bits, [=](int x, int y) { return words[static_cast<std::size_t>(x + 2 * y)]; });
+        if (height < 0) {  // rows stored top row first
+            const std::size_t rowBytes = made.pixels.size() / 2;
+            std::rotate(made.pixels.begin(), made.pixels.begin() + static_cast<std::ptrdiff_t>(rowBytes),
+                        made.pixels.end());
+        }
+        return made;
+    };
+    const std::array<std::uint32_t, 4> indices{0, 1, 2, 3};
+    const std::array<std::uint32_t, 4> rgb{0xFF0000u, 0x00FF00u, 0x0000FFu, 0xFFFFFFu};
+    const std::vector<std::uint32_t> rgb565{0xF800u, 0x07E0u, 0x001Fu};
+    const std::vector<std::uint32_t> argb8888{0xFF0000u, 0xFF00u, 0xFFu, 0xFF000000u};
+    const std::vector<std::uint32_t> argb4444{0x0F00u, 0x00F0u, 0x000Fu, 0xF000u};
+    const std::vector<std::uint32_t> argb1555{0x7C00u, 0x03E0u, 0x001Fu, 0x8000u};
+    const std::array<Colour, 4> opaque{kRed, kGreen, kBlue, kWhite};
+    const std::array<Colour, 4> fading{kRed, halfGreen, kClear, kWhite};
+
+    struct Case {
+        std::string name;
+        std::uint32_t headerBytes;
+        BmpSpec spec;
+        std::array<Colour, 4> shown;
+    };
+    std::vector<Case> cases;
+    for (const std::uint32_t size : {12u, 16u, 40u, 52u, 56u, 64u, 108u, 124u}) {
+        const std::string header = std::to_string(size) + "-byte header, ";
+        cases.push_back({header + "4 bits", size, spec(4, 0, {}, sixteenColours, indices), opaque});
+        cases.push_back({header + "24 bits", size, spec(24, 0, {}, {}, rgb), opaque});
+    }
+    BmpSpec runLengths{2, 2, 8, 1, 4, {}, quadrantColours, {1, 2, 1, 3, 0, 0, 1, 0, 1, 1, 0, 1}};
+    cases.push_back({"64-byte header, 8-bit run lengths", 64, runLengths, opaque});
+    cases.push_back({"108-byte header, 8-bit run lengths", 108, runLengths, opaque});
+    cases.push_back({"124-byte header, top-down", 124, spec(24, 0, {}, {}, rgb, -2), opaque});
+    for (const std::uint32_t size : {52u, 56u, 108u, 124u}) {
+        cases.push_back({std::to_string(size) + "-byte header, 16-bit fields 565", size,
+                         spec(16, 3, rgb565, {}, {0xF800u, 0x07E0u, 0x001Fu, 0xFFFFu}), opaque});
+    }
+    for (const std::uint32_t size : {56u, 108u, 124u}) {
+        const std::string header = std::to_string(size) + "-byte header, ";
+        cases.push_back({header + "32-bit fields with alpha", size,
+                         spec(32, 3, argb8888, {}, {0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0xFFFFFFFFu}), fading});
+        cases.push_back({header + "32-bit fields, an alpha mask but every alpha 0", size,
+                         spec(32, 3, argb8888, {}, rgb), opaque});
+    }
+    const Colour greenAt8Of15{0, 255, 0, 136};
+    cases.push_back({"108-byte header, 16-bit fields 4444", 108,
+                     spec(16, 3, argb4444, {}, {0xFF00u, 0x80F0u, 0x000Fu, 0xFFFFu}),
+                     {kRed, greenAt8Of15, kClear, kWhite}});
+    cases.push_back({"124-byte header, 16-bit fields 1555", 124,
+                     spec(16, 3, argb1555, {}, {0xFC00u, 0x83E0u, 0x001Fu, 0xFFFFu}), {kRed, kGreen, kClear, kWhite}});
+    cases.push_back({"124-byte header, 32 bits with alpha bytes", 124,
+                     spec(32, 0, {}, {}, {0xFFFF0000u, 0x8000FF00u, 0x000000FFu, 0xFFFFFFFFu}), fading});
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoded picture(BmpFileWithHeader(c.spec, c.headerBytes));
+        ASSERT_TRUE(picture.loaded);
+        ASSERT_EQ(picture.image.GetWidth(), 2);
+        ASSERT_EQ(picture.image.GetHeight(), 2);
+        EXPECT_EQ(picture.At(0, 0), c.shown[0]);
+        EXPECT_EQ(picture.At(1, 0), c.shown[1]);
+        EXPECT_EQ(picture.At(0, 1), c.shown[2]);
+        EXPECT_EQ(picture.At(1, 1), c.shown[3]);
     }
 }
 

@@ -91,25 +91,67 @@ struct BmpSpec {
     std::uint16_t bits = 24;
     std::uint32_t compression = 0;
     std::uint32_t coloursUsed = 0;
-    std::vector<std::uint32_t> masks;    // written after the 40-byte header
+    std::vector<std::uint32_t> masks;    // red, green, blue (and alpha): after a 40-byte header, else inside it
     std::vector<std::uint32_t> palette;  // 0x00RRGGBB
     Bytes pixels;
 };
 
-inline Bytes BmpFile(const BmpSpec& spec) {
-    const std::uint32_t pixelOffset =
-        static_cast<std::uint32_t>(14 + 40 + 4 * spec.masks.size() + 4 * spec.palette.size());
+// A BMP file with a header of `headerBytes`: 12 (core: 16-bit sides, 3-byte palette entries), 16 (short OS/2),
+// 40 (info), 52 and 56 (info with its masks, without and with alpha), 64 (OS/2), 108 and 124 (fourth and fifth
+// versions); other sizes get an info header padded with zeros. Fields a header lacks are left out.
+inline Bytes BmpFileWithHeader(const BmpSpec& spec, std::uint32_t headerBytes) {
+    Bytes header;
+    PutU32(header, headerBytes);
+    if (headerBytes == 12) {
+        PutU16(header, static_cast<std::uint32_t>(spec.width));
+        PutU16(header, static_cast<std::uint32_t>(spec.height));
+        PutU16(header, 1);
+        PutU16(header, spec.bits);
+    } else if (headerBytes == 16) {
+        PutU32(header, static_cast<std::uint32_t>(spec.width));
+        PutU32(header, static_cast<std::uint32_t>(spec.height));
+        PutU16(header, 1);
+        PutU16(header, spec.bits);
+    } else {
+        header.clear();
+        PutInfoHeader(header, {spec.width, spec.height, spec.bits, spec.compression,
+                               static_cast<std::uint32_t>(spec.pixels.size()), 2835, spec.coloursUsed});
+        header[0] = static_cast<std::uint8_t>(headerBytes);
+        if (headerBytes == 52 || headerBytes == 56 || headerBytes == 108 || headerBytes == 124) {
+            std::vector<std::uint32_t> masks = spec.masks;
+            masks.resize(headerBytes == 52 ? 3 : 4, 0);
+            PutWords(header, masks);
+        }
+        if (headerBytes >= 108) {
+            PutU32(header, 0x73524742u);  // "sRGB"
+        }
+        header.resize(headerBytes, 0);  // end points, gammas, intent and profile (none); the OS/2 fields
+    }
+    const bool masksAfter = headerBytes == 40;
+    Bytes palette;
+    for (const std::uint32_t colour : spec.palette) {
+        PutU16(palette, colour & 0xFFFFu);
+        palette.push_back(static_cast<std::uint8_t>(colour >> 16));
+        if (headerBytes != 12) {
+            palette.push_back(0);
+        }
+    }
+    const std::uint32_t pixelOffset = static_cast<std::uint32_t>(
+        14 + header.size() + (masksAfter ? 4 * spec.masks.size() : 0) + palette.size());
     Bytes out{'B', 'M'};
     PutU32(out, static_cast<std::uint32_t>(pixelOffset + spec.pixels.size()));
     PutU32(out, 0);
     PutU32(out, pixelOffset);
-    PutInfoHeader(out, {spec.width, spec.height, spec.bits, spec.compression,
-                        static_cast<std::uint32_t>(spec.pixels.size()), 2835, spec.coloursUsed});
-    PutWords(out, spec.masks);
-    PutWords(out, spec.palette);
+    Append(out, header);
+    if (masksAfter) {
+        PutWords(out, spec.masks);
+    }
+    Append(out, palette);
     Append(out, spec.pixels);
     return out;
 }
+
+inline Bytes BmpFile(const BmpSpec& spec) { return BmpFileWithHeader(spec, 40); }
 
 // ---- ICO -------------------------------------------------------------------------------------------------
 // A bitmap image of an icon: its header states twice the height (pixels and mask).

@@ -101,15 +101,20 @@ TEST_F(ChangePropagationTest, ReplacingDestroysAndTheNewItemTakesTheMark) {
     Make(Iota(4));
     Realize(0, 4);
     generator->SelectIndex(1);
-    ondrel::IListItem* old = generator->GetItem(1);
     events->Take();
+    const int created = generator->items.created;
+    const int live = generator->items.live;
     collection->Replace(1, {77});
     EXPECT_EQ(events->changes.lines, Lines{"replaced 1 1"});
     EXPECT_EQ(events->Take(), Lines{"destroyed 1"});
+    EXPECT_EQ(generator->items.live, live - 1) << "the old item is gone";
     EXPECT_EQ(generator->GetItem(1), nullptr);
     EXPECT_EQ(generator->GetSelectedIndex(), 1);
+    // The new item is one made now (its address may well be the old one's, which the allocator reuses).
     ondrel::IListItem* renewed = generator->RealizeItem(1, nullptr);
-    EXPECT_NE(renewed, old);
+    EXPECT_EQ(generator->items.created, created + 1);
+    EXPECT_EQ(generator->items.live, live);
+    EXPECT_EQ(events->data[renewed], 77);
     EXPECT_TRUE(renewed->GetSelected());
     EXPECT_EQ(events->Take(), Lines{"created 77"});
 }

@@ -1,5 +1,5 @@
 // The widget manager: visibility messages, opening widgets by list index, the shared list and its widgets,
-// the service's status value, and the last manager's "hidden".
+// the service's status value, and the "hidden" of a manager that goes.
 
 #include "WidgetDataBuilder.h"
 
@@ -78,15 +78,33 @@ TEST_F(LunetManagerTest, FollowsTheShellsVisibility) {
     EXPECT_EQ(CommandsSent(service), (std::vector<UINT>{kShown, kHidden, kShown}));
 }
 
-TEST_F(LunetManagerTest, OnlyTheLastManagerSaysHidden) {
+// Every manager says "hidden" when it goes, except while another one shows the widgets.
+TEST_F(LunetManagerTest, AManagerThatGoesSaysHiddenUnlessAnotherShowsTheWidgets) {
     sim::WidgetService service({});
     auto first = std::make_unique<LunetManager>(visibility());
-    LunetManager second(visibility());
+    auto second = std::make_unique<LunetManager>(visibility());
+    LunetManager third(visibility());
     service.clearMessages();
     first.reset();
-    EXPECT_TRUE(CommandsSent(service).empty()) << "the second manager still shows the widgets";
+    EXPECT_TRUE(CommandsSent(service).empty()) << "the shell is visible: the others still show the widgets";
     changed_.Invoke();
-    EXPECT_EQ(CommandsSent(service), (std::vector<UINT>{kShown})) << "the first one no longer listens";
+    EXPECT_EQ(CommandsSent(service), (std::vector<UINT>{kShown, kShown})) << "the first one no longer listens";
+
+    service.clearMessages();
+    visible_ = false;
+    second.reset();
+    EXPECT_EQ(CommandsSent(service), (std::vector<UINT>{kHidden})) << "the shell is hidden: nothing is shown";
+}
+
+TEST_F(LunetManagerTest, TheLastManagerSaysHiddenWhereverTheShellIs) {
+    sim::WidgetService service({});
+    for (const bool visible : {true, false}) {
+        visible_ = visible;
+        auto manager = std::make_unique<LunetManager>(visibility());
+        service.clearMessages();
+        manager.reset();
+        EXPECT_EQ(CommandsSent(service), (std::vector<UINT>{kHidden})) << (visible ? "visible" : "hidden");
+    }
 }
 
 TEST_F(LunetManagerTest, OpensWidgetsByListIndex) {

@@ -1,5 +1,6 @@
 // The three readers on the fake clock with our own ticker plugins and registry: what each fetch gives, when the
-// next poll comes, what Launch passes, and the bind-once, start-once and at-least-one-second rules.
+// next poll comes, what Launch passes, the bind-once and at-least-one-second rules, and the ticker program
+// started at every Init.
 
 #include "TickerFixture.h"
 
@@ -134,10 +135,12 @@ TEST_F(MorvekReaderTest, EntriesLoseTheirMarkupAndAFailedFetchForgetsTheId) {
     ASSERT_TRUE(reader_.Init());
     ASSERT_TRUE(reader_.Init());
     const auto launches = Launches();
-    ASSERT_EQ(launches.size(), 1u) << "one ticker program a reader";
-    EXPECT_EQ(launches[0].image, u"\\Program Files\\ticker.exe");
-    EXPECT_EQ(launches[0].commandLine, u"hidden");
-    EXPECT_EQ(launches[0].flags, 0x10u);
+    ASSERT_EQ(launches.size(), 2u) << "every Init starts the ticker program";
+    for (const auto& launch : launches) {
+        EXPECT_EQ(launch.image, u"\\Program Files\\ticker.exe");
+        EXPECT_EQ(launch.commandLine, u"hidden");
+        EXPECT_EQ(launch.flags, 0x10u);
+    }
     reader_.Start();
     EXPECT_EQ(listener_.count, 0) << "no fetch at Start";
     HandOut(kMorvek, MorvekEntryBytes().Field(0, u"T").Field(510, u"<p>Hi</p>").Field(1020, u"o").Id(77).bytes);
@@ -159,6 +162,7 @@ TEST_F(MorvekReaderTest, ATimerSettingOfZeroPollsEverySecond) {
     ASSERT_EQ(platform::SimulateRegistryWrite(platform::HKEY_CURRENT_USER, kUserKey, u"Timer", 0u),
               platform::ERROR_SUCCESS);
     ASSERT_TRUE(reader_.Init());
+    ASSERT_TRUE(reader_.Init()) << "a second Init keeps the floor";
     reader_.Start();
     const int gets = Gets(kMorvek);
     AdvanceMilliseconds(999);
@@ -203,6 +207,7 @@ TEST_F(RegistryReaderTest, AnEntryIsReadWhenIdChangesOnceStarted) {
     Write(u"Channel", u"C");
     platform::launch_simulation::ClearLaunches();
     EXPECT_TRUE(reader_.Init());
+    EXPECT_TRUE(reader_.Init());
     EXPECT_EQ(listener_.count, 0) << "Start has not connected the reader yet";
     EXPECT_EQ(Utf8(reader_.m_MsgInfo->strTitle), "C");
     EXPECT_EQ(Utf8(reader_.m_MsgInfo->strDescription), "AB");
@@ -218,11 +223,12 @@ TEST_F(RegistryReaderTest, AnEntryIsReadWhenIdChangesOnceStarted) {
     EXPECT_EQ(Utf8(listener_.last->strImagePath), "\\i.png");
     reader_.Launch();
     const auto launches = Launches();
-    ASSERT_EQ(launches.size(), 2u);
+    ASSERT_EQ(launches.size(), 3u) << "the program at each Init, then Launch";
     EXPECT_EQ(launches[0].commandLine, u"hidden");
-    EXPECT_EQ(launches[1].image, u"\\Windows\\garsk.exe");
-    EXPECT_EQ(launches[1].commandLine, u"42");
-    EXPECT_EQ(launches[1].flags, 0x10u);
+    EXPECT_EQ(launches[1].commandLine, u"hidden");
+    EXPECT_EQ(launches[2].image, u"\\Windows\\garsk.exe");
+    EXPECT_EQ(launches[2].commandLine, u"42");
+    EXPECT_EQ(launches[2].flags, 0x10u);
     // An entry with neither title nor description clears the texts and tells nobody.
     Write(u"Title", u"");
     Write(u"Description", u"");

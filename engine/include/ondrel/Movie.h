@@ -80,6 +80,9 @@ public:
     void AddSwipeListener(Node* pNode);
     void RemoveMouseListener(Node* pNode);
     void RemoveSwipeListener(Node* pNode);
+    // Takes every node of `sortedNodes` (sorted by address) out of the mouse and swipe listeners, in one pass
+    // over each list.
+    void RemoveInputListeners(const std::vector<Node*>& sortedNodes);
     // Whether a listener handled the press or release; moves and unknown codes give false.
     bool ProcessMouseEvent(MouseEvent::Value event, int x, int y);
     // Whether the focused object handled the key.

@@ -122,6 +122,11 @@ public:
     // The children's script objects, in order.
     std::vector<tarnwell::SwigScriptObject> GetLuaNodes();
 
+    // Takes the nodes out of the display lists they entered and out of the movie's input lists, in one pass
+    // over each list however many nodes go. A parent about to tear all its children down calls it first, so
+    // that each child's own withdrawal finds nothing left to do and the teardown stays linear in the children.
+    static void WithdrawAll(const std::vector<Node*>& nodes);
+
     static void* s_pvSwigType;
 
 protected:
@@ -205,6 +210,9 @@ private:
 
     // The display list this node entered in its last update; erased from on detach.
     DisplayList* displayList_ = nullptr;
+    // Whether the node joined the movie's input lists since it last left them: only then is there anything
+    // to look for in them when it goes.
+    bool inInputLists_ = false;
     // "Opacity" as its property holds it (the property keeps this copy current).
     tarnwell::fixed opacityNow_;
     // Set for good by the first listener connected to any pointer event: until then the node listens to no

@@ -45,6 +45,15 @@ void Movie::RemoveMouseListener(Node* pNode) { EraseFirst(mouseListeners_, pNode
 
 void Movie::RemoveSwipeListener(Node* pNode) { EraseFirst(swipeListeners_, pNode); }
 
+void Movie::RemoveInputListeners(const std::vector<Node*>& sortedNodes) {
+    const auto leaving = [&sortedNodes](Node* node) {
+        return std::binary_search(sortedNodes.begin(), sortedNodes.end(), node);
+    };
+    for (std::vector<Node*>* listeners : {&mouseListeners_, &swipeListeners_}) {
+        listeners->erase(std::remove_if(listeners->begin(), listeners->end(), leaving), listeners->end());
+    }
+}
+
 bool Movie::ProcessMouseEvent(MouseEvent::Value event, int x, int y) {
     const Point point{x, y};
     MouseButtonEvent::Value buttonEvent = MouseButtonEvent::Down;

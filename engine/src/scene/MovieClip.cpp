@@ -60,9 +60,12 @@ MovieClip::MovieClip() : initialPlayState_(1, PlayStateOptions()) {
 }
 
 MovieClip::~MovieClip() {
-    // Deleting a child may detach others (its own children), so the walk goes over a snapshot.
+    // Deleting a child may detach others (its own children), so the walk goes over a snapshot. The nodes of
+    // this clip's display list are all going with it: they leave it at once, not one search each.
     const std::vector<Node*> children = std::move(children_);
     children_.clear();
+    displayList_.GetNodes().clear();
+    Node::WithdrawAll(children);
     for (Node* child : children) {
         delete child;
     }
@@ -145,6 +148,9 @@ void MovieClip::ConnectExternalLuaBindings(ObjectContext& context) {
 }
 
 bool MovieClip::OnDetached() {
+    // The children are detached with the clip, each withdrawing on its own: they leave their lists together
+    // first.
+    Node::WithdrawAll(children_);
     if (!SceneGraphObject::OnDetached()) {
         return false;
     }

@@ -91,6 +91,7 @@ Node::~Node() {
             selection->Focus(nullptr);
         }
     }
+    WithdrawAll(children_);
     for (Node* child : children_) {
         delete child;
     }
@@ -119,9 +120,11 @@ void Node::UpdateInWindow(UpdateContext& uc) {
     if (renderOpacity_.raw() != 0 && effectiveVisible_ && movie != nullptr) {
         if (HandlesMouse()) {
             movie->AddMouseListener(this);
+            inInputLists_ = true;
         }
         if (HandlesSwipe()) {
             movie->AddSwipeListener(this);
+            inInputLists_ = true;
         }
     }
     UpdateChildren(uc);
@@ -226,13 +229,18 @@ void Node::MarkCenteringChanged(const bool& /*value*/) { transformChanged_ = tru
 
 bool Node::InternalOnDetached() {
     Withdraw();
+    // The children are detached next, each withdrawing on its own: they leave their lists together first.
+    WithdrawAll(children_);
     return SceneGraphObject::InternalOnDetached();
 }
 
 void Node::Withdraw() {
-    if (Movie* movie = GetMovie()) {
-        movie->RemoveMouseListener(this);
-        movie->RemoveSwipeListener(this);
+    if (inInputLists_) {
+        inInputLists_ = false;
+        if (Movie* movie = GetMovie()) {
+            movie->RemoveMouseListener(this);
+            movie->RemoveSwipeListener(this);
+        }
     }
     if (displayList_ != nullptr) {
         std::vector<Node*>& nodes = displayList_->GetNodes();
@@ -240,6 +248,43 @@ void Node::Withdraw() {
         displayList_ = nullptr;
     }
     camera_ = nullptr;
+}
+
+void Node::WithdrawAll(const std::vector<Node*>& nodes) {
+    std::vector<Node*> leaving;
+    leaving.reserve(nodes.size());
+    // Siblings enter the display list of the clip they update in: one list, rarely a few.
+    std::vector<DisplayList*> lists;
+    Movie* movie = nullptr;
+    for (Node* node : nodes) {
+        if (node == nullptr) {
+            continue;
+        }
+        leaving.push_back(node);
+        DisplayList* list = node->displayList_;
+        if (list != nullptr && !list->GetNodes().empty() && std::find(lists.begin(), lists.end(), list) == lists.end()) {
+            lists.push_back(list);
+        }
+        if (node->inInputLists_ && movie == nullptr) {
+            movie = node->GetMovie();
+        }
+        node->inInputLists_ = false;
+    }
+    if (lists.empty() && movie == nullptr) {
+        return;
+    }
+    std::sort(leaving.begin(), leaving.end());
+    const auto isLeaving = [&leaving](Node* node) { return std::binary_search(leaving.begin(), leaving.end(), node); };
+    for (DisplayList* list : lists) {
+        std::vector<Node*>& entries = list->GetNodes();
+        entries.erase(std::remove_if(entries.begin(), entries.end(), isLeaving), entries.end());
+    }
+    if (movie != nullptr) {
+        movie->RemoveInputListeners(leaving);
+    }
+    for (Node* node : leaving) {
+        node->displayList_ = nullptr;
+    }
 }
 
 void Node::UnregisterScriptInstance() {

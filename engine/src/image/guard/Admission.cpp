@@ -88,18 +88,57 @@ bool Contiguous(std::uint32_t mask) {
 std::optional<Finish> BitFieldsFinish(const BmpHeader& header) {
     const BitFields& masks = *header.bitFields;
     const std::uint32_t used = header.bitCount == 16 ? 0xFFFFu : 0xFFFFFFFFu;
+    const bool alpha = masks.alpha != 0;
     if (!Contiguous(masks.red) || !Contiguous(masks.green) || !Contiguous(masks.blue) ||
-        ((masks.red | masks.green | masks.blue) & ~used) != 0 || (masks.red & masks.green) != 0 ||
-        (masks.red & masks.blue) != 0 || (masks.green & masks.blue) != 0) {
+        (alpha && !Contiguous(masks.alpha)) || ((masks.red | masks.green | masks.blue | masks.alpha) & ~used) != 0 ||
+        (masks.red & masks.green) != 0 || (masks.red & masks.blue) != 0 || (masks.green & masks.blue) != 0 ||
+        ((masks.red | masks.green | masks.blue) & masks.alpha) != 0) {
         return std::nullopt;
     }
-    // FreeImage applies the two usual 16-bit layouts itself; with 32 bits it ignores the masks.
+    // FreeImage applies the two usual 16-bit layouts itself; with 32 bits, or with alpha, it ignores the masks.
     const bool rgb565 = masks.red == 0xF800u && masks.green == 0x07E0u && masks.blue == 0x001Fu;
     const bool rgb555 = masks.red == 0x7C00u && masks.green == 0x03E0u && masks.blue == 0x001Fu;
-    if (header.bitCount == 16 && (rgb565 || rgb555)) {
+    if (header.bitCount == 16 && !alpha && (rgb565 || rgb555)) {
         return Finish{};
     }
     return Finish{BitFieldsLeft{masks}};
+}
+
+// The picture as a file with a 40-byte info header (bit-field masks after it, then the palette and the pixels):
+// FreeImage reads only the two headers whose reading the guard was built and tested against, whatever header
+// the file has.
+std::vector<std::uint8_t> WithInfoHeader(const BmpHeader& header) {
+    constexpr std::uint32_t kFileHeaderBytes = 14;
+    constexpr std::uint32_t kInfoHeaderBytes = 40;
+    const std::uint32_t maskBytes = header.bitFields ? 12u : 0u;
+    const auto pixelOffset = static_cast<std::uint32_t>(kFileHeaderBytes + kInfoHeaderBytes + maskBytes +
+                                                        header.palette.size);
+    std::vector<std::uint8_t> copy;
+    copy.reserve(pixelOffset + header.pixels.size);
+    copy.push_back('B');
+    copy.push_back('M');
+    AppendU32(copy, static_cast<std::uint32_t>(pixelOffset + header.pixels.size));
+    AppendU32(copy, 0);  // reserved
+    AppendU32(copy, pixelOffset);
+    AppendU32(copy, kInfoHeaderBytes);
+    AppendU32(copy, header.size.width);
+    AppendU32(copy, header.topDown ? 0u - header.size.height : header.size.height);
+    AppendU16(copy, 1);  // planes
+    AppendU16(copy, header.bitCount);
+    AppendU32(copy, header.compression);
+    AppendU32(copy, static_cast<std::uint32_t>(header.pixels.size));
+    AppendU32(copy, header.pixelsPerMetreX);
+    AppendU32(copy, header.pixelsPerMetreY);
+    AppendU32(copy, static_cast<std::uint32_t>(header.palette.size / 4));  // colours used
+    AppendU32(copy, 0);                                                      // important colours
+    if (header.bitFields) {
+        AppendU32(copy, header.bitFields->red);
+        AppendU32(copy, header.bitFields->green);
+        AppendU32(copy, header.bitFields->blue);
+    }
+    Append(copy, header.palette);
+    Append(copy, header.pixels);
+    return copy;
 }
 
 std::optional<Admission> AdmitBmp(ByteView bytes) {
@@ -117,7 +156,12 @@ std::optional<Admission> AdmitBmp(ByteView bytes) {
     } else if (header->rgbWithAlphaByte) {
         finish = AlphaByteLeft{};
     }
-    return Admission(FIF_BMP, 0, bytes, header->size, finish);
+    constexpr std::uint32_t kCoreHeaderBytes = 12;
+    constexpr std::uint32_t kInfoHeaderBytes = 40;
+    if (header->headerBytes == kCoreHeaderBytes || header->headerBytes == kInfoHeaderBytes) {
+        return Admission(FIF_BMP, 0, bytes, header->size, finish);
+    }
+    return Admission(FIF_BMP, 0, WithInfoHeader(*header), header->size, finish);
 }
 
 std::optional<Admission> AdmitIco(ByteView bytes) {

@@ -29,7 +29,8 @@ struct NothingLeft {};
 struct GreyKeyLeft {
     std::uint8_t level = 0;
 };
-// A bit-field BMP whose masks FreeImage does not apply: its raw 16- or 32-bit words become 24-bit pixels.
+// A bit-field BMP whose masks FreeImage does not apply: its raw 16- or 32-bit words become 24-bit pixels, or
+// 32-bit ones when an alpha mask gives some pixel a non-zero alpha (all 0 is read as "no alpha": opaque).
 struct BitFieldsLeft {
     BitFields masks;
 };

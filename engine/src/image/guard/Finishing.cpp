@@ -69,33 +69,60 @@ private:
     unsigned bits_ = 0;
 };
 
+// The word at pixel x of a row of 2- or 4-byte little-endian words.
+std::uint32_t WordAt(const BYTE* row, unsigned x, unsigned wordBytes) {
+    const BYTE* bytes = row + static_cast<std::size_t>(x) * wordBytes;
+    std::uint32_t word = 0;
+    for (unsigned i = 0; i < wordBytes; ++i) {
+        word |= std::uint32_t{bytes[i]} << (8 * i);
+    }
+    return word;
+}
+
+// Whether the alpha mask gives some pixel a non-zero alpha.
+bool AnyAlphaBits(FIBITMAP* words, std::uint32_t alphaMask, unsigned wordBytes) {
+    const unsigned width = FreeImage_GetWidth(words);
+    for (unsigned y = 0; y < FreeImage_GetHeight(words); ++y) {
+        const BYTE* row = FreeImage_GetScanLine(words, static_cast<int>(y));
+        for (unsigned x = 0; x < width; ++x) {
+            if ((WordAt(row, x, wordBytes) & alphaMask) != 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 BitmapPtr FinishBitFields(BitmapPtr bitmap, const BitFieldsLeft& fields) {
     FIBITMAP* words = bitmap.get();
     const unsigned bits = FreeImage_GetBPP(words);
     if (FreeImage_GetImageType(words) != FIT_BITMAP || (bits != 16 && bits != 32)) {
         return nullptr;
     }
+    const unsigned wordBytes = bits / 8;
+    const bool alpha = fields.masks.alpha != 0 && AnyAlphaBits(words, fields.masks.alpha, wordBytes);
     const unsigned width = FreeImage_GetWidth(words);
     const unsigned height = FreeImage_GetHeight(words);
-    BitmapPtr pixels(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 24));
+    const unsigned pixelBytes = alpha ? 4 : 3;
+    BitmapPtr pixels(FreeImage_Allocate(static_cast<int>(width), static_cast<int>(height), 8 * pixelBytes));
     if (!pixels) {
         return nullptr;
     }
     const Channel red(fields.masks.red);
     const Channel green(fields.masks.green);
     const Channel blue(fields.masks.blue);
-    const unsigned wordBytes = bits / 8;
+    const Channel opacity(alpha ? fields.masks.alpha : 0xFFu);
     for (unsigned y = 0; y < height; ++y) {
         const BYTE* source = FreeImage_GetScanLine(words, static_cast<int>(y));
         BYTE* target = FreeImage_GetScanLine(pixels.get(), static_cast<int>(y));
-        for (unsigned x = 0; x < width; ++x, source += wordBytes, target += 3) {
-            std::uint32_t word = 0;
-            for (unsigned i = 0; i < wordBytes; ++i) {
-                word |= std::uint32_t{source[i]} << (8 * i);
-            }
+        for (unsigned x = 0; x < width; ++x, target += pixelBytes) {
+            const std::uint32_t word = WordAt(source, x, wordBytes);
             target[FI_RGBA_RED] = red(word);
             target[FI_RGBA_GREEN] = green(word);
             target[FI_RGBA_BLUE] = blue(word);
+            if (alpha) {
+                target[FI_RGBA_ALPHA] = opacity(word);
+            }
         }
     }
     return pixels;

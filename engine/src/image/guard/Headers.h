@@ -61,14 +61,22 @@ struct BitFields {
     std::uint32_t red = 0;
     std::uint32_t green = 0;
     std::uint32_t blue = 0;
+    std::uint32_t alpha = 0;  // 0: no alpha channel
 };
 struct BmpHeader {
     PictureSize size;
+    std::uint32_t headerBytes = 0;  // 12, 16, 40, 52, 56, 64, 108 or 124
     std::uint16_t bitCount = 0;
+    std::uint32_t compression = 0;  // none, 8- or 4-bit run lengths, or bit fields
+    bool topDown = false;
+    std::uint32_t pixelsPerMetreX = 0;
+    std::uint32_t pixelsPerMetreY = 0;
     bool rgbWithAlphaByte = false;  // 32 bits, uncompressed: the fourth byte may or may not be alpha
     std::optional<BitFields> bitFields;
+    ByteView palette;  // a paletted picture's colours: 3 bytes each after a core header, else 4
+    ByteView pixels;   // the pixel rows, or the run-length stream through its end-of-bitmap code
 };
-// A core (12-byte) or info (40-byte) header; every palette entry, mask and pixel row (or the complete RLE
+// A header of any size the format defines; every palette entry, mask and pixel row (or the complete RLE
 // stream, which must stay inside the picture) within the file.
 std::optional<BmpHeader> ReadBmpHeader(ByteView bytes);
 
