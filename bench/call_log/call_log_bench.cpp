@@ -88,7 +88,8 @@ BENCHMARK(BM_PageCapped)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kM
 // The same calls (number, contact name; the start time as the key), the newest 20 first.
 void BM_PageBare(benchmark::State& state) {
     bench_bare::BareSqlitePage bare(static_cast<int>(state.range(0)), 2, true, [](int i) {
-        return bench_bare::Row{134413668000000000 + static_cast<std::int64_t>(i) * 600000000, {Number(i % 200), u"Person"}};
+        return bench_bare::Row{134413668000000000 + static_cast<std::int64_t>(i) * 600000000,
+                               {Number(i % 200), u"Person"}, {}};
     });
     for (auto _ : state) benchmark::DoNotOptimize(bare.Read());
     state.SetItemsProcessed(state.iterations() * 20);

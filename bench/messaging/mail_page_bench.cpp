@@ -88,7 +88,7 @@ BENCHMARK(BM_InboxPageNewestFirst)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(ben
 void BM_InboxBare(benchmark::State& state) {
     bench_bare::BareSqlitePage bare(static_cast<int>(state.range(0)), 4, true, [](int i) {
         return bench_bare::Row{static_cast<std::int64_t>(kFirstDelivery / 10000000u) + i * 60,
-                               {SenderOf(i), AddressOf(i), SubjectOf(i), u"IPM.SMStext"}};
+                               {SenderOf(i), AddressOf(i), SubjectOf(i), u"IPM.SMStext"}, {}};
     });
     for (auto _ : state) benchmark::DoNotOptimize(bare.Read());
     state.SetItemsProcessed(state.iterations() * 20);
