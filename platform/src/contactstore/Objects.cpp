@@ -215,6 +215,69 @@ private:
     std::map<CEPROPID, Bytes> pendingStreams_;
 };
 
+// Under the lock: orders the members by a property, stable: missing values first, texts without case. Each
+// member's key is made once, not at every comparison.
+void SortByProperty(const StoreState& state, CEPROPID sortId, bool descending, std::vector<CEOID>& members) {
+    struct Key {
+        bool has = false;
+        std::u16string text;
+        std::uint32_t number = 0;
+        std::uint64_t fileTime = 0;
+    };
+    const std::uint16_t type = TypeOf(sortId);
+    std::vector<Key> keys(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const ContactRecord& record = state.contacts.at(members[i]);
+        const auto value = record.values.find(sortId);
+        Key& key = keys[i];
+        key.has = value != record.values.end() && (value->second.flags & kPropertyNotFound) == 0;
+        if (!key.has) continue;
+        if (type == kTypeText) key.text = contact_store::LowerCase(value->second.text.value_or(u""));
+        key.number = value->second.number;
+        key.fileTime = value->second.fileTime;
+    }
+    const auto before = [type](const Key& x, const Key& y) {
+        if (!x.has || !y.has) return !x.has && y.has;
+        switch (type) {
+            case kTypeText: return x.text < y.text;
+            case kTypeFileTime: return x.fileTime < y.fileTime;
+            default: return x.number < y.number;
+        }
+    };
+    std::vector<std::size_t> order(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return descending ? before(keys[b], keys[a]) : before(keys[a], keys[b]);
+    });
+    std::vector<CEOID> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) sorted.push_back(members[i]);
+    members = std::move(sorted);
+}
+
+// The whole store in the order of one property, as every unrestricted view sorted by it lists it: kept across
+// views (each Select makes a new one) and made again when the store changed since.
+const std::vector<CEOID>& WholeStoreSorted(const StoreState& state, CEPROPID sortId, bool descending) {
+    struct Order {
+        std::uint64_t generation;
+        CEPROPID sortId;
+        bool descending;
+        std::vector<CEOID> members;
+    };
+    static std::vector<Order> orders;
+    const auto stale = [&state](const Order& order) { return order.generation != state.generation; };
+    orders.erase(std::remove_if(orders.begin(), orders.end(), stale), orders.end());
+    for (const Order& order : orders) {
+        if (order.sortId == sortId && order.descending == descending) return order.members;
+    }
+    Order order{state.generation, sortId, descending, {}};
+    order.members.reserve(state.contacts.size());
+    for (const auto& entry : state.contacts) order.members.push_back(entry.first);
+    SortByProperty(state, sortId, descending, order.members);
+    orders.push_back(std::move(order));
+    return orders.back().members;
+}
+
 class ItemsObject final : public Items {
 public:
     ItemsObject() = default;
@@ -270,6 +333,11 @@ private:
     // Under the lock: the object ids of this view, evaluated again whenever the store changed.
     const std::vector<CEOID>& Members(const StoreState& state) {
         if (generation_ == state.generation) return members_;
+        generation_ = state.generation;
+        if (restrictions_.empty() && sortId_ != 0) {
+            members_ = WholeStoreSorted(state, sortId_, descending_);
+            return members_;
+        }
         members_.clear();
         for (const auto& entry : state.contacts) {
             const contact_store::PropertyMap& values = entry.second.values;
@@ -278,49 +346,8 @@ private:
                             [&values](const auto& restriction) { return restriction->Matches(values); });
             if (matches) members_.push_back(entry.first);
         }
-        if (sortId_ != 0) SortMembers(state);
-        generation_ = state.generation;
+        if (sortId_ != 0) SortByProperty(state, sortId_, descending_, members_);
         return members_;
-    }
-
-    // Under the lock: orders the members by the sort property, stable: missing values first, texts without case.
-    // Each member's key is made once, not at every comparison.
-    void SortMembers(const StoreState& state) {
-        struct Key {
-            bool has = false;
-            std::u16string text;
-            std::uint32_t number = 0;
-            std::uint64_t fileTime = 0;
-        };
-        const std::uint16_t type = TypeOf(sortId_);
-        std::vector<Key> keys(members_.size());
-        for (std::size_t i = 0; i < members_.size(); ++i) {
-            const ContactRecord& record = state.contacts.at(members_[i]);
-            const auto value = record.values.find(sortId_);
-            Key& key = keys[i];
-            key.has = value != record.values.end() && (value->second.flags & kPropertyNotFound) == 0;
-            if (!key.has) continue;
-            if (type == kTypeText) key.text = contact_store::LowerCase(value->second.text.value_or(u""));
-            key.number = value->second.number;
-            key.fileTime = value->second.fileTime;
-        }
-        const auto before = [type](const Key& x, const Key& y) {
-            if (!x.has || !y.has) return !x.has && y.has;
-            switch (type) {
-                case kTypeText: return x.text < y.text;
-                case kTypeFileTime: return x.fileTime < y.fileTime;
-                default: return x.number < y.number;
-            }
-        };
-        std::vector<std::size_t> order(members_.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-            return descending_ ? before(keys[b], keys[a]) : before(keys[a], keys[b]);
-        });
-        std::vector<CEOID> sorted;
-        sorted.reserve(order.size());
-        for (std::size_t i : order) sorted.push_back(members_[i]);
-        members_ = std::move(sorted);
     }
 
     std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions_;
