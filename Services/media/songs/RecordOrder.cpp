@@ -27,10 +27,12 @@ int compareAlbumTrackTitle(const void* a, const void* b, const AlbumTrackTitleOf
 
 namespace {
 
-// A record's sort key: the four units of its text that follow the prefix all the texts share, packed so that the
-// number's order is the units' order (the terminator and what follows count as 0), and the text itself.
+// A record's sort key: the eight units of its text that follow the prefix all the texts share, packed four to a
+// number so that the numbers' order is the units' order (the terminator and what follows count as 0), and the
+// text itself.
 struct TextKey {
-    std::uint64_t units;
+    std::uint64_t first;
+    std::uint64_t second;
     const char16_t* text;
     void* record;
 };
@@ -48,14 +50,15 @@ std::size_t SharedPrefix(const std::vector<TextKey>& keys) {
     return shared;
 }
 
-std::uint64_t PackUnits(const char16_t* text) {
-    std::uint64_t units = 0;
+void PackUnits(TextKey& key, const char16_t* text) {
+    std::uint64_t units[2] = {0, 0};
     bool ended = false;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < 8; ++i) {
         ended = ended || text[i] == u'\0';
-        units = (units << 16) | (ended ? 0u : static_cast<std::uint16_t>(text[i]));
+        units[i / 4] = (units[i / 4] << 16) | (ended ? 0u : static_cast<std::uint16_t>(text[i]));
     }
-    return units;
+    key.first = units[0];
+    key.second = units[1];
 }
 
 }  // namespace
@@ -65,11 +68,12 @@ void SortByText(ContinuousBuffer& records, std::uint32_t offset) {
     // without touching the records, and only texts that agree in them are compared whole.
     std::vector<TextKey> keys;
     keys.reserve(records.count());
-    for (void* record : records) keys.push_back({0, RecordText(record, offset), record});
+    for (void* record : records) keys.push_back({0, 0, RecordText(record, offset), record});
     const std::size_t shared = SharedPrefix(keys);
-    for (TextKey& key : keys) key.units = PackUnits(key.text + shared);
+    for (TextKey& key : keys) PackUnits(key, key.text + shared);
     std::sort(keys.begin(), keys.end(), [shared](const TextKey& a, const TextKey& b) {
-        if (a.units != b.units) return a.units < b.units;
+        if (a.first != b.first) return a.first < b.first;
+        if (a.second != b.second) return a.second < b.second;
         return compareText(a.text + shared, b.text + shared) < 0;
     });
     void** out = records.begin();
