@@ -22,6 +22,9 @@ CallLogContact::CallLogContact(platform::CallLogEntry entry) : m_Entry(std::move
     }
 }
 
+CallLogContact::CallLogContact(platform::CallLogEntry entry, services::contacts::PoomContactPtr contact)
+    : m_Entry(std::move(entry)), m_Contact(std::move(contact)) {}
+
 Services::Time CallLogContact::GetStartTime() const { return LocalTimeOf(m_Entry.startTime); }
 
 Services::Time CallLogContact::GetEndTime() const { return LocalTimeOf(m_Entry.endTime); }

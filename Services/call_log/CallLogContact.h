@@ -17,6 +17,8 @@ class CallLogContact : public std::enable_shared_from_this<CallLogContact> {
 public:
     // Keeps the entry and, when it has a number, the contact with that number (none when no contact has it).
     explicit CallLogContact(platform::CallLogEntry entry);
+    // Keeps the entry and the contact already looked up for its number (null: none).
+    CallLogContact(platform::CallLogEntry entry, services::contacts::PoomContactPtr contact);
     // No call and no contact: what the list templates fill before an item gets its entry.
     CallLogContact() = default;
     virtual ~CallLogContact() = default;

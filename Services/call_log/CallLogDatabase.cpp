@@ -2,6 +2,11 @@
 
 #include "CallLogWhereCondition.h"
 #include "Exception.h"
+#include "PoomDatabase.h"
+
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace Parvel::database {
 
@@ -49,6 +54,24 @@ private:
     platform::CallLogHandle m_Handle;
 };
 
+// The contacts of the numbers met in one Select: a log repeats its numbers, so each number is looked up once and
+// its calls share the contact found (or that none was).
+class ContactsByNumber {
+public:
+    services::contacts::PoomContactPtr Find(const std::optional<std::u16string>& number) {
+        if (!number) return nullptr;
+        const auto known = m_Found.find(*number);
+        if (known != m_Found.end()) return known->second;
+        services::contacts::PoomContactPtr contact =
+            services::contacts::PoomDatabase::Instance()->GetContactByNumber(Bstrlib::BString(number->c_str()));
+        m_Found.emplace(*number, contact);
+        return contact;
+    }
+
+private:
+    std::unordered_map<std::u16string, services::contacts::PoomContactPtr> m_Found;
+};
+
 }  // namespace
 
 QueryResultPtr<CallLogContact> CallLogDatabase::Select(IWhereCondition* where, ISortBy*) {
@@ -64,6 +87,7 @@ QueryResultPtr<CallLogContact> CallLogDatabase::Select(IWhereCondition* where, I
     platform::DWORD last = 0;
     // A log whose end cannot be sought is empty; it is closed without a look at the answer.
     if (platform::PhoneSeekCallLog(log.Get(), platform::kCallLogSeekEnd, 0, &last) < 0) return result;
+    ContactsByNumber contacts;
     std::uint64_t count = std::uint64_t{last} + 1;
     if (m_LastNumberOfCalls != 0 && m_LastNumberOfCalls < count) count = m_LastNumberOfCalls;
     for (std::uint64_t i = 0; i < count; ++i) {
@@ -73,7 +97,10 @@ QueryResultPtr<CallLogContact> CallLogDatabase::Select(IWhereCondition* where, I
         platform::CallLogEntry entry;
         status = platform::PhoneGetCallLogEntry(log.Get(), &entry);
         if (status < 0) throw Exception(status, kSelect, kReadFailed);
-        if (Passes(filter, entry.direction)) result->AddItem(std::make_shared<CallLogContact>(std::move(entry)));
+        if (Passes(filter, entry.direction)) {
+            services::contacts::PoomContactPtr contact = contacts.Find(entry.number);
+            result->AddItem(std::make_shared<CallLogContact>(std::move(entry), std::move(contact)));
+        }
     }
     status = log.Close();
     if (status < 0) throw Exception(status, kSelect, kCloseFailed);

@@ -3,8 +3,13 @@
 //   against a bare SQLite scan of the same rows counting the same filter;
 // - a page of 15 contacts with five getters each, from stores of 1,000 to 100,000 contacts (the result is
 //   refreshed every time, so every contact is made and read again).
+// - the contacts page at 1k, 10k and 100k contacts: Select (as the people page does it, and in FileAs order) and
+//   the result's 15 contacts read with five getters, against the bare indexed SQLite query of the same 15 rows (BareSqlitePage.h);
+//   goal: at most 20 ms at 100k, within 2x bare.
 
+#include "../BareSqlitePage.h"
 #include "PoomDatabase.h"
+#include "PoomSortBy.h"
 #include "PoomQueryResult.h"
 #include "PoomWhereCondition.h"
 #include "platform/ContactStore.h"
@@ -120,5 +125,44 @@ void BM_PageOfFifteenWithFiveGetters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * 15);
 }
 BENCHMARK(BM_PageOfFifteenWithFiveGetters)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+void ContactsPage(benchmark::State& state, contacts::PoomSortBy* sortBy) {
+    FillStore(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        const auto result = contacts::PoomDatabase::Instance()->Select(nullptr, sortBy);
+        for (std::uint32_t i = 0; i < result->GetCount(); ++i) {
+            contacts::PoomContact* contact = result->GetItem(i);
+            benchmark::DoNotOptimize(contact->GetFileAs());
+            benchmark::DoNotOptimize(contact->GetFirstName());
+            benchmark::DoNotOptimize(contact->GetLastName());
+            benchmark::DoNotOptimize(contact->GetMobileTelephoneNumber());
+            benchmark::DoNotOptimize(contact->GetEmail1Address());
+        }
+        store::ClearJournal();
+    }
+    state.SetItemsProcessed(state.iterations() * 15);
+}
+
+void BM_ContactsPage(benchmark::State& state) { ContactsPage(state, nullptr); }
+BENCHMARK(BM_ContactsPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ContactsPageByFileAs(benchmark::State& state) {
+    contacts::PoomSortBy byFileAs;
+    byFileAs.SORTBY(Bstrlib::BString(u"FileAs"), Parvel::database::SortDirection::Ascending);
+    ContactsPage(state, &byFileAs);
+}
+BENCHMARK(BM_ContactsPageByFileAs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same contacts (file-as name as the key, first and last name, mobile number, e-mail), the first by name.
+void BM_ContactsBare(benchmark::State& state) {
+    bench_bare::BareSqlitePage bare(static_cast<int>(state.range(0)), 4, false, [](int i) {
+        return bench_bare::Row{0, {u"First", u"Last", platform::Utf8ToUtf16(std::to_string(5550000 + i)),
+                                   u"someone@example.org"},
+                               Name(i)};
+    }, 15);
+    for (auto _ : state) benchmark::DoNotOptimize(bare.Read());
+    state.SetItemsProcessed(state.iterations() * 15);
+}
+BENCHMARK(BM_ContactsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,12 @@
 // The music database against what it stands on: Select(1) (every song, converted into the current list) over
 // 100k songs against the bare view query, and SetPlayingList of 1,000 songs against one bare SQLite transaction
 // that clears a table of the same shape and inserts the same rows.
+// The all-songs page at 1k, 10k and 100k songs: Select(1), the current list, and the first 20 songs read (title,
+// artist, album), against the bare indexed SQLite query of the same 20 rows (BareSqlitePage.h). View 1 reads
+// every song and sorts them all by title, so the page grows with the library; goal: at most 20 ms at 100k,
+// within 3x bare at 1k.
 
+#include "../BareSqlitePage.h"
 #include "SongVolumeRoot.h"
 #include "library/MusicDatabase.h"
 
@@ -22,6 +27,18 @@ namespace {
 
 using media_bench::Number;
 
+platform::VolumeBuilder::Song SongOf(int i, int songs) {
+    platform::VolumeBuilder::Song song;
+    song.path = u"\\Music\\" + Number(i) + u".mp3";
+    song.album = u"Album " + Number(i / 20);
+    song.title = u"Title " + Number((i * 7919) % songs);
+    song.artist = u"Artist " + Number(i / 100);
+    song.genre = u"Genre " + Number(i % 12);
+    song.albumArt = u"\\Art\\" + Number(i / 20) + u".jpg";
+    song.track = 20 - i % 20;
+    return song;
+}
+
 // A device root with a volume of that many songs (albums of 20), and a playlist 1 of the first 1,000.
 struct Library {
     media_bench::SongVolumeRoot volume;
@@ -33,14 +50,7 @@ struct Library {
               builder.libraryTables();
               builder.addPlaylist(u"First", 0, 1, u"\\first.m3u");
               for (int i = 0; i < songs; ++i) {
-                  platform::VolumeBuilder::Song song;
-                  song.path = u"\\Music\\" + Number(i) + u".mp3";
-                  song.album = u"Album " + Number(i / 20);
-                  song.title = u"Title " + Number((i * 7919) % songs);
-                  song.artist = u"Artist " + Number(i / 100);
-                  song.genre = u"Genre " + Number(i % 12);
-                  song.albumArt = u"\\Art\\" + Number(i / 20) + u".jpg";
-                  song.track = 20 - i % 20;
+                  const platform::VolumeBuilder::Song song = SongOf(i, songs);
                   builder.addSong(u"device", song);
                   if (i < 1000) builder.addPlaylistEntry(1, i, *song.path, *song.title);
               }
@@ -129,8 +139,35 @@ void BareTransaction(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kPlayingSongs);
 }
 
+void AllSongsPage(benchmark::State& state) {
+    Library& library = LibraryOf(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        if (!library.database->Select(1, nullptr)) state.SkipWithError("select failed");
+        const auto list = library.database->GetCurMusicList();
+        for (std::uint32_t i = 0; i < 20 && i < list->GetCount(); ++i) {
+            const Parvel::database::MusicInfo* song = list->GetItem(i);
+            benchmark::DoNotOptimize(song->Title.length() + song->Artist.length() + song->Album.length());
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+
+// The same songs (path, title, artist, album, genre, art; the title as the key), the first 20 by title.
+void AllSongsBare(benchmark::State& state) {
+    const int songs = static_cast<int>(state.range(0));
+    bench_bare::BareSqlitePage bare(songs, 6, false, [songs](int i) {
+        const platform::VolumeBuilder::Song song = SongOf(i, songs);
+        return bench_bare::Row{0, {*song.path, *song.title, *song.artist, *song.album, *song.genre, *song.albumArt},
+                               *song.title};
+    });
+    for (auto _ : state) benchmark::DoNotOptimize(bare.Read());
+    state.SetItemsProcessed(state.iterations() * 20);
+}
+
 }  // namespace
 
+BENCHMARK(AllSongsPage)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AllSongsBare)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(Select1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BareView1)->Unit(benchmark::kMillisecond);
 BENCHMARK(SetPlayingList)->Unit(benchmark::kMillisecond);

@@ -158,6 +158,37 @@ TEST_F(ContactStoreTest, NamedPropertiesKeepTheirIdsAndViewsFollowTheStore) {
               pim::E_FAIL);
 }
 
+// The look-up finds the first contact (by object id) and, in it, the first phone property in the store's order
+// whose digits match, and follows every change of the store.
+TEST_F(ContactStoreTest, PhoneNumberLookUpFindsTheFirstMatchAndFollowsChanges) {
+    constexpr pim::CEPROPID kHome = 0x0099001F;
+    constexpr pim::CEPROPID kBusiness = 0x0097001F;
+    const auto find = [this](std::u16string_view number) {
+        pim::ItemPtr found;
+        pim::CEPROPID matched = 0;
+        if (pim::FindMatchingContact(application.get(), number, pim::kMatchPhoneNumbers, &found, &matched) !=
+            platform::S_OK) {
+            return std::make_pair(pim::CEOID{0}, pim::CEPROPID{0});
+        }
+        pim::CEOID oid = 0;
+        found->GetOid(&oid);
+        return std::make_pair(oid, matched);
+    };
+    const pim::CEOID first =
+        store::AddContact(store::ContactSpec().Text(kBusiness, u"555 0101").Text(kHome, u"(555) 0101"));
+    const pim::CEOID second = store::AddContact(store::ContactSpec().Text(kMobile, u"5550101"));
+    EXPECT_EQ(find(u"+555-0101"), std::make_pair(first, kHome)) << "home comes before business";
+    EXPECT_EQ(find(u"5550102"), std::make_pair(pim::CEOID{0}, pim::CEPROPID{0}));
+
+    store::ChangeContact(first, store::ContactSpec().Text(kHome, u"5550199").Text(kBusiness, u"5550198"));
+    EXPECT_EQ(find(u"5550101"), std::make_pair(second, kMobile));
+    EXPECT_EQ(find(u"5550198"), std::make_pair(first, kBusiness));
+    store::DeleteContact(second);
+    EXPECT_EQ(find(u"5550101"), std::make_pair(pim::CEOID{0}, pim::CEPROPID{0}));
+    const pim::CEOID third = store::AddContact(store::ContactSpec().Text(kMobile, u"555 0101"));
+    EXPECT_EQ(find(u"5550101"), std::make_pair(third, kMobile));
+}
+
 TEST_F(ContactStoreTest, ChangesReachTheLogonWindowOnlyAsTheFolderAsks) {
     testkit::RecordingWindow window(u"ContactStoreTestWindow");
     ASSERT_EQ(application->Logon(window.hwnd()), platform::S_OK);

@@ -2,8 +2,11 @@
 
 #include "songs/RecordOrder.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace media_test {
 namespace {
@@ -225,6 +228,31 @@ TEST(AlbumTrackTitleOrder, TracksCompareWithoutOverflow) {
     EXPECT_LT(compareAlbumTrackTitle(low.bytes, high.bytes, offsets), 0);
     EXPECT_LT(compareAlbumTrackTitle(other.bytes, none.bytes, offsets), 0) << "an album comes first";
     EXPECT_LT(compareAlbumTrackTitle(high.bytes, other.bytes, offsets), 0);
+}
+
+// Text order is the order of the 16-bit units, a prefix first, whatever part of their texts the records share.
+TEST(TextOrder, SortByTextOrdersByUnitsWhateverTheTextsShare) {
+    const std::vector<std::vector<std::u16string>> cases = {
+        {u"Title 10", u"Title 1", u"Title 100", u"Title 10001", u"Title 10000", u"Title 2", u"Title "},
+        {u"b", u"", u"ab", u"a", u"abcde", u"abcd", u"abcc", u"abcdf"},
+        {u"same", u"same", u"same"},
+        {u"\xFFFF", u"\x0001", u"z", u"\xD800\xDC00", u"\xFF21"},
+        {u"only"},
+        {},
+    };
+    for (const std::vector<std::u16string>& texts : cases) {
+        // Each record is one slot holding its text's pointer.
+        std::vector<const char16_t*> slots;
+        for (const std::u16string& text : texts) slots.push_back(text.c_str());
+        ContinuousBuffer records;
+        for (const char16_t*& slot : slots) records.appendData(&slot, ContinuousBuffer::kReadGrowth);
+        SortByText(records, 0);
+        std::vector<std::u16string> sorted;
+        for (void* record : records) sorted.emplace_back(RecordText(record, 0));
+        std::vector<std::u16string> expected = texts;
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(sorted, expected);
+    }
 }
 
 }  // namespace

@@ -120,6 +120,38 @@ TEST_F(MessageStoreTest, ContentsTableSortsCountsAndPages) {
     EXPECT_EQ(sizes, (std::vector<std::size_t>{10, 10, 5}));
 }
 
+// A contents table keeps its messages' order (sorted stably, messages without the sort value first) and reads each
+// row from the message when the row is read: a message deleted in between is no longer a row.
+TEST_F(MessageStoreTest, ContentsTableReadsItsMessagesWhenItsRowsAreRead) {
+    const mapi::EntryId inboxId = store_sim::Inbox(sms_);
+    const std::vector<std::uint64_t> times = {30, 10, 0, 20, 10, 0};
+    std::vector<mapi::EntryId> ids;
+    for (std::size_t i = 0; i < times.size(); ++i) {
+        store_sim::MessageSpec spec = Sms().Size(static_cast<std::int32_t>(i));
+        if (times[i] == 0) {
+            spec.Without(tags::kDeliveryTime);
+        } else {
+            spec.DeliveryTime(times[i]);
+        }
+        ids.push_back(store_sim::DeliverMessage(inboxId, spec));
+    }
+    std::unique_ptr<mapi::Folder> inbox;
+    ASSERT_EQ(Open(sms_)->OpenEntry(inboxId, 0, &inbox), platform::S_OK);
+    std::unique_ptr<mapi::Table> table;
+    ASSERT_EQ(inbox->GetContentsTable(0, &table), platform::S_OK);
+    ASSERT_EQ(table->SortTable(tags::kDeliveryTime, false), platform::S_OK);
+    ASSERT_EQ(table->SetColumns({tags::kSize, tags::kEntryId}), platform::S_OK);
+    ASSERT_EQ(inbox->DeleteMessages({ids[1]}, 0), platform::S_OK);
+    std::vector<std::int32_t> sizes;
+    for (std::vector<mapi::Row> rows; table->QueryRows(4, &rows) == platform::S_OK && !rows.empty();) {
+        for (const mapi::Row& row : rows) {
+            sizes.push_back(row[0].number);
+            EXPECT_EQ(row[1].bytes, ids[static_cast<std::size_t>(row[0].number)]);
+        }
+    }
+    EXPECT_EQ(sizes, (std::vector<std::int32_t>{2, 5, 4, 3, 0}));
+}
+
 TEST_F(MessageStoreTest, EntryIdsCompareAsBytes) {
     Open(sms_);
     mapi::ULONG same = 7;

@@ -1,6 +1,7 @@
 #include "library/MusicDatabase.h"
 
 #include "library/MusicQueryResult.h"
+#include "library/SongListResult.h"
 #include "library/SongRecords.h"
 #include "songs/SongTables.h"
 
@@ -94,31 +95,22 @@ bool MusicDatabase::ready() {
 }
 
 bool MusicDatabase::Select(std::int32_t view, const MusicWhereConditions* conditions) {
-    SongQuery query(static_cast<std::uint32_t>(view), kSongMask);
-    if (!SetSongConditions(view, OrEmpty(conditions), query)) ParameterError();
+    auto query = std::make_unique<SongQuery>(static_cast<std::uint32_t>(view), kSongMask);
+    if (!SetSongConditions(view, OrEmpty(conditions), *query)) ParameterError();
     ready();
-    if (tables_.query(query) != Services::Media::kSuccess) return false;
-    m_CurMusicList.clear();
-    m_CurMusicList.reserve(query.recordCount);
-    SharedTexts texts;
-    for (std::uint32_t i = 0; i < query.recordCount; ++i) {
-        m_CurMusicList.push_back(SongOfRecord(query.records[i], texts));
-    }
-    m_PlayOrder.resize(query.recordCount);
+    if (tables_.query(*query) != Services::Media::kSuccess) return false;
+    m_CurMusicList = std::make_shared<SongList>(std::move(query));
+    m_PlayOrder.resize(m_CurMusicList->size());
     std::iota(m_PlayOrder.begin(), m_PlayOrder.end(), 0);
     return true;
 }
 
 QueryResultPtr<MusicInfo> MusicDatabase::GetList(std::int32_t view, const MusicWhereConditions* conditions) {
-    SongQuery query(static_cast<std::uint32_t>(view), kSongMask);
-    if (!SetSongConditions(view, OrEmpty(conditions), query)) return MakeMusicQueryResult<MusicInfo>();
+    auto query = std::make_unique<SongQuery>(static_cast<std::uint32_t>(view), kSongMask);
+    if (!SetSongConditions(view, OrEmpty(conditions), *query)) return MakeMusicQueryResult<MusicInfo>();
     ready();
-    if (tables_.query(query) != Services::Media::kSuccess) return MakeMusicQueryResult<MusicInfo>();
-    std::vector<std::shared_ptr<MusicInfo>> songs;
-    songs.reserve(query.recordCount);
-    SharedTexts texts;
-    for (std::uint32_t i = 0; i < query.recordCount; ++i) songs.push_back(SongOfRecord(query.records[i], texts));
-    return MakeMusicQueryResult(std::move(songs));
+    if (tables_.query(*query) != Services::Media::kSuccess) return MakeMusicQueryResult<MusicInfo>();
+    return MakeSongListResult(std::make_shared<SongList>(std::move(query)));
 }
 
 bool MusicDatabase::SelectGroup(std::int32_t view, std::uint32_t mask, const MusicWhereConditions* conditions) {
@@ -264,7 +256,7 @@ bool MusicDatabase::SelectTreeGroup(std::int32_t view, std::uint32_t mask, const
     return true;
 }
 
-QueryResultPtr<MusicInfo> MusicDatabase::GetCurMusicList() const { return MakeMusicQueryResult(m_CurMusicList); }
+QueryResultPtr<MusicInfo> MusicDatabase::GetCurMusicList() const { return MakeSongListResult(m_CurMusicList); }
 
 QueryResultPtr<MusicInfo> MusicDatabase::GetCurGroupList() const {
     std::vector<std::shared_ptr<MusicInfo>> groups;
@@ -291,7 +283,7 @@ QueryResultPtr<MusicTreeInfo> MusicDatabase::GetCurTreeGroupList() const {
 }
 
 void MusicDatabase::ResetPlayOrder() {
-    m_PlayOrder.resize(m_CurMusicList.size());
+    m_PlayOrder.resize(m_CurMusicList->size());
     std::iota(m_PlayOrder.begin(), m_PlayOrder.end(), 0);
 }
 

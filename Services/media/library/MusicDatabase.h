@@ -6,6 +6,7 @@
 #include "IQueryResult.h"
 #include "library/MusicRecords.h"
 #include "library/MusicWhereConditions.h"
+#include "library/SongList.h"
 
 #include <cstdint>
 #include <list>
@@ -41,7 +42,7 @@ public:
     // A song view's records in a new result; the database's lists stay as they are. Empty on any failure.
     QueryResultPtr<MusicInfo> GetList(std::int32_t view, const MusicWhereConditions* conditions);
 
-    std::uint32_t GetListCount() const { return static_cast<std::uint32_t>(m_CurMusicList.size()); }
+    std::uint32_t GetListCount() const { return static_cast<std::uint32_t>(m_CurMusicList->size()); }
     // The current music list's own records.
     QueryResultPtr<MusicInfo> GetCurMusicList() const;
     // One new record per group name, the name as its Title.
@@ -85,7 +86,8 @@ private:
     std::vector<std::size_t> listPositionsInPlayOrder() const;
 
     Services::Media::SongTables& tables_;
-    std::vector<std::shared_ptr<MusicInfo>> m_CurMusicList;
+    // Shared with the results of GetCurMusicList; replaced, never changed, by each read.
+    std::shared_ptr<SongList> m_CurMusicList = std::make_shared<SongList>();
     std::vector<BString> m_CurGroupList;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_AlbumArtRanges;
     std::list<std::shared_ptr<MusicTreeInfo>> m_CurTreeGroupList;

@@ -28,8 +28,8 @@ bool FileExists(const BString& path) {
 }  // namespace
 
 bool MusicDatabase::SetPlayingList() {
-    if (m_CurMusicList.empty()) return false;
-    const NowPlayingRecords records(m_CurMusicList, m_PlayOrder);
+    if (m_CurMusicList->empty()) return false;
+    const NowPlayingRecords records(m_CurMusicList->all(), m_PlayOrder);
     ready();
     Services::Media::InsertRequest request = records.request();
     return tables_.replace(request) == Services::Media::kSuccess;
@@ -39,15 +39,17 @@ bool MusicDatabase::SelectPlayingList() {
     SongQuery query(kNowPlayingView, kNowPlayingReadMask);
     ready();
     if (tables_.query(query) != Services::Media::kSuccess) return false;
-    m_CurMusicList.clear();
     m_PlayOrder.clear();
     m_NowPlayingCount = query.recordCount;
+    std::vector<std::shared_ptr<MusicInfo>> songs;
+    songs.reserve(query.recordCount);
     SharedTexts texts;
     for (std::uint32_t i = 0; i < query.recordCount; ++i) {
         std::int32_t playOrder = 0;
-        m_CurMusicList.push_back(NowPlayingSongOfRecord(query.records[i], &playOrder, texts));
+        songs.push_back(NowPlayingSongOfRecord(query.records[i], &playOrder, texts));
         m_PlayOrder.push_back(playOrder);
     }
+    m_CurMusicList = std::make_shared<SongList>(std::move(songs));
     return true;
 }
 
@@ -75,7 +77,7 @@ std::int32_t MusicDatabase::GetIndexForShuffle(std::int32_t index) const {
 }
 
 std::vector<std::size_t> MusicDatabase::listPositionsInPlayOrder() const {
-    const std::size_t n = m_CurMusicList.size();
+    const std::size_t n = m_CurMusicList->size();
     std::vector<std::size_t> positions(n);
     for (std::size_t p = 0; p < n; ++p) positions[p] = p;
     if (!m_Shuffled) return positions;
@@ -91,15 +93,15 @@ std::vector<std::size_t> MusicDatabase::listPositionsInPlayOrder() const {
 }
 
 QueryResultPtr<MusicInfo> MusicDatabase::GetCurAlbumArtList() {
-    if (m_CurMusicList.empty()) return MakeMusicQueryResult<MusicInfo>();
+    if (m_CurMusicList->empty()) return MakeMusicQueryResult<MusicInfo>();
     const std::vector<std::size_t> positions = listPositionsInPlayOrder();
     const std::uint32_t n = static_cast<std::uint32_t>(positions.size());
-    std::vector<std::shared_ptr<MusicInfo>> firsts{m_CurMusicList[positions[0]]};
+    std::vector<std::shared_ptr<MusicInfo>> firsts{(*m_CurMusicList)[positions[0]]};
     BString current = firsts.front()->ArtPath;
     m_AlbumArtRanges.clear();
     std::uint32_t start = 0;
     for (std::uint32_t p = 0; p < n; ++p) {
-        const std::shared_ptr<MusicInfo>& song = m_CurMusicList[positions[p]];
+        const std::shared_ptr<MusicInfo>& song = (*m_CurMusicList)[positions[p]];
         if (song->ArtPath == current) continue;
         firsts.push_back(song);
         current = song->ArtPath;
@@ -128,7 +130,7 @@ bool MusicDatabase::CheckGroupMusics(std::int32_t run) const {
     const std::vector<std::size_t> positions = listPositionsInPlayOrder();
     bool exists = false;
     for (std::uint32_t p = first; p <= last && p < positions.size(); ++p) {
-        if (FileExists(m_CurMusicList[positions[p]]->FilePath)) exists = true;
+        if (FileExists((*m_CurMusicList)[positions[p]]->FilePath)) exists = true;
     }
     return exists;
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
+#include <unordered_map>
 
 namespace platform::pim {
 
@@ -213,21 +215,67 @@ private:
     std::map<CEPROPID, Bytes> pendingStreams_;
 };
 
-// Orders two contacts by one property: missing values first, texts without case.
-bool SortsBefore(const ContactRecord& a, const ContactRecord& b, CEPROPID id) {
-    const auto valueA = a.values.find(id);
-    const auto valueB = b.values.find(id);
-    const bool hasA = valueA != a.values.end() && (valueA->second.flags & kPropertyNotFound) == 0;
-    const bool hasB = valueB != b.values.end() && (valueB->second.flags & kPropertyNotFound) == 0;
-    if (!hasA || !hasB) return !hasA && hasB;
-    const PropValue& x = valueA->second;
-    const PropValue& y = valueB->second;
-    switch (TypeOf(id)) {
-        case kTypeText:
-            return contact_store::LowerCase(x.text.value_or(u"")) < contact_store::LowerCase(y.text.value_or(u""));
-        case kTypeFileTime: return x.fileTime < y.fileTime;
-        default: return x.number < y.number;
+// Under the lock: orders the members by a property, stable: missing values first, texts without case. Each
+// member's key is made once, not at every comparison.
+void SortByProperty(const StoreState& state, CEPROPID sortId, bool descending, std::vector<CEOID>& members) {
+    struct Key {
+        bool has = false;
+        std::u16string text;
+        std::uint32_t number = 0;
+        std::uint64_t fileTime = 0;
+    };
+    const std::uint16_t type = TypeOf(sortId);
+    std::vector<Key> keys(members.size());
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const ContactRecord& record = state.contacts.at(members[i]);
+        const auto value = record.values.find(sortId);
+        Key& key = keys[i];
+        key.has = value != record.values.end() && (value->second.flags & kPropertyNotFound) == 0;
+        if (!key.has) continue;
+        if (type == kTypeText) key.text = contact_store::LowerCase(value->second.text.value_or(u""));
+        key.number = value->second.number;
+        key.fileTime = value->second.fileTime;
     }
+    const auto before = [type](const Key& x, const Key& y) {
+        if (!x.has || !y.has) return !x.has && y.has;
+        switch (type) {
+            case kTypeText: return x.text < y.text;
+            case kTypeFileTime: return x.fileTime < y.fileTime;
+            default: return x.number < y.number;
+        }
+    };
+    std::vector<std::size_t> order(members.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return descending ? before(keys[b], keys[a]) : before(keys[a], keys[b]);
+    });
+    std::vector<CEOID> sorted;
+    sorted.reserve(order.size());
+    for (std::size_t i : order) sorted.push_back(members[i]);
+    members = std::move(sorted);
+}
+
+// The whole store in the order of one property, as every unrestricted view sorted by it lists it: kept across
+// views (each Select makes a new one) and made again when the store changed since.
+const std::vector<CEOID>& WholeStoreSorted(const StoreState& state, CEPROPID sortId, bool descending) {
+    struct Order {
+        std::uint64_t generation;
+        CEPROPID sortId;
+        bool descending;
+        std::vector<CEOID> members;
+    };
+    static std::vector<Order> orders;
+    const auto stale = [&state](const Order& order) { return order.generation != state.generation; };
+    orders.erase(std::remove_if(orders.begin(), orders.end(), stale), orders.end());
+    for (const Order& order : orders) {
+        if (order.sortId == sortId && order.descending == descending) return order.members;
+    }
+    Order order{state.generation, sortId, descending, {}};
+    order.members.reserve(state.contacts.size());
+    for (const auto& entry : state.contacts) order.members.push_back(entry.first);
+    SortByProperty(state, sortId, descending, order.members);
+    orders.push_back(std::move(order));
+    return orders.back().members;
 }
 
 class ItemsObject final : public Items {
@@ -285,6 +333,11 @@ private:
     // Under the lock: the object ids of this view, evaluated again whenever the store changed.
     const std::vector<CEOID>& Members(const StoreState& state) {
         if (generation_ == state.generation) return members_;
+        generation_ = state.generation;
+        if (restrictions_.empty() && sortId_ != 0) {
+            members_ = WholeStoreSorted(state, sortId_, descending_);
+            return members_;
+        }
         members_.clear();
         for (const auto& entry : state.contacts) {
             const contact_store::PropertyMap& values = entry.second.values;
@@ -293,15 +346,7 @@ private:
                             [&values](const auto& restriction) { return restriction->Matches(values); });
             if (matches) members_.push_back(entry.first);
         }
-        if (sortId_ != 0) {
-            const auto before = [&](CEOID a, CEOID b) {
-                const ContactRecord& x = state.contacts.at(a);
-                const ContactRecord& y = state.contacts.at(b);
-                return descending_ ? SortsBefore(y, x, sortId_) : SortsBefore(x, y, sortId_);
-            };
-            std::stable_sort(members_.begin(), members_.end(), before);
-        }
-        generation_ = state.generation;
+        if (sortId_ != 0) SortByProperty(state, sortId_, descending_, members_);
         return members_;
     }
 
@@ -416,6 +461,30 @@ std::u16string Digits(std::u16string_view text) {
     return digits;
 }
 
+// The contacts' phone numbers by their digits: for each, the contact (in object id order) and property (in the
+// order of PhoneNumberProperties) that a scan of the store finds first. Made again, under the store's lock, when
+// the store changed since, so a call log of many calls looks each number up at once, not in every contact.
+struct PhoneNumberIndex {
+    std::optional<std::uint64_t> generation;
+    std::unordered_map<std::u16string, std::pair<CEOID, CEPROPID>> first;
+};
+
+const PhoneNumberIndex& PhoneNumbers(const StoreState& state) {
+    static PhoneNumberIndex index;
+    if (index.generation == state.generation) return index;
+    index.first.clear();
+    for (const auto& [oid, record] : state.contacts) {
+        for (const CEPROPID id : contact_store::PhoneNumberProperties()) {
+            const auto found = record.values.find(id);
+            if (found == record.values.end() || !found->second.text.has_value()) continue;
+            std::u16string digits = Digits(*found->second.text);
+            if (!digits.empty()) index.first.emplace(std::move(digits), std::make_pair(oid, id));
+        }
+    }
+    index.generation = state.generation;
+    return index;
+}
+
 }  // namespace
 
 HRESULT CreateApplication(std::unique_ptr<Application>* application) {
@@ -435,17 +504,12 @@ HRESULT FindMatchingContact(Application* application, std::u16string_view number
     if (application == nullptr || item == nullptr) return E_INVALIDARG;
     const std::u16string wanted = Digits(number);
     if (wanted.empty() || (flags & kMatchPhoneNumbers) == 0) return E_FAIL;
-    for (const auto& [oid, record] : state.contacts) {
-        for (const CEPROPID id : contact_store::PhoneNumberProperties()) {
-            const auto found = record.values.find(id);
-            if (found == record.values.end() || !found->second.text.has_value()) continue;
-            if (Digits(*found->second.text) != wanted) continue;
-            *item = std::make_shared<ItemObject>(oid);
-            if (matchedProperty != nullptr) *matchedProperty = id;
-            return S_OK;
-        }
-    }
-    return E_FAIL;
+    const PhoneNumberIndex& numbers = PhoneNumbers(state);
+    const auto found = numbers.first.find(wanted);
+    if (found == numbers.first.end()) return E_FAIL;
+    *item = std::make_shared<ItemObject>(found->second.first);
+    if (matchedProperty != nullptr) *matchedProperty = found->second.second;
+    return S_OK;
 }
 
 HRESULT ChooseContact(CHOOSECONTACT* request) {

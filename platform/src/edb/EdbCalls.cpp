@@ -70,6 +70,19 @@ bool SameSortOrder(const SORTORDERSPECEX& a, const SORTORDERSPECEX& b) {
     return true;
 }
 
+// Holds a connection's own mutex (recursive; none when the connection has none) across a run of calls on it, so
+// that each of them finds it held instead of taking it: one lock a record read, not one a column.
+class ConnectionLock {
+public:
+    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
+    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
+    ConnectionLock(const ConnectionLock&) = delete;
+    ConnectionLock& operator=(const ConnectionLock&) = delete;
+
+private:
+    sqlite3_mutex* mutex_;
+};
+
 template <class T>
 T Fail(DWORD error, T result = T{}) {
     SetLastError(error);
@@ -90,6 +103,7 @@ sqlite3_int64 TotalChanges(const EdbOpenTable& table) { return sqlite3_total_cha
 
 CEOID Step(EdbOpenTable& table) {
     table.atFirst = false;
+    const ConnectionLock connection(table.volume->connection());
     if (sqlite3_step(table.walk.get()) != SQLITE_ROW) {
         table.positioned = false;
         return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
@@ -385,6 +399,7 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
         if (!table->walk && SeekBeginning(*table) == 0) return 0;
         if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
         sqlite3_stmt* row = table->walk.get();
+        const ConnectionLock connection(table->volume->connection());
         const std::vector<CEPROPID>& declared = table->schema.properties;
         const WORD wanted = propertyIds ? *count : static_cast<WORD>(declared.size());
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace platform::mapi {
 
@@ -29,6 +30,18 @@ Row Project(const std::map<ULONG, PropValue>& properties, const std::vector<ULON
     row.reserve(columns.size());
     for (ULONG tag : columns) row.push_back(Lookup(properties, tag));
     return row;
+}
+
+// The order of table rows by one value: missing values first; then by the value of the tag's type.
+bool Less(const PropValue& a, const PropValue& b) {
+    if (a.tag == kErrorTag || b.tag == kErrorTag) return a.tag == kErrorTag && b.tag != kErrorTag;
+    switch (a.tag & 0xFFFF) {
+        case kTypeLong: return static_cast<std::uint32_t>(a.number) < static_cast<std::uint32_t>(b.number);
+        case kTypeBoolean: return a.number < b.number;
+        case kTypeSysTime: return a.time < b.time;
+        case kTypeUnicode: return a.text < b.text;
+        default: return a.bytes < b.bytes;
+    }
 }
 
 // A table over a snapshot of rows (every property of each), projected on the columns when read.
@@ -80,18 +93,6 @@ public:
     }
 
 private:
-    // Missing values first; then by the value of the tag's type.
-    static bool Less(const PropValue& a, const PropValue& b) {
-        if (a.tag == kErrorTag || b.tag == kErrorTag) return a.tag == kErrorTag && b.tag != kErrorTag;
-        switch (a.tag & 0xFFFF) {
-            case kTypeLong: return static_cast<std::uint32_t>(a.number) < static_cast<std::uint32_t>(b.number);
-            case kTypeBoolean: return a.number < b.number;
-            case kTypeSysTime: return a.time < b.time;
-            case kTypeUnicode: return a.text < b.text;
-            default: return a.bytes < b.bytes;
-        }
-    }
-
     std::vector<std::map<ULONG, PropValue>> rows_;
     std::vector<ULONG> columns_;
     std::size_t cursor_ = 0;
@@ -117,22 +118,85 @@ private:
     std::size_t position_ = 0;
 };
 
-std::map<ULONG, PropValue> RowOf(const EntryId& id, const MessageRecord& record) {
-    std::map<ULONG, PropValue> row = record.properties;
-    row[tags::kEntryId] = PropValue::Binary(tags::kEntryId, id);
-    return row;
+// A message's value of one tag; its entry id is one of its properties.
+PropValue ValueOf(const EntryId& id, const MessageRecord& record, ULONG tag) {
+    return tag == tags::kEntryId ? PropValue::Binary(tags::kEntryId, id) : Lookup(record.properties, tag);
 }
 
-// A message's properties with its entry id, as RowOf gives them, projected on the columns without a copy of the
-// rest.
+// A message's properties with its entry id, projected on the columns without a copy of the rest.
 Row ProjectMessage(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns) {
     Row row;
     row.reserve(columns.size());
-    for (ULONG tag : columns) {
-        row.push_back(tag == tags::kEntryId ? PropValue::Binary(tags::kEntryId, id) : Lookup(record.properties, tag));
-    }
+    for (ULONG tag : columns) row.push_back(ValueOf(id, record, tag));
     return row;
 }
+
+// A folder's contents table as a view over its messages: it keeps only the messages' ids, in folder order or
+// sorted, and reads a row's values from the message itself when the row is read, one lock a call. A message
+// deleted since the table was made is no longer a row of it. Sorting reads each message's key once.
+class ContentsTable final : public Table {
+public:
+    explicit ContentsTable(std::vector<EntryId> ids) : ids_(std::move(ids)) {}
+
+    HRESULT SetColumns(const std::vector<ULONG>& columns) override {
+        StoreState& state = StoreState::Instance();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (auto failure = state.Enter(Call::SetColumns, "SetColumns " + std::to_string(columns.size())))
+            return *failure;
+        columns_ = columns;
+        return S_OK;
+    }
+    HRESULT SortTable(ULONG tag, bool descending) override {
+        std::vector<PropValue> keys;
+        keys.reserve(ids_.size() - cursor_);
+        {
+            StoreState& state = StoreState::Instance();
+            std::lock_guard<std::mutex> lock(state.mutex);
+            if (auto failure = state.Enter(Call::SortTable, "SortTable " + Hex(tag) + (descending ? " 1" : " 0")))
+                return *failure;
+            for (std::size_t i = cursor_; i < ids_.size(); ++i) {
+                const auto message = state.messages.find(ids_[i]);
+                keys.push_back(message == state.messages.end() ? PropValue{} : ValueOf(ids_[i], message->second, tag));
+            }
+        }
+        std::vector<std::size_t> order(keys.size());
+        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&keys, descending](std::size_t a, std::size_t b) {
+            return descending ? Less(keys[b], keys[a]) : Less(keys[a], keys[b]);
+        });
+        std::vector<EntryId> sorted;
+        sorted.reserve(order.size());
+        for (std::size_t i : order) sorted.push_back(std::move(ids_[cursor_ + i]));
+        ids_.resize(cursor_);
+        std::move(sorted.begin(), sorted.end(), std::back_inserter(ids_));
+        return S_OK;
+    }
+    HRESULT GetRowCount(ULONG* count) override {
+        StoreState& state = StoreState::Instance();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (auto failure = state.Enter(Call::GetRowCount, "GetRowCount")) return *failure;
+        *count = static_cast<ULONG>(ids_.size() - cursor_);
+        return S_OK;
+    }
+    HRESULT QueryRows(std::int32_t count, std::vector<Row>* rows) override {
+        StoreState& state = StoreState::Instance();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (auto failure = state.Enter(Call::QueryRows, "QueryRows " + std::to_string(count))) return *failure;
+        if (count < 0) return kInvalidParameter;
+        rows->clear();
+        while (rows->size() < static_cast<std::size_t>(count) && cursor_ < ids_.size()) {
+            const EntryId& id = ids_[cursor_++];
+            const auto message = state.messages.find(id);
+            if (message != state.messages.end()) rows->push_back(ProjectMessage(id, message->second, columns_));
+        }
+        return S_OK;
+    }
+
+private:
+    std::vector<EntryId> ids_;
+    std::vector<ULONG> columns_{tags::kEntryId};
+    std::size_t cursor_ = 0;
+};
 
 class StoreMessage final : public Message {
 public:
@@ -264,10 +328,7 @@ public:
         if (auto failure = state.Enter(Call::GetContentsTable, "GetContentsTable")) return *failure;
         const auto folder = state.folders.find(id_);
         if (folder == state.folders.end()) return kNotFound;
-        std::vector<std::map<ULONG, PropValue>> rows;
-        rows.reserve(folder->second.messages.size());
-        for (const EntryId& id : folder->second.messages) rows.push_back(RowOf(id, state.messages.at(id)));
-        *table = std::make_unique<SnapshotTable>(std::move(rows), std::vector<ULONG>{tags::kEntryId});
+        *table = std::make_unique<ContentsTable>(folder->second.messages);
         return S_OK;
     }
     HRESULT CreateMessage(ULONG, std::unique_ptr<Message>* message) override {
