@@ -148,5 +148,25 @@ TEST(MimeBody, TakesTheReceiverFromTheTopLevelPartOnly) {
     EXPECT_EQ(body, BString(u"body\r\n"));
 }
 
+TEST(MimeBody, KeepsAReceiverWithBytesThatAreNotUtf8) {
+    // Each ill-formed sequence (its longest start that could still have been UTF-8) becomes one U+FFFD; the
+    // rest of the header stays.
+    const struct {
+        const char* to;
+        const char16_t* receiver;
+    } cases[] = {
+        {"Ren\xE9 Dupont <rene@example.org>", u"Ren\uFFFD Dupont <rene@example.org>"},
+        {"J\xC3\xBCrgen <j@example.org>", u"J\u00FCrgen <j@example.org>"},
+        {"a\xE2\x82 <a@example.org>", u"a\uFFFD <a@example.org>"},
+        {"\xC0\xAF<b@example.org>", u"\uFFFD\uFFFD<b@example.org>"},
+    };
+    for (const auto& c : cases) {
+        BString receiver(u"old");
+        MailBodyMimeHandler handler(&receiver, nullptr);
+        ParseMimeContent(handler, std::string("To: ") + c.to + "\r\nContent-Type: text/plain\r\n\r\nbody");
+        EXPECT_EQ(receiver, BString(c.receiver)) << c.to;
+    }
+}
+
 }  // namespace
 }  // namespace messaging_test
