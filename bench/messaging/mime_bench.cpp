@@ -1,5 +1,6 @@
 // Reading MIME content: a 5 MB mixed mail with base64 attachments, against a bare base64 decode of the same
-// attachments' text. The reader goes byte by byte through the part, multipart and body readers.
+// attachments' text. The reader goes byte by byte through the part, multipart and body readers. Then the cost per
+// byte at 64 KiB, 256 KiB and 1 MiB, of an ordinary mail and of multiparts nested as deep as the content allows.
 
 #include "body/MailBodyMimeHandler.h"
 #include "mime/ParseMimeContent.h"
@@ -107,5 +108,64 @@ void BM_BareBase64Decode(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
 }
 BENCHMARK(BM_BareBase64Decode)->Unit(benchmark::kMillisecond);
+
+// A mail of about `size` bytes as mail programs write it: a quoted-printable text part, its HTML alternative
+// and a base64 attachment of half the size.
+std::string OrdinaryMail(std::size_t size) {
+    std::mt19937 random(11);
+    std::string text;
+    while (text.size() < size / 4) text += "Dear Anna, the minutes are attached; the figures for Q2 follow. =\r\n";
+    std::string html;
+    while (html.size() < size / 4) html += "<p>Dear Anna, the <b>minutes</b> are attached &amp; signed.</p>\r\n";
+    std::string attachment(size / 2 / 4 * 3, '\0');
+    for (char& byte : attachment) byte = static_cast<char>(random());
+    return "To: Anna <anna@example.org>\r\nSubject: minutes\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: multipart/mixed; boundary=\"outer\"\r\n\r\n"
+           "--outer\r\nContent-Type: multipart/alternative; boundary=\"inner\"\r\n\r\n"
+           "--inner\r\nContent-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
+           text + "\r\n--inner\r\nContent-Type: text/html; charset=utf-8\r\n\r\n" + html + "\r\n--inner--\r\n" +
+           "--outer\r\nContent-Type: application/pdf; name=\"minutes.pdf\"\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+           EncodeBase64(attachment) + "--outer--\r\n";
+}
+
+// Multiparts each holding the next as their only part, as many as fit in `size` bytes (about 60 a level); no
+// delimiter is closed. Boundaries end in "x", so that none is the start of another.
+std::string NestedMultiparts(std::size_t size) {
+    std::string content;
+    for (std::size_t i = 0; content.size() < size; ++i) {
+        const std::string boundary = "b" + std::to_string(i) + "x";
+        content += "Content-Type: multipart/mixed; boundary=" + boundary + "\r\n\r\n--" + boundary + "\r\n";
+    }
+    return content;
+}
+
+template <std::string (*Make)(std::size_t)>
+void BM_ReadMimeSized(benchmark::State& state) {
+    platform::SetDebugOutputSink([](std::u16string_view) {});
+    const std::string content = Make(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        Bstrlib::BString receiver;
+        Bstrlib::BString body;
+        Parvel::Services::Messaging::MailBodyMimeHandler handler(&receiver, &body);
+        Parvel::Services::Messaging::ParseMimeContent(handler, content);
+        benchmark::DoNotOptimize(body);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * content.size()));
+    state.counters["ns/byte"] = benchmark::Counter(static_cast<double>(state.iterations() * content.size()),
+                                                   benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    platform::SetDebugOutputSink(nullptr);
+}
+BENCHMARK_TEMPLATE(BM_ReadMimeSized, OrdinaryMail)
+    ->Name("BM_ReadOrdinaryMail")
+    ->Arg(64 << 10)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_ReadMimeSized, NestedMultiparts)
+    ->Name("BM_ReadNestedMultiparts")
+    ->Arg(64 << 10)
+    ->Arg(256 << 10)
+    ->Arg(1 << 20)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

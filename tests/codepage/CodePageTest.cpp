@@ -1,19 +1,25 @@
 // The code-page layer: which code pages are valid, and decoding, encoding and converting narrow text.
 
+#include "kit/FailingIconvOpen.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <new>
+#include <system_error>
 
 namespace {
 
 using namespace platform;
 
 TEST(CodePage, ValidWhenKnownAndConvertible) {
-    for (const CodePage codePage : {65001u, 20127u, 1250u, 1252u, 1258u, 28591u, 28599u, 28605u, 932u, 50220u,
-                                    50221u, 51932u, 936u, 54936u, 949u, 950u, 20866u, 21866u, 874u}) {
+    for (const CodePage codePage : {65001u, 65000u, 20127u, 1250u, 1252u, 1258u, 28591u, 28599u, 28603u, 28605u,
+                                    28606u, 932u, 50220u, 50221u, 51932u, 936u, 54936u, 949u, 950u, 20866u, 21866u,
+                                    21867u, 874u}) {
         EXPECT_TRUE(IsValidCodePage(codePage)) << codePage;
     }
-    for (const CodePage codePage : {0u, 1u, 1200u, 1259u, 28600u, 65000u, 0xFFFFFFFFu}) {
+    for (const CodePage codePage : {0u, 1u, 1200u, 1259u, 28600u, 28604u, 64999u, 0xFFFFFFFFu}) {
         EXPECT_FALSE(IsValidCodePage(codePage)) << codePage;
     }
 }
@@ -64,6 +70,82 @@ TEST(CodePage, CharsetNamesGiveTheirFamily) {
     }
     EXPECT_FALSE(GetCharsetInfo("x-unknown").has_value());
     EXPECT_FALSE(GetCharsetInfo("").has_value());
+}
+
+// Every charset of the table, by one of its names, decoded by its own code page: characters chosen where the
+// charset differs from its neighbours, with the code points its standard table gives them.
+TEST(CodePage, CharsetsDecodeByTheirStandardTables) {
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"utf-8", "\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u20AC\U0001F600"},
+        {"utf-7", "Hi Mom -+Jjo--! A+ImIDkQ. +ZeVnLIqe-", u"Hi Mom -\u263A-! A\u2262\u0391. \u65E5\u672C\u8A9E"},
+        {"us-ascii", "Az~", u"Az~"},
+        {"windows-1250", "\x8A\xB9\xE8", u"\u0160\u0105\u010D"},
+        {"windows-1251", "\xC0\xFF\xA8\xB8", u"\u0410\u044F\u0401\u0451"},
+        {"windows-1252", "\x80\x9F\xE9", u"\u20AC\u0178\u00E9"},
+        {"windows-1253", "\xC1\xE1\xA2", u"\u0391\u03B1\u0386"},
+        {"windows-1254", "\xD0\xDD\xFE\xF0", u"\u011E\u0130\u015F\u011F"},
+        {"windows-1255", "\xE0\xFA", u"\u05D0\u05EA"},
+        {"windows-1256", "\xC7\xE1", u"\u0627\u0644"},
+        {"windows-1257", "\xC0\xD0\xF0", u"\u0104\u0160\u0161"},
+        {"windows-1258", "\xD0\xDD\xF0\xFD", u"\u0110\u01AF\u0111\u01B0"},
+        {"iso-8859-1", "\x80\xE9", u"\u0080\u00E9"},
+        {"iso-8859-2", "\xA1\xB1\xA9", u"\u0104\u0105\u0160"},
+        {"iso-8859-3", "\xA1\xA6\xDD", u"\u0126\u0124\u016C"},
+        {"iso-8859-4", "\xA2\xBD\xF3", u"\u0138\u014A\u0137"},
+        {"iso-8859-5", "\xB0\xEF\xF0", u"\u0410\u044F\u2116"},
+        {"iso-8859-6", "\xC7\xE4", u"\u0627\u0644"},
+        {"iso-8859-7", "\xC1\xE1\xB6", u"\u0391\u03B1\u0386"},
+        {"iso-8859-8", "\xE0\xFA", u"\u05D0\u05EA"},
+        {"iso-8859-9", "\xD0\xDD\xFE", u"\u011E\u0130\u015F"},
+        {"iso-8859-13", "A\xE8i\xFB R\xEEga \xA1\xFF\xC0", u"A\u010Di\u016B R\u012Bga \u201D\u2019\u0104"},
+        {"iso-8859-15", "\xA4\xBC", u"\u20AC\u0152"},
+        {"iso-8859-16", "\xAAtiin\xFE\xE3 \xA4\xA5", u"\u0218tiin\u021B\u0103 \u20AC\u201E"},
+        {"shift_jis", "\x93\xFA\x96\x7B\x87\x40", u"\u65E5\u672C\u2460"},
+        {"iso-2022-jp", "\x1B$BF|K\\\x1B(B", u"\u65E5\u672C"},
+        {"csiso2022jp", "\x1B(I1\x1B(B", u"\uFF71"},
+        {"euc-jp", "\xC6\xFC\xCB\xDC\x8E\xB1", u"\u65E5\u672C\uFF71"},
+        {"gb2312", "\xD6\xD0\xCE\xC4", u"\u4E2D\u6587"},
+        {"gb18030", "\x94\x39\xFC\x36", u"\U0001F600"},
+        {"ks_c_5601-1987", "\xC7\xD1\xB1\xDB", u"\uD55C\uAE00"},
+        {"big5", "\xA4\xA4\xA4\xE5", u"\u4E2D\u6587"},
+        {"koi8-r", "\xF0\xD2\xC9\xD7\xC5\xD4\xB3\xA3", u"\u041F\u0440\u0438\u0432\u0435\u0442\u0401\u0451"},
+        {"koi8-u", "\xA4\xA6\xA7\xAD\xAE", u"\u0454\u0456\u0457\u0491\u255D"},
+        {"koi8-ru", "\xA4\xAD\xAE\xBE", u"\u0454\u0491\u045E\u040E"},
+        {"tis-620", "\xA1\xE0", u"\u0E01\u0E40"},
+    };
+    for (const auto& c : cases) {
+        const auto info = GetCharsetInfo(c.name);
+        ASSERT_TRUE(info.has_value()) << c.name;
+        EXPECT_EQ(MultiByteToWideChar(info->codePage, c.bytes), c.text) << c.name;
+    }
+}
+
+// Only an encoding the host does not know is an unknown code page; a host out of memory fails the call.
+TEST(CodePage, AFailureToOpenAConverterFailsTheCall) {
+    {
+        const testkit::FailingIconvOpen outOfMemory(ENOMEM);
+        EXPECT_THROW(IsValidCodePage(1251), std::bad_alloc);
+        EXPECT_THROW(MultiByteToWideChar(1251, "\xCF"), std::bad_alloc);
+        EXPECT_THROW(WideCharToMultiByte(1251, u"\u041F"), std::bad_alloc);
+        EXPECT_THROW(ConvertString(20866, 1251, "\xF0"), std::bad_alloc);
+        EXPECT_THROW(MultiByteToWideChar(0, "\xE9"), std::bad_alloc);
+        // UTF-8 needs no converter.
+        EXPECT_EQ(MultiByteToWideChar(65001, "\xC3\xA9"), u"\u00E9");
+    }
+    {
+        const testkit::FailingIconvOpen tooManyFiles(EMFILE);
+        EXPECT_THROW(IsValidCodePage(1251), std::system_error);
+    }
+    {
+        const testkit::FailingIconvOpen unknown(EINVAL);
+        EXPECT_FALSE(IsValidCodePage(1251));
+        EXPECT_EQ(MultiByteToWideChar(1251, "\xCF"), std::nullopt);
+    }
+    EXPECT_EQ(MultiByteToWideChar(1251, "\xCF"), u"\u041F");
 }
 
 TEST(CodePage, ConvertsBetweenCodePages) {

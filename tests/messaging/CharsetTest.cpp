@@ -6,9 +6,13 @@
 #include "body/HtmlBody.h"
 #include "body/MailBodyMimeHandler.h"
 #include "kit/DebugOutputCapture.h"
+#include "kit/FailingIconvOpen.h"
 #include "mime/ParseMimeContent.h"
 
 #include <gtest/gtest.h>
+
+#include <cerrno>
+#include <new>
 
 namespace messaging_test {
 namespace {
@@ -63,6 +67,17 @@ const EncodedText kEncodedTexts[] = {
     {"windows-1251", "\xd1\xfa\xe5\xf8\xfc\x20\xe6\xe5\x20\xe5\xf9\xb8", u"Съешь же ещё"},
     {"gb18030", "\xd6\xd0\xce\xc4\x94\x39\xfc\x36", u"中文😀"},
     {"big5", "\xc1\x63\xc5\xe9\xa4\xa4\xa4\xe5", u"繁體中文"},
+    // Charsets of their own code page, and names of the variants other than those the re-encoding was first
+    // written for: each is decoded by its standard table (through its family's code page for the variants).
+    {"iso-8859-13", "A\xE8i\xFB R\xEEga \xA1x\xFF", u"A\u010Di\u016B R\u012Bga \u201Dx\u2019"},
+    {"Latin7", "\xD0\xF0", u"\u0160\u0161"},
+    {"iso-8859-16", "\xAAtiin\xFE\xE3 \xA4", u"\u0218tiin\u021B\u0103 \u20AC"},
+    {"utf-7", "Hi Mom -+Jjo--! +ZeVnLIqe-", u"Hi Mom -\u263A-! \u65E5\u672C\u8A9E"},
+    {"cskoi8r", "\xF0\xD2\xC9\xD7\xC5\xD4", u"\u041F\u0440\u0438\u0432\u0435\u0442"},
+    {"koi8", "\xB3\xA3", u"\u0401\u0451"},
+    {"koi8-ru", "\xA4\xAE\xBE", u"\u0454\u045E\u040E"},
+    {"x-euc-jp", "\xC6\xFC\xCB\xDC", u"\u65E5\u672C"},
+    {"cseucpkdfmtjapanese", "\xC6\xFC\xCB\xDC", u"\u65E5\u672C"},
 };
 
 TEST(HtmlBody, DecodesEachCharsetToItsText) {
@@ -146,6 +161,45 @@ TEST(MimeBody, TakesTheReceiverFromTheTopLevelPartOnly) {
     ParseMimeContent(both, content);
     EXPECT_EQ(receiver, BString(u"Anna <anna@example.org>"));
     EXPECT_EQ(body, BString(u"body\r\n"));
+}
+
+TEST(MimeBody, KeepsAReceiverWithBytesThatAreNotUtf8) {
+    // Each ill-formed sequence (its longest start that could still have been UTF-8) becomes one U+FFFD; the
+    // rest of the header stays.
+    const struct {
+        const char* to;
+        const char16_t* receiver;
+    } cases[] = {
+        {"Ren\xE9 Dupont <rene@example.org>", u"Ren\uFFFD Dupont <rene@example.org>"},
+        {"J\xC3\xBCrgen <j@example.org>", u"J\u00FCrgen <j@example.org>"},
+        {"a\xE2\x82 <a@example.org>", u"a\uFFFD <a@example.org>"},
+        {"\xC0\xAF<b@example.org>", u"\uFFFD\uFFFD<b@example.org>"},
+    };
+    for (const auto& c : cases) {
+        BString receiver(u"old");
+        MailBodyMimeHandler handler(&receiver, nullptr);
+        ParseMimeContent(handler, std::string("To: ") + c.to + "\r\nContent-Type: text/plain\r\n\r\nbody");
+        EXPECT_EQ(receiver, BString(c.receiver)) << c.to;
+    }
+}
+
+// Without memory to open a converter the body is not read, rather than read in another charset or dropped.
+TEST(Charsets, AFailedAllocationFailsTheCallInsteadOfChangingTheText) {
+    const testkit::DebugOutputCapture quiet;
+    const std::string cyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2";
+    BString body(u"before");
+    MailBodyMimeHandler handler(nullptr, &body);
+    {
+        const testkit::FailingIconvOpen outOfMemory(ENOMEM);
+        EXPECT_THROW(ParseMimeContent(handler, "Content-Type: text/plain; charset=windows-1251\r\n\r\n" + cyrillic),
+                     std::bad_alloc);
+        EXPECT_THROW(HtmlBodyToText("<meta http-equiv=content-type content='text/html; charset=windows-1251'><p>" +
+                                    cyrillic),
+                     std::bad_alloc);
+    }
+    EXPECT_EQ(body, BString(u"before"));
+    EXPECT_EQ(HtmlBodyToText("<meta http-equiv=content-type content='text/html; charset=windows-1251'><p>" + cyrillic),
+              BString(u"\u041F\u0440\u0438\u0432\u0435\u0442"));
 }
 
 }  // namespace

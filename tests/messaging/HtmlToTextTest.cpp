@@ -47,6 +47,10 @@ TEST(HtmlToText, BuildsReadableText) {
         {"<b>a</i>b</b>", "ab"},
         {"<div><style>a</div>b", "b"},
         {"<p><span>a</p>b", "a\nb"},
+        // an element closed, with what was opened inside it, no longer matches a later end tag of its name
+        {"<head><b><i></b></i>x</head>y", "y"},
+        {"<Head><b></B></b>x</HEAD>y", "y"},
+        {"<style><b><b></b>x</b>z</style>y", "y"},
         // entities
         {"&lt;b&gt; &amp; &quot;q&quot;", "<b> & \"q\""},
         {"&amp;lt;", "&lt;"},

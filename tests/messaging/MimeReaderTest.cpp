@@ -119,6 +119,47 @@ INSTANTIATE_TEST_SUITE_P(Content, MimeReaderCases, testing::ValuesIn(kCases),
                              return name;
                          });
 
+// Multiparts nested `levels` deep, each opening the next as its only part, the innermost holding a text part;
+// no delimiter is ever closed. Boundaries end in "x", so that none is the start of another.
+std::string NestedMultiparts(std::size_t levels) {
+    std::string content;
+    for (std::size_t i = 0; i < levels; ++i) {
+        const std::string boundary = "b" + std::to_string(i) + "x";
+        content += "Content-Type: multipart/mixed; boundary=" + boundary + "\r\n\r\n--" + boundary + "\r\n";
+    }
+    return content + "Content-Type: text/plain\r\n\r\ndeep text";
+}
+
+std::string Indent(std::size_t depth) { return std::string(2 * depth, ' '); }
+
+TEST(MimeNesting, OpensEveryLevelUpToTheBound) {
+    constexpr std::size_t kBound = MimePartReader::kMaxMultipartNesting;
+    Calls expected;
+    for (std::size_t depth = 0; depth < kBound; ++depth) expected.push_back(Indent(depth) + "headers multipart/mixed");
+    for (const char* call : {"headers text/plain", "type text/plain", "data deep text", "end text/plain"}) {
+        expected.push_back(Indent(kBound) + call);
+    }
+    const std::string content = NestedMultiparts(kBound);
+    EXPECT_EQ(Read(content), expected);
+    EXPECT_EQ(ReadByteByByte(content), expected);
+}
+
+TEST(MimeNesting, ReadsAMultipartBelowTheBoundAsTheTextOfItsPart) {
+    constexpr std::size_t kBound = MimePartReader::kMaxMultipartNesting;
+    const std::string content = NestedMultiparts(kBound + 44);
+    // The part at the bound is the last: its body, all the deeper parts, is its text, handed over whole.
+    const std::string boundary = "b" + std::to_string(kBound) + "x";
+    const std::size_t body = content.find("boundary=" + boundary + "\r\n\r\n") + boundary.size() + 13;
+    Calls expected;
+    for (std::size_t depth = 0; depth < kBound; ++depth) expected.push_back(Indent(depth) + "headers multipart/mixed");
+    for (const std::string& call : {std::string("headers multipart/mixed"), std::string("type multipart/mixed"),
+                                    "data " + content.substr(body), std::string("end multipart/mixed")}) {
+        expected.push_back(Indent(kBound) + call);
+    }
+    EXPECT_EQ(Read(content), expected);
+    EXPECT_EQ(ReadByteByByte(content), expected);
+}
+
 TEST(MimeHeaders, FoldedLinesJoinWithoutTheLineBreakAndTheFirstBlank) {
     RecordingMimeHandler handler;
     ParseMimeContent(handler, "To: Anna\r\n <anna@example.org>\r\nSubject: one\r\n\ttwo\r\n\r\nx");

@@ -7,17 +7,6 @@ namespace {
 
 std::string_view UpToFirstZero(std::string_view bytes) { return bytes.substr(0, bytes.find('\0')); }
 
-struct Variant {
-    platform::CodePage family;
-    std::string_view charset;
-    platform::CodePage codePage;
-};
-
-constexpr Variant kVariants[] = {
-    {932, "iso-2022-jp", 50220}, {932, "euc-jp", 51932}, {932, "csiso2022jp", 50221},
-    {1251, "koi8-r", 20866},     {1251, "koi8-u", 21866},
-};
-
 }  // namespace
 
 platform::CodePage CharsetToCodePage(std::string_view name) {
@@ -35,14 +24,13 @@ std::optional<std::string> ConvertCodePage(platform::CodePage from, platform::Co
 }
 
 std::string ReencodeVariant(platform::CodePage codePage, std::string_view charset, std::string_view bytes) {
-    for (const Variant& variant : kVariants) {
-        if (variant.family == codePage && variant.charset == charset) {
-            if (auto converted = ConvertCodePage(variant.codePage, codePage, bytes)) return std::move(*converted);
-            break;
-        }
+    // A variant is a charset of the family whose own code page is another one: every name of iso-2022-jp,
+    // euc-jp, csiso2022jp, koi8-r, koi8-u and koi8-ru. Any other charset of these families is the family's own
+    // encoding, and converting it into itself would change nothing.
+    const auto info = platform::GetCharsetInfo(charset);
+    if (info && info->familyCodePage == codePage && info->codePage != codePage) {
+        if (auto converted = ConvertCodePage(info->codePage, codePage, bytes)) return std::move(*converted);
     }
-    // Any other charset of these families is the family's own encoding: converting it into itself changes
-    // nothing.
     return std::string(bytes);
 }
 

@@ -18,8 +18,8 @@ platform::CodePage CharsetToCodePage(std::string_view name);
 std::optional<std::string> ConvertCodePage(platform::CodePage from, platform::CodePage to, std::string_view text);
 
 // Bytes of a charset that is a variant of its family code page (iso-2022-jp, euc-jp and csiso2022jp of 932,
-// koi8-r and koi8-u of 1251) re-encoded into the family's code page, so that the family decodes them; other
-// bytes, and bytes that do not convert, come back as they are.
+// koi8-r, koi8-u and koi8-ru of 1251, under any of their names) re-encoded into the family's code page, so that
+// the family decodes them; other bytes, and bytes that do not convert, come back as they are.
 std::string ReencodeVariant(platform::CodePage codePage, std::string_view charset, std::string_view bytes);
 
 // The bytes up to the first zero byte, decoded from the code page (0: the device's ANSI code page); empty when

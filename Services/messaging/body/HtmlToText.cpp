@@ -48,6 +48,7 @@ void HtmlToText::OnStartTag(std::string_view tag) {
         hidden = true;
     }
     if (!open_.empty() && open_.back().hidden) hidden = true;
+    ++openCounts_[name];
     open_.push_back({name, visible && !hidden, hidden});
 }
 
@@ -61,9 +62,14 @@ void HtmlToText::OnEndTag(std::string_view tag) {
         AppendCollapsed(" ");
     }
     // Closing an element closes everything opened inside it; an end tag nothing matches changes nothing.
-    const auto found = std::find_if(open_.rbegin(), open_.rend(),
-                                    [&name](const OpenElement& element) { return element.name == name; });
-    if (found != open_.rend()) open_.erase(std::prev(found.base()), open_.end());
+    const auto count = openCounts_.find(name);
+    if (count == openCounts_.end() || count->second == 0) return;
+    for (;;) {
+        const bool matches = open_.back().name == name;
+        --openCounts_[open_.back().name];
+        open_.pop_back();
+        if (matches) return;
+    }
 }
 
 void HtmlToText::OnText(std::string_view text) {

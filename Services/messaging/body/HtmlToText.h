@@ -9,6 +9,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace Parvel::Services::Messaging {
@@ -42,6 +43,9 @@ private:
     Bstrlib::BString& output_;
     std::string text_;  // the output as UTF-8 while a document is converted
     std::vector<OpenElement> open_;
+    // How many entries of each name the stack holds: an end tag that matches none is known at once, so the stack
+    // is searched only when the search ends in removing what it passed.
+    std::unordered_map<std::string, std::size_t> openCounts_;
     ekhtml::Parser tokenizer_;
 };
 

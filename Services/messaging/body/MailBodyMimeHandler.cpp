@@ -10,7 +10,12 @@ namespace Parvel::Services::Messaging {
 
 void MailBodyMimeHandler::OnHeaders(const MimePart& part) {
     if (part.parent != nullptr || receiver_ == nullptr) return;
-    if (const MimeHeader* to = part.FindHeader("to")) *receiver_ = Bstrlib::__UTF8ToBString(to->value.c_str());
+    const MimeHeader* to = part.FindHeader("to");
+    if (to == nullptr) return;
+    // Mail often carries raw Latin-1 in its headers: each byte that is not UTF-8 becomes U+FFFD, so the address
+    // around it stays, where a strict conversion would drop the whole receiver.
+    const std::u16string receiver = platform::Utf8ToUtf16(std::string_view(to->value.c_str()));
+    *receiver_ = Bstrlib::BString(receiver.data(), static_cast<std::int32_t>(receiver.size()));
 }
 
 void MailBodyMimeHandler::OnContentType(const MimePart& part) {

@@ -17,7 +17,8 @@ struct MimeHeader {
 };
 
 struct MimePart {
-    explicit MimePart(const MimePart* enclosing = nullptr) : parent(enclosing) {}
+    explicit MimePart(const MimePart* enclosing = nullptr)
+        : parent(enclosing), depth(enclosing == nullptr ? 0 : enclosing->depth + 1) {}
 
     // The header of that lower-case name, or null.
     const MimeHeader* FindHeader(std::string_view name) const {
@@ -33,6 +34,7 @@ struct MimePart {
     }
 
     const MimePart* const parent;  // null for the top-level part
+    const std::size_t depth;       // how many parts enclose this one: 0 for the top-level part
     // Set when the headers are complete, in lower case; a part without "content-type" is text/plain.
     std::string type;
     std::string subtype;

@@ -43,9 +43,11 @@ void MimePartReader::StartBody() {
     reader_.reset();
     phase_ = Phase::Body;
     handler_.OnHeaders(part_);
-    // A multipart without a boundary could only split at every "--" of its content: it is read as plain.
+    // A multipart without a boundary could only split at every "--" of its content, and one nested deeper than
+    // the bound would make every byte pass too many levels: both are read as plain.
     const std::string* boundary = part_.FindContentTypeParameter("boundary");
-    if (part_.type == "multipart" && boundary != nullptr && !boundary->empty()) {
+    if (part_.type == "multipart" && boundary != nullptr && !boundary->empty() &&
+        part_.depth < kMaxMultipartNesting) {
         reader_ = std::make_unique<MimeMultipartReader>(handler_, part_, *boundary);
         return;
     }

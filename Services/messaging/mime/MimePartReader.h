@@ -4,12 +4,18 @@
 #include "mime/IMimeHandler.h"
 #include "mime/IMimeReader.h"
 
+#include <cstddef>
 #include <memory>
 
 namespace Parvel::Services::Messaging {
 
 class MimePartReader final : public IMimeReader {
 public:
+    // Multipart bodies open at most this many levels: every byte of a part passes the delimiter check of each
+    // level that encloses it, so the bound keeps the cost per byte flat (and the readers' recursion shallow). A
+    // multipart part deeper down is read as a plain body: its parts reach the handler as that part's text.
+    static constexpr std::size_t kMaxMultipartNesting = 256;
+
     MimePartReader(IMimeHandler& handler, MimePart& part);
     ~MimePartReader() override;
 

@@ -3,9 +3,14 @@
 // platform's MultiByteToWideChar, WideCharToMultiByte and IsValidCodePage, and for the multi-language object's
 // charset look-up and code-page conversion.
 //
-// The code pages known are 65001 (UTF-8), 20127, 1250-1258, 28591-28599, 28605, 932, 50220, 50221, 51932, 936,
-// 54936, 949, 950, 20866, 21866 and 874. Code page 0 (the device's ANSI code page) is not valid, but decodes and
-// encodes as Windows-1252, like all narrow text of the system.
+// The code pages known are 65001 (UTF-8), 65000 (UTF-7), 20127, 1250-1258, 28591-28599, 28603, 28605, 28606
+// (ISO-8859-16), 932, 50220, 50221, 51932, 936, 54936, 949, 950, 20866, 21866, 21867 (KOI8-RU) and 874. Code page
+// 0 (the device's ANSI code page) is not valid, but decodes and encodes as Windows-1252, like all narrow text of
+// the system.
+//
+// Conversion descriptors are opened per call: a host that cannot open one for lack of memory makes the call
+// throw std::bad_alloc (any other failure std::system_error), so that only an encoding the host does not know
+// reads as an unknown code page.
 
 #include <cstdint>
 #include <optional>

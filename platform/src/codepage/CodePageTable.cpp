@@ -8,9 +8,11 @@ namespace {
 
 // The Japanese variants belong to the Shift_JIS family and the KOI8 ones to Windows-1251's: callers re-encode
 // them into the family's code page. Every other charset is its own family, so that decoding by the family never
-// reads one ISO 8859 part as a neighbouring Windows code page.
+// reads one ISO 8859 part as a neighbouring Windows code page. Each name decodes by the standard table of the
+// charset it names; the device has no code page for ISO-8859-16 and KOI8-RU, whose numbers here are ours.
 const CodePageRow kRows[] = {
     {65001, 65001, "UTF-8", "utf-8 utf8 unicode-1-1-utf-8"},
+    {65000, 65000, "UTF-7", "utf-7 utf7 unicode-1-1-utf-7 csunicode11utf7"},
     {20127, 20127, "US-ASCII", "us-ascii ascii ansi_x3.4-1968"},
     {1250, 1250, "CP1250", "windows-1250 x-cp1250"},
     {1251, 1251, "CP1251", "windows-1251 x-cp1251"},
@@ -30,7 +32,9 @@ const CodePageRow kRows[] = {
     {28597, 28597, "ISO-8859-7", "iso-8859-7 iso8859-7 greek"},
     {28598, 28598, "ISO-8859-8", "iso-8859-8 iso8859-8 hebrew"},
     {28599, 28599, "ISO-8859-9", "iso-8859-9 iso8859-9 latin5"},
-    {28605, 28605, "ISO-8859-15", "iso-8859-15 iso8859-15 latin-9"},
+    {28603, 28603, "ISO-8859-13", "iso-8859-13 iso8859-13 iso_8859-13 latin7 l7"},
+    {28605, 28605, "ISO-8859-15", "iso-8859-15 iso8859-15 iso_8859-15 latin-9 latin9"},
+    {28606, 28606, "ISO-8859-16", "iso-8859-16 iso8859-16 iso_8859-16 latin10 l10"},
     {932, 932, "CP932", "shift_jis shift-jis sjis x-sjis ms_kanji csshiftjis windows-31j"},
     // glibc's ISO-2022-JP lacks the half-width katakana set both device variants read; -3 has it.
     {50220, 932, "ISO-2022-JP-3", "iso-2022-jp"},
@@ -41,7 +45,8 @@ const CodePageRow kRows[] = {
     {949, 949, "CP949", "ks_c_5601-1987 euc-kr korean ks_c_5601 csksc56011987"},
     {950, 950, "CP950", "big5 cn-big5 x-x-big5 csbig5"},
     {20866, 1251, "KOI8-R", "koi8-r koi8 cskoi8r"},
-    {21866, 1251, "KOI8-U", "koi8-u koi8-ru"},
+    {21866, 1251, "KOI8-U", "koi8-u"},
+    {21867, 1251, "KOI8-RU", "koi8-ru"},
     {874, 874, "CP874", "windows-874 tis-620 iso-8859-11"},
 };
 

@@ -2,14 +2,21 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <new>
+#include <system_error>
 #include <utility>
 
 namespace platform::codepage {
 
 std::optional<Iconv> Iconv::Open(const char* to, const char* from) {
     const iconv_t descriptor = iconv_open(to, from);
-    if (descriptor == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    return Iconv(descriptor);
+    if (descriptor != reinterpret_cast<iconv_t>(-1)) return Iconv(descriptor);
+    // Only EINVAL says the pair is unknown; anything else is a failure of this call, never an answer about the
+    // encodings.
+    const int error = errno;
+    if (error == EINVAL) return std::nullopt;
+    if (error == ENOMEM) throw std::bad_alloc();
+    throw std::system_error(error, std::generic_category(), "iconv_open");
 }
 
 Iconv::Iconv(Iconv&& other) noexcept

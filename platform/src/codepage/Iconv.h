@@ -15,7 +15,8 @@ constexpr const char* kHostUtf16 = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "
 
 class Iconv {
 public:
-    // No value when iconv cannot convert between the two encodings.
+    // No value when iconv does not know one of the encodings or the pair; throws std::bad_alloc when the host
+    // has no memory to open the descriptor, std::system_error on any other failure.
     static std::optional<Iconv> Open(const char* to, const char* from);
     Iconv(Iconv&& other) noexcept;
     Iconv(const Iconv&) = delete;
