@@ -12,10 +12,10 @@
 namespace call_log_test {
 namespace {
 
-using Starts = std::set<std::uint64_t>;
+using StartTimes = std::set<std::uint64_t>;
 
-Starts StoredStarts() {
-    Starts starts;
+StartTimes StoredStarts() {
+    StartTimes starts;
     for (const CallLogEntry& entry : calllog::Calls()) starts.insert(entry.startTime);
     return starts;
 }
@@ -26,7 +26,7 @@ protected:
 };
 
 TEST_F(CallLogDurabilityTest, EveryCallReportedSavedSurvivesAKill) {
-    Starts expected;
+    StartTimes expected;
     testkit::RunKillTrials(
         [this](int trial, testkit::SavedReporter& reporter) {
             if (!calllog::UseLogFile(File(), "")) throw std::runtime_error("the log file cannot be used");
@@ -64,11 +64,11 @@ TEST_F(CallLogDurabilityTest, EveryCallReportedSavedSurvivesAKill) {
                 }
             }
             ASSERT_EQ(calllog::UseLogFile(File(), "").state, platform::StoreFileState::Opened);
-            const Starts stored = StoredStarts();
+            const StartTimes stored = StoredStarts();
             calllog::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
             // The change the kill interrupted may or may not be there; every other one must be.
-            Starts withPending = expected;
+            StartTimes withPending = expected;
             if (pendingVerb == "add") withPending.insert(pendingStart);
             if (pendingVerb == "delete") withPending.erase(pendingStart);
             EXPECT_TRUE(stored == expected || stored == withPending)
@@ -104,7 +104,7 @@ TEST_F(CallLogDurabilityTest, AFullDiskIsAnErrorToTheCallerAndLosesNothingReport
             // The log in memory holds what the file kept, and no more.
             EXPECT_EQ(outcome.saved.back(), "refused " + std::to_string(outcome.saved.size() - 1));
             ASSERT_TRUE(calllog::UseLogFile(File(), ""));
-            Starts reported;
+            StartTimes reported;
             for (std::size_t i = 0; i + 1 < outcome.saved.size(); ++i) reported.insert(std::stoull(outcome.saved[i]));
             EXPECT_EQ(StoredStarts(), reported);
             calllog::Reset();
