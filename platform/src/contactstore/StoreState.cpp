@@ -32,7 +32,10 @@ CEPROPID StoreState::DefineName(std::u16string_view name, std::uint16_t type) {
     const std::u16string key = LowerCase(name);
     const auto found = names.find(key);
     if (found != names.end()) return found->second;
-    if (file == nullptr && refusal != S_OK) return 0;
+    if (file == nullptr && refusal != S_OK) {
+        if (batch_ && batch_->error == S_OK) batch_->error = refusal;
+        return 0;
+    }
     const CEPROPID id = (nextNamedNumber++ << 16) | type;
     if (file != nullptr) {
         const HRESULT saved = file->SaveName(key, id, nextNamedNumber);
@@ -47,7 +50,10 @@ CEPROPID StoreState::DefineName(std::u16string_view name, std::uint16_t type) {
 }
 
 HRESULT StoreState::Store(CEOID oid, std::optional<ContactRecord> record, CEOID next) {
-    if (file == nullptr && refusal != S_OK) return refusal;
+    if (file == nullptr && refusal != S_OK) {
+        if (batch_ && batch_->error == S_OK) batch_->error = refusal;
+        return refusal;
+    }
     if (file != nullptr) {
         const HRESULT saved = file->SaveContact(oid, record ? &*record : nullptr, next);
         if (batch_) {
