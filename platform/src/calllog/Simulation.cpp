@@ -122,8 +122,10 @@ StoreFileStatus UseLogFile(const std::filesystem::path& file, std::string_view s
         })) {
         state.calls.clear();
         opened = call_log::LogFile::Replace(std::move(opened), file, &status);
-        // After a loss the log starts empty: the seed is a new device's content, not a replacement.
-        if (opened != nullptr && opened->MarkSeeded() != S_OK) opened.reset();
+    }
+    // After a loss the log starts empty: the seed is a new device's content, not a replacement.
+    if (opened != nullptr && status.state == StoreFileState::KeptAside && opened->MarkSeeded() != S_OK) {
+        opened.reset();
     }
     if (opened != nullptr && opened->IsNew()) {
         const std::vector<CallLogEntry> entries = ReadSeed(seed, nullptr);

@@ -159,8 +159,10 @@ StoreFileStatus UseStoreFile(const std::filesystem::path& file, std::string_view
         state.nextOid = 1;
         state.nextNamedNumber = pim::kFirstNamedProperty;
         opened = contact_store::ContactFile::Replace(std::move(opened), file, &status);
-        // After a loss the store starts empty: the seed is a new device's content, not a replacement.
-        if (opened != nullptr && opened->MarkSeeded() != S_OK) opened.reset();
+    }
+    // After a loss the store starts empty: the seed is a new device's content, not a replacement.
+    if (opened != nullptr && status.state == StoreFileState::KeptAside && opened->MarkSeeded() != S_OK) {
+        opened.reset();
     }
     if (opened == nullptr) {
         state.refusal = store_file::RefusalOf(status.state);
