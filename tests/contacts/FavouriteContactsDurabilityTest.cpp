@@ -26,11 +26,18 @@ protected:
         return contact.SetProps(*collection);
     }
 
-    Names FavouriteNames() {
+    // The contacts marked favourite, as the store keeps them (the favourite named property set).
+    static Names FavouriteNames() {
+        const pim::CEPROPID favourite = store::DefineNamedProperty(u"OrvoFavorite", pim::kTypeBool);
         Names names;
-        const auto favourites = Database().GetFavorite();
-        for (std::uint32_t i = 0; i < favourites->GetCount(); ++i) {
-            names.insert(Text(favourites->GetItem(i)->GetFileAs()));
+        for (const pim::CEOID oid : store::Contacts()) {
+            std::string name;
+            bool marked = false;
+            for (const pim::PropValue& value : store::ContactProperties(oid)) {
+                if (value.id == kFileAs && value.text) name = Utf8(*value.text);
+                if (value.id == favourite && value.number == 1) marked = true;
+            }
+            if (marked) names.insert(name);
         }
         return names;
     }
@@ -81,7 +88,6 @@ TEST_F(FavouriteContactsDurabilityTest, EveryFavouriteTheDatabaseReportedSetSurv
             }
             ASSERT_EQ(store::UseStoreFile(File(), "").state, platform::StoreFileState::Opened);
             const Names stored = FavouriteNames();
-            contacts::PoomDatabase::Shutdown();
             store::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
             Names withPending = expected;
