@@ -4,6 +4,7 @@
 #include "platform/ContactStore.h"
 #include "platform/DevicePath.h"
 #include "platform/PhoneCallLog.h"
+#include "platform/Text.h"
 
 #include <functional>
 
@@ -11,11 +12,33 @@ namespace Parvel::services::contacts {
 
 namespace {
 
-void Keep(std::u16string_view devicePath, const std::function<bool(const std::filesystem::path&)>& use) {
+Bstrlib::BString Text(const std::string& utf8) { return Bstrlib::BString(platform::Utf8ToUtf16(utf8).c_str()); }
+
+// Says at the error level what became of a store file that could not be used as it was.
+void Keep(std::u16string_view devicePath,
+          const std::function<platform::StoreFileStatus(const std::filesystem::path&)>& use) {
+    const Bstrlib::BString name =
+        Bstrlib::BString(u"The store file ") + Bstrlib::BString(std::u16string(devicePath).c_str());
     const auto hostPath = platform::HostPath(devicePath);
-    if (hostPath && use(*hostPath)) return;
-    LogContacts(3, Bstrlib::BString(u"The store file ") + Bstrlib::BString(std::u16string(devicePath).c_str()) +
-                       u" could not be opened; the store stays in memory\n");
+    if (!hostPath) {
+        LogContacts(3, name + u" has no place on this device; the store refuses every change\n");
+        return;
+    }
+    const platform::StoreFileStatus status = use(*hostPath);
+    switch (status.state) {
+        case platform::StoreFileState::Opened:
+        case platform::StoreFileState::Created: return;
+        case platform::StoreFileState::KeptAside:
+            LogContacts(3, name + u" could not be read; it is kept as " + Text(status.keptAs.filename().string()) +
+                               u" and a new, empty store file is used\n");
+            return;
+        case platform::StoreFileState::InUse:
+            LogContacts(3, name + u" is in use by another process; the store refuses every change\n");
+            return;
+        case platform::StoreFileState::Failed:
+            LogContacts(3, name + u" could not be opened; the store refuses every change\n");
+            return;
+    }
 }
 
 }  // namespace

@@ -10,8 +10,9 @@ namespace Parvel::services::contacts {
 constexpr std::u16string_view kContactsFile = u"\\contacts.db";
 constexpr std::u16string_view kCallLogFile = u"\\calllog.db";
 
-// Opens both files; a file that cannot be opened or read is logged at level 3 on "Contacts" and its store
-// stays in memory (empty), so the shell goes on.
+// Opens both files, each locked for this process and readable by the user only. A file that cannot be read is
+// kept aside and a new one used; one that cannot be had (another process holds it) leaves its store empty and
+// refusing every change. Either is logged at level 3 on "Contacts", and the shell goes on.
 void KeepStoresInFiles();
 
 // The fixture seeds (platform/ContactStore.h and platform/PhoneCallLog.h give the format).

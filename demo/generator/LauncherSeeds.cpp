@@ -3,11 +3,13 @@
 #include "PackageFiles.h"
 
 #include "kit/DocumentBuilder.h"
+#include "platform/DevicePath.h"
 #include "platform/FileAttributes.h"
 
 #include <FreeImage.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,8 +95,11 @@ bool WriteLauncherFiles() {
         if (!WriteShortcut(shortcut)) return false;
     }
     const std::string hotlist(kHotlist);
+    const platform::FileResult<std::filesystem::path> hostHotlist = platform::HostPath(kHotlistPath);
+    // The user's favourites are the user's own, as the browser keeps them.
     return MakeDeviceFolders(u"\\Application Data\\Parvel") &&
-           testkit::WriteDeviceFile(kHotlistPath, std::vector<std::uint8_t>(hotlist.begin(), hotlist.end()));
+           testkit::WriteDeviceFile(kHotlistPath, std::vector<std::uint8_t>(hotlist.begin(), hotlist.end())) &&
+           hostHotlist && KeepPrivate(*hostHotlist);
 }
 
 std::string ProgramSlotSections() {

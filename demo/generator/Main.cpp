@@ -46,7 +46,8 @@ bool WritePackage(const fs::path& sources, const fs::path& root, const demo::Pac
     const std::string user = demo::UserHive() + demo::TickerEntrySections();
     using Bytes = std::vector<std::uint8_t>;
     if (!demo::WriteHostFile(root / "HKEY_LOCAL_MACHINE.reg", Bytes(machine.begin(), machine.end())) ||
-        !demo::WriteHostFile(root / "HKEY_CURRENT_USER.reg", Bytes(user.begin(), user.end()))) {
+        !demo::WriteHostFile(root / "HKEY_CURRENT_USER.reg", Bytes(user.begin(), user.end())) ||
+        !demo::KeepPrivate(root / "HKEY_LOCAL_MACHINE.reg") || !demo::KeepPrivate(root / "HKEY_CURRENT_USER.reg")) {
         return Fail("cannot write the hives");
     }
     std::error_code failed;

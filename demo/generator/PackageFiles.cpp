@@ -49,6 +49,12 @@ bool WriteHostFile(const fs::path& path, const std::vector<std::uint8_t>& bytes)
     return static_cast<bool>(out);
 }
 
+bool KeepPrivate(const fs::path& path) {
+    std::error_code failed;
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, failed);
+    return !failed;
+}
+
 bool MakeDeviceFolders(std::u16string_view folder) {
     for (std::size_t end = folder.find(u'\\', 1);; end = folder.find(u'\\', end + 1)) {
         const platform::FileError made = platform::CreateDirectory(folder.substr(0, end));

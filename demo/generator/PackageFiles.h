@@ -20,6 +20,9 @@ std::optional<PackageKey> ParsePackageKey(std::string_view hex);
 
 // Writes bytes to a host file, making its folder; false when it cannot be written.
 bool WriteHostFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);
+// Makes a file that holds the user's own data (settings, favourites) readable by the user only, as the device
+// keeps it; false when it could not.
+bool KeepPrivate(const std::filesystem::path& path);
 
 // Makes a device folder and every folder above it that is missing; false when one cannot be made.
 bool MakeDeviceFolders(std::u16string_view folder);

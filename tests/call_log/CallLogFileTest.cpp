@@ -73,17 +73,24 @@ TEST_F(CallLogFileTest, TheLogSurvivesARestartAsTheLastCallLeftIt) {
     EXPECT_TRUE(calllog::Calls().empty());
 }
 
-TEST_F(CallLogFileTest, AFileThatIsNoCallLogLeavesTheLogInMemory) {
+TEST_F(CallLogFileTest, AFileThatIsNoCallLogIsKeptAsideAndAFileThatCannotBeMadeRefusesChanges) {
     {
         std::ofstream junk(File(), std::ios::binary);
         junk << "this is not a database at all, just some text long enough to be read as a header";
     }
     calllog::AddCall(Call(CallDirection::Missed, 1));
-    EXPECT_FALSE(calllog::UseLogFile(File(), "call\tmissed\t1\t2\t0\n"));
+    const platform::StoreFileStatus status = calllog::UseLogFile(File(), "call\tmissed\t1\t2\t0\n");
+    EXPECT_EQ(status.state, platform::StoreFileState::KeptAside);
+    EXPECT_EQ(status.keptAs, platform::GetDeviceRoot() / "calllog.db.unreadable");
     EXPECT_TRUE(calllog::Calls().empty());
-    calllog::AddCall(Call(CallDirection::Missed, 2));
+    EXPECT_TRUE(calllog::AddCall(Call(CallDirection::Missed, 2)));
     EXPECT_EQ(calllog::Calls().size(), 1u);
-    EXPECT_FALSE(calllog::UseLogFile(platform::GetDeviceRoot() / "missing" / "calllog.db", ""));
+
+    // No file can be made below a plain file: the log is empty and says so to every change.
+    EXPECT_EQ(calllog::UseLogFile(File() / "calllog.db", "").state, platform::StoreFileState::Failed);
+    EXPECT_FALSE(calllog::AddCall(Call(CallDirection::Missed, 3)));
+    EXPECT_TRUE(calllog::Calls().empty());
+    EXPECT_LT(platform::CallLogDeleteAll(), 0);
 }
 
 }  // namespace

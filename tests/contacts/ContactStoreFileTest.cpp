@@ -3,11 +3,15 @@
 #include "ContactsFixture.h"
 
 #include "StoreFiles.h"
+#include "kit/KillTrials.h"
 #include "platform/DevicePath.h"
 #include "platform/PhoneCallLog.h"
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+
+#include <unistd.h>
 
 namespace contacts_test {
 namespace {
@@ -88,16 +92,25 @@ TEST_F(ContactStoreFileTest, TheStoreSurvivesARestartWithNamedPropertiesAndPictu
     EXPECT_GT(next, before.back());
 }
 
-TEST_F(ContactStoreFileTest, AFileThatIsNoStoreLeavesTheStoreInMemory) {
-    {
-        std::ofstream junk(File(), std::ios::binary);
-        junk << "this is not a database at all, just some text long enough to be read as a header";
-    }
+TEST_F(ContactStoreFileTest, AFileThatIsNoStoreIsKeptAsideAndANewEmptyStoreFileIsUsed) {
+    const std::string junk = "this is not a database at all, just some text long enough to be read as a header";
+    std::ofstream(File(), std::ios::binary) << junk;
     store::AddContact(store::ContactSpec().Text(kFileAs, u"Ann"));
-    EXPECT_FALSE(store::UseStoreFile(File(), "contact\ntext\tFileAs\tBob\n"));
+    const platform::StoreFileStatus status = store::UseStoreFile(File(), "contact\ntext\tFileAs\tBob\n");
+    EXPECT_EQ(status.state, platform::StoreFileState::KeptAside);
+    EXPECT_EQ(status.keptAs, platform::GetDeviceRoot() / "contacts.db.unreadable");
+    std::ifstream kept(status.keptAs, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), junk);
+    // The seed is a new device's content: it does not stand in for what was lost.
     EXPECT_TRUE(store::Contacts().empty());
-    store::AddContact(store::ContactSpec().Text(kFileAs, u"Cy"));
-    EXPECT_EQ(store::Contacts().size(), 1u);
+    const pim::CEOID cy = store::AddContact(store::ContactSpec().Text(kFileAs, u"Cy"));
+    store::Reset();
+    EXPECT_EQ(store::UseStoreFile(File(), "").state, platform::StoreFileState::Opened);
+    EXPECT_EQ(store::Contacts(), std::vector<pim::CEOID>{cy});
+    // A second unreadable file does not take the first one's place.
+    store::Reset();
+    std::ofstream(File(), std::ios::binary | std::ios::trunc) << junk;
+    EXPECT_EQ(store::UseStoreFile(File(), "").keptAs, platform::GetDeviceRoot() / "contacts.db.unreadable-2");
 }
 
 TEST_F(ContactStoreFileTest, TheShellKeepsBothStoresInFilesSeededFromTheFixtures) {
@@ -116,16 +129,35 @@ TEST_F(ContactStoreFileTest, TheShellKeepsBothStoresInFilesSeededFromTheFixtures
     platform::call_log_simulation::Reset();
 }
 
-TEST_F(ContactStoreFileTest, AStoreFileThatCannotBeOpenedIsLoggedAndTheStoreStaysInMemory) {
+TEST_F(ContactStoreFileTest, AStoreFileThatCannotBeReadIsLoggedAndKeptAside) {
     {
         std::ofstream junk(platform::GetDeviceRoot() / "calllog.db", std::ios::binary);
         junk << "this is not a database at all, just some text long enough to be read as a header";
     }
     contacts::KeepStoresInFiles();
-    EXPECT_TRUE(Logged("3 Contacts - The store file \\calllog.db could not be opened; the store stays in memory\n"));
-    EXPECT_FALSE(Logged("3 Contacts - The store file \\contacts.db could not be opened; the store stays in memory\n"));
+    EXPECT_TRUE(Logged("3 Contacts - The store file \\calllog.db could not be read; it is kept as "
+                       "calllog.db.unreadable and a new, empty store file is used\n"));
+    EXPECT_TRUE(std::filesystem::exists(platform::GetDeviceRoot() / "calllog.db.unreadable"));
     EXPECT_TRUE(platform::call_log_simulation::Calls().empty());
     EXPECT_EQ(store::Contacts().size(), 3u);
+    platform::call_log_simulation::Reset();
+}
+
+TEST_F(ContactStoreFileTest, AStoreFileHeldByAnotherProcessIsLoggedAndChangesAreRefused) {
+    const int holder = testkit::StartChild([&] {
+        if (!store::UseStoreFile(File(), "")) ::_exit(1);
+        std::ofstream(platform::GetDeviceRoot() / "held") << "";
+        // Holds the file until the parent has seen the refusal.
+        while (!std::filesystem::exists(platform::GetDeviceRoot() / "done")) ::usleep(10000);
+    });
+    while (!std::filesystem::exists(platform::GetDeviceRoot() / "held")) ::usleep(10000);
+    contacts::KeepStoresInFiles();
+    EXPECT_TRUE(Logged("3 Contacts - The store file \\contacts.db is in use by another process; the store refuses "
+                       "every change\n"));
+    EXPECT_EQ(store::AddContact(store::ContactSpec().Text(kFileAs, u"Ann")), 0u);
+    EXPECT_TRUE(store::Contacts().empty());
+    std::ofstream(platform::GetDeviceRoot() / "done") << "";
+    EXPECT_EQ(testkit::WaitForChild(holder), 0);
     platform::call_log_simulation::Reset();
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/Errors.h"
 #include "platform/Messages.h"
+#include "platform/StoreFile.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -249,12 +250,15 @@ std::uint64_t FileTimeOf(int year, int month, int day);
 // The id of a named property, created with that type when missing (as GetIDsFromNames with kCreateName).
 CEPROPID DefineNamedProperty(std::u16string_view name, std::uint16_t type);
 
-// Changes "as another program would", posting the remote change messages.
+// Changes "as another program would", posting the remote change messages. Each is kept as one step: AddContact
+// answers the new id, 0 when the store did not keep it; the others whether the contact was there and the change
+// was kept.
 CEOID AddContact(const ContactSpec& contact);
-void ChangeContact(CEOID oid, const ContactSpec& changes);
-void DeleteContact(CEOID oid);
-// Adds many contacts at once without change messages (large fixtures).
-void AddContactsQuietly(const std::vector<ContactSpec>& contacts);
+bool ChangeContact(CEOID oid, const ContactSpec& changes);
+bool DeleteContact(CEOID oid);
+// Adds many contacts at once, as one step, without change messages (large fixtures); false (none added) when the
+// store did not keep them.
+bool AddContactsQuietly(const std::vector<ContactSpec>& contacts);
 
 // A contact's current values sorted by id (streams not included), and a stream's bytes; empty when none.
 std::vector<PropValue> ContactProperties(CEOID oid);
@@ -292,9 +296,11 @@ void Reset();
 // with its number. Answers the number of contacts added.
 std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors);
 
-// Keeps the store in an SQLite file from now on: a new file is filled from the seed text, any other is read as
-// it is; every change is then written through. False (the store left empty, in memory) when the file cannot be
-// opened or read.
-bool UseStoreFile(const std::filesystem::path& file, std::string_view seed);
+// Keeps the store in an SQLite file from now on, locked for this process and readable by the user only: a new
+// file is filled from the seed text, any other is read as it is; every change is then written through, one
+// step each. A file that cannot be read is kept aside (status KeptAside, its new name in keptAs) and a new, empty
+// store file made. When the file cannot be had (status InUse: another process holds it; Failed), the store is
+// left empty and refuses every change with an error.
+StoreFileStatus UseStoreFile(const std::filesystem::path& file, std::string_view seed);
 
 }  // namespace platform::contact_store_simulation

@@ -142,10 +142,13 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
 // grown with realloc when CEDB_ALLOWREALLOC is given and too small.
 CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID* propertyIds, BYTE** buffer,
                         DWORD* size);
-// Writes a new record (oid 0) of count values and returns its object id.
+// Writes a new record (oid 0) of count values and returns its object id (0: see GetLastError, ERROR_DISK_FULL
+// for a full disk).
 CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL* values);
 BOOL CeDeleteRecord(CEHANDLE table, CEOID oid);
-// Closes a table handle; the handle is released even when the close reports failure.
+// Closes a table handle; the handle is released even when the close reports failure. The writes and deletes of
+// the handles open on a volume at once are kept as one step when the last of them closes: that close fails (its
+// last error says why, ERROR_DISK_FULL for a full disk) when they could not be kept, and then none of them is.
 BOOL CloseHandle(CEHANDLE table);
 
 // ---- Tests and simulations --------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 // Every call is journalled and can be made to fail. Thread-safe.
 
 #include "platform/Errors.h"
+#include "platform/StoreFile.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -73,10 +74,11 @@ namespace platform::call_log_simulation {
 
 enum class Call { Open, Seek, Read, Close, DeleteRecord, DeleteAll };
 
-// Adds a call as the phone would: it becomes record 0.
-void AddCall(const CallLogEntry& entry);
-// Many calls at once, the first one oldest (large fixtures).
-void AddCalls(const std::vector<CallLogEntry>& entries);
+// Adds a call as the phone would: it becomes record 0. False when the log did not keep it.
+bool AddCall(const CallLogEntry& entry);
+// Many calls at once, as one step, the first one oldest (large fixtures). False (none added) when the log did
+// not keep them.
+bool AddCalls(const std::vector<CallLogEntry>& entries);
 // Every record, newest first.
 std::vector<CallLogEntry> Calls();
 
@@ -97,9 +99,11 @@ void Reset();
 // Answers the number of calls added.
 std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors);
 
-// Keeps the log in an SQLite file from now on: a new file is filled from the seed text, any other is read as it
-// is; every change is then written through. False (the log left empty, in memory) when the file cannot be
-// opened or read.
-bool UseLogFile(const std::filesystem::path& file, std::string_view seed);
+// Keeps the log in an SQLite file from now on, locked for this process and readable by the user only: a new
+// file is filled from the seed text, any other is read as it is; every change is then written through, one step
+// each. A file that cannot be read is kept aside (status KeptAside, its new name in keptAs) and a new, empty log
+// file made. When the file cannot be had (status InUse: another process holds it; Failed), the log is left
+// empty and refuses every change with an error.
+StoreFileStatus UseLogFile(const std::filesystem::path& file, std::string_view seed);
 
 }  // namespace platform::call_log_simulation

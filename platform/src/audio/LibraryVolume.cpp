@@ -67,16 +67,17 @@ public:
         CEHANDLE handle = open(table);
         if (handle == nullptr) return false;
         const bool written = CeWriteRecordProps(handle, 0, static_cast<WORD>(values.size()), values.data()) != 0;
-        CloseHandle(handle);
-        return written;
+        // The write is kept when the handle closes.
+        const bool kept = CloseHandle(handle) != 0;
+        return written && kept;
     }
 
     bool erase(const char16_t* table, CEOID oid) {
         CEHANDLE handle = open(table);
         if (handle == nullptr) return false;
         const bool erased = CeDeleteRecord(handle, oid) != 0;
-        CloseHandle(handle);
-        return erased;
+        const bool kept = CloseHandle(handle) != 0;
+        return erased && kept;
     }
 
 private:

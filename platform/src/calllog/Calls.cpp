@@ -82,8 +82,7 @@ HRESULT CallLogDeleteRecord(std::uint64_t startTime, std::uint64_t endTime) {
     for (std::size_t i = state.calls.size(); i-- > 0;) {
         const CallLogEntry& entry = state.calls[i].entry;
         if (entry.startTime == startTime && entry.endTime == endTime) {
-            state.Erase(i);
-            return S_OK;
+            return state.Erase(i);
         }
     }
     return E_CALLLOG_NO_RECORD;
@@ -93,9 +92,7 @@ HRESULT CallLogDeleteAll() {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
     if (const auto failure = state.Enter(Call::DeleteAll, "DeleteAll")) return *failure;
-    state.calls.clear();
-    if (state.file != nullptr) state.file->DeleteAll();
-    return S_OK;
+    return state.EraseAll();
 }
 
 }  // namespace platform

@@ -59,26 +59,42 @@ bool ColumnNumber(sqlite3_stmt* statement, int index, std::uint64_t limit, std::
 
 }  // namespace
 
-std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& path) {
-    // A table of that name with other columns is not a call log of ours.
-    auto file = seeded_file::Open(
-        path, kSchema, "SELECT value FROM calllog_meta WHERE name = 'seeded'",
-        {"SELECT id, start, end, direction, flags, cidt, number, name, nametype, note FROM calls"});
-    if (!file) return nullptr;
-    return std::unique_ptr<LogFile>(new LogFile(file->db.release(), !file->seeded));
+// A table of that name with other columns is not a call log of ours.
+const seeded_file::Layout kLayout{
+    kSchema, "SELECT value FROM calllog_meta WHERE name = 'seeded'",
+    {"SELECT id, start, end, direction, flags, cidt, number, name, nametype, note FROM calls"}};
+
+std::unique_ptr<LogFile> LogFile::Open(const std::filesystem::path& path, StoreFileStatus* status) {
+    seeded_file::Opened opened = seeded_file::Open(path, kLayout);
+    *status = opened.status;
+    if (opened.db == nullptr) return nullptr;
+    return std::unique_ptr<LogFile>(new LogFile(std::move(opened)));
 }
 
-LogFile::~LogFile() { sqlite3_close(db_); }
+std::unique_ptr<LogFile> LogFile::Replace(std::unique_ptr<LogFile> unreadable, const std::filesystem::path& path,
+                                          StoreFileStatus* status) {
+    seeded_file::Opened opened = seeded_file::Replace(std::move(unreadable->opened_), path, kLayout);
+    unreadable.reset();
+    *status = opened.status;
+    if (opened.db == nullptr) return nullptr;
+    return std::unique_ptr<LogFile>(new LogFile(std::move(opened)));
+}
 
-bool LogFile::Execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+LogFile::LogFile(seeded_file::Opened opened)
+    : opened_(std::move(opened)), db_(opened_.db.get()), writes_(db_), isNew_(!opened_.seeded) {}
 
-void LogFile::Begin() { Execute("BEGIN"); }
+LogFile::~LogFile() = default;
 
-void LogFile::Commit() { Execute("COMMIT"); }
+HRESULT LogFile::Begin() { return writes_.Begin(); }
 
-void LogFile::MarkSeeded() {
-    Execute("INSERT OR REPLACE INTO calllog_meta(name, value) VALUES('seeded', 1)");
-    isNew_ = false;
+HRESULT LogFile::Commit() { return writes_.Commit(); }
+
+HRESULT LogFile::MarkSeeded() {
+    const HRESULT result = writes_.Run([this] {
+        return store_file::Execute(db_, "INSERT OR REPLACE INTO calllog_meta(name, value) VALUES('seeded', 1)");
+    });
+    if (result == S_OK) isNew_ = false;
+    return result;
 }
 
 bool LogFile::Load(const std::function<void(std::int64_t key, CallLogEntry entry)>& call) {
@@ -107,32 +123,39 @@ bool LogFile::Load(const std::function<void(std::int64_t key, CallLogEntry entry
     return step == SQLITE_DONE;
 }
 
-std::int64_t LogFile::Insert(const CallLogEntry& entry) {
-    const Statement statement(db_,
-                              "INSERT INTO calls(start, end, direction, flags, cidt, number, name, nametype, note)"
-                              " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    if (!statement) return 0;
-    sqlite3_stmt* row = statement.get();
-    sqlite3_bind_int64(row, 1, static_cast<sqlite3_int64>(entry.startTime & 0x7FFFFFFFFFFFFFFFu));
-    sqlite3_bind_int64(row, 2, static_cast<sqlite3_int64>(entry.endTime & 0x7FFFFFFFFFFFFFFFu));
-    sqlite3_bind_int64(row, 3, static_cast<sqlite3_int64>(entry.direction));
-    sqlite3_bind_int64(row, 4, entry.flags);
-    sqlite3_bind_int64(row, 5, entry.callerIdType);
-    BindText(row, 6, entry.number);
-    BindText(row, 7, entry.name);
-    BindText(row, 8, entry.nameType);
-    BindText(row, 9, entry.note);
-    if (sqlite3_step(row) != SQLITE_DONE) return 0;
-    return sqlite3_last_insert_rowid(db_);
+HRESULT LogFile::Insert(const CallLogEntry& entry, std::int64_t* key) {
+    return writes_.Run([&]() -> int {
+        const Statement statement(db_,
+                                  "INSERT INTO calls(start, end, direction, flags, cidt, number, name, nametype, note)"
+                                  " VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)");
+        if (!statement) return sqlite3_errcode(db_);
+        sqlite3_stmt* row = statement.get();
+        sqlite3_bind_int64(row, 1, static_cast<sqlite3_int64>(entry.startTime & 0x7FFFFFFFFFFFFFFFu));
+        sqlite3_bind_int64(row, 2, static_cast<sqlite3_int64>(entry.endTime & 0x7FFFFFFFFFFFFFFFu));
+        sqlite3_bind_int64(row, 3, static_cast<sqlite3_int64>(entry.direction));
+        sqlite3_bind_int64(row, 4, entry.flags);
+        sqlite3_bind_int64(row, 5, entry.callerIdType);
+        BindText(row, 6, entry.number);
+        BindText(row, 7, entry.name);
+        BindText(row, 8, entry.nameType);
+        BindText(row, 9, entry.note);
+        const int step = sqlite3_step(row);
+        *key = sqlite3_last_insert_rowid(db_);
+        return step;
+    });
 }
 
-void LogFile::Delete(std::int64_t key) {
-    const Statement statement(db_, "DELETE FROM calls WHERE id = ?");
-    if (!statement) return;
-    sqlite3_bind_int64(statement.get(), 1, key);
-    sqlite3_step(statement.get());
+HRESULT LogFile::Delete(std::int64_t key) {
+    return writes_.Run([&]() -> int {
+        const Statement statement(db_, "DELETE FROM calls WHERE id = ?");
+        if (!statement) return sqlite3_errcode(db_);
+        sqlite3_bind_int64(statement.get(), 1, key);
+        return sqlite3_step(statement.get());
+    });
 }
 
-void LogFile::DeleteAll() { Execute("DELETE FROM calls"); }
+HRESULT LogFile::DeleteAll() {
+    return writes_.Run([this] { return store_file::Execute(db_, "DELETE FROM calls"); });
+}
 
 }  // namespace platform::call_log

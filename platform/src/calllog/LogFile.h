@@ -1,21 +1,25 @@
 #pragma once
 // The SQLite file a running shell keeps the call log in: one row a call, in the order the calls came, written
-// through as each change happens.
+// through as each change happens, one transaction a change.
 
+#include "../seededfile/SeededFile.h"
+#include "../storefile/Transactions.h"
 #include "platform/PhoneCallLog.h"
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 
-struct sqlite3;
-
 namespace platform::call_log {
 
 class LogFile {
 public:
-    // Opens or creates the file; null when it cannot be opened or is not a call log of ours.
-    static std::unique_ptr<LogFile> Open(const std::filesystem::path& path);
+    // Opens or creates the file, locked for this process; an unreadable file is kept aside and a new one made.
+    // Null when the file cannot be had (the status says why).
+    static std::unique_ptr<LogFile> Open(const std::filesystem::path& path, StoreFileStatus* status);
+    // Keeps the file aside (its rows could not be read) and makes a new, empty one in its place.
+    static std::unique_ptr<LogFile> Replace(std::unique_ptr<LogFile> unreadable, const std::filesystem::path& path,
+                                            StoreFileStatus* status);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
@@ -24,21 +28,23 @@ public:
     bool IsNew() const { return isNew_; }
     // Every row, oldest first, with its key; false when a row cannot be read.
     bool Load(const std::function<void(std::int64_t key, CallLogEntry entry)>& call);
-    // The new row's key; 0 when it could not be written.
-    std::int64_t Insert(const CallLogEntry& entry);
-    void Delete(std::int64_t key);
-    void DeleteAll();
+    // Each change one step; the error when it was not kept. Insert gives the new row's key.
+    HRESULT Insert(const CallLogEntry& entry, std::int64_t* key);
+    HRESULT Delete(std::int64_t key);
+    HRESULT DeleteAll();
     // Marks the file as seeded, so a restart reads it as it is even when the seed added nothing.
-    void MarkSeeded();
-    // Groups the writes in between into one transaction.
-    void Begin();
-    void Commit();
+    HRESULT MarkSeeded();
+    // Groups the changes until Commit into one step; Commit answers the first error since Begin (and then
+    // keeps none of them).
+    HRESULT Begin();
+    HRESULT Commit();
 
 private:
-    LogFile(sqlite3* db, bool isNew) : db_(db), isNew_(isNew) {}
-    bool Execute(const char* sql);
+    explicit LogFile(seeded_file::Opened opened);
 
+    seeded_file::Opened opened_;
     sqlite3* db_;
+    store_file::Transactions writes_;
     bool isNew_;
 };
 

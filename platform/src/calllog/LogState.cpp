@@ -22,14 +22,39 @@ std::optional<HRESULT> LogState::Enter(Call call, std::string line) {
     return failures.Take(static_cast<int>(call));
 }
 
-void LogState::Append(const CallLogEntry& entry) {
-    const std::int64_t key = file != nullptr ? file->Insert(entry) : 0;
-    calls.push_back(StoredCall{key, entry});
+HRESULT LogState::Append(const std::vector<CallLogEntry>& entries) {
+    if (file == nullptr && refusal != S_OK) return refusal;
+    std::vector<std::int64_t> keys(entries.size(), 0);
+    if (file != nullptr) {
+        const bool grouped = entries.size() > 1;
+        HRESULT result = grouped ? file->Begin() : S_OK;
+        for (std::size_t i = 0; i < entries.size() && result == S_OK; ++i) result = file->Insert(entries[i], &keys[i]);
+        if (grouped) {
+            const HRESULT committed = file->Commit();
+            if (result == S_OK) result = committed;
+        }
+        if (result != S_OK) return result;
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) calls.push_back(StoredCall{keys[i], entries[i]});
+    return S_OK;
 }
 
-void LogState::Erase(std::size_t position) {
-    if (file != nullptr && calls[position].key != 0) file->Delete(calls[position].key);
+HRESULT LogState::Erase(std::size_t position) {
+    if (file == nullptr && refusal != S_OK) return refusal;
+    if (file != nullptr && calls[position].key != 0) {
+        if (const HRESULT result = file->Delete(calls[position].key); result != S_OK) return result;
+    }
     calls.erase(calls.begin() + static_cast<std::ptrdiff_t>(position));
+    return S_OK;
+}
+
+HRESULT LogState::EraseAll() {
+    if (file == nullptr && refusal != S_OK) return refusal;
+    if (file != nullptr) {
+        if (const HRESULT result = file->DeleteAll(); result != S_OK) return result;
+    }
+    calls.clear();
+    return S_OK;
 }
 
 void LogState::Clear() {
@@ -39,6 +64,7 @@ void LogState::Clear() {
     journal.clear();
     failures.Clear();
     file.reset();
+    refusal = S_OK;
 }
 
 }  // namespace platform::call_log

@@ -34,13 +34,19 @@ public:
     std::vector<std::string> journal;
     devices::FailureInjection failures;
     std::unique_ptr<LogFile> file;
+    // Without a file: the error every change is refused with (the file asked for could not be had), or S_OK
+    // for a log in memory only.
+    HRESULT refusal = S_OK;
 
     // Under the lock: the failure injected for this call, if any; journals the call either way.
     std::optional<HRESULT> Enter(Call call, std::string line);
-    // Under the lock: appends a call as the newest record, written through to the file.
-    void Append(const CallLogEntry& entry);
-    // Under the lock: removes the record at that index of `calls`, written through to the file.
-    void Erase(std::size_t position);
+    // Under the lock: appends the calls as the newest records, written through to the file as one step, then
+    // kept in memory; the file's error (and nothing appended) when it did not keep them.
+    HRESULT Append(const std::vector<CallLogEntry>& entries);
+    // Under the lock: removes the record at that index of `calls`, or every record, in the file and then in
+    // memory; the file's error (and nothing removed) when it did not keep the change.
+    HRESULT Erase(std::size_t position);
+    HRESULT EraseAll();
     // Under the lock: forgets everything and closes the file.
     void Clear();
 };

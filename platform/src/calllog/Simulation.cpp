@@ -6,6 +6,7 @@ namespace platform::call_log_simulation {
 namespace {
 
 using call_log::LogState;
+using call_log::StoredCall;
 using Lock = std::lock_guard<std::mutex>;
 
 std::optional<CallDirection> DirectionOf(std::string_view word) {
@@ -62,14 +63,12 @@ std::vector<CallLogEntry> ReadSeed(std::string_view text, std::vector<std::strin
 
 }  // namespace
 
-void AddCall(const CallLogEntry& entry) { AddCalls({entry}); }
+bool AddCall(const CallLogEntry& entry) { return AddCalls({entry}); }
 
-void AddCalls(const std::vector<CallLogEntry>& entries) {
+bool AddCalls(const std::vector<CallLogEntry>& entries) {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
-    if (state.file != nullptr) state.file->Begin();
-    for (const CallLogEntry& entry : entries) state.Append(entry);
-    if (state.file != nullptr) state.file->Commit();
+    return state.Append(entries) == S_OK;
 }
 
 std::vector<CallLogEntry> Calls() {
@@ -105,31 +104,53 @@ void Reset() {
 
 std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors) {
     const std::vector<CallLogEntry> entries = ReadSeed(seed, errors);
-    AddCalls(entries);
-    return entries.size();
+    return AddCalls(entries) ? entries.size() : 0;
 }
 
-bool UseLogFile(const std::filesystem::path& file, std::string_view seed) {
-    std::unique_ptr<call_log::LogFile> opened = call_log::LogFile::Open(file);
+StoreFileStatus UseLogFile(const std::filesystem::path& file, std::string_view seed) {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
-    state.calls.clear();
+    // The file this process held is let go first, so that opening the same file again finds it free.
     state.file.reset();
-    if (opened == nullptr) return false;
-    if (opened->IsNew()) {
-        const std::vector<CallLogEntry> entries = ReadSeed(seed, nullptr);
-        opened->Begin();
-        for (const CallLogEntry& entry : entries) state.calls.push_back({opened->Insert(entry), entry});
-        opened->MarkSeeded();
-        opened->Commit();
-    } else if (!opened->Load([&state](std::int64_t key, CallLogEntry entry) {
-                   state.calls.push_back({key, std::move(entry)});
-               })) {
+    state.calls.clear();
+    state.refusal = S_OK;
+    StoreFileStatus status;
+    std::unique_ptr<call_log::LogFile> opened = call_log::LogFile::Open(file, &status);
+    if (opened != nullptr && !opened->IsNew() &&
+        !opened->Load([&state](std::int64_t key, CallLogEntry entry) {
+            state.calls.push_back({key, std::move(entry)});
+        })) {
         state.calls.clear();
-        return false;
+        opened = call_log::LogFile::Replace(std::move(opened), file, &status);
+    }
+    // After a loss the log starts empty: the seed is a new device's content, not a replacement.
+    if (opened != nullptr && status.state == StoreFileState::KeptAside && opened->MarkSeeded() != S_OK) {
+        opened.reset();
+    }
+    if (opened != nullptr && opened->IsNew()) {
+        const std::vector<CallLogEntry> entries = ReadSeed(seed, nullptr);
+        std::vector<StoredCall> seeded;
+        HRESULT result = opened->Begin();
+        for (const CallLogEntry& entry : entries) {
+            std::int64_t key = 0;
+            if (result == S_OK) result = opened->Insert(entry, &key);
+            seeded.push_back({key, entry});
+        }
+        if (result == S_OK) result = opened->MarkSeeded();
+        const HRESULT committed = opened->Commit();
+        if (result == S_OK && committed == S_OK) {
+            state.calls = std::move(seeded);
+        } else {
+            opened.reset();
+        }
+    }
+    if (opened == nullptr) {
+        state.refusal = store_file::RefusalOf(status.state);
+        if (status) status.state = StoreFileState::Failed;
+        return status;
     }
     state.file = std::move(opened);
-    return true;
+    return status;
 }
 
 }  // namespace platform::call_log_simulation

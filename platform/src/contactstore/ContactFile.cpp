@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 namespace platform::contact_store {
 
 namespace {
@@ -126,32 +128,47 @@ private:
 
 }  // namespace
 
-std::unique_ptr<ContactFile> ContactFile::Open(const std::filesystem::path& path) {
-    auto file = seeded_file::Open(path, kSchema, "SELECT value FROM contactstore_meta WHERE name = 'seeded'",
-                                  {"SELECT oid, record FROM contacts", "SELECT name, id FROM names"});
-    if (!file) return nullptr;
-    return std::unique_ptr<ContactFile>(new ContactFile(file->db.release(), !file->seeded));
+const seeded_file::Layout kLayout{kSchema, "SELECT value FROM contactstore_meta WHERE name = 'seeded'",
+                                  {"SELECT oid, record FROM contacts", "SELECT name, id FROM names"}};
+
+std::unique_ptr<ContactFile> ContactFile::Open(const std::filesystem::path& path, StoreFileStatus* status) {
+    seeded_file::Opened opened = seeded_file::Open(path, kLayout);
+    *status = opened.status;
+    if (opened.db == nullptr) return nullptr;
+    return std::unique_ptr<ContactFile>(new ContactFile(std::move(opened)));
 }
 
-ContactFile::~ContactFile() { sqlite3_close(db_); }
-
-bool ContactFile::Execute(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
-
-void ContactFile::Begin() { Execute("BEGIN"); }
-
-void ContactFile::Commit() { Execute("COMMIT"); }
-
-void ContactFile::MarkSeeded() {
-    SaveNumber("seeded", 1);
-    isNew_ = false;
+std::unique_ptr<ContactFile> ContactFile::Replace(std::unique_ptr<ContactFile> unreadable,
+                                                  const std::filesystem::path& path, StoreFileStatus* status) {
+    seeded_file::Opened opened = seeded_file::Replace(std::move(unreadable->opened_), path, kLayout);
+    unreadable.reset();
+    *status = opened.status;
+    if (opened.db == nullptr) return nullptr;
+    return std::unique_ptr<ContactFile>(new ContactFile(std::move(opened)));
 }
 
-void ContactFile::SaveNumber(const char* name, std::uint64_t value) {
+ContactFile::ContactFile(seeded_file::Opened opened)
+    : opened_(std::move(opened)), db_(opened_.db.get()), writes_(db_), isNew_(!opened_.seeded) {}
+
+ContactFile::~ContactFile() = default;
+
+HRESULT ContactFile::Begin() { return writes_.Begin(); }
+
+HRESULT ContactFile::Commit() { return writes_.Commit(); }
+
+HRESULT ContactFile::MarkSeeded() {
+    const HRESULT result = writes_.Run([this] { return SaveNumber("seeded", 1); });
+    if (result == S_OK) isNew_ = false;
+    return result;
+}
+
+int ContactFile::SaveNumber(const char* name, std::uint64_t value) {
     const Statement statement(db_, "INSERT OR REPLACE INTO contactstore_meta(name, value) VALUES(?, ?)");
-    if (!statement) return;
+    if (!statement) return sqlite3_errcode(db_);
     sqlite3_bind_text(statement.get(), 1, name, -1, SQLITE_STATIC);
     sqlite3_bind_int64(statement.get(), 2, static_cast<sqlite3_int64>(value));
-    sqlite3_step(statement.get());
+    const int step = sqlite3_step(statement.get());
+    return step == SQLITE_DONE ? SQLITE_OK : step;
 }
 
 bool ContactFile::Load(StoreState& state) {
@@ -175,6 +192,7 @@ bool ContactFile::Load(StoreState& state) {
             const sqlite3_int64 id = sqlite3_column_int64(statement.get(), 1);
             if (!reader.Units(name) || id <= 0 || id > 0xFFFFFFFF) return false;
             state.names[name] = static_cast<pim::CEPROPID>(id);
+            state.nextNamedNumber = std::max(state.nextNamedNumber, static_cast<std::uint32_t>((id >> 16) + 1));
         }
     }
     const Statement statement(db_, "SELECT oid, record FROM contacts ORDER BY oid");
@@ -182,44 +200,51 @@ bool ContactFile::Load(StoreState& state) {
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
         const sqlite3_int64 oid = sqlite3_column_int64(statement.get(), 0);
-        if (oid <= 0 || oid >= state.nextOid) return false;
+        if (oid <= 0 || oid >= 0xFFFFFFFF) return false;
         Reader reader(sqlite3_column_blob(statement.get(), 1), sqlite3_column_bytes(statement.get(), 1));
         ContactRecord record;
         if (!reader.Record(record)) return false;
         state.contacts[static_cast<pim::CEOID>(oid)] = std::move(record);
+        // Files written before a contact and its counter were one step may hold a contact past the counter.
+        state.nextOid = std::max(state.nextOid, static_cast<pim::CEOID>(oid + 1));
     }
     return step == SQLITE_DONE;
 }
 
-void ContactFile::SaveContact(const StoreState& state, pim::CEOID oid) {
-    const auto found = state.contacts.find(oid);
-    if (found == state.contacts.end()) {
-        const Statement statement(db_, "DELETE FROM contacts WHERE oid = ?");
-        if (!statement) return;
-        sqlite3_bind_int64(statement.get(), 1, oid);
-        sqlite3_step(statement.get());
-    } else {
-        Writer writer;
-        writer.Record(found->second);
-        const Statement statement(db_, "INSERT OR REPLACE INTO contacts(oid, record) VALUES(?, ?)");
-        if (!statement) return;
-        sqlite3_bind_int64(statement.get(), 1, oid);
-        sqlite3_bind_blob(statement.get(), 2, writer.bytes.data(), static_cast<int>(writer.bytes.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_step(statement.get());
-    }
-    SaveNumber("next_oid", state.nextOid);
+HRESULT ContactFile::SaveContact(CEOID oid, const ContactRecord* record, CEOID nextOid) {
+    return writes_.Run([&]() -> int {
+        int step = SQLITE_DONE;
+        if (record == nullptr) {
+            const Statement statement(db_, "DELETE FROM contacts WHERE oid = ?");
+            if (!statement) return sqlite3_errcode(db_);
+            sqlite3_bind_int64(statement.get(), 1, oid);
+            step = sqlite3_step(statement.get());
+        } else {
+            Writer writer;
+            writer.Record(*record);
+            const Statement statement(db_, "INSERT OR REPLACE INTO contacts(oid, record) VALUES(?, ?)");
+            if (!statement) return sqlite3_errcode(db_);
+            sqlite3_bind_int64(statement.get(), 1, oid);
+            sqlite3_bind_blob(statement.get(), 2, writer.bytes.data(), static_cast<int>(writer.bytes.size()),
+                              SQLITE_TRANSIENT);
+            step = sqlite3_step(statement.get());
+        }
+        return step == SQLITE_DONE ? SaveNumber("next_oid", nextOid) : step;
+    });
 }
 
-void ContactFile::SaveName(const std::u16string& key, pim::CEPROPID id, std::uint32_t nextNamedNumber) {
-    Writer writer;
-    writer.Units(key);
-    const Statement statement(db_, "INSERT OR REPLACE INTO names(name, id) VALUES(?, ?)");
-    if (!statement) return;
-    sqlite3_bind_blob(statement.get(), 1, writer.bytes.data(), static_cast<int>(writer.bytes.size()), SQLITE_TRANSIENT);
-    sqlite3_bind_int64(statement.get(), 2, id);
-    sqlite3_step(statement.get());
-    SaveNumber("next_named", nextNamedNumber);
+HRESULT ContactFile::SaveName(const std::u16string& key, pim::CEPROPID id, std::uint32_t nextNamedNumber) {
+    return writes_.Run([&]() -> int {
+        Writer writer;
+        writer.Units(key);
+        const Statement statement(db_, "INSERT OR REPLACE INTO names(name, id) VALUES(?, ?)");
+        if (!statement) return sqlite3_errcode(db_);
+        sqlite3_bind_blob(statement.get(), 1, writer.bytes.data(), static_cast<int>(writer.bytes.size()),
+                          SQLITE_TRANSIENT);
+        sqlite3_bind_int64(statement.get(), 2, id);
+        const int step = sqlite3_step(statement.get());
+        return step == SQLITE_DONE ? SaveNumber("next_named", nextNamedNumber) : step;
+    });
 }
 
 }  // namespace platform::contact_store

@@ -140,15 +140,22 @@ public:
             const Lock lock(state.mutex);
             if (auto failure = state.Enter(Call::Save, "Save " + Decimal(oid_))) return *failure;
             UINT message = kItemChangedLocal;
-            if (oid_ == 0) {
-                oid_ = state.nextOid++;
-                state.contacts[oid_];
+            CEOID oid = oid_;
+            CEOID next = state.nextOid;
+            ContactRecord record;
+            if (oid == 0) {
+                oid = next++;
                 message = kItemCreatedLocal;
+            } else if (const ContactRecord* stored = Record(state); stored != nullptr) {
+                record = *stored;
+            } else {
+                return E_INVALIDARG;
             }
-            ContactRecord* record = Record(state);
-            if (record == nullptr) return E_INVALIDARG;
-            for (auto& [id, value] : pending_) record->values[id] = std::move(value);
-            for (auto& [id, bytes] : pendingStreams_) record->streams[id] = std::move(bytes);
+            for (const auto& [id, value] : pending_) record.values[id] = value;
+            for (const auto& [id, bytes] : pendingStreams_) record.streams[id] = bytes;
+            // The item keeps its changes when the store refuses them, so that a later Save can try again.
+            if (const HRESULT stored = state.Store(oid, std::move(record), next); stored != S_OK) return stored;
+            oid_ = oid;
             pending_.clear();
             pendingStreams_.clear();
             posts = state.Changed(message, false, oid_);
@@ -163,7 +170,8 @@ public:
         {
             const Lock lock(state.mutex);
             if (auto failure = state.Enter(Call::Delete, "Delete " + Decimal(oid_))) return *failure;
-            if (oid_ == 0 || state.contacts.erase(oid_) == 0) return E_INVALIDARG;
+            if (oid_ == 0 || state.contacts.count(oid_) == 0) return E_INVALIDARG;
+            if (const HRESULT stored = state.Store(oid_, std::nullopt, state.nextOid); stored != S_OK) return stored;
             posts = state.Changed(kItemDeletedLocal, false, oid_);
         }
         contact_store::Post(posts);
@@ -196,11 +204,11 @@ private:
             pendingStreams_[id] = bytes;
             return S_OK;
         }
-        ContactRecord* record = Record(state);
-        if (record == nullptr) return E_INVALIDARG;
-        record->streams[id] = bytes;
-        state.Touched(oid_);
-        return S_OK;
+        const ContactRecord* stored = Record(state);
+        if (stored == nullptr) return E_INVALIDARG;
+        ContactRecord record = *stored;
+        record.streams[id] = bytes;
+        return state.Store(oid_, std::move(record), state.nextOid);
     }
 
     HRESULT Screen(Call call, const std::string& name) {
@@ -443,7 +451,9 @@ public:
             if (found != state.names.end()) {
                 ids->push_back(found->second);
             } else if ((flags & kCreateName) != 0 && !name.empty()) {
-                ids->push_back(state.DefineName(name, static_cast<std::uint16_t>(flags & 0xFFFFu)));
+                const CEPROPID id = state.DefineName(name, static_cast<std::uint16_t>(flags & 0xFFFFu));
+                ids->push_back(id);
+                if (id == 0) result = E_FAIL;
             } else {
                 ids->push_back(0);
                 result = E_FAIL;

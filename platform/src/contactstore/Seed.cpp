@@ -112,11 +112,8 @@ private:
 
     void Flush() {
         if (!inContact_) return;
-        const CEOID oid = state_.nextOid++;
-        state_.contacts[oid] = std::move(contact_);
-        state_.Touched(oid);
+        if (state_.Store(state_.nextOid, std::move(contact_), state_.nextOid + 1) == S_OK) ++added_;
         inContact_ = false;
-        ++added_;
     }
 
     StoreState& state_;
@@ -138,40 +135,52 @@ std::size_t ReadSeed(StoreState& state, std::string_view text, std::vector<std::
 std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors) {
     StoreState& state = StoreState::Instance();
     const Lock lock(state.mutex);
-    if (state.file != nullptr) state.file->Begin();
+    state.BeginBatch();
     const std::size_t added = ReadSeed(state, seed, errors);
-    if (state.file != nullptr) state.file->Commit();
-    return added;
+    return state.EndBatch() == S_OK ? added : 0;
 }
 
-bool UseStoreFile(const std::filesystem::path& file, std::string_view seed) {
-    std::unique_ptr<contact_store::ContactFile> opened = contact_store::ContactFile::Open(file);
+StoreFileStatus UseStoreFile(const std::filesystem::path& file, std::string_view seed) {
     StoreState& state = StoreState::Instance();
     const Lock lock(state.mutex);
+    // The file this process held is let go first, so that opening the same file again finds it free.
     state.file.reset();
     state.contacts.clear();
     state.names.clear();
     state.nextOid = 1;
     state.nextNamedNumber = pim::kFirstNamedProperty;
+    state.refusal = S_OK;
     ++state.generation;
-    if (opened == nullptr) return false;
-    if (opened->IsNew()) {
-        state.file = std::move(opened);
-        state.file->Begin();
-        ReadSeed(state, seed, nullptr);
-        state.file->MarkSeeded();
-        state.file->Commit();
-        return true;
-    }
-    if (!opened->Load(state)) {
+    StoreFileStatus status;
+    std::unique_ptr<contact_store::ContactFile> opened = contact_store::ContactFile::Open(file, &status);
+    if (opened != nullptr && !opened->IsNew() && !opened->Load(state)) {
         state.contacts.clear();
         state.names.clear();
         state.nextOid = 1;
         state.nextNamedNumber = pim::kFirstNamedProperty;
-        return false;
+        opened = contact_store::ContactFile::Replace(std::move(opened), file, &status);
+    }
+    // After a loss the store starts empty: the seed is a new device's content, not a replacement.
+    if (opened != nullptr && status.state == StoreFileState::KeptAside && opened->MarkSeeded() != S_OK) {
+        opened.reset();
+    }
+    if (opened == nullptr) {
+        state.refusal = store_file::RefusalOf(status.state);
+        if (status) status.state = StoreFileState::Failed;
+        return status;
     }
     state.file = std::move(opened);
-    return true;
+    if (state.file->IsNew()) {
+        state.BeginBatch();
+        ReadSeed(state, seed, nullptr);
+        const HRESULT seeded = state.file->MarkSeeded();
+        if (state.EndBatch() != S_OK || seeded != S_OK) {
+            state.file.reset();
+            state.refusal = store_file::RefusalOf(StoreFileState::Failed);
+            status.state = StoreFileState::Failed;
+        }
+    }
+    return status;
 }
 
 }  // namespace platform::contact_store_simulation

@@ -111,48 +111,55 @@ CEOID AddContact(const ContactSpec& contact) {
     CEOID oid = 0;
     {
         const Lock lock(state.mutex);
-        oid = state.nextOid++;
-        Apply(state.contacts[oid], contact);
+        ContactRecord record;
+        Apply(record, contact);
+        if (state.Store(state.nextOid, std::move(record), state.nextOid + 1) != S_OK) return 0;
+        oid = state.nextOid - 1;
         posts = state.Changed(pim::kItemCreatedLocal, true, oid);
     }
     contact_store::Post(posts);
     return oid;
 }
 
-void ChangeContact(CEOID oid, const ContactSpec& changes) {
+bool ChangeContact(CEOID oid, const ContactSpec& changes) {
     StoreState& state = StoreState::Instance();
     std::vector<ChangePost> posts;
     {
         const Lock lock(state.mutex);
         const auto found = state.contacts.find(oid);
-        if (found == state.contacts.end()) return;
-        Apply(found->second, changes);
+        if (found == state.contacts.end()) return false;
+        ContactRecord record = found->second;
+        Apply(record, changes);
+        if (state.Store(oid, std::move(record), state.nextOid) != S_OK) return false;
         posts = state.Changed(pim::kItemChangedLocal, true, oid);
     }
     contact_store::Post(posts);
+    return true;
 }
 
-void DeleteContact(CEOID oid) {
+bool DeleteContact(CEOID oid) {
     StoreState& state = StoreState::Instance();
     std::vector<ChangePost> posts;
     {
         const Lock lock(state.mutex);
-        if (state.contacts.erase(oid) == 0) return;
+        if (state.contacts.count(oid) == 0) return false;
+        if (state.Store(oid, std::nullopt, state.nextOid) != S_OK) return false;
         posts = state.Changed(pim::kItemDeletedLocal, true, oid);
     }
     contact_store::Post(posts);
+    return true;
 }
 
-void AddContactsQuietly(const std::vector<ContactSpec>& contacts) {
+bool AddContactsQuietly(const std::vector<ContactSpec>& contacts) {
     StoreState& state = StoreState::Instance();
     const Lock lock(state.mutex);
-    if (state.file != nullptr) state.file->Begin();
+    state.BeginBatch();
     for (const ContactSpec& contact : contacts) {
-        const CEOID oid = state.nextOid++;
-        Apply(state.contacts[oid], contact);
-        state.Touched(oid);
+        ContactRecord record;
+        Apply(record, contact);
+        if (state.Store(state.nextOid, std::move(record), state.nextOid + 1) != S_OK) break;
     }
-    if (state.file != nullptr) state.file->Commit();
+    return state.EndBatch() == S_OK;
 }
 
 std::vector<PropValue> ContactProperties(CEOID oid) {

@@ -32,19 +32,73 @@ CEPROPID StoreState::DefineName(std::u16string_view name, std::uint16_t type) {
     const std::u16string key = LowerCase(name);
     const auto found = names.find(key);
     if (found != names.end()) return found->second;
+    if (file == nullptr && refusal != S_OK) {
+        if (batch_ && batch_->error == S_OK) batch_->error = refusal;
+        return 0;
+    }
     const CEPROPID id = (nextNamedNumber++ << 16) | type;
+    if (file != nullptr) {
+        const HRESULT saved = file->SaveName(key, id, nextNamedNumber);
+        if (batch_ && batch_->error == S_OK) batch_->error = saved;
+        if (saved != S_OK && !batch_) {
+            --nextNamedNumber;
+            return 0;
+        }
+    }
     names.emplace(key, id);
-    if (file != nullptr) file->SaveName(key, id, nextNamedNumber);
     return id;
 }
 
-void StoreState::Touched(CEOID oid) {
+HRESULT StoreState::Store(CEOID oid, std::optional<ContactRecord> record, CEOID next) {
+    if (file == nullptr && refusal != S_OK) {
+        if (batch_ && batch_->error == S_OK) batch_->error = refusal;
+        return refusal;
+    }
+    if (file != nullptr) {
+        const HRESULT saved = file->SaveContact(oid, record ? &*record : nullptr, next);
+        if (batch_) {
+            if (batch_->error == S_OK) batch_->error = saved;
+        } else if (saved != S_OK) {
+            return saved;
+        }
+    }
+    if (batch_ && record && contacts.count(oid) == 0) batch_->added.push_back(oid);
     ++generation;
-    if (file != nullptr) file->SaveContact(*this, oid);
+    nextOid = next;
+    if (record) {
+        contacts[oid] = std::move(*record);
+    } else {
+        contacts.erase(oid);
+    }
+    return S_OK;
 }
 
-std::vector<ChangePost> StoreState::Changed(UINT localMessage, bool remote, CEOID oid) {
-    Touched(oid);
+void StoreState::BeginBatch() {
+    batch_.emplace();
+    batch_->nextOid = nextOid;
+    batch_->names = names;
+    batch_->nextNamedNumber = nextNamedNumber;
+    if (file != nullptr) batch_->error = file->Begin();
+}
+
+HRESULT StoreState::EndBatch() {
+    StoreBatch batch = std::move(*batch_);
+    batch_.reset();
+    if (file != nullptr) {
+        const HRESULT committed = file->Commit();
+        if (batch.error == S_OK) batch.error = committed;
+    }
+    if (batch.error != S_OK) {
+        for (const CEOID oid : batch.added) contacts.erase(oid);
+        nextOid = batch.nextOid;
+        names = std::move(batch.names);
+        nextNamedNumber = batch.nextNamedNumber;
+        ++generation;
+    }
+    return batch.error;
+}
+
+std::vector<ChangePost> StoreState::Changed(UINT localMessage, bool remote, CEOID oid) const {
     std::vector<ChangePost> posts;
     if ((notifications & (remote ? pim::kNotifyRemote : pim::kNotifyLocal)) == 0) return posts;
     // The remote messages follow the local ones at a distance of five.
@@ -64,7 +118,9 @@ void StoreState::Clear() {
     journal.clear();
     failures.Clear();
     chooser = nullptr;
+    batch_.reset();
     file.reset();
+    refusal = S_OK;
 }
 
 void Post(const std::vector<ChangePost>& posts) {

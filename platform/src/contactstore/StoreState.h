@@ -33,6 +33,16 @@ struct ChangePost {
 
 class ContactFile;
 
+// What a batch of changes needs to be taken back: the first error, the counters and names before it, and the
+// contacts it added.
+struct StoreBatch {
+    HRESULT error = S_OK;
+    CEOID nextOid = 0;
+    std::map<std::u16string, CEPROPID> names;
+    std::uint32_t nextNamedNumber = 0;
+    std::vector<CEOID> added;
+};
+
 class StoreState {
 public:
     static StoreState& Instance();
@@ -55,6 +65,9 @@ public:
     std::function<HRESULT(pim::CHOOSECONTACT&)> chooser;
     // Where every change is written through; null while the store is in memory only.
     std::unique_ptr<ContactFile> file;
+    // Without a file: the error every change is refused with (the file asked for could not be had), or S_OK
+    // for a store in memory only.
+    HRESULT refusal = S_OK;
 
     // Under the lock: the failure injected for this call, if any; journals the call either way.
     std::optional<HRESULT> Enter(Call call, std::string line);
@@ -62,12 +75,20 @@ public:
     CEPROPID LookUpName(std::u16string_view name) const;
     // Under the lock: the named property's id, made with that type when missing.
     CEPROPID DefineName(std::u16string_view name, std::uint16_t type);
-    // Under the lock: a contact changed; the posts its message needs (local: made through the store's objects).
-    std::vector<ChangePost> Changed(UINT localMessage, bool remote, CEOID oid);
-    // Under the lock: a contact's values or streams changed without a change message.
-    void Touched(CEOID oid);
+    // Under the lock: keeps the contact (deleted when `record` is none) and the next object id, in the file as
+    // one step and then in memory. The file's error when it did not keep them; memory is unchanged then.
+    HRESULT Store(CEOID oid, std::optional<ContactRecord> record, CEOID next);
+    // Under the lock: the posts a contact's change message needs (local: made through the store's objects).
+    std::vector<ChangePost> Changed(UINT localMessage, bool remote, CEOID oid) const;
+    // Under the lock: the changes until EndBatch, which only add contacts and names, become one step on disk.
+    // EndBatch answers the file's error, and then takes back from memory what the batch added.
+    void BeginBatch();
+    HRESULT EndBatch();
     // Under the lock: forgets everything and closes the file.
     void Clear();
+
+private:
+    std::optional<StoreBatch> batch_;
 };
 
 // Without the lock: posts the change messages (wParam the object id, lParam the contacts folder).

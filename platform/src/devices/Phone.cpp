@@ -1,5 +1,6 @@
 #include "platform/Phone.h"
 
+#include "platform/DebugOutput.h"
 #include "platform/PhoneCallLog.h"
 #include "platform/WallClock.h"
 
@@ -36,7 +37,10 @@ HRESULT PhoneMakeCall(const PHONEMAKECALLINFO* info) {
         entry.flags = kCallOutgoing;
         entry.number = std::u16string(info->pszDestAddress);
         if (info->pszCalledParty != nullptr) entry.name = std::u16string(info->pszCalledParty);
-        call_log_simulation::AddCall(entry);
+        // The call is placed all the same; the log's owner hears of the lost entry.
+        if (!call_log_simulation::AddCall(entry)) {
+            OutputDebugString(u"Phone: the call log did not keep a placed call\n");
+        }
     }
     return result;
 }

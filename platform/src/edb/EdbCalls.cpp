@@ -267,9 +267,10 @@ DWORD EraseRecord(EdbOpenTable& table, CEOID oid) {
     }
     sqlite3_stmt* erase = table.erase.get();
     sqlite3_bind_int64(erase, 1, oid);
+    if (const DWORD lost = table.volume->handleWritesError(); lost != ERROR_SUCCESS) return lost;
     const int result = sqlite3_step(erase);
     sqlite3_reset(erase);
-    if (result != SQLITE_DONE) return ERROR_GEN_FAILURE;
+    if (result != SQLITE_DONE) return table.volume->failHandleWrites(result);
     return sqlite3_changes(table.volume->connection()) == 0 ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
@@ -471,6 +472,8 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
         if (oid != 0 || (count && !values)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
         table->volume->settleDeletes();
         StartWriting(*table);
+        // A batch that lost a write is lost whole: nothing more joins it.
+        if (const DWORD lost = table->volume->handleWritesError(); lost != ERROR_SUCCESS) return Fail<CEOID>(lost);
         const bool sameIds = table->insert && table->insertIds.size() == count &&
                              std::equal(table->insertIds.begin(), table->insertIds.end(), values,
                                         [](CEPROPID id, const CEPROPVAL& value) { return id == value.propid; });
@@ -505,7 +508,7 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
         const int result = sqlite3_step(insert);
         sqlite3_reset(insert);
         if (result == SQLITE_CONSTRAINT) return Fail<CEOID>(ERROR_ALREADY_EXISTS);
-        if (result != SQLITE_DONE) return Fail<CEOID>(ERROR_GEN_FAILURE);
+        if (result != SQLITE_DONE) return Fail<CEOID>(table->volume->failHandleWrites(result));
         return static_cast<CEOID>(sqlite3_last_insert_rowid(table->volume->connection()));
     });
 }
@@ -541,8 +544,12 @@ BOOL CloseHandle(CEHANDLE table) {
     // A handle cannot be closed twice, so even a close made to fail releases it.
     const std::unique_ptr<EdbOpenTable> closing(table);
     if (closing) closing->volume->settleDeletes();
-    if (closing && closing->writing) closing->volume->endHandleWrites();
-    return Call(EdbCall::Close, [&]() -> BOOL { return closing ? 1 : Fail<BOOL>(ERROR_INVALID_HANDLE); });
+    // The close of the last handle that wrote keeps the batch, or answers why it was lost.
+    const DWORD lost = closing && closing->writing ? closing->volume->endHandleWrites() : ERROR_SUCCESS;
+    return Call(EdbCall::Close, [&]() -> BOOL {
+        if (!closing) return Fail<BOOL>(ERROR_INVALID_HANDLE);
+        return lost == ERROR_SUCCESS ? 1 : Fail<BOOL>(lost);
+    });
 }
 
 }  // namespace platform

@@ -86,9 +86,16 @@ public:
 
     // The writes of open table handles gather in one transaction: it begins at the first write of a handle
     // and commits when the last handle that wrote closes, so a batch of records costs one commit, not one each.
-    // A transaction somebody else began on the connection is left to them.
+    // A transaction somebody else began on the connection is left to them. The writes are kept when the last
+    // handle closes: endHandleWrites answers ERROR_SUCCESS then, else the error that lost them (a failed write
+    // of the batch, or its commit), and none of the batch is kept.
     void beginHandleWrites();
-    void endHandleWrites();
+    DWORD endHandleWrites();
+    // A write of the open batch failed with this SQLite result: the batch is lost (SQLite may have rolled it back
+    // already), and its later writes fail with the same error. The error to answer for it.
+    DWORD failHandleWrites(int sqliteResult);
+    // The error of the open batch, ERROR_SUCCESS while none failed.
+    DWORD handleWritesError() const { return writesError_.load(); }
 
     // A clear's deletes of the records after its first are answered at once and made later: all together, by
     // emptying the table, when the clear reaches its end; one by one, in the order answered, as soon as
@@ -112,6 +119,7 @@ private:
     std::mutex writeMutex_;
     int writingHandles_ = 0;
     bool ownsTransaction_ = false;
+    std::atomic<DWORD> writesError_{ERROR_SUCCESS};
     std::atomic<bool> hasDeferred_{false};
     std::mutex deferredMutex_;
     const EdbOpenTable* deferredOwner_ = nullptr;
@@ -120,6 +128,9 @@ private:
     std::mutex cacheMutex_;
     std::unordered_multimap<std::string, Statement> cache_;
 };
+
+// The error a write answers for a failed SQLite step: a full disk, a volume another process holds, or a failure.
+DWORD ErrorOfWrite(int sqliteResult);
 
 // Texts are stored as big-endian UTF-16 blobs, so that SQLite's byte order is the code-unit order.
 void BindText(sqlite3_stmt* statement, int index, std::u16string_view text);

@@ -1,6 +1,10 @@
 #include "EdbStore.h"
 
+#include "../storefile/StoreFile.h"
 #include "platform/Errors.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -44,7 +48,22 @@ SORTORDERSPECEX DecodeSortProperties(WORD keyFlags, const std::string& text) {
     return order;
 }
 
+// Makes the file, when missing, readable by the user only.
+void KeepPrivate(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0) ::close(fd);
+}
+
 }  // namespace
+
+DWORD ErrorOfWrite(int sqliteResult) {
+    switch (sqliteResult & 0xFF) {
+        case SQLITE_FULL: return ERROR_DISK_FULL;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return store_file::ERROR_SHARING_VIOLATION;
+        default: return ERROR_GEN_FAILURE;
+    }
+}
 
 std::optional<std::size_t> TableSchema::columnOf(CEPROPID id) const {
     for (std::size_t i = 0; i < properties.size(); ++i) {
@@ -54,6 +73,9 @@ std::optional<std::size_t> TableSchema::columnOf(CEPROPID id) const {
 }
 
 std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, bool create) {
+    // The library's playlists are the user's own: no other account may read the volume. SQLite gives its log
+    // the volume's mode.
+    if (create) KeepPrivate(file);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
@@ -71,8 +93,8 @@ std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, 
         return nullptr;
     }
     probe.reset();
-    // Readers never block the program that writes the file, and a write costs no flush.
-    if (!volume->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;")) return nullptr;
+    // Readers never block the program that writes the file; a batch that was committed survives a power loss.
+    if (!volume->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) return nullptr;
     return volume;
 }
 
@@ -127,12 +149,26 @@ void VolumeFile::beginHandleWrites() {
     }
 }
 
-void VolumeFile::endHandleWrites() {
+DWORD VolumeFile::endHandleWrites() {
     const std::lock_guard<std::mutex> lock(writeMutex_);
-    if (--writingHandles_ == 0 && ownsTransaction_) {
-        sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (--writingHandles_ != 0) return ERROR_SUCCESS;
+    DWORD error = writesError_.exchange(ERROR_SUCCESS);
+    if (ownsTransaction_) {
+        if (error == ERROR_SUCCESS) {
+            const int committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            if (committed != SQLITE_OK) error = ErrorOfWrite(committed);
+        }
+        // A failed commit may leave the transaction open: none of the batch is kept.
+        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         ownsTransaction_ = false;
     }
+    return error;
+}
+
+DWORD VolumeFile::failHandleWrites(int sqliteResult) {
+    DWORD expected = ERROR_SUCCESS;
+    writesError_.compare_exchange_strong(expected, ErrorOfWrite(sqliteResult));
+    return writesError_.load();
 }
 
 void VolumeFile::deferDelete(const EdbOpenTable* owner, CEOID table, CEOID oid) {
@@ -153,11 +189,13 @@ void VolumeFile::makeDeferred() {
     if (!deferred_.empty()) {
         // The records exist: nothing but their owner's clear has used the connection since they were found.
         const CachedStatement erase = take(DeleteRecordSql(deferredTable_));
+        if (!erase) failHandleWrites(sqlite3_errcode(db_));
         for (CEOID oid : deferred_) {
             if (!erase) break;
             sqlite3_bind_int64(erase.get(), 1, oid);
-            sqlite3_step(erase.get());
+            const int step = sqlite3_step(erase.get());
             sqlite3_reset(erase.get());
+            if (step != SQLITE_DONE) failHandleWrites(step);
         }
     }
     deferred_.clear();

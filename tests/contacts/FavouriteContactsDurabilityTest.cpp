@@ -1,0 +1,102 @@
+// Favourites the user marks are kept in the contacts store (a named property the database defines at start):
+// every mark the database reported set survives a kill, and so does the property's definition.
+
+#include "ContactsFixture.h"
+
+#include "kit/KillTrials.h"
+#include "kit/StoreFileChecks.h"
+#include "platform/DevicePath.h"
+
+#include <set>
+#include <stdexcept>
+
+namespace contacts_test {
+namespace {
+
+using Names = std::set<std::string>;
+
+class FavouriteContactsDurabilityTest : public ContactsFixture {
+protected:
+    std::filesystem::path File() const { return platform::GetDeviceRoot() / "contacts.db"; }
+
+    static contacts::SetPropertyResult MarkFavourite(contacts::PoomContact& contact, bool favourite) {
+        contacts::ContactProperty mark(contacts::OrvoFavorite, favourite);
+        auto collection = contacts::ContactPropertyCollection::CreateInstance();
+        collection->AddProperty(&mark);
+        return contact.SetProps(*collection);
+    }
+
+    // The contacts marked favourite, as the store keeps them (the favourite named property set).
+    static Names FavouriteNames() {
+        const pim::CEPROPID favourite = store::DefineNamedProperty(u"OrvoFavorite", pim::kTypeBool);
+        Names names;
+        for (const pim::CEOID oid : store::Contacts()) {
+            std::string name;
+            bool marked = false;
+            for (const pim::PropValue& value : store::ContactProperties(oid)) {
+                if (value.id == kFileAs && value.text) name = Utf8(*value.text);
+                if (value.id == favourite && value.number == 1) marked = true;
+            }
+            if (marked) names.insert(name);
+        }
+        return names;
+    }
+};
+
+TEST_F(FavouriteContactsDurabilityTest, EveryFavouriteTheDatabaseReportedSetSurvivesAKill) {
+    Names expected;
+    testkit::RunKillTrials(
+        [this](int trial, testkit::SavedReporter& reporter) {
+            if (!store::UseStoreFile(File(), "")) throw std::runtime_error("the store file cannot be used");
+            // Adds contacts and marks each a favourite; every second mark is taken back again.
+            for (int i = 0;; ++i) {
+                const std::string name = "t" + std::to_string(trial) + "-" + std::to_string(i);
+                contacts::PoomContact contact(nullptr);
+                contact.SetFileAs(BString(platform::Utf8ToUtf16(name).c_str()));
+                if (Database().Insert(&contact) != Parvel::database::DatabaseOperationResult::Success) {
+                    throw std::runtime_error("an insert was refused");
+                }
+                reporter.Saved("try set " + name);
+                if (MarkFavourite(contact, true) != contacts::SetPropertyResult::Success) {
+                    throw std::runtime_error("a mark was refused");
+                }
+                reporter.Saved("done");
+                if (i % 2 == 1) {
+                    reporter.Saved("try clear " + name);
+                    if (MarkFavourite(contact, false) != contacts::SetPropertyResult::Success) {
+                        throw std::runtime_error("a mark was refused");
+                    }
+                    reporter.Saved("done");
+                }
+            }
+        },
+        [&](const testkit::KillTrialOutcome& outcome) {
+            std::string verb, name;
+            const auto apply = [](Names& names, const std::string& verb, const std::string& name) {
+                if (verb == "set") names.insert(name);
+                if (verb == "clear") names.erase(name);
+            };
+            for (const std::string& line : outcome.saved) {
+                if (line == "done") {
+                    apply(expected, verb, name);
+                    verb.clear();
+                } else {
+                    const std::size_t space = line.find(' ', 4);
+                    verb = line.substr(4, space - 4);
+                    name = line.substr(space + 1);
+                }
+            }
+            ASSERT_EQ(store::UseStoreFile(File(), "").state, platform::StoreFileState::Opened);
+            const Names stored = FavouriteNames();
+            store::Reset();
+            EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
+            Names withPending = expected;
+            apply(withPending, verb, name);
+            EXPECT_TRUE(stored == expected || stored == withPending)
+                << stored.size() << " favourites kept, " << expected.size() << " reported";
+            expected = stored;
+        });
+}
+
+}  // namespace
+}  // namespace contacts_test

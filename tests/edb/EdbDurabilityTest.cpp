@@ -1,0 +1,210 @@
+// A volume keeps every batch of writes that a handle's close reported kept: across kills at any point and on
+// a full disk; and it is the user's own file.
+
+#include "kit/KillTrials.h"
+#include "kit/StoreFileChecks.h"
+#include "kit/TempDeviceRoot.h"
+
+#include "platform/DevicePath.h"
+#include "platform/Edb.h"
+#include "platform/LastError.h"
+#include "platform/Text.h"
+#include "platform/VolumeBuilder.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+#include <stdexcept>
+
+using namespace platform;
+
+namespace {
+
+constexpr const char16_t* kVolume = u"\\Vol\\library.vol";
+constexpr CEPROPID kName = MakePropertyId(0, CEVT_LPWSTR);
+constexpr CEPROPID kPosition = MakePropertyId(1, CEVT_I4);
+
+using Names = std::set<std::string>;
+
+// The volume mounted, and one handle on its table "entries", for as long as it lives.
+class OpenTable {
+public:
+    OpenTable() {
+        CEVOLUMEOPTIONS options;
+        if (!CeMountDBVolEx(&volume_, kVolume, &options, OPEN_EXISTING)) throw std::runtime_error("no volume");
+        CEOID oid = 0;
+        handle_ = CeOpenDatabaseInSession(nullptr, &volume_, &oid, u"entries", nullptr, 0, nullptr);
+        if (handle_ == nullptr) throw std::runtime_error("no table");
+    }
+    ~OpenTable() {
+        if (handle_ != nullptr) CloseHandle(handle_);
+        CeUnmountDBVol(&volume_);
+    }
+    OpenTable(const OpenTable&) = delete;
+    OpenTable& operator=(const OpenTable&) = delete;
+
+    CEOID Write(const std::u16string& name, LONG position) {
+        CEPROPVAL values[2];
+        values[0].propid = kName;
+        values[0].val.lpwstr = name.c_str();
+        values[1].propid = kPosition;
+        values[1].val.iVal = position;
+        return CeWriteRecordProps(handle_, 0, 2, values);
+    }
+    bool Delete(CEOID oid) { return CeDeleteRecord(handle_, oid) != 0; }
+    // Closes the handle: the batch is kept, or the close fails.
+    bool Close() {
+        const bool closed = CloseHandle(handle_) != 0;
+        handle_ = nullptr;
+        return closed;
+    }
+
+    Names ReadNames() {
+        Names names;
+        BYTE* buffer = nullptr;
+        DWORD size = 0;
+        for (CEOID oid = CeSeekDatabaseEx(handle_, CEDB_SEEK_BEGINNING, 0, 0, nullptr); oid != 0;
+             oid = CeSeekDatabaseEx(handle_, CEDB_SEEK_CURRENT, 1, 0, nullptr)) {
+            WORD count = 0;
+            if (CeReadRecordProps(handle_, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size) == 0) break;
+            const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
+            for (WORD i = 0; i < count; ++i) {
+                if (values[i].propid == kName) names.insert(Utf16ToUtf8(values[i].val.lpwstr));
+            }
+        }
+        LocalFree(buffer);
+        return names;
+    }
+
+private:
+    CEGUID volume_;
+    CEHANDLE handle_ = nullptr;
+};
+
+class EdbDurabilityTest : public TempDeviceRoot {
+protected:
+    void SetUp() override {
+        TempDeviceRoot::SetUp();
+        ResetEdbSimulation();
+        VolumeBuilder builder(kVolume);
+        builder.createTable(u"entries", {kName, kPosition}, {});
+    }
+    void TearDown() override {
+        ResetEdbSimulation();
+        TempDeviceRoot::TearDown();
+    }
+
+    std::filesystem::path File() const { return *HostPath(kVolume); }
+
+    static Names StoredNames() {
+        OpenTable table;
+        return table.ReadNames();
+    }
+};
+
+TEST_F(EdbDurabilityTest, EveryBatchAHandlesCloseReportedKeptSurvivesAKill) {
+    Names expected;
+    testkit::RunKillTrials(
+        [](int trial, testkit::SavedReporter& reporter) {
+            // Batches of three records, every third batch also deleting the oldest batch of this run.
+            std::vector<std::pair<int, std::vector<CEOID>>> batches;  // (batch, its records) still there
+            for (int b = 0;; ++b) {
+                OpenTable table;
+                std::string line = "try";
+                std::vector<CEOID> oids;
+                for (int k = 0; k < 3; ++k) {
+                    const std::string name =
+                        "t" + std::to_string(trial) + "-" + std::to_string(b) + "-" + std::to_string(k);
+                    oids.push_back(table.Write(Utf8ToUtf16(name), k));
+                    if (oids.back() == 0) throw std::runtime_error("a write failed");
+                    line += " +" + name;
+                }
+                if (b % 3 == 2) {
+                    for (const CEOID oid : batches.front().second) {
+                        if (!table.Delete(oid)) throw std::runtime_error("a delete failed");
+                    }
+                    line += " -" + std::to_string(batches.front().first);
+                    batches.erase(batches.begin());
+                }
+                batches.emplace_back(b, oids);
+                reporter.Saved(line);
+                if (!table.Close()) throw std::runtime_error("a batch was lost");
+                reporter.Saved("done");
+            }
+        },
+        [&](const testkit::KillTrialOutcome& outcome) {
+            // A batch's deletes name the batch whose three records go.
+            const auto apply = [&outcome](Names& names, const std::string& line) {
+                std::istringstream words(line.substr(3));
+                for (std::string word; words >> word;) {
+                    if (word[0] == '+') names.insert(word.substr(1));
+                    for (int k = 0; word[0] == '-' && k < 3; ++k) {
+                        const std::string batch = word.substr(1);
+                        names.erase("t" + std::to_string(outcome.trial) + "-" + batch + "-" + std::to_string(k));
+                    }
+                }
+            };
+            std::string pending;
+            for (const std::string& line : outcome.saved) {
+                if (line == "done") {
+                    apply(expected, pending);
+                    pending.clear();
+                } else {
+                    pending = line;
+                }
+            }
+            const Names stored = StoredNames();
+            ResetEdbSimulation();
+            EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
+            Names withPending = expected;
+            if (!pending.empty()) apply(withPending, pending);
+            EXPECT_TRUE(stored == expected || stored == withPending)
+                << stored.size() << " records kept, " << expected.size() << " reported";
+            expected = stored;
+        });
+}
+
+TEST_F(EdbDurabilityTest, AFullDiskFailsTheCloseAndKeepsEveryEarlierBatch) {
+    testkit::KillTrialOptions options;
+    options.defaultTrials = 1;
+    options.longestRun = std::chrono::seconds(60);
+    testkit::RunKillTrials(
+        [](int, testkit::SavedReporter& reporter) {
+            testkit::LimitFileSizes(256 * 1024);
+            const std::u16string padding(1000, u'p');
+            for (int b = 0; b < 10000; ++b) {
+                OpenTable table;
+                bool written = true;
+                for (int k = 0; k < 10; ++k) {
+                    const std::u16string name = Utf8ToUtf16(std::to_string(b) + "-" + std::to_string(k)) + padding;
+                    written = written && table.Write(name, k) != 0;
+                }
+                if (!table.Close()) {
+                    reporter.Saved("refused " + std::to_string(GetLastError()));
+                    return;
+                }
+                if (!written) throw std::runtime_error("a failed write was kept");
+                reporter.Saved(std::to_string(b));
+            }
+        },
+        [&](const testkit::KillTrialOutcome& outcome) {
+            ASSERT_TRUE(outcome.endedBeforeKill) << "the limit was never reached";
+            ASSERT_GE(outcome.saved.size(), 2u);
+            // A full file system fails as a full disk; the size limit standing in for it, as a failed write.
+            const std::string& refused = outcome.saved.back();
+            EXPECT_TRUE(refused == "refused " + std::to_string(ERROR_DISK_FULL) ||
+                        refused == "refused " + std::to_string(ERROR_GEN_FAILURE))
+                << refused;
+            const std::size_t batches = outcome.saved.size() - 1;
+            // Every batch reported kept, and nothing of the refused one.
+            EXPECT_EQ(StoredNames().size(), batches * 10);
+            ResetEdbSimulation();
+            EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
+        },
+        options);
+}
+
+TEST_F(EdbDurabilityTest, ANewVolumeIsTheUsersOwn) { EXPECT_EQ(testkit::ModeOf(File()), 0600u); }
+
+}  // namespace
