@@ -97,7 +97,7 @@ bool WriteMessageStore() {
     if (!path) return false;
     std::error_code ignored;
     std::filesystem::create_directories(path->parent_path(), ignored);
-    const bool written = store::UseStoreFile(*path, kMessages);
+    const bool written = store::UseStoreFile(*path, kMessages).result == store::StoreFileUse::Opened;
     store::Reset();
     return written;
 }
