@@ -3,7 +3,7 @@
 
 #include "Classes.h"
 #include "NativeTypes.h"
-#include "ondrel/script/OutParamSlot.h"
+#include "OutParamSlot.h"
 
 #include "tarnwell/swig/Wrap.h"
 

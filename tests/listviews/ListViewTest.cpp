@@ -11,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 namespace {
 
 using listviews_test::TileGenerator;
@@ -233,7 +231,7 @@ TEST_F(ListViewTest, ACompanionBelongsToOneViewOnly) {
 
 // Drops the view's generator from inside the generator's first ItemCreated.
 struct DropOnCreate {
-    void Created(const std::shared_ptr<int>&, ondrel::IListItem*) {
+    void Created(const int&, ondrel::IListItem*) {
         if (view->HasGenerator()) {
             view->SetGenerator(nullptr);
         }

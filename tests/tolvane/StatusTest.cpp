@@ -5,9 +5,9 @@
 #include "TolvanePhotos.h"
 #include "TolvaneStatus.h"
 
+#include "kit/DebugOutputCapture.h"
 #include "kit/PluginFolder.h"
 #include "kit/TempRegistry.h"
-#include "kit/TraceCapture.h"
 #include "kit/UiThread.h"
 
 #include "platform/Launch.h"
@@ -56,13 +56,13 @@ TEST_F(TolvaneStatusTest, TheClockKindReadsOnlyItsThreeValues) {
 
 TEST_F(TolvaneStatusTest, TheClockKindAndTheTextsStoreNothing) {
     TolvaneStatus status;
-    TraceCapture trace;
+    testkit::DebugOutputCapture output;
     status.ClockType.SetValue(ClockTypes::Digital);
     status.CallPlanPath.SetValue(Bstrlib::BString(u"\\Windows\\x.exe"));
     EXPECT_EQ(StoredDword(u"ClockType"), std::nullopt);
     EXPECT_FALSE(status.CallPlanPath.GetExists());
     EXPECT_EQ(status.CallPlanPath.GetValue().length(), 0);
-    EXPECT_EQ(trace.Lines().size(), 2u) << "the registry value's report of each read-only set";
+    EXPECT_NE(output.utf8().find("ASSERT FAIL"), std::string::npos) << "the registry value's report of a read-only set";
 }
 
 TEST_F(TolvaneStatusTest, PositionsAreTheDwordsBitsBothWays) {

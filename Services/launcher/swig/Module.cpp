@@ -1,6 +1,5 @@
 // Opening "launcher_svc": its type table into the state's ring, then its classes and functions into the
-// globals. out_param_bool is the engine module's class (its type is declared here without one); the list hooks'
-// out_param kinds are listed again under this module's names.
+// globals. The out-parameter classes are the engine module's: their types are declared here without a class.
 
 #include "LauncherScriptModule.h"
 
@@ -13,7 +12,7 @@ namespace Orvo::Services::Launcher::script {
 namespace {
 
 constexpr std::size_t kClassCount = 7 + std::size(kListClasses) + std::size(kManagerClasses) + 2 +
-                                    std::size(kRegistryValueClasses) + 1 + std::size(kOutParamClasses);
+                                    std::size(kRegistryValueClasses) + 1;
 
 std::array<swig_lua_class*, kClassCount + 1> Classes() {
     std::array<swig_lua_class*, kClassCount + 1> classes{};
@@ -27,8 +26,7 @@ std::array<swig_lua_class*, kClassCount + 1> Classes() {
     *next++ = &PlayerController_class;
     *next++ = &BOOL_class;
     next = std::copy(std::begin(kRegistryValueClasses), std::end(kRegistryValueClasses), next);
-    *next++ = &AsyncIconLoader_class;
-    std::copy(std::begin(kOutParamClasses), std::end(kOutParamClasses), next);
+    *next = &AsyncIconLoader_class;
     return classes;
 }
 

@@ -102,6 +102,9 @@ swig_type_info t_SequentialLibraryGeneratorIThreadedMessage =
 ForeignType<ondrel::Vector3> t_Vector3;
 ForeignType<ondrel::Vector3F> t_Vector3F;
 ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
+ForeignType<tarnwell::out_param<ondrel::IListItem*>> t_out_param_IListItem;
+ForeignType<tarnwell::out_param<ondrel::Vector3F>> t_out_param_Vector3F;
+ForeignType<tarnwell::out_param<ondrel::Vector3>> t_out_param_Vector3;
 ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 
 swig_cast_info c_IBinarySerializable[] = {CastFrom(t_IBinarySerializable),
@@ -244,12 +247,9 @@ const swig_type_entry kTypes[] = {
     t_Vector3.Entry(),
     t_Vector3F.Entry(),
     t_out_param_bool.Entry(),
-    t_out_param_IListItem.SharedEntry(),
-    t_out_param_IListItem.SecondEntry(),
-    t_out_param_Vector3F.SharedEntry(),
-    t_out_param_Vector3F.SecondEntry(),
-    t_out_param_Vector3.SharedEntry(),
-    t_out_param_Vector3.SecondEntry(),
+    t_out_param_IListItem.Entry(),
+    t_out_param_Vector3F.Entry(),
+    t_out_param_Vector3.Entry(),
     t_ILuaEvent.Entry(),
 };
 
