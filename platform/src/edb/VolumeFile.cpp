@@ -2,9 +2,8 @@
 
 #include "../storefile/StoreFile.h"
 #include "platform/Errors.h"
+#include "platform/PersonalFiles.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -48,12 +47,6 @@ SORTORDERSPECEX DecodeSortProperties(WORD keyFlags, const std::string& text) {
     return order;
 }
 
-// Makes the file, when missing, readable by the user only.
-void KeepPrivate(const std::filesystem::path& file) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd >= 0) ::close(fd);
-}
-
 }  // namespace
 
 DWORD ErrorOfWrite(int sqliteResult) {
@@ -75,7 +68,7 @@ std::optional<std::size_t> TableSchema::columnOf(CEPROPID id) const {
 std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, bool create) {
     // The library's playlists are the user's own: no other account may read the volume. SQLite gives its log
     // the volume's mode.
-    if (create) KeepPrivate(file);
+    if (create) MakePersonalFile(file);
     sqlite3* db = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
