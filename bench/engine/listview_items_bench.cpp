@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -129,7 +130,7 @@ ItemWorld& World() {
 
 // Counts the items the generator realizes (made anew or taken from the pool).
 struct Realized {
-    void Created(const int&, ondrel::IListItem*) { ++count; }
+    void Created(const std::shared_ptr<int>&, ondrel::IListItem*) { ++count; }
     int count = 0;
 };
 

@@ -3,7 +3,7 @@
 
 #include "Classes.h"
 #include "NativeTypes.h"
-#include "OutParamSlot.h"
+#include "ondrel/script/OutParamSlot.h"
 
 #include "tarnwell/swig/Wrap.h"
 

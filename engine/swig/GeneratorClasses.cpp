@@ -10,7 +10,7 @@
 #include "Classes.h"
 #include "ListMembers.h"
 #include "NativeTypes.h"
-#include "UnclaimedItemHandle.h"
+#include "ondrel/script/UnclaimedItemHandle.h"
 
 #include "ondrel/script/ListClassTables.h"
 #include "tarnwell/ScriptObject.h"

@@ -8,12 +8,22 @@
 #include "ondrel/Library.h"
 #include "ondrel/LibraryManager.h"
 #include "ondrel/Movie.h"
+#include "ondrel/Node.h"
 
 #include <stdexcept>
 
 namespace Parvel {
 
-ComponentReference::~ComponentReference() = default;
+ComponentReference::~ComponentReference() {
+    const std::unique_ptr<ondrel::Component> component = component_.release();
+    auto* group = component != nullptr ? dynamic_cast<ondrel::Node*>(component->GetParent()) : nullptr;
+    if (group == nullptr) return;
+    if (group->GetMovie() != nullptr) {
+        Detach(*component, *group, nullptr);
+    } else {
+        group->Detach(component.get());
+    }
+}
 
 void ComponentReference::AddConfigurationObject(std::int32_t, Bstrlib::BString,
                                                 std::unique_ptr<IConfigurationObject>) {}

@@ -61,6 +61,8 @@ DialogRequest& DialogManager::GetDialog(tarnwell::URL address) {
         definition = Resolve(*rootGroup_, rest);
     }
     if (definition == nullptr) throw std::runtime_error("DialogManager::GetDialog Cannot find dialog");
+    // The definition answers with the address it was asked for, parameters included, until asked again.
+    definition->SetPath(address);
     ondrel::Node& dock = GetDialogDock();
     requests_.push_front(std::make_unique<DialogRequest>(*this, *definition, dock, address));
     DialogRequest& request = *requests_.front();

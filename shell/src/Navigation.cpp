@@ -52,6 +52,8 @@ Resolved Resolve(PageGroup& group, tarnwell::URL& address) {
 }  // namespace
 
 Navigation::~Navigation() {
+    // The page on screen leaves first, as it would for any other navigation, so its scripts see it go.
+    if (currentRequest_ != nullptr) currentRequest_->NavigateOut(NavigateDirection_Arbitrary);
     // Components live inside the root movie's dock: each request detaches its own before it goes.
     for (Request* request = currentRequest_.get(); request != nullptr; request = request->GetPreviousRequest()) {
         request->Cleanup();

@@ -87,15 +87,15 @@ ondrel::Component* Page::Attach(const BString& name, ondrel::Node& group) {
         group.Detach(component.get());
         throw;
     }
-    reference->SetComponent(component.get());
-    return component.release();
+    reference->SetComponent(std::move(component));
+    return reference->GetComponent();
 }
 
 bool Page::Detach(const BString& name, ondrel::Node& group) {
     ComponentReference* reference = FindComponentReference(name);
-    if (reference == nullptr || reference->GetComponent() == nullptr) return false;
-    std::unique_ptr<ondrel::Component> component(reference->GetComponent());
-    reference->SetComponent(nullptr);
+    if (reference == nullptr) return false;
+    const std::unique_ptr<ondrel::Component> component = reference->TakeComponent();
+    if (component == nullptr) return false;
     reference->Detach(*component, group, nullptr);
     return true;
 }

@@ -98,7 +98,9 @@ TEST_F(CalvexBootstrapScriptTest, WrongArgumentsAndReadOnlyEvents) {
     ASSERT_EQ(Run("service = CCalvexBootstrap(nil)"), "");
     EXPECT_TRUE(FailsWith("service.Start(nil, 'https://127.0.0.1/')", "Invalid argument 1"));
     EXPECT_TRUE(FailsWith("service.GetStatus(Vector3())", "Invalid argument 1"));
-    EXPECT_TRUE(FailsWith("service.OnStatus = 1", "Attempt to set immutable variable: OnStatus"));
+    // This module's own text for read-only members, not the runtime's default.
+    EXPECT_TRUE(FailsWith("service.OnStatus = 1", "This variable is immutable"));
+    EXPECT_TRUE(FailsWith("service.OnCompletion = print", "This variable is immutable"));
     EXPECT_EQ(Eval("tostring(service:IsUpdated('\\\\missing.txt'))"), "true");
     EXPECT_EQ(Eval("service:GetRedirectURL()"), "");
 }

@@ -150,7 +150,7 @@ TEST_F(CameraAlbumScriptTest, OnDBUpdateFiresWhenTheIndexerUpdates) {
     Settle();
     EXPECT_EQ(Eval("#updates .. ':' .. tostring(updates[1])"), "1:1");
     EXPECT_EQ(Eval("album:GetImageCount()"), "2") << "the scan of \\Pictures";
-    EXPECT_TRUE(FailsWith("album.OnDBUpdate = 1", "Attempt to set immutable variable: OnDBUpdate"));
+    EXPECT_TRUE(FailsWith("album.OnDBUpdate = 1", "This variable is immutable")) << "this module's own text";
     ASSERT_EQ(Run("album = nil collectgarbage() collectgarbage()"), "");
     Settle();
     EXPECT_TRUE(indexer.closed()) << "a service of mode 2 closes the indexer when it is collected";

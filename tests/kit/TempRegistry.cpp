@@ -28,6 +28,15 @@ TempRegistry::~TempRegistry() {
     std::filesystem::remove_all(folder_, ignored);
 }
 
+void TempRegistry::createKey(platform::HKEY root, std::u16string_view path) const {
+    const std::u16string subKey(path);
+    platform::HKEY key = nullptr;
+    if (platform::RegCreateKeyEx(root, subKey.c_str(), &key, nullptr) != platform::ERROR_SUCCESS) {
+        throw std::runtime_error("cannot create a registry key");
+    }
+    platform::RegCloseKey(key);
+}
+
 std::filesystem::path TempRegistry::hiveFile(platform::HKEY root) const {
     return folder_ / (root == platform::HKEY_CURRENT_USER ? "HKEY_CURRENT_USER.reg" : "HKEY_LOCAL_MACHINE.reg");
 }

@@ -25,6 +25,10 @@ public:
     std::string readHiveFile(platform::HKEY root) const;
     void writeHiveFile(platform::HKEY root, std::string_view utf8) const;
 
+    // Makes a key (and its parents) exist without values. Reads do not look again for a key that was missing
+    // when first opened, so a fixture whose values appear later makes their key first.
+    void createKey(platform::HKEY root, std::u16string_view path) const;
+
     // Starts over as a new process would: every notification closed, unsaved changes dropped, both hives
     // loaded from their files. Returns what SetRegistryFolder returns.
     bool restart() const;

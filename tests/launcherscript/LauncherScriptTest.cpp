@@ -25,8 +25,10 @@ TEST_F(LauncherScriptTest, OneManagerWhateverItsHandlesBecome) {
     ASSERT_EQ(Run("first = ProgramManager_Instance() second = ProgramManager_Instance()"), "");
     EXPECT_EQ(Eval("swig_equals(first, second)"), "true");
     EXPECT_EQ(Eval("swig_type(first)"), "Orvo::Services::Launcher::ProgramManager *");
+    // The manager lives for the program: letting every handle go keeps what it holds.
+    const std::string count = Eval("first:GetLaunchItems():GetCount()");
     ASSERT_EQ(Run("first = nil second = nil collectgarbage() collectgarbage()"), "");
-    EXPECT_EQ(Eval("ProgramManager_Instance():GetLaunchItems():GetCount()"), "0");
+    EXPECT_EQ(Eval("ProgramManager_Instance():GetLaunchItems():GetCount()"), count);
     for (const char* manager : {"ProgramFolderManager", "ParvelManager", "OperatorManager", "PhoneManager",
                                 "CompositeManager"}) {
         EXPECT_EQ(Eval(std::string(manager) + "_Instance():GetLaunchItems() ~= nil"), "true") << manager;

@@ -57,6 +57,32 @@ TEST_F(CleanupTest, AnIdleItemGoesAfterTheIdleDelay) {
     }
 }
 
+// Virtualising an index that has no item still notes it pending and counts as activity: the idle delay of an
+// item virtualised before starts again, and the clean-up passes over the empty index. Forced, it does nothing.
+TEST_F(CleanupTest, AnIndexWithoutAnItemIsPendingAndRestartsTheIdleDelay) {
+    Make(Iota(10));
+    Realize(0, 3);
+    generator->VirtualizeItem(2);
+    clock.AdvanceMilliseconds(900);
+    generator->VirtualizeItem(7);
+    EXPECT_EQ(Pending(), (std::vector<std::uint32_t>{2, 7}));
+    EXPECT_EQ(generator->GetItem(7), nullptr);
+    clock.AdvanceMilliseconds(200);
+    host.RunFrame();
+    EXPECT_NE(generator->GetItem(2), nullptr) << "1100 ms after its virtualisation, 200 ms after the last";
+    clock.AdvanceMilliseconds(801);
+    host.RunFrame();
+    EXPECT_EQ(generator->GetItem(2), nullptr);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_FALSE(generator->IsCleanupPosted());
+    EXPECT_EQ(generator->items.live, 2);
+
+    generator->SetForceImmediateCleanup(true);
+    generator->VirtualizeItem(8);
+    EXPECT_TRUE(Pending().empty());
+    EXPECT_EQ(generator->items.live, 2);
+}
+
 TEST_F(CleanupTest, IdleTimeIsCountedAcrossTheTickCountWrap) {
     // The tick count (milliseconds, 32 bits) wraps 300 ms after the virtualisation.
     const std::int64_t wrapTicks = (std::int64_t{1} << 32) * testkit::FakeClock::kDefaultFrequency / 1000;

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -74,9 +75,9 @@ public:
 private:
     Generator& generator_;
 
-    void Created(const int& value, ondrel::IListItem* item) {
-        data[item] = value;
-        lines.push_back("created " + std::to_string(value));
+    void Created(const std::shared_ptr<int>& value, ondrel::IListItem* item) {
+        data[item] = *value;
+        lines.push_back("created " + std::to_string(*value));
     }
     void Destroyed(ondrel::IListItem* item) { lines.push_back("destroyed " + std::to_string(data[item])); }
     void HeadCreated(ondrel::IListItem*) { lines.push_back("head created"); }

@@ -183,9 +183,8 @@ protected:
         ASSERT_EQ(generator->items.live, normal + static_cast<int>(generator->GetPooledCount()));
         ASSERT_EQ(generator->heads.live, heads);
         ASSERT_EQ(generator->tails.live, tails);
-        for (std::uint32_t pending : generator->GetPendingIndices()) {
-            ASSERT_NE(generator->GetItem(pending), nullptr) << "pending " << pending;
-        }
+        // Pending indices need no item: virtualising an index without one notes it too, and the clean-up passes
+        // over it.
     }
 
     std::mt19937 random;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,7 +77,7 @@ TEST_F(ReentrancyTest, AGeneratorDroppedInItsOwnEventIsDeletedAfterwards) {
     }};
     struct Dropper {
         OnceHandler* drop;
-        void Created(const int&, ondrel::IListItem* item) { drop->Run(item); }
+        void Created(const std::shared_ptr<int>&, ondrel::IListItem* item) { drop->Run(item); }
     } dropper{&drop};
     Generator* raw = generator.get();
     events.reset();

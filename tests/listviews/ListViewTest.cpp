@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 using listviews_test::TileGenerator;
@@ -231,7 +233,7 @@ TEST_F(ListViewTest, ACompanionBelongsToOneViewOnly) {
 
 // Drops the view's generator from inside the generator's first ItemCreated.
 struct DropOnCreate {
-    void Created(const int&, ondrel::IListItem*) {
+    void Created(const std::shared_ptr<int>&, ondrel::IListItem*) {
         if (view->HasGenerator()) {
             view->SetGenerator(nullptr);
         }

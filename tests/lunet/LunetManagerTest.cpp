@@ -146,6 +146,8 @@ TEST_F(LunetManagerTest, ShutdownStatusReadsKnownNumbersOnly) {
         DWORD stored;
         WIDGETMANAGER_STATUS status;
     } cases[] = {{0, STATUS_OK}, {1, STATUS_SHUTDOWN}, {2, STATUS_EXCEPTION}, {7, STATUS_OK}};
+    // The key is there without the value: a key missing at the first read would not be looked for again.
+    registry_.createKey(HKEY_LOCAL_MACHINE, u"Software\\Orvo\\Parvel\\Lunet");
     LunetManager manager(visibility());
     EXPECT_EQ(manager.Shutdown().GetValue(), STATUS_OK) << "absent";
     EXPECT_EQ(manager.LunetPageUrl().GetValue(), Bstrlib::BString(u""));

@@ -4,8 +4,8 @@
 #include "MachineStatus.h"
 #include "MachineStatusFixture.h"
 
-#include "kit/DebugOutputCapture.h"
 #include "kit/MachineProfile.h"
+#include "kit/TraceCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -235,12 +235,14 @@ TEST_F(ItemsTest, RefusedValuesStoreNothingAndRunNoSetter) {
 
 TEST_F(ItemsTest, ReadOnlyItemsStoreNothing) {
     MachineStatus status;
-    testkit::DebugOutputCapture debug;
+    TraceCapture trace;
     status.MobileOperator.SetValue(u"Other");
     status.BatteryLife.SetValue(7);
     EXPECT_FALSE(status.MobileOperator.GetExists());
     EXPECT_FALSE(status.BatteryLife.GetExists());
-    EXPECT_NE(debug.utf8().find("_unconverter != NULL || _setter != NULL"), std::string::npos);
+    const std::string report = "ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - _unconverter != NULL || _setter != NULL "
+                               "in services\\machine_status\\registryvalue at line 170";
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>({report, report})) << "through the engine's assertion trace";
 }
 
 }  // namespace

@@ -77,7 +77,7 @@ private:
     std::unique_ptr<testkit::MovieHost> host_;
 };
 
-TEST_F(ListViewTest, RingTonesBecomeListItemsAndHandlersKeepTheirOwnRecords) {
+TEST_F(ListViewTest, RingTonesBecomeListItemsAndHandlersGetTheCollectionsRecords) {
     shell_sound_simulation::SetSoundFiles(
         1, {{u"\\a.wma", u"A", 1}, {u"", u"Vibrate", 2}, {u"\\b.wma", u"B", 1}, {u"\\c.wma", u"C", 1}});
     EXPECT_EQ(Run(R"lua(
@@ -97,7 +97,8 @@ TEST_F(ListViewTest, RingTonesBecomeListItemsAndHandlersKeepTheirOwnRecords) {
         step(2)
     )lua"),
               "");
-    // Another pass and a full collection between the firing and the reads: the kept records are the handlers'.
+    // Another pass and a full collection between the firing and the reads: the kept records are the collection's
+    // own, so what a handler changes is what the list shows.
     EXPECT_EQ(Run("step(1) collectgarbage() collectgarbage()"), "");
     EXPECT_EQ(Run(R"lua(
         expect.eq(table.concat(names, ","), "A,B,C")
@@ -108,7 +109,7 @@ TEST_F(ListViewTest, RingTonesBecomeListItemsAndHandlersKeepTheirOwnRecords) {
         local shown = list:GetGenerator()
         expect.eq(swig_type(shown), "ondrel::LibraryGenerator< Parvel::Services::Ringtones::RingTone > *")
         expect.eq(shown:GetCount(), 3)
-        expect.eq(shown:GetData(1).DisplayName, "B")
+        expect.eq(shown:GetData(1).DisplayName, "changed by the page")
         expect.eq(shown:GetDataForItem(shown:GetItem(2)).FilePath, "\\c.wma")
         expect.eq(shown.Collection:GetItem(0).DisplayName, "A")
         expect.raises("vector", shown.Collection.GetItem, shown.Collection, 3)

@@ -6,6 +6,7 @@
 
 #include "kit/DebugOutputCapture.h"
 #include "kit/MachineProfile.h"
+#include "kit/TraceCapture.h"
 
 #include "platform/ShellLibrary.h"
 #include "platform/ShellSound.h"
@@ -61,14 +62,17 @@ TEST_F(MachineStatusScriptTest, NumbersReachUnsignedAndByteValuesByTheirIntegerP
 
     // AlarmDays is read-only: the value 300 arrives as 44 and nothing is stored.
     const std::optional<std::u16string> before = Text(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Microsoft\\Clock\\0", u"x");
-    testkit::DebugOutputCapture debug;
+    TraceCapture trace;
     EXPECT_EQ(Run(R"lua(
         local status = MachineStatus()
         local days = status.AlarmDays_0.Value
         status.AlarmDays_0:SetValue(300)
         expect.eq(status.AlarmDays_0.Value, days)
     )lua"), "");
-    EXPECT_NE(debug.utf8().find("ASSERT FAIL!"), std::string::npos);
+    EXPECT_EQ(trace.Lines(), std::vector<std::string>{"ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - _unconverter != "
+                                                      "NULL || _setter != NULL in services\\machine_status\\"
+                                                      "registryvalue at line 170"})
+        << "the engine's assertion trace";
 }
 
 TEST_F(MachineStatusScriptTest, EnumerationValuesOutsideTheirListAreBadArguments) {

@@ -125,6 +125,49 @@ TEST_F(MusicListViewTest, ACollectionIsFollowedOnlyWhenItChanges) {
               "");
 }
 
+// ItemCreated hands its handlers the collection's own records, never copies: a song renamed there is renamed in
+// the list, and a handle kept past the collection keeps its record.
+TEST_F(MusicListViewTest, ItemCreatedHandlersChangeTheCollectionsOwnSongs) {
+    EXPECT_EQ(Run(R"lua(
+        local songs = db.CurMusicList
+        local g = LibraryGeneratorMusicInfo(songs, movie, "home", 3)
+        g.ItemCreated:connect(function(song) song.Title = song.Title .. "!" kept = song end)
+        list:SetGenerator(g)
+        list:SetLayout(rows())
+        step(2)
+        local titles = {}
+        for i = 0, songs:GetCount() - 1 do titles[#titles + 1] = songs:GetItem(i).Title end
+        eq((table.concat(titles, ","):gsub("[^!,]", "")), "!,!,!", "every song renamed in the collection")
+        eq(g:GetData(0).Title:sub(-1), "!")
+        list:SetGenerator(nil)
+        g, songs = nil, nil
+        db:Select(TID_SONG, nil)
+        collectgarbage()
+        eq(kept.Title:sub(-1), "!", "the handle keeps its record")
+    )lua"),
+              "");
+}
+
+// A browse-tree node expanded in an ItemCreated handler is the tree's own node: the next flattened list shows it
+// expanded with its children.
+TEST_F(MusicListViewTest, ATreeNodeExpandedInItemCreatedExpandsTheTree) {
+    EXPECT_EQ(Run(R"lua(
+        local root = MusicWhereConditions() root:AddIntCondition(VID_ARTISTS)
+        db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, nil)
+        local tree = LibraryGeneratorMusicTreeInfo(db.CurTreeGroupList, movie, "home", 3)
+        tree.ItemCreated:connect(function(node)
+            if node.Title == "Ann" then expanded = db:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, root, node) end
+        end)
+        list:SetGenerator(tree)
+        list:SetLayout(rows())
+        step(2)
+        eq(expanded, true)
+        eq(db.CurTreeGroupList:GetCount() .. " nodes, first Fold " .. db.CurTreeGroupList:GetItem(0).Fold,
+           "4 nodes, first Fold 2")
+    )lua"),
+              "");
+}
+
 TEST_F(MusicListViewTest, HeadAndTailItemsAroundTheSongs) {
     EXPECT_EQ(Run(R"lua(
         local empty = LibraryGeneratorMusicInfo(nil, movie, "home", 3)

@@ -333,7 +333,9 @@ TEST_F(StoreFileTest, KilledWritersLoseNothingReportedSaved) {
                 const std::string subject = (verb == "sent" ? "sent " : "in ") + name;
                 SCOPED_TRACE(step);
                 ASSERT_EQ(where[subject].size(), 1u);
-                if (verb != "in") EXPECT_EQ(where[subject][0], "SMS/1");
+                if (verb != "in") {
+                    EXPECT_EQ(where[subject][0], "SMS/1");
+                }
             }
             store_sim::Reset();
             EXPECT_EQ(IntegrityOf(file), "ok");

@@ -1,7 +1,7 @@
 // Running out of memory at any point of a movie load ends that load cleanly: Load answers false, or true
 // with the whole movie; nothing throws, the process goes on, and (under LeakSanitizer) nothing leaks.
 
-#include "FailingAllocator.h"
+#include "kit/FailingAllocator.h"
 
 #include "kit/DocumentBuilder.h"
 #include "kit/MovieHost.h"
@@ -52,10 +52,10 @@ bool LoadFailingAt(std::uint64_t n, const std::u16string& path) {
     SCOPED_TRACE(testing::Message() << "allocation " << n);
     testkit::MovieHost host;
     bool loaded = false;
-    movieload::FailNthAllocation(n);
+    testkit::FailNthAllocation(n);
     EXPECT_NO_THROW(loaded = host.movie().Load(path.c_str(), u"en-us", false));
-    movieload::StopFailing();
-    const bool failed = movieload::AllocationFailed();
+    testkit::StopFailing();
+    const bool failed = testkit::AllocationFailed();
 
     EXPECT_TRUE(loaded || failed) << "a load failed without running out of memory";
     if (loaded) {

@@ -72,11 +72,21 @@ TEST_F(RegistryKeyTest, AFailedOpenIsRememberedUnlessForced) {
     EXPECT_TRUE(key_.Open(false)) << "an open handle stays open";
 }
 
-TEST_F(RegistryKeyTest, ReadsSeeAKeyThatAnotherProgramMadeLater) {
+// A key another program makes after a failed open stays unseen by reads until a forced open (what a change
+// notification does) opens it.
+TEST_F(RegistryKeyTest, ReadsDoNotRetryAFailedOpenUntilAForcedOne) {
     DWORD value = 99;
     EXPECT_FALSE(key_.GetDWORDValue(u"v", value));
     EXPECT_FALSE(key_.HasValue(u"v"));
     ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kPath, u"v", DWORD{7}), ERROR_SUCCESS);
+    EXPECT_FALSE(key_.GetDWORDValue(u"v", value));
+    EXPECT_EQ(value, 99u);
+    EXPECT_FALSE(key_.HasValue(u"v"));
+    BString text;
+    EXPECT_FALSE(key_.GetStringValue(u"v", text));
+    EXPECT_TRUE(key_.GetSubKeyNames().empty());
+
+    EXPECT_TRUE(key_.Open(true));
     EXPECT_TRUE(key_.GetDWORDValue(u"v", value));
     EXPECT_EQ(value, 7u);
     EXPECT_TRUE(key_.HasValue(u"v"));

@@ -97,6 +97,8 @@ protected:
 };
 
 TEST_F(RegistryValueTest, GetValueConvertsTheStoredValueOrTheDefault) {
+    // The key exists from the start: a key missing at the first read is not looked for again (below).
+    WriteDword(u"other", 0);
     RegistryValue<DWORD, bool> flag(key_, u"flags", &ReadFlag);
     RegistryValue<DWORD, bool> flagDefaultOn(key_, u"flags", 1u, &ReadFlag);
     RegistryValue<BString> text(key_, u"text", BString(u"none"), [](const BString& stored) { return stored; });
@@ -149,7 +151,7 @@ TEST_F(RegistryValueTest, SetValueRunsTheSetterAndWritesThroughTheReverseConvert
         EXPECT_EQ(StoredDword(u"flags"), c.stored) << c.name;
         EXPECT_EQ(setterCalls, c.setterCalls) << c.name;
         EXPECT_EQ(debug.utf8(), c.assertion ? "ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - _unconverter != NULL || "
-                                              "_setter != NULL in registryvalue at line 170\n"
+                                              "_setter != NULL in services\\machine_status\\registryvalue at line 170\n"
                                             : "")
             << c.name;
     }
@@ -260,6 +262,16 @@ TEST_F(RegistryValueTest, TheWatchStartsAtTheFirstConnectionAndOutlivesDisconnec
     count.OnValueChanged.disconnect(quiet);
     WriteDword(u"count", 4);
     EXPECT_EQ(ui_.Settle(), 1) << "the watch lasts while the value lives";
+}
+
+// A key missing at the first read is not looked for again by reads: the value keeps its default until the change
+// notification re-opens the key.
+TEST_F(RegistryValueTest, AKeyMadeLaterByAnotherProgramIsSeenOnceItsChangeIsReported) {
+    RegistryValue<DWORD> unwatched(key_, u"count", 5u, [](const DWORD& stored) { return stored; });
+    EXPECT_EQ(unwatched.GetValue(), 5u);
+    WriteDword(u"count", 8);
+    EXPECT_EQ(unwatched.GetValue(), 5u) << "no notification, no new attempt";
+    EXPECT_FALSE(unwatched.GetExists());
 }
 
 TEST_F(RegistryValueTest, AKeyMadeLaterByAnotherProgramIsSeen) {

@@ -2,6 +2,7 @@
 // ring shared with a second module, re-opening, the exported push and the typed property change values.
 
 #include "ModuleState.h"
+#include "kit/TraceCapture.h"
 
 #include "ondrel/Color.h"
 #include "ondrel/Image.h"
@@ -21,6 +22,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace scriptmodule {
 namespace {
@@ -39,6 +41,23 @@ T* GlobalObject(lua_State* L, const char* name = "handle") {
 swig_type_info* TypeNamed(lua_State* L, const char* mangled) {
     swig_module_info* ring = SWIG_Lua_GetModule(L);
     return SWIG_MangledTypeQueryModule(ring, ring, mangled);
+}
+
+// A broken invariant of the binding runtime (here a non-handle where a handle must be) reaches the engine's
+// assertion trace under the module's source name, and the call goes on.
+TEST(Module, RuntimeConsistencyReportsGoToTheEnginesAssertionTrace) {
+    ModuleState state;
+    TraceCapture trace;
+    lua_pushnumber(state.L(), 1);
+    lua_pushstring(state.L(), "key");
+    EXPECT_EQ(SWIG_Lua_class_get(state.L()), 0);
+    lua_settop(state.L(), 0);
+    const std::vector<std::string> lines = trace.Lines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string prefix =
+        "ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - lua_isuserdata(L,1) in .\\swig\\ondrelluabindings at line ";
+    EXPECT_EQ(lines[0].substr(0, prefix.size()), prefix);
+    EXPECT_GT(std::stoi(lines[0].substr(prefix.size())), 0);
 }
 
 TEST(Module, ColorChannelsKeepTheLowEightBits) {

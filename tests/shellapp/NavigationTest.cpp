@@ -280,6 +280,31 @@ TEST_F(NavigationTest, AThirdQuickNavigationCleansUpTheFirst) {
     EXPECT_EQ(CurrentPageName(), "Parvel://Home\\Weather.page");
 }
 
+// The page on screen leaves in the direction Arbitrary when the navigation goes, while its component still stands
+// in the dock; the clean-up that detaches it follows.
+TEST_F(NavigationTest, ADestroyedNavigationSendsItsPageOutArbitrarilyBeforeCleaningUp) {
+    ASSERT_EQ(Launch(), "");
+    ASSERT_TRUE(Navigate(u"Parvel://First.page"));
+    Settle();
+    struct Leaving {
+        void Record(std::int32_t direction) {
+            fired.push_back(direction);
+            attached = request->GetComponent() != nullptr && request->GetComponent()->GetParent() != nullptr;
+        }
+        Parvel::Request* request = nullptr;
+        std::vector<std::int32_t> fired;
+        bool attached = false;
+    } leaving;
+    leaving.request = navigation().GetCurrentRequest();
+    ASSERT_NE(leaving.request, nullptr);
+    leaving.request->NavigateOutTo.Connect(&leaving, &Leaving::Record);
+    application->GetLog(BString(u"test"))->RemoveSink(&log);
+    application.reset();
+    EXPECT_EQ(leaving.fired, std::vector<std::int32_t>({Parvel::NavigateDirection_Arbitrary}));
+    EXPECT_EQ(Parvel::NavigateDirection_Arbitrary, 6);
+    EXPECT_TRUE(leaving.attached) << "the page goes out before it is detached";
+}
+
 // The close option ends the shell without destroying its window, so the application goes with the process's
 // exit-time destruction, after the program's own statics. Every request still detaches the page it showed
 // before its component goes (the movie would otherwise free it a second time).

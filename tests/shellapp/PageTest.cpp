@@ -6,6 +6,7 @@
 #include "Parvel/ConfigurationDeserializer.h"
 #include "Parvel/PageGroup.h"
 #include "ondrel/Component.h"
+#include "ondrel/Group.h"
 #include "ondrel/Library.h"
 #include "ondrel/LibraryManager.h"
 #include "ondrel/Node.h"
@@ -106,6 +107,34 @@ TEST_F(PageTest, ScriptAttachAndDetachByName) {
     EXPECT_TRUE(dock.GetChildren()->empty());
     EXPECT_EQ(weather.FindComponentReference(BString(u"page"))->GetComponent(), nullptr);
     EXPECT_FALSE(weather.Detach(BString(u"page"), dock));
+}
+
+// A component a script attached belongs to its reference: never detached, it goes with the page tree; deleted
+// first by the tree it stands in, the reference lets it go and attaches a new one when asked again.
+TEST_F(PageTest, AScriptAttachedComponentIsOwnedByItsReference) {
+    ASSERT_EQ(LaunchDefault(), "");
+    Parvel::Page& weather = PageAt({u"Home"}, u"Weather.page");
+    Parvel::ComponentReference& reference = *weather.FindComponentReference(BString(u"page"));
+    ondrel::Node& dock = application->GetNavigation()->GetGizmoDock();
+
+    auto* holder = new ondrel::Group();
+    ASSERT_TRUE(dock.Attach(holder));
+    ondrel::Component* inTree = weather.Attach(BString(u"page"), *holder);
+    ASSERT_NE(inTree, nullptr);
+    const tarnwell::ScriptLifeRef inTreeLife(*inTree);
+    ASSERT_TRUE(dock.Detach(holder));
+    delete holder;
+    EXPECT_FALSE(inTreeLife.IsAlive()) << "the tree deleted its child";
+    EXPECT_EQ(reference.GetComponent(), nullptr);
+    EXPECT_FALSE(weather.Detach(BString(u"page"), dock));
+
+    ondrel::Component* kept = weather.Attach(BString(u"page"), dock);
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(reference.GetComponent(), kept);
+    const tarnwell::ScriptLifeRef keptLife(*kept);
+    application->GetLog(BString(u"test"))->RemoveSink(&log);
+    application.reset();
+    EXPECT_FALSE(keptLife.IsAlive()) << "never detached: destroyed with its reference";
 }
 
 TEST_F(PageTest, APackageIsLoadedOnceAndItsLibraryReused) {

@@ -120,6 +120,14 @@ TEST_F(DialogRequestScriptTest, AddressesAreCopiesOwnedByTheScript) {
     EXPECT_EQ(Eval("request:GetType()"), "1");
 }
 
+TEST_F(DialogRequestScriptTest, TheDefinitionAnswersWithTheAddressItWasAskedForParametersIncluded) {
+    for (const std::string address : {"Menus\\\\Options.dialog?choice=2&from=home", "Confirm.dialog?x=1"}) {
+        ASSERT_EQ(Run("request = dialogs:GetDialog(URL('" + address + "'))"), "") << address;
+        EXPECT_EQ(Eval("request:GetDialog().URL:ToString()"), Eval("request.URL:ToString()")) << address;
+        EXPECT_EQ(Eval("tostring(request:GetDialog().URL:ToString():find('?', 1, true) ~= nil)"), "true") << address;
+    }
+}
+
 TEST_F(DialogRequestScriptTest, ScriptsRunTheHandOversWithTheRequestsTheyAreGiven) {
     ASSERT_EQ(Run("dialogs.OnDialogIn:connect(function(request) incoming = request end)\n"
                   "dialogs.OnDialogOut:connect(function(request) outgoing = request end)\n"

@@ -5,9 +5,9 @@
 #include "TolvanePhotos.h"
 #include "TolvaneStatus.h"
 
-#include "kit/DebugOutputCapture.h"
 #include "kit/PluginFolder.h"
 #include "kit/TempRegistry.h"
+#include "kit/TraceCapture.h"
 #include "kit/UiThread.h"
 
 #include "platform/Launch.h"
@@ -27,6 +27,10 @@ constexpr char16_t kPath[] = u"Software\\Orvo\\Parvel\\Tolvane";
 
 class TolvaneStatusTest : public ::testing::Test {
 protected:
+    // The values appear while a status reads them: their key is there from the start, since a key missing at
+    // the first read is not looked for again.
+    TolvaneStatusTest() { registry_.createKey(platform::HKEY_CURRENT_USER, kPath); }
+
     static std::optional<platform::DWORD> StoredDword(const char16_t* name) {
         platform::DWORD value = 0;
         if (platform::RegistryGetDWORD(platform::HKEY_CURRENT_USER, kPath, name, &value) != platform::S_OK) {
@@ -56,13 +60,13 @@ TEST_F(TolvaneStatusTest, TheClockKindReadsOnlyItsThreeValues) {
 
 TEST_F(TolvaneStatusTest, TheClockKindAndTheTextsStoreNothing) {
     TolvaneStatus status;
-    testkit::DebugOutputCapture output;
+    TraceCapture trace;
     status.ClockType.SetValue(ClockTypes::Digital);
     status.CallPlanPath.SetValue(Bstrlib::BString(u"\\Windows\\x.exe"));
     EXPECT_EQ(StoredDword(u"ClockType"), std::nullopt);
     EXPECT_FALSE(status.CallPlanPath.GetExists());
     EXPECT_EQ(status.CallPlanPath.GetValue().length(), 0);
-    EXPECT_NE(output.utf8().find("ASSERT FAIL"), std::string::npos) << "the registry value's report of a read-only set";
+    EXPECT_EQ(trace.Lines().size(), 2u) << "the registry value's report of each read-only set";
 }
 
 TEST_F(TolvaneStatusTest, PositionsAreTheDwordsBitsBothWays) {

@@ -42,11 +42,16 @@ TEST_F(CategoryListTest, EachCategoryBecomesARow) {
     EXPECT_EQ(Run(R"(
         local g = LibraryGeneratorTolvaneCategory(categories, movie, "home", 3)
         local names = {}
-        g.ItemCreated:connect(function(category, item) names[#names + 1] = category:GetCategoryName() end)
+        local own = {}
+        g.ItemCreated:connect(function(category, item)
+            names[#names + 1] = category:GetCategoryName()
+            own[#own + 1] = swig_equals(category, categories:GetItem(#own))
+        end)
         list:SetGenerator(g)
         list:SetLayout(rows())
         step(2)
         eq(table.concat(names, ","), "News,Games,Music")
+        eq(own[1] and own[2] and own[3], true, "each handler gets the collection's own category, not a copy")
         local shown = list:GetGenerator()
         eq(swig_type(shown), "ondrel::LibraryGenerator< Parvel::Operators::Tolvane::TolvaneCategory > *")
         eq(shown:GetData(1):GetCategoryId(), 11)

@@ -89,7 +89,9 @@ TEST_F(QueueFixture, AThreadThatPollsBeforeItSleepsTakesEveryMessage) {
     SendMessage(owner.hwnd(), kSpin, 500, 0);
     for (WPARAM i = 0; i < 100 * kPosts; ++i) {
         ASSERT_EQ(SendMessage(owner.hwnd(), kWork, i, 0), static_cast<LRESULT>(i) + 1);
-        if (i % 100 == 0) ASSERT_TRUE(PostMessage(owner.hwnd(), kCount, 0, 0));
+        if (i % 100 == 0) {
+            ASSERT_TRUE(PostMessage(owner.hwnd(), kCount, 0, 0));
+        }
     }
     allPosted.get_future().get();
     EXPECT_EQ(posted, kPosts);

@@ -45,8 +45,8 @@ const swig_lua_method CCalvexBootstrap_methods[] = {
     {nullptr, nullptr}};
 
 const swig_lua_attribute CCalvexBootstrap_attributes[] = {
-    EventAttribute<&CCalvexBootstrap::OnStatus>("OnStatus"),
-    EventAttribute<&CCalvexBootstrap::OnCompletion>("OnCompletion"),
+    EventAttribute<&CCalvexBootstrap::OnStatus>("OnStatus", &RaiseImmutable),
+    EventAttribute<&CCalvexBootstrap::OnCompletion>("OnCompletion", &RaiseImmutable),
     {nullptr, nullptr, nullptr}};
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The script class OrvoCameraAlbum: constructor `OrvoCameraAlbum` (owned by its proxy, whose collection
 // destroys the service), one method for each of the service's operations and the read-only event OnDBUpdate.
 // The image results are the service's one image, handed out as views kept with the service's handle, so an
-// image a script holds keeps the service alive.
+// image a script holds keeps the service alive. Assigning the event raises "This variable is immutable".
 
 #include "CameraAlbumTypes.h"
 
@@ -43,7 +43,7 @@ const swig_lua_method OrvoCameraAlbum_methods[] = {
     {"IsDBExists", Method<&OrvoCameraAlbum::IsDBExists>},
     {nullptr, nullptr}};
 
-const swig_lua_attribute OrvoCameraAlbum_attributes[] = {EventAttribute<&OrvoCameraAlbum::OnDBUpdate>("OnDBUpdate"),
+const swig_lua_attribute OrvoCameraAlbum_attributes[] = {EventAttribute<&OrvoCameraAlbum::OnDBUpdate>("OnDBUpdate", &RaiseImmutable),
                                                          {nullptr, nullptr, nullptr}};
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Opening "launcher_svc": its type table into the state's ring, then its classes and functions into the
-// globals. The out-parameter classes are the engine module's: their types are declared here without a class.
+// globals. out_param_bool is the engine module's class (its type is declared here without one); the list hooks'
+// out_param kinds are listed again under this module's names.
 
 #include "LauncherScriptModule.h"
 
@@ -12,7 +13,7 @@ namespace Orvo::Services::Launcher::script {
 namespace {
 
 constexpr std::size_t kClassCount = 7 + std::size(kListClasses) + std::size(kManagerClasses) + 2 +
-                                    std::size(kRegistryValueClasses) + 1;
+                                    std::size(kRegistryValueClasses) + 1 + std::size(kOutParamClasses);
 
 std::array<swig_lua_class*, kClassCount + 1> Classes() {
     std::array<swig_lua_class*, kClassCount + 1> classes{};
@@ -26,7 +27,8 @@ std::array<swig_lua_class*, kClassCount + 1> Classes() {
     *next++ = &PlayerController_class;
     *next++ = &BOOL_class;
     next = std::copy(std::begin(kRegistryValueClasses), std::end(kRegistryValueClasses), next);
-    *next = &AsyncIconLoader_class;
+    *next++ = &AsyncIconLoader_class;
+    std::copy(std::begin(kOutParamClasses), std::end(kOutParamClasses), next);
     return classes;
 }
 

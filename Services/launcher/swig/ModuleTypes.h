@@ -11,6 +11,7 @@
 #include "managers/Managers.h"
 #include "player/PlayerController.h"
 
+#include "Parvel/script/ListOutParams.h"
 #include "tarnwell/swig/Runtime.h"
 
 namespace Orvo::Services::Launcher::script {
@@ -44,5 +45,11 @@ extern swig_lua_class BOOL_class;
 extern swig_lua_class* const kRegistryValueClasses[3];
 // IconTaskClass.cpp
 extern swig_lua_class AsyncIconLoader_class;
+// OutParamClasses.cpp: the list hooks' out_param kinds this module lists again under its own names, on second
+// type records
+extern Parvel::script::SecondOutParamType<ondrel::IListItem*> outParamListItemType;
+extern Parvel::script::SecondOutParamType<ondrel::Vector3F> outParamVector3FType;
+extern Parvel::script::SecondOutParamType<ondrel::Vector3> outParamVector3Type;
+extern swig_lua_class* const kOutParamClasses[3];
 
 }  // namespace Orvo::Services::Launcher::script

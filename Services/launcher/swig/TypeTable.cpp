@@ -59,6 +59,7 @@ swig_type_info type_p_ondrel__IGenerator = MakeSharedType<ondrel::IGenerator>();
 swig_type_info type_p_ondrel__IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
 swig_type_info type_p_ondrel__ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
 ForeignType<ondrel::IListItem> type_p_ondrel__IListItem;
+ForeignType<ondrel::IListItem*> type_p_p_ondrel__IListItem;
 ForeignType<ondrel::Image> type_p_ondrel__Image;
 swig_type_info type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t = MakeType<ondrel::ItemGeneratorBase<CompositeItem>>("_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__CompositeItem_t", "ondrel::ItemGeneratorBase< Orvo::Services::Launcher::CompositeItem > *");
 swig_type_info type_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t = MakeType<ondrel::ItemGeneratorBase<OperatorItem>>("_p_ondrel__ItemGeneratorBaseTOrvo__Services__Launcher__OperatorItem_t", "ondrel::ItemGeneratorBase< Orvo::Services::Launcher::OperatorItem > *");
@@ -77,9 +78,6 @@ ForeignType<ondrel::Node> type_p_ondrel__Node;
 ForeignType<ondrel::Vector3> type_p_ondrel__Vector3;
 ForeignType<ondrel::Vector3F> type_p_ondrel__Vector3F;
 ForeignType<tarnwell::out_param<bool>> type_p_out_paramTbool_t;
-ForeignType<tarnwell::out_param<ondrel::IListItem*>> type_p_out_paramTondrel__IListItem_p_t;
-ForeignType<tarnwell::out_param<ondrel::Vector3F>> type_p_out_paramTondrel__Vector3F_t;
-ForeignType<tarnwell::out_param<ondrel::Vector3>> type_p_out_paramTondrel__Vector3_t;
 swig_type_info type_p_registryvalue_string = MakeType<PlayerController::TextValue>("_p_registryvalue_string", "Parvel::Services::RegistryValue< Bstrlib::BString,Bstrlib::BString > *");
 swig_type_info type_p_registryvalue_unsignedint = MakeType<PlayerController::NumberValue>("_p_registryvalue_unsignedint", "Parvel::Services::RegistryValue< unsigned int,unsigned int > *");
 swig_type_info type_p_registryvalue_unsignedint_string = MakeType<PlayerController::TimeValue>("_p_registryvalue_unsignedint_string", "Parvel::Services::RegistryValue< unsigned int,Bstrlib::BString > *");
@@ -188,9 +186,13 @@ const swig_type_entry kTypes[] = {
     type_p_ondrel__Vector3.Entry(),
     type_p_ondrel__Vector3F.Entry(),
     type_p_out_paramTbool_t.Entry(),
-    type_p_out_paramTondrel__IListItem_p_t.Entry(),
-    type_p_out_paramTondrel__Vector3F_t.Entry(),
-    type_p_out_paramTondrel__Vector3_t.Entry(),
+    outParamListItemType.SharedEntry(),
+    outParamListItemType.SecondEntry(),
+    outParamVector3FType.SharedEntry(),
+    outParamVector3FType.SecondEntry(),
+    outParamVector3Type.SharedEntry(),
+    outParamVector3Type.SecondEntry(),
+    type_p_p_ondrel__IListItem.Entry(),
     TypeEntry<PlayerController::TextValue>(type_p_registryvalue_string, casts_p_registryvalue_string),
     TypeEntry<PlayerController::NumberValue>(type_p_registryvalue_unsignedint, casts_p_registryvalue_unsignedint),
     TypeEntry<PlayerController::TimeValue>(type_p_registryvalue_unsignedint_string, casts_p_registryvalue_unsignedint_string),

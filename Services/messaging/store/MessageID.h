@@ -21,7 +21,8 @@ public:
     MessageID& operator=(const MessageID& other) = default;
     ~MessageID() override = default;
 
-    // Replaces the bytes with a copy of `size` bytes (none when size is 0).
+    // Replaces the bytes with a copy of `size` bytes (none when size is 0). Out of memory, throws
+    // Parvel::Exception ("0x1", code 49) and stays empty: the old bytes are gone by then.
     void Init(std::uint32_t size, const std::uint8_t* bytes);
 
     // A copy of the bytes.

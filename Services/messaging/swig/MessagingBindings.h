@@ -14,6 +14,7 @@
 #include "thread/IThreadedMessage.h"
 #include "thread/MessageThreader.h"
 
+#include "Parvel/script/ListOutParams.h"
 #include "Parvel/script/RecordListClasses.h"
 #include "ondrel/lists/LUASequentialGenerator.h"
 #include "ondrel/lists/LibraryGenerator.h"
@@ -87,6 +88,14 @@ extern swig_lua_class LibraryGeneratorMailAccount_class;
 extern swig_lua_class LibraryGeneratorMailMessage_class;
 extern swig_lua_class SequentialItemGeneratorBaseIThreadedMessage_class;
 extern swig_lua_class SequentialLibraryGeneratorIThreadedMessage_class;
+extern swig_lua_class out_paramIListItemp_2_class;
+extern swig_lua_class out_paramVector3F_2_class;
+extern swig_lua_class out_paramVector3_2_class;
+
+// The list hooks' out_param kinds that this module lists again under its own names (OutParamClasses.cpp).
+extern Parvel::script::SecondOutParamType<ondrel::IListItem*> t_out_param_IListItem;
+extern Parvel::script::SecondOutParamType<ondrel::Vector3F> t_out_param_Vector3F;
+extern Parvel::script::SecondOutParamType<ondrel::Vector3> t_out_param_Vector3;
 
 // The two module functions.
 extern const swig_lua_method kMessagingFunctions[];

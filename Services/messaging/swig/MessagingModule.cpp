@@ -34,6 +34,9 @@ swig_lua_class* const kClasses[] = {&ICollectionIThreadedMessage_class,
                                     &LibraryGeneratorMailMessage_class,
                                     &SequentialItemGeneratorBaseIThreadedMessage_class,
                                     &SequentialLibraryGeneratorIThreadedMessage_class,
+                                    &out_paramIListItemp_2_class,
+                                    &out_paramVector3F_2_class,
+                                    &out_paramVector3_2_class,
                                     nullptr};
 
 const swig_lua_const_info kConstants[] = {

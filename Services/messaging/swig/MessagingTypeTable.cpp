@@ -75,6 +75,7 @@ swig_type_info t_IGenerator = MakeSharedType<ondrel::IGenerator>();
 swig_type_info t_IItemGenerator = MakeSharedType<ondrel::IItemGenerator>();
 swig_type_info t_ILibraryGenerator = MakeSharedType<ondrel::ILibraryGenerator>();
 ForeignType<ondrel::IListItem> t_IListItem;
+ForeignType<ondrel::IListItem*> t_IListItemPointer;
 swig_type_info t_ISequentialItemGenerator = MakeSharedType<ondrel::ISequentialItemGenerator>();
 swig_type_info t_ItemGeneratorBaseMailAccount =
     MakeType<AccountGeneratorBase>("_p_ondrel__ItemGeneratorBaseTParvel__database__MailAccount_t",
@@ -102,9 +103,6 @@ swig_type_info t_SequentialLibraryGeneratorIThreadedMessage =
 ForeignType<ondrel::Vector3> t_Vector3;
 ForeignType<ondrel::Vector3F> t_Vector3F;
 ForeignType<tarnwell::out_param<bool>> t_out_param_bool;
-ForeignType<tarnwell::out_param<ondrel::IListItem*>> t_out_param_IListItem;
-ForeignType<tarnwell::out_param<ondrel::Vector3F>> t_out_param_Vector3F;
-ForeignType<tarnwell::out_param<ondrel::Vector3>> t_out_param_Vector3;
 ForeignType<tarnwell::detail::ILuaEvent> t_ILuaEvent;
 
 swig_cast_info c_IBinarySerializable[] = {CastFrom(t_IBinarySerializable),
@@ -247,9 +245,13 @@ const swig_type_entry kTypes[] = {
     t_Vector3.Entry(),
     t_Vector3F.Entry(),
     t_out_param_bool.Entry(),
-    t_out_param_IListItem.Entry(),
-    t_out_param_Vector3F.Entry(),
-    t_out_param_Vector3.Entry(),
+    t_out_param_IListItem.SharedEntry(),
+    t_out_param_IListItem.SecondEntry(),
+    t_out_param_Vector3F.SharedEntry(),
+    t_out_param_Vector3F.SecondEntry(),
+    t_out_param_Vector3.SharedEntry(),
+    t_out_param_Vector3.SecondEntry(),
+    t_IListItemPointer.Entry(),
     t_ILuaEvent.Entry(),
 };
 

@@ -29,7 +29,8 @@ public:
     const Bstrlib::BString& GetPath() const { return path_; }
 
     // Reads; each answers whether the value was read and leaves the output alone otherwise. A key that could
-    // not be opened before is looked for again, so a key made later by another program is seen.
+    // not be opened is not looked for again by reads: they keep failing until a forced Open (the watched
+    // values' change handling) or a write opens it, so a missing key costs one lookup, not one per read.
     // A string value of up to kStringCapacity - 1 units; longer ones fail.
     bool GetStringValue(const Bstrlib::BString& name, Bstrlib::BString& text);
     bool GetDWORDValue(const Bstrlib::BString& name, platform::DWORD& value);
@@ -47,8 +48,8 @@ public:
     bool SetBinaryValue(const Bstrlib::BString& name, const BinaryRegistryData& data);
 
 private:
-    // Open for a read: a failed key is tried again.
-    bool OpenForRead() { return Open(true); }
+    // Open for a read: a failed key stays failed.
+    bool OpenForRead() { return Open(false); }
     // Open, or create the key when it cannot be opened.
     bool OpenOrCreate();
     // Whether the value exists as REG_BINARY with at least one byte; its size goes to `size`.

@@ -11,6 +11,7 @@
 // is constructed (its client id comes from there).
 
 #include "Bstrlib/BString.h"
+#include "Registry/AssertReporter.h"
 #include "Registry/BinaryRegistryData.h"
 #include "Registry/RegistryKey.h"
 #include "platform/RegistryNotify.h"
@@ -28,10 +29,6 @@
 namespace Parvel::Services {
 
 namespace detail {
-
-// Reports a broken precondition: the debug line "ASSERT FAIL! [DISABLE ASSERTS BEFORE SHIP] - <condition> in
-// <source> at line <line>". The caller goes on.
-void ReportAssertFailure(const char16_t* condition, const char16_t* source, int line);
 
 // The typed read and write of each stored type. A failed read leaves `stored` alone.
 inline bool ReadStored(RegistryKey& key, const Bstrlib::BString& name, platform::DWORD& stored) {
@@ -127,7 +124,8 @@ public:
     // registry reports the change.
     void SetValue(const TExposed& value) {
         if (!_unconverter && !_setter) {
-            detail::ReportAssertFailure(u"_unconverter != NULL || _setter != NULL", u"registryvalue", 170);
+            detail::ReportAssertFailure(u"_unconverter != NULL || _setter != NULL",
+                                            u"services\\machine_status\\registryvalue", 170);
             return;
         }
         std::optional<TStored> stored;

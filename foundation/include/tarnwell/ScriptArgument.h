@@ -12,6 +12,7 @@
 #include "tarnwell/lua/Convert.h"
 #include "tarnwell/lua/LuaStateContext.h"
 
+#include <memory>
 #include <type_traits>
 
 namespace tarnwell {
@@ -107,6 +108,31 @@ struct ScriptArgument<T, std::enable_if_t<std::is_class_v<T> && detail::HasScrip
                                            !detail::ScriptValueCopy<T>::value>> {
     static void Push(LuaStateContext& context, const T& value) {
         detail::BorrowedScriptObject(&value).Push(context.GetState());
+    }
+};
+
+namespace detail {
+
+template <class T, class = void>
+struct HasPushShared : std::false_type {};
+template <class T>
+struct HasPushShared<T, std::void_t<decltype(&ScriptArgument<T>::PushShared)>> : std::true_type {};
+
+}  // namespace detail
+
+// A value the listener shares with its owner (a collection's own record): a form of T that offers
+// `PushShared(context, shared)` gives a handle that shares it; any other pushes the value as T's form does. nil
+// for null.
+template <class T>
+struct ScriptArgument<std::shared_ptr<T>> {
+    static void Push(LuaStateContext& context, const std::shared_ptr<T>& value) {
+        if (value == nullptr) {
+            lua_pushnil(context.GetState());
+        } else if constexpr (detail::HasPushShared<T>::value) {
+            ScriptArgument<T>::PushShared(context, value);
+        } else {
+            ScriptArgument<T>::Push(context, *value);
+        }
     }
 };
 

@@ -10,9 +10,59 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <tuple>
 #include <type_traits>
 
+namespace tarnwell {
+
+template <class T>
+class out_param;
+
+}  // namespace tarnwell
+
 namespace tarnwell::detail {
+
+// What one argument of a firing held before a script listener ran: the value behind a result holder
+// (out_param), nothing for any other argument.
+template <class Arg>
+struct ReplySlot {
+    explicit ReplySlot(const Arg&) {}
+    void Restore() const {}
+};
+template <class T>
+struct ReplySlot<out_param<T>*> {
+    explicit ReplySlot(out_param<T>* holder) : holder(holder) {
+        if (holder != nullptr && holder->IsValid()) {
+            before.emplace(holder->Peek());
+        }
+    }
+    void Restore() const {
+        if (before) {
+            holder->Revert(*before);
+        }
+    }
+
+    out_param<T>* holder;
+    std::optional<T> before;
+};
+
+template <class Arg>
+using ReplySlotOf = ReplySlot<std::remove_cv_t<std::remove_reference_t<Arg>>>;
+
+// A script listener that raises counts as not replying: what it wrote into the firing's result holders before
+// it raised is taken back, so the holders show the replies of the listeners before it.
+template <class... Args>
+class ReplyCheckpoint {
+public:
+    explicit ReplyCheckpoint(const Args&... args) : slots_(ReplySlotOf<Args>(args)...) {}
+    void Restore() const {
+        std::apply([](const auto&... slot) { (slot.Restore(), ...); }, slots_);
+    }
+
+private:
+    std::tuple<ReplySlotOf<Args>...> slots_;
+};
 
 enum class ListenerKind : std::int32_t { Function = 0, MemberFunction = 1, LuaFunction = 2, Event = 3 };
 
@@ -105,7 +155,8 @@ template <class Signature>
 class LuaFunctionListener;
 
 // A script function, called through its state's protected call with the state's error handler and
-// post-call hook; a failing call is reported there and gives "no result" (R's empty value).
+// post-call hook; a failing call is reported there, gives "no result" (R's empty value) and leaves the
+// firing's result holders as they were before it (ReplyCheckpoint).
 template <class R, class... Args>
 class LuaFunctionListener<R(Args...)> final : public IListener<R(Args...)> {
 public:
@@ -134,13 +185,18 @@ public:
             ++argumentCount;
         }
         (ScriptArgument<std::remove_cv_t<std::remove_reference_t<Args>>>::Push(*context, args), ...);
+        const ReplyCheckpoint<Args...> checkpoint(args...);
         // From here on this listener may already be gone (a script may destroy the event's owner):
         // only locals are used.
         if constexpr (std::is_void_v<R>) {
-            context->Call(argumentCount, 0);
+            if (context->Call(argumentCount, 0) != 0) {
+                checkpoint.Restore();
+            }
         } else {
             lua_State* const state = context->GetState();
-            context->Call(argumentCount, 1);
+            if (context->Call(argumentCount, 1) != 0) {
+                checkpoint.Restore();
+            }
             R result = ScriptResult<R>::Read(state, -1);
             lua_pop(state, 1);
             return result;

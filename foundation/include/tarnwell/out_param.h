@@ -32,6 +32,16 @@ public:
         *target_ = value;
     }
 
+    // The value so far, for native code of the firing; the holder must still be valid.
+    const T& Peek() const { return *target_; }
+    // Puts back a value the firing held before (a listener that raised takes its reply back); nothing once the
+    // firing is over.
+    void Revert(const T& value) {
+        if (IsValid()) {
+            *target_ = value;
+        }
+    }
+
 private:
     void Require(lua_State* state) const {
         if (!IsValid()) {

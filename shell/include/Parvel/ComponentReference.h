@@ -2,8 +2,11 @@
 // ComponentReference: a named reference from a page or dialog to a component character in a movie package.
 // Attaching loads the package's library into a movie's library manager (once; later attaches reuse it).
 
+#include "Parvel/AttachedComponent.h"
 #include "Parvel/ConfigurationObject.h"
 #include "tarnwell/URL.h"
+
+#include <memory>
 
 namespace ondrel {
 class Component;
@@ -19,6 +22,7 @@ class ScriptObjectInterface;
 class ComponentReference final : public IConfigurationObject {
 public:
     ComponentReference() = default;
+    // Detaches and destroys the component a script attached and never detached.
     ~ComponentReference() override;
     ComponentReference(const ComponentReference&) = delete;
     ComponentReference& operator=(const ComponentReference&) = delete;
@@ -42,14 +46,17 @@ public:
     tarnwell::URL& GetPath() { return path_; }
     const Bstrlib::BString& GetComponentName() const { return componentName_; }
     bool IsSmart() const { return smart_; }
-    // The component made through a page's script Attach (not owned here); null otherwise.
-    ondrel::Component* GetComponent() const { return component_; }
-    void SetComponent(ondrel::Component* component) { component_ = component; }
+    // The component made through a page's script Attach, owned here; null otherwise, and once the node tree
+    // it stands in deleted it with itself.
+    ondrel::Component* GetComponent() const { return component_.get(); }
+    void SetComponent(std::unique_ptr<ondrel::Component> component) { component_.reset(std::move(component)); }
+    // Hands the script-attached component over to the caller (null when none).
+    std::unique_ptr<ondrel::Component> TakeComponent() { return component_.release(); }
 
 private:
     tarnwell::URL path_;
     Bstrlib::BString componentName_;
-    ondrel::Component* component_ = nullptr;
+    AttachedComponent component_;
     bool smart_ = false;
 };
 

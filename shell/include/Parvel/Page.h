@@ -40,8 +40,10 @@ public:
     // Gives the page its address and refreshes its visibility from the store, following later changes.
     void SetPath(const tarnwell::URL& path);
 
-    // Script form: a new component of the named reference, attached at the end of the group; null when no
-    // reference has that name. A reference whose component is still attached answers that component.
+    // Script form: a new component of the named reference, attached at the end of the group and owned by the
+    // reference (which destroys it when it goes, unless the component was detached or its tree deleted it
+    // first); null when no reference has that name. A reference whose component is still attached answers
+    // that component.
     ondrel::Component* Attach(const Bstrlib::BString& name, ondrel::Node& group);
     // Detaches and destroys the component of the named reference; false when there is no such reference or
     // it has no component.

@@ -58,6 +58,9 @@ public:
     void Begin(bool hidePrevious);
     // The page's scripts report the end of their in or out animation; completes after the dock's next update.
     void NavigateComplete();
+    // The page leaves in the direction: NavigateOutTo's listeners animate it and report through
+    // NavigateComplete; without listeners it completes after the dock's next update.
+    void NavigateOut(std::int32_t direction);
     // Detaches and destroys the component, if any, asks for an allocator compaction and retires the request's
     // script handles and those of its URL.
     void Cleanup();
@@ -78,7 +81,6 @@ public:
     static void* s_pvSwigType;
 
 private:
-    void NavigateOut(std::int32_t direction);
     void LoadPage();
     void OnNavigatedIn(tarnwell::SwigScriptObject);
     void OnExternalScript(tarnwell::SwigScriptObject);

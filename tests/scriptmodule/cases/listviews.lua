@@ -226,6 +226,67 @@ return {
             expect.eq(vector(item.Scale.value), "1,1,1", "item " .. index)
         end
     end},
+    {"ANodeHandlerThatRaisesAfterReplyingGivesNoItem", function()
+        -- A handler that raises counts as not replying: what it wrote before is not taken.
+        local g = LUASequentialGeneratorint(ints(3))
+        local created = 0
+        g.ExtendInternalCreateNode:connect(function(data, node, handled)
+            node.value = g:CreateComponentFromLibrary(movie, "home", 3)
+            handled.value = true
+            error("after replying")
+        end)
+        g.ItemCreated:connect(function() created = created + 1 end)
+        sequence:SetGenerator(g)
+        sequence:SetLayout(rows())
+        step(2)
+        collectgarbage()
+        step(1)
+        expect.eq(g:GetItem(0), nil, "no entry has an item")
+        expect.eq(created, 0)
+    end},
+    {"ASizeHandlerThatRaisesAfterReplyingLeavesTheLayoutsSize", function()
+        local g = LUASequentialGeneratorint(ints(3))
+        g.ExtendInternalCreateNode:connect(function(data, node, handled)
+            node.value = g:CreateComponentFromLibrary(movie, "home", 3)
+            handled.value = true
+        end)
+        g.ExtendInternalGetItemSize:connect(function(viewport, itemSize, headerSize, index, size, handled)
+            size.value = Vector3F(40, 60, 0)
+            handled.value = true
+            error("after replying")
+        end)
+        local layout = SequentialLayout()
+        layout:SetItemSize(0, 100, 0)
+        sequence:SetGenerator(g)
+        sequence:SetLayout(layout)
+        step(2)
+        expect.eq(vector(g:GetItem(1).Position.value), "0,-100,0", "item 1 below an item of the layout's size")
+    end},
+    {"APathHandlerThatRaisesAfterReplyingLeavesTheRepliesBeforeIt", function()
+        -- On `list` the only handler raises: the tile position holds. On `other` a handler replies +5 first;
+        -- the one after it writes +10 and raises: the +5 holds.
+        local function raising(index, position, point, value, handled)
+            value.value = Vector3F(position.x + 10, position.y, 0)
+            handled.value = true
+            error("after replying")
+        end
+        local function replying(index, position, point, value, handled)
+            value.value = Vector3F(position.x + 5, position.y, 0)
+            handled.value = true
+        end
+        for _, case in ipairs({{list, {raising}, 0}, {other, {replying, raising}, 5}}) do
+            local view, handlers, x = case[1], case[2], case[3]
+            local g, layout = LibraryGeneratorint(ints(3), movie, "home", 3), PathLayout()
+            layout:SetItemSize(240, 60, 0)
+            layout.UsePositionPath = true
+            layout.PositionSmoothFactor = 0
+            for _, handler in ipairs(handlers) do layout.ExtendGetPositionAtPoint:connect(handler) end
+            view:SetGenerator(g)
+            view:SetLayout(layout)
+            step(2)
+            expect.eq(g:GetItem(0).Position.value.x, x, #handlers .. " handlers")
+        end
+    end},
     {"SizeHooksSeeTheEffectiveSizes", function()
         local g = LUASequentialGeneratorint(ints(2))
         local seen = {}

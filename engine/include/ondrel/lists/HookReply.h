@@ -1,7 +1,9 @@
 #pragma once
 // HookReply<T>: one firing of a hook whose listeners reply through result holders: a value and the handled flag.
 // The holders handed to the listeners write here only while the reply lives, so the owner keeps it for
-// exactly the firing; a listener that kept a holder afterwards gets a script error when it uses it.
+// exactly the firing; a listener that kept a holder afterwards gets a script error when it uses it. A script
+// listener that raises takes back what it wrote (tarnwell::detail::ReplyCheckpoint): the answer is that of the
+// listeners that returned.
 
 #include "tarnwell/event.h"
 #include "tarnwell/out_param.h"

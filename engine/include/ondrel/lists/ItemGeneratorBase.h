@@ -45,8 +45,9 @@ template <class T>
 class ONDREL_API ItemGeneratorBase : public IItemGenerator {
 public:
     using Predicate = typename CollectionView<T>::Predicate;
-    // (data, item)
-    using CreatedEvent = tarnwell::event<const T&, IListItem*>;
+    // (data, item): the data is the collection's own cell of the record (ICollection::GetItemHandle), so a
+    // handler acts on the record itself, and a script handle of it shares the record.
+    using CreatedEvent = tarnwell::event<const std::shared_ptr<T>&, IListItem*>;
 
     // Follows the collection (null: an empty list) through the view, which relays it at once.
     explicit ItemGeneratorBase(ICollection<T>* collection) {
@@ -184,7 +185,7 @@ public:
         switch (kind) {
             case ItemKind::Head: Fire(HeadItemCreated, item); break;
             case ItemKind::Tail: Fire(TailItemCreated, item); break;
-            case ItemKind::Normal: OnItemCreated(*data, item); break;
+            case ItemKind::Normal: OnItemCreated(data, item); break;
         }
         // A handler may have changed the list meanwhile: trust the record, not the index asked for.
         if (!IsRecorded(item)) {
@@ -197,10 +198,9 @@ public:
         return IsRecorded(item) ? item : nullptr;
     }
 
+    // An index without an item is noted pending all the same (the clean-up passes over it), and counts as
+    // activity: it delays the clean-up of the others.
     void VirtualizeItem(std::uint32_t index) override {
-        if (records_.template get<ByIndex>().count(index) == 0) {
-            return;
-        }
         if (schedule_.forceImmediate) {
             const auto handling = reentrancy_.Handling();
             DestroyItem(index);
@@ -362,7 +362,7 @@ public:
     virtual IListItem* CreateItem() { return nullptr; }
     // Deletes the item (nothing for null); an item whose own event is firing is deleted once it is over.
     virtual void DeleteItem(IListItem* item) { reentrancy_.Delete(item); }
-    virtual void OnItemCreated(const T& data, IListItem* item) { Fire(ItemCreated, data, item); }
+    virtual void OnItemCreated(const std::shared_ptr<T>& data, IListItem* item) { Fire(ItemCreated, data, item); }
     virtual void OnItemDestroyed(IListItem* item) { Fire(ItemDestroyed, item); }
 
     virtual bool HasHeadItem() { return false; }
@@ -493,8 +493,9 @@ private:
         }
     }
 
-    // The end of a pending or forced item: nothing without a record.
+    // The end of a pending or forced item: the index leaves the pending set; nothing more without a record.
     void DestroyItem(std::uint32_t index) {
+        pending_.erase(index);
         auto& byIndex = records_.template get<ByIndex>();
         const auto it = byIndex.find(index);
         if (it == byIndex.end()) {
@@ -502,7 +503,6 @@ private:
         }
         const ItemRecord record = *it;
         byIndex.erase(it);
-        pending_.erase(index);
         FinishDestroy(record, host_);
     }
 

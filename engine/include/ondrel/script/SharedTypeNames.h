@@ -58,6 +58,8 @@ inline constexpr TypeNames SharedTypeNames<ondrel::ILibraryGenerator>{"_p_ondrel
 template <>
 inline constexpr TypeNames SharedTypeNames<ondrel::IListItem>{"_p_ondrel__IListItem", "ondrel::IListItem *"};
 template <>
+inline constexpr TypeNames SharedTypeNames<ondrel::IListItem*>{"_p_p_ondrel__IListItem", "ondrel::IListItem **"};
+template <>
 inline constexpr TypeNames SharedTypeNames<ondrel::Image>{"_p_ondrel__Image", "ondrel::Image *"};
 template <>
 inline constexpr TypeNames SharedTypeNames<ondrel::ISequentialItemGenerator>{

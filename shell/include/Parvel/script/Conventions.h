@@ -62,10 +62,15 @@ struct MemberEvent<Member> {
 
 // The read-only attribute of an event member: reading it gives a handle of the owner's event, kept with the
 // owner's handle; scripts add and remove listeners with its connect and disconnect.
+// Without a setter, assigning the attribute raises the runtime's "Attempt to set immutable variable: NAME"; a
+// module whose read-only attributes raise "This variable is immutable" gives RaiseImmutable.
 template <auto Member>
-constexpr swig_lua_attribute EventAttribute(const char* name) {
-    return {name, Function<&MemberEvent<Member>::Of, Dependent>, nullptr};
+constexpr swig_lua_attribute EventAttribute(const char* name, lua_CFunction setter = nullptr) {
+    return {name, Function<&MemberEvent<Member>::Of, Dependent>, setter};
 }
+
+// The setter of a read-only attribute that raises "This variable is immutable".
+inline int RaiseImmutable(lua_State* L) { return SWIG_Lua_set_immutable(L); }
 
 inline const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
 inline const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};

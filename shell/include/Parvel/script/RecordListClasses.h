@@ -31,19 +31,20 @@
 //  - records are never the script's: GetItem gives a handle of the record's own cell that keeps the
 //    collection's handle alive, GetData and GetDataForItem a handle kept with the generator's.
 //
-// ItemCreated hands each new item's record to its script handlers through tarnwell::ScriptArgument<T>. A
-// record class with a script type of its own (s_pvSwigType) that is ScriptVisible goes as a borrowed handle
-// that dies with the generator's copy of the record; any other record type declares, beside the type and
-// visible wherever its generators are made,
+// ItemCreated hands each new item's record to its script handlers as the collection's own cell of it, through
+// tarnwell::ScriptArgument<std::shared_ptr<T>>. A record class with a script type of its own (s_pvSwigType)
+// that is ScriptVisible goes as a borrowed handle of the collection's record, valid while the record lives; any
+// other record type declares, beside the type and visible wherever its generators are made,
 //
 //   namespace tarnwell {
 //   template <>
 //   struct ScriptArgument<MusicInfo> : Parvel::script::RecordArgument<MusicInfo> {};
 //   }
 //
-// Records that their collections hold through std::shared_ptr (derived from enable_shared_from_this) declare
-// SharedRecordArgument<T> instead: handlers, GetItem, GetData and GetDataForItem then give handles that share the
-// record, so a record the collection drops stays valid for as long as a script holds it.
+// so that handlers get a handle that shares the collection's record: what a handler changes is the record the
+// list shows, and the handle keeps it alive after the collection dropped it. Records that their collections
+// hold through std::shared_ptr and that know it (derived from enable_shared_from_this) declare
+// SharedRecordArgument<T> instead: GetItem, GetData and GetDataForItem then share the record too.
 
 #include "IQueryResult.h"
 #include "Parvel/SimpleCollection.h"
@@ -66,11 +67,37 @@ namespace Parvel::script {
 // reference of it.
 using ondrel::script::CountedCollection;
 
-// A record that ItemCreated lends its handlers as the handler's own copy (a handle of T's class that the
-// script owns): the generator's record lives only for the firing, and a handler may keep what it gets. nil
-// while no module has declared T.
+namespace detail {
+
+template <class T>
+void DeleteRecordCell(void* cell) {
+    delete static_cast<std::shared_ptr<T>*>(cell);
+}
+
+// Pushes a handle of T's class that shares the record; nil while no module has declared T.
+template <class T>
+void PushSharedRecord(lua_State* L, std::shared_ptr<T> record) {
+    swig_type_info* type = tarnwell::swig::TypeSlot<T>;
+    if (type == nullptr || record == nullptr) {
+        lua_pushnil(L);
+        return;
+    }
+    auto cell = std::make_unique<std::shared_ptr<T>>(std::move(record));
+    SWIG_Lua_NewPointerObj(L, cell->get(), type, 1, &DeleteRecordCell<T>, cell.get());
+    cell.release();
+}
+
+}  // namespace detail
+
+// How a record type's values reach script handlers. The collection's own record (what ItemCreated hands out,
+// as its collection's cell) goes as a handle that shares it: a handler changes the record itself, and the
+// handle keeps it alive however long the script holds it. A record an event lends only by reference goes as
+// the handler's own copy (a handle of T's class that the script owns). nil while no module has declared T.
 template <class T>
 struct RecordArgument {
+    static void PushShared(tarnwell::LuaStateContext& context, const std::shared_ptr<T>& record) {
+        detail::PushSharedRecord(context.GetState(), record);
+    }
     static void Push(tarnwell::LuaStateContext& context, const T& record) {
         lua_State* L = context.GetState();
         swig_type_info* type = tarnwell::swig::TypeSlot<T>;
@@ -83,31 +110,24 @@ struct RecordArgument {
     }
 };
 
-// A record that its collections share (ondrel::script::kSharedRecord: held through std::shared_ptr): handlers
-// get a handle that shares the collection's record, so it stays valid however long they keep it; a record
-// nobody shares (a generator's own copy) goes as the handler's own copy. nil while no module has declared T.
+// A record that its collections share and that knows it (ondrel::script::kSharedRecord: held through
+// std::shared_ptr, derived from enable_shared_from_this): handlers get a handle that shares the collection's
+// record, also where an event lends it only by reference; a record nobody shares goes as the handler's own
+// copy. nil while no module has declared T.
 template <class T>
 struct SharedRecordArgument {
+    static void PushShared(tarnwell::LuaStateContext& context, const std::shared_ptr<T>& record) {
+        detail::PushSharedRecord(context.GetState(), record);
+    }
     static void Push(tarnwell::LuaStateContext& context, const T& record) {
-        lua_State* L = context.GetState();
-        swig_type_info* type = tarnwell::swig::TypeSlot<T>;
         std::shared_ptr<T> shared = std::const_pointer_cast<T>(record.weak_from_this().lock());
         if constexpr (std::is_copy_constructible_v<T>) {
             if (shared == nullptr) {
                 shared = std::make_shared<T>(record);
             }
         }
-        if (type == nullptr || shared == nullptr) {
-            lua_pushnil(L);
-            return;
-        }
-        auto cell = std::make_unique<std::shared_ptr<T>>(std::move(shared));
-        SWIG_Lua_NewPointerObj(L, cell->get(), type, 1, &DeleteCell, cell.get());
-        cell.release();
+        detail::PushSharedRecord(context.GetState(), std::move(shared));
     }
-
-private:
-    static void DeleteCell(void* cell) { delete static_cast<std::shared_ptr<T>*>(cell); }
 };
 
 namespace detail {

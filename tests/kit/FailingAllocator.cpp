@@ -1,4 +1,4 @@
-#include "FailingAllocator.h"
+#include "kit/FailingAllocator.h"
 
 #include "platform/FastAlloc.h"
 
@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace movieload {
+namespace testkit {
 
 namespace {
 
@@ -50,12 +50,12 @@ void StopFailing() { t_countdown = 0; }
 
 bool AllocationFailed() { return t_failed; }
 
-}  // namespace movieload
+}  // namespace testkit
 
-void* operator new(std::size_t size) { return movieload::NewOrThrow(size); }
-void* operator new[](std::size_t size) { return movieload::NewOrThrow(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return movieload::NewOrNull(size); }
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return movieload::NewOrNull(size); }
+void* operator new(std::size_t size) { return testkit::NewOrThrow(size); }
+void* operator new[](std::size_t size) { return testkit::NewOrThrow(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return testkit::NewOrNull(size); }
+void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return testkit::NewOrNull(size); }
 void operator delete(void* block) noexcept { std::free(block); }
 void operator delete[](void* block) noexcept { std::free(block); }
 void operator delete(void* block, std::size_t) noexcept { std::free(block); }
@@ -66,11 +66,11 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(
 extern "C" {
 
 // These take the place of the system allocator's own definitions for the whole program.
-void* fast_malloc(std::size_t size) { return movieload::NewOrNull(size); }
+void* fast_malloc(std::size_t size) { return testkit::NewOrNull(size); }
 
 void* fast_realloc(void* block, std::size_t size) {
     const bool grows = block == nullptr || size > malloc_usable_size(block);
-    if (grows && movieload::FailThisOne()) {
+    if (grows && testkit::FailThisOne()) {
         return nullptr;
     }
     return std::realloc(block, size);
