@@ -114,7 +114,7 @@ void ForecastCache::Recover(const std::exception& error) {
     m_Connection.close();
     // The damaged file is kept for whoever wants to look into it; only when it cannot be moved is it deleted.
     const auto path = platform::HostPath(kFile);
-    const auto kept = path ? platform::KeepStoreFileAside(*path) : std::nullopt;
+    const auto kept = path ? platform::KeepStoreFileAside(*path, platform::kOrigNames) : std::nullopt;
     if (kept) {
         m_Log->Stream(3)->GetStream() << BString(u"The damaged cache file is kept as ")
                                       << Bstrlib::__UTF8ToBString(kept->filename().string().c_str());

@@ -2,12 +2,11 @@
 
 #include "CallLogFixture.h"
 
-#include "kit/KillTrials.h"
+#include "kit/DurabilityTrials.h"
 #include "kit/StoreFileChecks.h"
 #include "platform/DevicePath.h"
 
 #include <set>
-#include <sstream>
 
 namespace call_log_test {
 namespace {
@@ -47,33 +46,16 @@ TEST_F(CallLogDurabilityTest, EveryCallReportedSavedSurvivesAKill) {
             }
         },
         [&](const testkit::KillTrialOutcome& outcome) {
-            std::string pendingVerb;
-            std::uint64_t pendingStart = 0;
-            for (const std::string& line : outcome.saved) {
-                std::istringstream words(line);
-                std::string word;
-                words >> word;
-                if (word == "try") {
-                    words >> pendingVerb >> pendingStart;
-                } else if (pendingVerb == "add") {
-                    expected.insert(pendingStart);
-                    pendingVerb.clear();
-                } else if (pendingVerb == "delete") {
-                    expected.erase(pendingStart);
-                    pendingVerb.clear();
-                }
-            }
             ASSERT_EQ(calllog::UseLogFile(File(), "").state, platform::StoreFileState::Opened);
             const StartTimes stored = StoredStarts();
             calllog::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
-            // The change the kill interrupted may or may not be there; every other one must be.
-            StartTimes withPending = expected;
-            if (pendingVerb == "add") withPending.insert(pendingStart);
-            if (pendingVerb == "delete") withPending.erase(pendingStart);
-            EXPECT_TRUE(stored == expected || stored == withPending)
-                << stored.size() << " calls kept, " << expected.size() << " reported";
-            expected = stored;
+            testkit::ExpectKeptAsReported(stored, expected, testkit::ReportedChangesOf(outcome.saved),
+                                          [](StartTimes& starts, const testkit::ReportedChange& change) {
+                                              const std::uint64_t start = std::stoull(change.subject);
+                                              if (change.verb == "add") starts.insert(start);
+                                              if (change.verb == "delete") starts.erase(start);
+                                          });
         });
 }
 
@@ -81,12 +63,8 @@ TEST_F(CallLogDurabilityTest, AFullDiskIsAnErrorToTheCallerAndLosesNothingReport
     ASSERT_TRUE(calllog::UseLogFile(File(), ""));
     calllog::Reset();
     const std::u16string note(2000, u'n');
-    testkit::KillTrialOptions options;
-    options.defaultTrials = 1;
-    options.longestRun = std::chrono::seconds(60);
-    testkit::RunKillTrials(
-        [&](int, testkit::SavedReporter& reporter) {
-            testkit::LimitFileSizes(256 * 1024);
+    testkit::RunFullDiskTrial(
+        [&](testkit::SavedReporter& reporter) {
             if (!calllog::UseLogFile(File(), "")) throw std::runtime_error("the log file cannot be used");
             for (std::uint64_t n = 1; n < 10000; ++n) {
                 CallLogEntry call = Call(CallDirection::Outgoing, n, u"555");
@@ -98,20 +76,17 @@ TEST_F(CallLogDurabilityTest, AFullDiskIsAnErrorToTheCallerAndLosesNothingReport
                 reporter.Saved(std::to_string(1000 * n));
             }
         },
-        [&](const testkit::KillTrialOutcome& outcome) {
-            ASSERT_TRUE(outcome.endedBeforeKill) << "the limit was never reached";
-            ASSERT_GE(outcome.saved.size(), 2u);
+        [&](const testkit::FullDiskOutcome& outcome) {
             // The log in memory holds what the file kept, and no more.
-            EXPECT_EQ(outcome.saved.back(), "refused " + std::to_string(outcome.saved.size() - 1));
+            EXPECT_EQ(outcome.refusal, std::to_string(outcome.saved.size()));
             ASSERT_TRUE(calllog::UseLogFile(File(), ""));
             StartTimes reported;
-            for (std::size_t i = 0; i + 1 < outcome.saved.size(); ++i) reported.insert(std::stoull(outcome.saved[i]));
+            for (const std::string& start : outcome.saved) reported.insert(std::stoull(start));
             EXPECT_EQ(StoredStarts(), reported);
             calllog::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
             EXPECT_EQ(testkit::ModeOf(File()), 0600u);
-        },
-        options);
+        });
 }
 
 }  // namespace

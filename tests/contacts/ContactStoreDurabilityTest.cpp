@@ -3,7 +3,7 @@
 
 #include "ContactsFixture.h"
 
-#include "kit/KillTrials.h"
+#include "kit/DurabilityTrials.h"
 #include "kit/StoreFileChecks.h"
 #include "platform/DevicePath.h"
 
@@ -16,41 +16,19 @@ namespace {
 
 using Names = std::map<pim::CEOID, std::string>;
 
-// One change a writer tried: "add NAME", "set OID NAME" or "delete OID"; done when the store reported it saved.
+// The contact a reported change is about: "add NAME" (the id in the answer), "set OID NAME" or "delete OID".
 struct Change {
-    std::string verb;
     pim::CEOID oid = 0;
     std::string name;
-    bool done = false;
 };
 
-// The changes of one trial, from the writer's lines "try <change>" and "done <oid>".
-std::vector<Change> ChangesOf(const std::vector<std::string>& lines) {
-    std::vector<Change> changes;
-    for (const std::string& line : lines) {
-        std::istringstream words(line);
-        std::string word;
-        words >> word;
-        if (word == "try") {
-            Change change;
-            words >> change.verb;
-            if (change.verb != "add") words >> change.oid;
-            if (change.verb != "delete") words >> change.name;
-            changes.push_back(change);
-        } else if (word == "done" && !changes.empty()) {
-            words >> changes.back().oid;
-            changes.back().done = true;
-        }
-    }
-    return changes;
-}
-
-void Apply(Names& names, const Change& change) {
-    if (change.verb == "delete") {
-        names.erase(change.oid);
-    } else {
-        names[change.oid] = change.name;
-    }
+Change ChangeOf(const testkit::ReportedChange& reported) {
+    Change change;
+    std::istringstream words(reported.subject);
+    if (reported.verb != "add") words >> change.oid;
+    if (reported.verb != "delete") words >> change.name;
+    if (reported.verb == "add" && reported.done) change.oid = std::stoull(reported.answer);
+    return change;
 }
 
 std::string FileAsOf(pim::CEOID oid) {
@@ -108,34 +86,35 @@ TEST_F(ContactStoreDurabilityTest, EveryChangeReportedSavedSurvivesAKillAndIdsAr
     testkit::RunKillTrials(
         [this](int trial, testkit::SavedReporter& reporter) { WriteChanges(File(), trial, reporter); },
         [&](const testkit::KillTrialOutcome& outcome) {
-            const std::vector<Change> changes = ChangesOf(outcome.saved);
-            for (const Change& change : changes) {
-                if (!change.done) continue;
+            const std::vector<testkit::ReportedChange> changes = testkit::ReportedChangesOf(outcome.saved);
+            for (const testkit::ReportedChange& change : changes) {
+                if (!change.done || change.verb != "add") continue;
                 // A new contact takes an id past every id the file ever gave, deleted ones included.
-                if (change.verb == "add") EXPECT_GT(change.oid, highest) << change.name;
-                if (change.verb == "add") highest = change.oid;
-                Apply(expected, change);
+                const pim::CEOID oid = ChangeOf(change).oid;
+                EXPECT_GT(oid, highest) << change.subject;
+                highest = oid;
             }
             const platform::StoreFileStatus status = store::UseStoreFile(File(), "");
             ASSERT_EQ(status.state, platform::StoreFileState::Opened);
             const Names stored = StoredNames();
             store::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
-            // The change the kill interrupted may or may not be there; every other one must be.
-            Names withPending = expected;
-            if (!changes.empty() && !changes.back().done) {
-                Change pending = changes.back();
-                if (pending.verb == "add") {
-                    for (const auto& [oid, name] : stored) {
-                        if (name == pending.name) pending.oid = oid;
+            testkit::ExpectKeptAsReported(
+                stored, expected, changes, [&](Names& names, const testkit::ReportedChange& reported) {
+                    Change change = ChangeOf(reported);
+                    // An addition the kill interrupted has no id reported: it is the stored contact of its name.
+                    if (reported.verb == "add" && !reported.done) {
+                        for (const auto& [oid, name] : stored) {
+                            if (name == change.name) change.oid = highest = oid;
+                        }
+                        if (change.oid == 0) return;
                     }
-                    if (pending.oid != 0) highest = pending.oid;
-                }
-                if (pending.oid != 0) Apply(withPending, pending);
-            }
-            EXPECT_TRUE(stored == expected || stored == withPending)
-                << stored.size() << " contacts kept, " << expected.size() << " reported";
-            expected = stored;
+                    if (reported.verb == "delete") {
+                        names.erase(change.oid);
+                    } else {
+                        names[change.oid] = change.name;
+                    }
+                });
         });
 }
 
@@ -143,12 +122,8 @@ TEST_F(ContactStoreDurabilityTest, AFullDiskIsAnErrorToTheCallerAndLosesNothingR
     ASSERT_TRUE(store::UseStoreFile(File(), ""));
     store::Reset();
     const std::vector<std::uint8_t> picture(8192, 0x5A);
-    testkit::KillTrialOptions options;
-    options.defaultTrials = 1;
-    options.longestRun = std::chrono::seconds(60);
-    testkit::RunKillTrials(
-        [&](int, testkit::SavedReporter& reporter) {
-            testkit::LimitFileSizes(256 * 1024);
+    testkit::RunFullDiskTrial(
+        [&](testkit::SavedReporter& reporter) {
             if (!store::UseStoreFile(File(), "")) throw std::runtime_error("the store file cannot be used");
             std::unique_ptr<pim::Application> application;
             if (pim::CreateApplication(&application) != platform::S_OK) throw std::runtime_error("no application");
@@ -177,18 +152,15 @@ TEST_F(ContactStoreDurabilityTest, AFullDiskIsAnErrorToTheCallerAndLosesNothingR
                 reporter.Saved("c" + std::to_string(i) + " " + std::to_string(oid));
             }
         },
-        [&](const testkit::KillTrialOutcome& outcome) {
-            ASSERT_TRUE(outcome.endedBeforeKill) << "the limit was never reached";
-            ASSERT_GE(outcome.saved.size(), 2u);
-            const std::string& last = outcome.saved.back();
-            ASSERT_EQ(last.rfind("refused ", 0), 0u) << last;
+        [&](const testkit::FullDiskOutcome& outcome) {
             // The caller hears of it: a full file system as the disk-full error, the size limit standing in for
             // it here as a failed write.
-            EXPECT_TRUE(last.substr(8, 8) == "80070070" || last.substr(8, 8) == "8007001d") << last;
+            const std::string error = outcome.refusal.substr(0, 8);
+            EXPECT_TRUE(error == "80070070" || error == "8007001d") << outcome.refusal;
             ASSERT_TRUE(store::UseStoreFile(File(), ""));
-            EXPECT_EQ(store::Contacts().size(), outcome.saved.size() - 1);
-            for (std::size_t i = 0; i + 1 < outcome.saved.size(); ++i) {
-                std::istringstream words(outcome.saved[i]);
+            EXPECT_EQ(store::Contacts().size(), outcome.saved.size());
+            for (const std::string& saved : outcome.saved) {
+                std::istringstream words(saved);
                 std::string name;
                 pim::CEOID oid = 0;
                 words >> name >> oid;
@@ -197,8 +169,7 @@ TEST_F(ContactStoreDurabilityTest, AFullDiskIsAnErrorToTheCallerAndLosesNothingR
             }
             store::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
-        },
-        options);
+        });
 }
 
 TEST_F(ContactStoreDurabilityTest, TwoProcessesOnOneFileWaitOrFailButNeverSplitTheData) {

@@ -3,7 +3,7 @@
 
 #include "ContactsFixture.h"
 
-#include "kit/KillTrials.h"
+#include "kit/DurabilityTrials.h"
 #include "kit/StoreFileChecks.h"
 #include "platform/DevicePath.h"
 
@@ -71,30 +71,15 @@ TEST_F(FavouriteContactsDurabilityTest, EveryFavouriteTheDatabaseReportedSetSurv
             }
         },
         [&](const testkit::KillTrialOutcome& outcome) {
-            std::string verb, name;
-            const auto apply = [](Names& names, const std::string& verb, const std::string& name) {
-                if (verb == "set") names.insert(name);
-                if (verb == "clear") names.erase(name);
-            };
-            for (const std::string& line : outcome.saved) {
-                if (line == "done") {
-                    apply(expected, verb, name);
-                    verb.clear();
-                } else {
-                    const std::size_t space = line.find(' ', 4);
-                    verb = line.substr(4, space - 4);
-                    name = line.substr(space + 1);
-                }
-            }
             ASSERT_EQ(store::UseStoreFile(File(), "").state, platform::StoreFileState::Opened);
             const Names stored = FavouriteNames();
             store::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
-            Names withPending = expected;
-            apply(withPending, verb, name);
-            EXPECT_TRUE(stored == expected || stored == withPending)
-                << stored.size() << " favourites kept, " << expected.size() << " reported";
-            expected = stored;
+            testkit::ExpectKeptAsReported(stored, expected, testkit::ReportedChangesOf(outcome.saved),
+                                          [](Names& names, const testkit::ReportedChange& change) {
+                                              if (change.verb == "set") names.insert(change.subject);
+                                              if (change.verb == "clear") names.erase(change.subject);
+                                          });
         });
 }
 

@@ -1,7 +1,7 @@
 // A volume keeps every batch of writes that a handle's close reported kept: across kills at any point and on
 // a full disk; and it is the user's own file.
 
-#include "kit/KillTrials.h"
+#include "kit/DurabilityTrials.h"
 #include "kit/StoreFileChecks.h"
 #include "kit/TempDeviceRoot.h"
 
@@ -111,7 +111,7 @@ TEST_F(EdbDurabilityTest, EveryBatchAHandlesCloseReportedKeptSurvivesAKill) {
             std::vector<std::pair<int, std::vector<CEOID>>> batches;  // (batch, its records) still there
             for (int b = 0;; ++b) {
                 OpenTable table;
-                std::string line = "try";
+                std::string line = "try batch";
                 std::vector<CEOID> oids;
                 for (int k = 0; k < 3; ++k) {
                     const std::string name =
@@ -134,44 +134,28 @@ TEST_F(EdbDurabilityTest, EveryBatchAHandlesCloseReportedKeptSurvivesAKill) {
             }
         },
         [&](const testkit::KillTrialOutcome& outcome) {
-            // A batch's deletes name the batch whose three records go.
-            const auto apply = [&outcome](Names& names, const std::string& line) {
-                std::istringstream words(line.substr(3));
-                for (std::string word; words >> word;) {
-                    if (word[0] == '+') names.insert(word.substr(1));
-                    for (int k = 0; word[0] == '-' && k < 3; ++k) {
-                        const std::string batch = word.substr(1);
-                        names.erase("t" + std::to_string(outcome.trial) + "-" + batch + "-" + std::to_string(k));
-                    }
-                }
-            };
-            std::string pending;
-            for (const std::string& line : outcome.saved) {
-                if (line == "done") {
-                    apply(expected, pending);
-                    pending.clear();
-                } else {
-                    pending = line;
-                }
-            }
             const Names stored = StoredNames();
             ResetEdbSimulation();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
-            Names withPending = expected;
-            if (!pending.empty()) apply(withPending, pending);
-            EXPECT_TRUE(stored == expected || stored == withPending)
-                << stored.size() << " records kept, " << expected.size() << " reported";
-            expected = stored;
+            // A batch's deletes name the batch whose three records go.
+            testkit::ExpectKeptAsReported(
+                stored, expected, testkit::ReportedChangesOf(outcome.saved),
+                [&outcome](Names& names, const testkit::ReportedChange& batch) {
+                    std::istringstream words(batch.subject);
+                    for (std::string word; words >> word;) {
+                        if (word[0] == '+') names.insert(word.substr(1));
+                        for (int k = 0; word[0] == '-' && k < 3; ++k) {
+                            names.erase("t" + std::to_string(outcome.trial) + "-" + word.substr(1) + "-" +
+                                        std::to_string(k));
+                        }
+                    }
+                });
         });
 }
 
 TEST_F(EdbDurabilityTest, AFullDiskFailsTheCloseAndKeepsEveryEarlierBatch) {
-    testkit::KillTrialOptions options;
-    options.defaultTrials = 1;
-    options.longestRun = std::chrono::seconds(60);
-    testkit::RunKillTrials(
-        [](int, testkit::SavedReporter& reporter) {
-            testkit::LimitFileSizes(256 * 1024);
+    testkit::RunFullDiskTrial(
+        [](testkit::SavedReporter& reporter) {
             const std::u16string padding(1000, u'p');
             for (int b = 0; b < 10000; ++b) {
                 OpenTable table;
@@ -188,21 +172,16 @@ TEST_F(EdbDurabilityTest, AFullDiskFailsTheCloseAndKeepsEveryEarlierBatch) {
                 reporter.Saved(std::to_string(b));
             }
         },
-        [&](const testkit::KillTrialOutcome& outcome) {
-            ASSERT_TRUE(outcome.endedBeforeKill) << "the limit was never reached";
-            ASSERT_GE(outcome.saved.size(), 2u);
+        [&](const testkit::FullDiskOutcome& outcome) {
             // A full file system fails as a full disk; the size limit standing in for it, as a failed write.
-            const std::string& refused = outcome.saved.back();
-            EXPECT_TRUE(refused == "refused " + std::to_string(ERROR_DISK_FULL) ||
-                        refused == "refused " + std::to_string(ERROR_GEN_FAILURE))
-                << refused;
-            const std::size_t batches = outcome.saved.size() - 1;
+            EXPECT_TRUE(outcome.refusal == std::to_string(ERROR_DISK_FULL) ||
+                        outcome.refusal == std::to_string(ERROR_GEN_FAILURE))
+                << outcome.refusal;
             // Every batch reported kept, and nothing of the refused one.
-            EXPECT_EQ(StoredNames().size(), batches * 10);
+            EXPECT_EQ(StoredNames().size(), outcome.saved.size() * 10);
             ResetEdbSimulation();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
-        },
-        options);
+        });
 }
 
 TEST_F(EdbDurabilityTest, ANewVolumeIsTheUsersOwn) { EXPECT_EQ(testkit::ModeOf(File()), 0600u); }

@@ -177,7 +177,7 @@ int KillTrialCount(int defaultTrials) {
 }
 
 void RunKillTrials(const KillTrialWriter& write, const KillTrialCheck& check, const KillTrialOptions& options) {
-    const int trials = KillTrialCount(options.defaultTrials);
+    const int trials = options.repeatable ? KillTrialCount(options.defaultTrials) : options.defaultTrials;
     const std::uint64_t seed = KillTrialSeed();
     std::mt19937_64 random(seed);
     for (int trial = 0; trial < trials; ++trial) {

@@ -30,6 +30,9 @@ struct KillTrialOptions {
     std::chrono::microseconds longestRun{std::chrono::milliseconds(150)};
     // A child that reports nothing within this time fails the trial (it hangs, or cannot open its store).
     std::chrono::milliseconds firstReportWithin{std::chrono::seconds(20)};
+    // False for a trial that leaves its store unable to start over (a full disk stays full): it runs
+    // defaultTrials times, whatever PARVEL_KILL_TRIALS asks.
+    bool repeatable = true;
 };
 
 // What one trial left: the changes reported saved, in order, and whether the child ended on its own before
@@ -49,8 +52,9 @@ using KillTrialWriter = std::function<void(int trial, SavedReporter& reporter)>;
 // The parent's check after each kill (gtest assertions); it sees the store exactly as the kill left it.
 using KillTrialCheck = std::function<void(const KillTrialOutcome& outcome)>;
 
-// Runs the trials: each forks a writer, kills it at a random point, reaps it and runs the check. Stops at the
-// first trial whose check fails. A trial fails when the child reports nothing in time, or exits with an error.
+// Runs the trials (KillTrialCount of them, or defaultTrials when not repeatable): each forks a writer, kills it at
+// a random point, reaps it and runs the check. Stops at the first trial whose check fails. A trial fails when the
+// child reports nothing in time, or exits with an error.
 void RunKillTrials(const KillTrialWriter& write, const KillTrialCheck& check, const KillTrialOptions& options = {});
 
 // Runs body in a forked child and returns its exit status as waitpid gives it: the child ends with _exit(0) when

@@ -2,7 +2,7 @@
 
 #include "RegistryTestSupport.h"
 
-#include "kit/KillTrials.h"
+#include "kit/DurabilityTrials.h"
 #include "kit/StoreFileChecks.h"
 #include "kit/TempRegistry.h"
 #include "platform/Text.h"
@@ -51,33 +51,17 @@ TEST(HiveDurabilityTest, EveryChangeAFlushReportedWrittenSurvivesAKill) {
             }
         },
         [&](const testkit::KillTrialOutcome& outcome) {
-            std::string verb, name;
-            const auto apply = [](Names& names, const std::string& verb, const std::string& name) {
-                if (verb == "set") names.insert(name);
-                if (verb == "delete") names.erase(name);
-            };
-            for (const std::string& line : outcome.saved) {
-                if (line == "done") {
-                    apply(expected, verb, name);
-                    verb.clear();
-                } else {
-                    const std::size_t space = line.find(' ', 4);
-                    verb = line.substr(4, space - 4);
-                    name = line.substr(space + 1);
-                }
-            }
             // The hive loads whole: nothing refused, no line skipped (which would keep an original aside).
             ASSERT_TRUE(registry.restart());
             EXPECT_FALSE(std::filesystem::exists(registry.hiveFile(HKEY_CURRENT_USER).string() + ".orig"));
             if (std::filesystem::exists(registry.hiveFile(HKEY_CURRENT_USER))) {
                 EXPECT_EQ(testkit::ModeOf(registry.hiveFile(HKEY_CURRENT_USER)), 0600u);
             }
-            const Names stored = StoredNames();
-            Names withPending = expected;
-            apply(withPending, verb, name);
-            EXPECT_TRUE(stored == expected || stored == withPending)
-                << stored.size() << " values kept, " << expected.size() << " reported";
-            expected = stored;
+            testkit::ExpectKeptAsReported(StoredNames(), expected, testkit::ReportedChangesOf(outcome.saved),
+                                          [](Names& names, const testkit::ReportedChange& change) {
+                                              if (change.verb == "set") names.insert(change.subject);
+                                              if (change.verb == "delete") names.erase(change.subject);
+                                          });
         });
 }
 

@@ -367,7 +367,7 @@ StoreFileUse UseStoreFile(const std::filesystem::path& path, std::string_view se
         auto file = OpenAndLoad(path, state, seedIt, refusal);
         if (!file && refusal == StoreFile::Refusal::Unreadable) {
             // Never written over: what it holds may still be saved by hand.
-            const auto kept = KeepStoreFileAside(path);
+            const auto kept = KeepStoreFileAside(path, kOrigNames);
             if (!kept) return use;
             use.keptAs = *kept;
             file = OpenAndLoad(path, state, seedIt, refusal);

@@ -1,5 +1,7 @@
 #include "SeededFile.h"
 
+#include "platform/PersonalFiles.h"
+
 #include <utility>
 
 namespace platform::seeded_file {
@@ -66,13 +68,13 @@ Opened Open(const std::filesystem::path& path, const Layout& layout) {
 Opened Replace(Opened unreadable, const std::filesystem::path& path, const Layout& layout) {
     unreadable.db.reset();
     unreadable.lock.reset();
-    const std::filesystem::path aside = store_file::KeepAside(path);
-    if (aside.empty()) return Opened{};
+    const std::optional<std::filesystem::path> aside = KeepStoreFileAside(path, kUnreadableNames);
+    if (!aside) return Opened{};
     bool stillUnreadable = false;
     Opened opened = Attempt(path, layout, &stillUnreadable);
     if (opened.db != nullptr) {
         opened.status.state = StoreFileState::KeptAside;
-        opened.status.keptAs = aside;
+        opened.status.keptAs = *aside;
     }
     return opened;
 }

@@ -34,29 +34,6 @@ std::unique_ptr<FileLock> FileLock::Take(const std::filesystem::path& file, std:
 
 FileLock::~FileLock() { ::close(fd_); }
 
-std::filesystem::path KeepAside(const std::filesystem::path& file) {
-    std::error_code code;
-    for (int number = 1; number < 100; ++number) {
-        std::filesystem::path aside = file;
-        aside += number == 1 ? ".unreadable" : ".unreadable-" + std::to_string(number);
-        if (std::filesystem::exists(aside, code)) continue;
-        std::filesystem::rename(file, aside, code);
-        if (code) return {};
-        // The journal and the log belong to the file they were written for.
-        for (const char* companion : {"-journal", "-wal"}) {
-            std::filesystem::path from = file, to = aside;
-            from += companion;
-            to += companion;
-            if (std::filesystem::exists(from, code)) std::filesystem::rename(from, to, code);
-        }
-        std::filesystem::path shared = file;
-        shared += "-shm";
-        std::filesystem::remove(shared, code);
-        return aside;
-    }
-    return {};
-}
-
 HRESULT ErrorOf(int sqliteResult) {
     switch (sqliteResult & 0xFF) {
         case SQLITE_OK:

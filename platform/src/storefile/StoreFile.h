@@ -1,7 +1,7 @@
 #pragma once
 // What the SQLite files of the device stores share: one writing process a file (an advisory lock held while the
-// store is open), files only the user can read, an unreadable file moved aside instead of written over, and
-// SQLite's results turned into the errors the store's callers know.
+// store is open), files only the user can read, and SQLite's results turned into the errors the store's callers
+// know. An unreadable file is moved aside by KeepStoreFileAside (platform/PersonalFiles.h).
 
 #include "platform/Errors.h"
 #include "platform/StoreFile.h"
@@ -38,10 +38,6 @@ private:
 
 // How long a store waits for another process to close its file, for SQLite's lock as for ours.
 constexpr std::chrono::milliseconds kBusyWait{5000};
-
-// Moves an unreadable store file (with SQLite's journal and log beside it) to "<file>.unreadable", or
-// "<file>.unreadable-2" and so on when that is taken; the new path, or empty when it could not be moved.
-std::filesystem::path KeepAside(const std::filesystem::path& file);
 
 // The HRESULT a store answers for a failed SQLite step: a full disk, a file another process holds, or a failed
 // write (the system refused it for another reason, such as a size limit).
