@@ -128,13 +128,14 @@ void ContentsTable::ReadRows(StoreState& state, std::size_t count, const std::ve
     const auto folder = state.folders.find(folder_);
     if (folder != state.folders.end()) {
         const std::vector<EntryId>& messages = folder->second.messages;
+        const std::vector<std::size_t> byTag = ColumnsByTag(columns);
         while (filled < count && Left() > 0) {
             const std::size_t position = sorted_ ? order_[cursor_++] : first_++;
             const EntryId& id = messages[position];
             const auto message = state.messages.find(id);
             if (message == state.messages.end()) continue;
             if (filled == rows->size()) rows->emplace_back();
-            ProjectMessageInto(id, message->second, columns, (*rows)[filled++]);
+            ProjectMessageInto(id, message->second, columns, byTag, (*rows)[filled++]);
         }
     }
     rows->resize(filled);

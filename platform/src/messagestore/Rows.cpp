@@ -1,5 +1,8 @@
 #include "Rows.h"
 
+#include <algorithm>
+#include <numeric>
+
 namespace platform::message_store {
 
 const PropValue& Lookup(const std::map<ULONG, PropValue>& properties, ULONG tag) {
@@ -21,23 +24,57 @@ PropValue ValueOf(const EntryId& id, const MessageRecord& record, ULONG tag) {
 
 Row ProjectMessage(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns) {
     Row row;
-    ProjectMessageInto(id, record, columns, row);
+    ProjectMessageInto(id, record, columns, ColumnsByTag(columns), row);
     return row;
 }
 
-void ProjectMessageInto(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns, Row& row) {
+std::vector<std::size_t> ColumnsByTag(const std::vector<ULONG>& columns) {
+    std::vector<std::size_t> byTag(columns.size());
+    std::iota(byTag.begin(), byTag.end(), std::size_t{0});
+    std::stable_sort(byTag.begin(), byTag.end(), [&](std::size_t a, std::size_t b) { return columns[a] < columns[b]; });
+    return byTag;
+}
+
+namespace {
+
+// A copy that leaves the target's storage for strings and bytes in place.
+void Assign(PropValue& value, const PropValue& source) {
+    value.tag = source.tag;
+    value.number = source.number;
+    value.time = source.time;
+    if (source.text.empty()) {
+        value.text.clear();
+    } else {
+        value.text = source.text;
+    }
+    if (source.bytes.empty()) {
+        value.bytes.clear();
+    } else {
+        value.bytes = source.bytes;
+    }
+}
+
+}  // namespace
+
+void ProjectMessageInto(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns,
+                        const std::vector<std::size_t>& byTag, Row& row) {
+    static const PropValue kMissing;
     row.resize(columns.size());
-    for (std::size_t column = 0; column < columns.size(); ++column) {
+    auto property = record.properties.begin();
+    const auto end = record.properties.end();
+    for (std::size_t column : byTag) {
+        const ULONG tag = columns[column];
         PropValue& value = row[column];
-        if (columns[column] != mapi::tags::kEntryId) {
-            value = Lookup(record.properties, columns[column]);
+        if (tag == mapi::tags::kEntryId) {
+            value.tag = tag;
+            value.number = 0;
+            value.time = 0;
+            value.text.clear();
+            value.bytes.assign(id.begin(), id.end());
             continue;
         }
-        value.tag = mapi::tags::kEntryId;
-        value.number = 0;
-        value.time = 0;
-        value.text.clear();
-        value.bytes.assign(id.begin(), id.end());
+        while (property != end && property->first < tag) ++property;
+        Assign(value, property != end && property->first == tag ? property->second : kMissing);
     }
 }
 

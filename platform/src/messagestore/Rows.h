@@ -17,8 +17,12 @@ Row Project(const std::map<ULONG, PropValue>& properties, const std::vector<ULON
 PropValue ValueOf(const EntryId& id, const MessageRecord& record, ULONG tag);
 // A message's values of the columns, its entry id among them, without a copy of its other properties.
 Row ProjectMessage(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns);
-// The same into a row that may hold an earlier row's values: their strings' storage is reused.
-void ProjectMessageInto(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns, Row& row);
+// The columns' places in tag order, for ProjectMessageInto.
+std::vector<std::size_t> ColumnsByTag(const std::vector<ULONG>& columns);
+// The same as ProjectMessage into a row that may hold an earlier row's values, whose strings' storage is reused;
+// the message's properties are read in one ordered walk (`byTag` from ColumnsByTag).
+void ProjectMessageInto(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns,
+                        const std::vector<std::size_t>& byTag, Row& row);
 // The order of table rows by one value: missing values first; then by the value of the tag's type.
 bool Less(const PropValue& a, const PropValue& b);
 
