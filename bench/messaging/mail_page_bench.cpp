@@ -1,13 +1,15 @@
 // The inbox page at 1k, 10k and 100k messages: Select of the inbox (as the messages page does it, and newest
-// first) and the first 20 messages read (sender and body), against the bare indexed SQLite query of the same 20 rows (BareSqlitePage.h). Select reads
-// the whole folder into its result (every row a message), so the page grows with the folder; goal: at most
-// 20 ms at 100k, within 3x bare at 1k.
+// first) and the first 20 messages read (sender and body), against the bare indexed SQLite query of the same 20
+// rows (BareSqlitePage.h). Select reads the whole folder into its result, ten rows a call, so the page grows with
+// the folder: what is left per row is that read (the store projecting each row's nine columns) and the entry id
+// kept; the messages are made and loaded only for the 20 rows read.
 
 #include "../BareSqlitePage.h"
 #include "platform/MessageStore.h"
 #include "query/MailSortBy.h"
 #include "store/MailDatabase.h"
 #include "store/MailMessage.h"
+#include "tarnwell/ThreadDispatcher.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,6 +37,12 @@ std::u16string SenderOf(int i) { return u"Sender " + Digits(i % 500); }
 std::u16string AddressOf(int i) { return u"+46" + Digits(7000000 + i % 500); }
 std::u16string SubjectOf(int i) { return u"Message number " + Digits(i) + u" about lunch"; }
 
+// The process's UI-thread dispatcher, as the shell registers it: every query result takes its key there.
+void RegisterMainDispatcher() {
+    static CThreadDispatcher dispatcher;
+    CThreadDispatcher::RegisterMainDispatcher(&dispatcher);
+}
+
 // One store of `count` text messages in its inbox (delivered a minute apart), opened by a database.
 struct Inbox {
     std::unique_ptr<MailDatabase> database;
@@ -58,6 +66,7 @@ struct Inbox {
 };
 
 void Page(benchmark::State& state, MailSortBy* sortBy) {
+    RegisterMainDispatcher();
     Inbox inbox(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const auto result = inbox.database->Select(nullptr, sortBy);

@@ -86,6 +86,45 @@ TEST_F(MailDatabaseTest, AFolderOf25IsReadInRowSetsOf10_10And5) {
     EXPECT_EQ(reads, (std::vector<std::string>{"QueryRows 10", "QueryRows 10", "QueryRows 5"}));
 }
 
+// Select keeps what each row names and opens no message; reading an item opens and loads that message alone,
+// once, in either order.
+TEST_F(MailDatabaseTest, SelectOpensNoMessageAndGetItemLoadsOnlyWhatItReads) {
+    std::vector<mapi::EntryId> ids;
+    for (int i = 0; i < 25; ++i) {
+        const std::u16string subject = u"number " + std::u16string(1, static_cast<char16_t>(u'a' + i));
+        ids.push_back(store_sim::DeliverMessage(store_sim::Inbox(sms_),
+                                                Text(u"+4611111", subject.c_str(), static_cast<std::uint64_t>(i))));
+    }
+    const auto openLine = [](const mapi::EntryId& id) {
+        std::string line = "OpenEntry ";
+        for (std::uint8_t byte : id) {
+            line += "0123456789ABCDEF"[byte >> 4];
+            line += "0123456789ABCDEF"[byte & 15];
+        }
+        return line + " 0";
+    };
+    MailDatabase database(u"SMS", nullptr);
+    MailSortBy newestFirst;
+    newestFirst.SORTBY(u"DeliveryTime", SortDirection::Descending);
+    for (MailSortBy* sortBy : {static_cast<MailSortBy*>(nullptr), &newestFirst}) {
+        SCOPED_TRACE(sortBy ? "newest first" : "folder order");
+        store_sim::ClearJournal();
+        auto result = database.Select(nullptr, sortBy);
+        ASSERT_EQ(result->GetCount(), 25u);
+        EXPECT_EQ(JournalCount("OpenEntry "), 1u) << "the inbox alone";
+        EXPECT_EQ(JournalCount("MessageGetProps"), 0u);
+
+        const std::size_t shown = sortBy ? 17 : 7;
+        const std::string subject = std::string("number ") + static_cast<char>('a' + shown);
+        EXPECT_EQ(ToUtf8(result->GetItem(7)->GetSubject()), subject);
+        EXPECT_EQ(ToUtf8(result->GetItem(7)->GetSender()), "Someone");
+        EXPECT_EQ(JournalCount(openLine(ids[shown])), 1u);
+        EXPECT_EQ(JournalCount("OpenEntry "), 2u);
+        EXPECT_EQ(JournalCount("MessageGetProps"), 1u);
+        EXPECT_EQ(JournalCount("GetRecipientTable"), 1u);
+    }
+}
+
 TEST_F(MailDatabaseTest, SortFieldsChooseTheirTableTags) {
     const struct {
         const char16_t* field;

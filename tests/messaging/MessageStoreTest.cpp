@@ -152,6 +152,132 @@ TEST_F(MessageStoreTest, ContentsTableReadsItsMessagesWhenItsRowsAreRead) {
     EXPECT_EQ(sizes, (std::vector<std::int32_t>{2, 5, 4, 3, 0}));
 }
 
+// The sizes (each fixture message's number) and subjects of the rows a table gives from now on.
+std::vector<std::pair<std::int32_t, std::u16string>> RemainingRows(mapi::Table& table) {
+    std::vector<std::pair<std::int32_t, std::u16string>> left;
+    for (std::vector<mapi::Row> rows; table.QueryRows(3, &rows) == platform::S_OK && !rows.empty();) {
+        for (const mapi::Row& row : rows) left.emplace_back(row[0].number, row[1].text);
+    }
+    return left;
+}
+
+class ContentsTableTest : public StoreFixture {
+protected:
+    // A store of its own whose inbox holds a message per time (0: none), each with its index as its size.
+    std::unique_ptr<mapi::Folder> Inbox(const std::vector<std::uint64_t>& times) {
+        store_ = store_sim::AddStore(u"Store " + std::u16string(1, static_cast<char16_t>(u'A' + stores_++)));
+        ids_.clear();
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            store_sim::MessageSpec spec = Sms().Size(static_cast<std::int32_t>(i));
+            if (times[i] == 0) {
+                spec.Without(tags::kDeliveryTime);
+            } else {
+                spec.DeliveryTime(times[i]);
+            }
+            ids_.push_back(store_sim::DeliverMessage(store_sim::Inbox(store_), spec));
+        }
+        std::unique_ptr<mapi::Folder> inbox;
+        EXPECT_EQ(Open(store_)->OpenEntry(store_sim::Inbox(store_), 0, &inbox), platform::S_OK);
+        return inbox;
+    }
+    // The sizes of a sorted table's rows.
+    std::vector<std::int32_t> SortedSizes(const std::vector<std::uint64_t>& times, bool descending) {
+        std::unique_ptr<mapi::Table> table;
+        EXPECT_EQ(Inbox(times)->GetContentsTable(0, &table), platform::S_OK);
+        EXPECT_EQ(table->SortTable(tags::kDeliveryTime, descending), platform::S_OK);
+        EXPECT_EQ(table->SetColumns({tags::kSize, tags::kSubject}), platform::S_OK);
+        std::vector<std::int32_t> sizes;
+        for (const auto& [size, subject] : RemainingRows(*table)) sizes.push_back(size);
+        return sizes;
+    }
+
+    mapi::EntryId store_;
+    std::vector<mapi::EntryId> ids_;
+    int stores_ = 0;
+};
+
+// Rows of equal keys keep their folder order and rows without the key come first ascending, last descending,
+// whether the folder is in the asked order already, in its reverse, or mixed.
+TEST_F(ContentsTableTest, SortsStablyInEitherDirection) {
+    struct Case {
+        std::vector<std::uint64_t> times;
+        std::vector<std::int32_t> ascending;
+        std::vector<std::int32_t> descending;
+    };
+    const Case cases[] = {
+        {{10, 20, 20, 30}, {0, 1, 2, 3}, {3, 1, 2, 0}},
+        {{30, 20, 20, 10}, {3, 1, 2, 0}, {0, 1, 2, 3}},
+        {{20, 0, 10, 20, 0}, {1, 4, 2, 0, 3}, {0, 3, 2, 1, 4}},
+        {{5, 5, 5}, {0, 1, 2}, {0, 1, 2}},
+        {{}, {}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.times));
+        EXPECT_EQ(SortedSizes(c.times, false), c.ascending);
+        EXPECT_EQ(SortedSizes(c.times, true), c.descending);
+    }
+}
+
+// A contents table is a view of its folder: values changed after it was made show, and erasures anywhere in the
+// folder (of a row read already, of one left, of one moved away) leave exactly the other rows, in their order,
+// sorted or not; a message arriving later is not a row of it.
+TEST_F(ContentsTableTest, FollowsChangesAndErasuresOfItsFolder) {
+    struct Case {
+        bool sorted;
+        std::size_t deletedRead, deletedLeft, moved, changed;
+        std::vector<std::int32_t> left;
+    };
+    const Case cases[] = {
+        {false, 0, 5, 3, 6, {2, 4, 6, 7}},
+        {true, 7, 2, 4, 1, {5, 3, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sorted ? "newest first" : "folder order");
+        std::unique_ptr<mapi::Table> table;
+        ASSERT_EQ(Inbox({100, 101, 102, 103, 104, 105, 106, 107})->GetContentsTable(0, &table), platform::S_OK);
+        if (c.sorted) {
+            ASSERT_EQ(table->SortTable(tags::kDeliveryTime, true), platform::S_OK);
+        }
+        ASSERT_EQ(table->SetColumns({tags::kSize, tags::kSubject}), platform::S_OK);
+        std::vector<mapi::Row> rows;
+        ASSERT_EQ(table->QueryRows(2, &rows), platform::S_OK);
+        ASSERT_EQ(rows.size(), 2u);
+
+        store_sim::DeleteMessage(ids_[c.deletedRead]);
+        store_sim::DeleteMessage(ids_[c.deletedLeft]);
+        store_sim::MoveMessage(ids_[c.moved], store_sim::SentItems(store_));
+        store_sim::ModifyMessage(ids_[c.changed], {PropValue::Text(tags::kSubject, u"changed")});
+        store_sim::DeliverMessage(store_sim::Inbox(store_), Sms().Size(99));
+
+        mapi::ULONG count = 0;
+        ASSERT_EQ(table->GetRowCount(&count), platform::S_OK);
+        EXPECT_EQ(count, c.left.size());
+        std::vector<std::int32_t> sizes;
+        for (const auto& [size, subject] : RemainingRows(*table)) {
+            sizes.push_back(size);
+            EXPECT_EQ(subject, size == static_cast<std::int32_t>(c.changed) ? u"changed" : u"hello") << size;
+        }
+        EXPECT_EQ(sizes, c.left);
+    }
+}
+
+// A table handed over in place of one the caller still holds replaces it; a table made before the store was reset
+// gives no further rows.
+TEST_F(ContentsTableTest, ReplacedTablesCloseAndATableOutlivingAResetGivesNoRows) {
+    const std::unique_ptr<mapi::Folder> inbox = Inbox({1, 2, 3});
+    std::unique_ptr<mapi::Table> table;
+    ASSERT_EQ(inbox->GetContentsTable(0, &table), platform::S_OK);
+    ASSERT_EQ(inbox->GetContentsTable(0, &table), platform::S_OK);
+    ASSERT_EQ(table->SetColumns({tags::kSize, tags::kSubject}), platform::S_OK);
+    mapi::ULONG count = 0;
+    ASSERT_EQ(table->GetRowCount(&count), platform::S_OK);
+    EXPECT_EQ(count, 3u);
+    store_sim::Reset();
+    std::vector<mapi::Row> rows;
+    EXPECT_EQ(table->QueryRows(10, &rows), platform::S_OK);
+    EXPECT_TRUE(rows.empty());
+}
+
 TEST_F(MessageStoreTest, EntryIdsCompareAsBytes) {
     Open(sms_);
     mapi::ULONG same = 7;

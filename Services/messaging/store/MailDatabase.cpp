@@ -174,23 +174,25 @@ void MailDatabase::ReadMessagesFromFolder(mapi::Folder& folder, const MailWhereC
     Check(table->SetColumns(kContentsColumns), kRead, 318);
     mapi::ULONG remaining = 0;
     Check(table->GetRowCount(&remaining), kRead, 323);
+    std::vector<mapi::Row> rows;
     while (remaining > 0) {
         const mapi::ULONG asked = remaining < kRowsPerRead ? remaining : kRowsPerRead;
         remaining -= asked;
-        std::vector<mapi::Row> rows;
         if (table->QueryRows(static_cast<std::int32_t>(asked), &rows) < 0) {
             throw Exception(u"Couldn't find the Mail store", kRead, 344);
         }
-        for (const mapi::Row& row : rows) {
+        for (mapi::Row& row : rows) {
             const int match = where != nullptr ? where->IsMatch(row, isInbox) : 0;
             if (match == 1) continue;
-            auto message = std::make_shared<MailMessage>();
-            message->SetID(ToId(row.empty() ? mapi::EntryId() : row.front().bytes), store_);
+            // The row is done with: its entry id moves into the result, which makes the message when it is read.
+            mapi::EntryId entry = row.empty() ? mapi::EntryId() : std::move(row.front().bytes);
             if (match == 0) {
-                result.Append(std::move(message));
-            } else {
-                result.PostMatch(std::move(message));
+                result.Append(std::move(entry));
+                continue;
             }
+            auto message = std::make_shared<MailMessage>();
+            message->SetID(ToId(entry), store_);
+            result.PostMatch(std::move(message));
         }
     }
 }

@@ -40,8 +40,18 @@ MailQueryResult::~MailQueryResult() {
 
 MailMessage* MailQueryResult::GetItem(std::uint32_t index) {
     if (index >= items_.size()) return nullptr;
-    items_[index]->LoadProperties(false);
-    return items_[index].get();
+    MailMessage& message = MessageAt(index);
+    message.LoadProperties(false);
+    return &message;
+}
+
+MailMessage& MailQueryResult::MessageAt(std::size_t index) {
+    Item& item = items_[index];
+    if (!item.message) {
+        item.message = std::make_shared<MailMessage>();
+        item.message->SetID(MessageID(static_cast<std::uint32_t>(item.entry.size()), item.entry.data()), store_);
+    }
+    return *item.message;
 }
 
 void MailQueryResult::ConnectStore(std::shared_ptr<mapi::MsgStore> store, MailStoreNotifierPtr notifier,
@@ -65,8 +75,8 @@ void MailQueryResult::ConnectStore(std::shared_ptr<mapi::MsgStore> store, MailSt
 
 void MailQueryResult::AddFolder(const MessageID& folder) { folders_.push_back(folder); }
 
-void MailQueryResult::Append(std::shared_ptr<MailMessage> message) {
-    items_.push_back(std::move(message));
+void MailQueryResult::Append(mapi::EntryId entry) {
+    items_.push_back(Item{std::move(entry), nullptr});
     ordered_ = false;
 }
 
@@ -103,36 +113,47 @@ void MailQueryResult::RunMatch(const std::shared_ptr<MailMessage>& message) {
 void MailQueryResult::AddIfMatching(std::shared_ptr<MailMessage> message) {
     if (where_ && where_->IsMatch(*message) != 0) return;
     const std::size_t position = SortedPosition(*message);
-    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position), std::move(message));
+    mapi::EntryId entry = message->GetID().Bytes();
+    items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(position),
+                  Item{std::move(entry), std::move(message)});
     ItemsAdded.Invoke(static_cast<std::uint32_t>(position), 1);
 }
 
 std::size_t MailQueryResult::SortedPosition(MailMessage& message) {
     if (!sortBy_) return items_.size();
-    const auto sortsBefore = [&](const std::shared_ptr<MailMessage>& item) {
-        return sortBy_->IsBefore(message, *item);
-    };
+    const auto sortsBefore = [&](std::size_t index) { return sortBy_->IsBefore(message, MessageAt(index)); };
     // In a time-ordered list whether the message sorts before an item turns from false to true once, at the place
     // the scan would find; every message of a conversation enters here, so halving keeps building it n log n.
     if (ordered_ && message.IsLoaded()) {
-        const auto first = std::partition_point(
-            items_.begin(), items_.end(), [&](const std::shared_ptr<MailMessage>& item) { return !sortsBefore(item); });
-        return static_cast<std::size_t>(first - items_.begin());
+        std::size_t first = 0;
+        std::size_t count = items_.size();
+        while (count > 0) {
+            const std::size_t half = count / 2;
+            if (sortsBefore(first + half)) {
+                count = half;
+            } else {
+                first += half + 1;
+                count -= half + 1;
+            }
+        }
+        return first;
     }
     ordered_ = false;
-    return static_cast<std::size_t>(std::find_if(items_.begin(), items_.end(), sortsBefore) - items_.begin());
+    std::size_t index = 0;
+    while (index < items_.size() && !sortsBefore(index)) ++index;
+    return index;
 }
 
-bool MailQueryResult::SameEntry(const MessageID& a, const MessageID& b) const {
+bool MailQueryResult::SameEntry(const mapi::EntryId& a, const mapi::EntryId& b) const {
     if (!session_) return false;
     mapi::ULONG result = 0;
-    if (session_->CompareEntryIDs(a.Bytes(), b.Bytes(), 0, &result) < 0) return false;
+    if (session_->CompareEntryIDs(a, b, 0, &result) < 0) return false;
     return result != 0;
 }
 
 std::optional<std::size_t> MailQueryResult::FindItem(const MessageID& entry) const {
     for (std::size_t index = 0; index < items_.size(); ++index) {
-        if (SameEntry(entry, items_[index]->GetID())) return index;
+        if (SameEntry(entry.Bytes(), items_[index].entry)) return index;
     }
     return std::nullopt;
 }
@@ -199,7 +220,7 @@ void MailQueryResult::HandleMessageModified(const MessageID& entry, const std::v
     if (!index) return;
     Write(0, u"Notifying listview of change.");
     ordered_ = false;
-    items_[*index]->LoadProperties(true);
+    MessageAt(*index).LoadProperties(true);
     Write(0, u"Fetched data.");
     Post([entry](MailQueryResult& self) { self.NotifyReplaced(entry); });
     Write(0, u"Made items replaced call.");
@@ -247,7 +268,8 @@ void MailQueryResult::HandleMessageMoved(const MessageID& entry, const MessageID
         if (!index) return;
         Write(1, u"Found moved message. Updating ID to new ID");
         ordered_ = false;
-        items_[*index]->SetID(entry, store_);
+        items_[*index].entry = entry.Bytes();
+        if (items_[*index].message) items_[*index].message->SetID(entry, store_);
         Post([entry](MailQueryResult& self) { self.NotifyReplaced(entry); });
         Write(0, u"Made items replaced call.");
         MessageID fired = entry;

@@ -44,7 +44,7 @@ public:
     tarnwell::event<MessageID*> OnMessageMoved;
 
     std::uint32_t GetCount() override { return static_cast<std::uint32_t>(items_.size()); }
-    // The message, loaded on first access; null out of range.
+    // The message, made and loaded on first access; null out of range.
     MailMessage* GetItem(std::uint32_t index) override;
 
     // Follows the notifier from now on; the session compares entry identifiers. `advise` is the notifier's
@@ -52,15 +52,17 @@ public:
     void ConnectStore(std::shared_ptr<platform::mapi::MsgStore> store, MailStoreNotifierPtr notifier,
                       std::shared_ptr<platform::mapi::Session> session, std::shared_ptr<const void> advise);
     void AddFolder(const MessageID& folder);
-    // What the store appends while it reads a folder: no event.
-    void Append(std::shared_ptr<MailMessage> message);
+    // What the store appends while it reads a folder: the entry alone, no event. Its message is made when the
+    // item is first read, so a selection costs nothing per message that no page shows.
+    void Append(platform::mapi::EntryId entry);
     // Checks the message on the UI thread later (loaded, then AddIfMatching).
     void PostMatch(std::shared_ptr<MailMessage> message);
     void KeepCondition(boost::shared_ptr<MailWhereCondition> where) { where_ = std::move(where); }
     void KeepSortOrder(boost::shared_ptr<MailSortBy> sortBy);
 
     // Whether both name the same entry; false without a session or when the store cannot tell.
-    bool SameEntry(const MessageID& a, const MessageID& b) const;
+    bool SameEntry(const MessageID& a, const MessageID& b) const { return SameEntry(a.Bytes(), b.Bytes()); }
+    bool SameEntry(const platform::mapi::EntryId& a, const platform::mapi::EntryId& b) const;
     bool IsPending() const { return !pending_.empty(); }
 
 private:
@@ -82,13 +84,20 @@ private:
     void NotifyReplaced(const MessageID& entry);
     // The first item naming the entry.
     std::optional<std::size_t> FindItem(const MessageID& entry) const;
+    // The item's message, made (bound to the item's entry, not loaded) when first needed.
+    MailMessage& MessageAt(std::size_t index);
     bool IsFolder(const MessageID& folder) const;
     // Runs the step later on the UI thread, holding a reference to the result until then.
     template <class Step>
     void Post(Step step);
     void Write(int level, const char16_t* text);
 
-    std::vector<std::shared_ptr<MailMessage>> items_;
+    // An item is its entry; its message is made on first need (MessageAt) and then follows the entry.
+    struct Item {
+        platform::mapi::EntryId entry;
+        std::shared_ptr<MailMessage> message;
+    };
+    std::vector<Item> items_;
     // The items are in the order of a time sort, every one loaded, and entered only through SortedPosition: their
     // keys stay as compared, so the first item a new message sorts before can be found by halving. Anything
     // else (rows appended by the selection, another sort field, a reload, an item that did not load) ends it.

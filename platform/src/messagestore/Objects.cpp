@@ -1,15 +1,22 @@
 // The session objects: each holds identifiers only and looks its records up under the store's lock, so an
 // object outliving its record answers kNotFound instead of touching freed data.
 
+#include "ContentsTable.h"
+#include "Rows.h"
 #include "StoreState.h"
+#include "StoreTable.h"
 
 #include <algorithm>
 #include <cstring>
-#include <iterator>
 
 namespace platform::mapi {
 
 using message_store::FolderRecord;
+using message_store::Less;
+using message_store::Lookup;
+using message_store::Project;
+using message_store::ProjectMessage;
+using message_store::StoreTable;
 using message_store::Hex;
 using message_store::HexBytes;
 using message_store::MessageRecord;
@@ -19,82 +26,29 @@ using message_store_simulation::Call;
 
 namespace {
 
-// The value of `tag` from a property map, or the error value when it is missing or of another type.
-PropValue Lookup(const std::map<ULONG, PropValue>& properties, ULONG tag) {
-    const auto found = properties.find(tag);
-    return found == properties.end() ? PropValue{} : found->second;
-}
-
-Row Project(const std::map<ULONG, PropValue>& properties, const std::vector<ULONG>& columns) {
-    Row row;
-    row.reserve(columns.size());
-    for (ULONG tag : columns) row.push_back(Lookup(properties, tag));
-    return row;
-}
-
-// The order of table rows by one value: missing values first; then by the value of the tag's type.
-bool Less(const PropValue& a, const PropValue& b) {
-    if (a.tag == kErrorTag || b.tag == kErrorTag) return a.tag == kErrorTag && b.tag != kErrorTag;
-    switch (a.tag & 0xFFFF) {
-        case kTypeLong: return static_cast<std::uint32_t>(a.number) < static_cast<std::uint32_t>(b.number);
-        case kTypeBoolean: return a.number < b.number;
-        case kTypeSysTime: return a.time < b.time;
-        case kTypeUnicode: return a.text < b.text;
-        default: return a.bytes < b.bytes;
-    }
-}
-
 // A table over a snapshot of rows (every property of each), projected on the columns when read.
-class SnapshotTable final : public Table {
+class SnapshotTable final : public StoreTable {
 public:
     SnapshotTable(std::vector<std::map<ULONG, PropValue>> rows, std::vector<ULONG> columns)
-        : rows_(std::move(rows)), columns_(std::move(columns)) {}
-
-    HRESULT SetColumns(const std::vector<ULONG>& columns) override {
-        StoreState& state = StoreState::Instance();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (auto failure = state.Enter(Call::SetColumns, "SetColumns " + std::to_string(columns.size())))
-            return *failure;
-        columns_ = columns;
-        return S_OK;
-    }
-    HRESULT SortTable(ULONG tag, bool descending) override {
-        {
-            StoreState& state = StoreState::Instance();
-            std::lock_guard<std::mutex> lock(state.mutex);
-            if (auto failure = state.Enter(Call::SortTable, "SortTable " + Hex(tag) + (descending ? " 1" : " 0")))
-                return *failure;
-        }
-        std::stable_sort(rows_.begin(), rows_.end(), [tag, descending](const auto& a, const auto& b) {
-            const PropValue left = Lookup(a, tag);
-            const PropValue right = Lookup(b, tag);
-            return descending ? Less(right, left) : Less(left, right);
-        });
-        return S_OK;
-    }
-    HRESULT GetRowCount(ULONG* count) override {
-        StoreState& state = StoreState::Instance();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (auto failure = state.Enter(Call::GetRowCount, "GetRowCount")) return *failure;
-        *count = static_cast<ULONG>(rows_.size() - cursor_);
-        return S_OK;
-    }
-    HRESULT QueryRows(std::int32_t count, std::vector<Row>* rows) override {
-        {
-            StoreState& state = StoreState::Instance();
-            std::lock_guard<std::mutex> lock(state.mutex);
-            if (auto failure = state.Enter(Call::QueryRows, "QueryRows " + std::to_string(count))) return *failure;
-        }
-        if (count < 0) return kInvalidParameter;
-        rows->clear();
-        while (rows->size() < static_cast<std::size_t>(count) && cursor_ < rows_.size())
-            rows->push_back(Project(rows_[cursor_++], columns_));
-        return S_OK;
-    }
+        : StoreTable(std::move(columns)), rows_(std::move(rows)) {}
 
 private:
+    void Sort(StoreState&, ULONG tag, bool descending) override {
+        std::stable_sort(rows_.begin() + static_cast<std::ptrdiff_t>(cursor_), rows_.end(),
+                         [tag, descending](const auto& a, const auto& b) {
+                             const PropValue& left = Lookup(a, tag);
+                             const PropValue& right = Lookup(b, tag);
+                             return descending ? Less(right, left) : Less(left, right);
+                         });
+    }
+    std::size_t RowsLeft(StoreState&) override { return rows_.size() - cursor_; }
+    void ReadRows(StoreState&, std::size_t count, const std::vector<ULONG>& columns,
+                  std::vector<Row>* rows) override {
+        rows->clear();
+        while (rows->size() < count && cursor_ < rows_.size()) rows->push_back(Project(rows_[cursor_++], columns));
+    }
+
     std::vector<std::map<ULONG, PropValue>> rows_;
-    std::vector<ULONG> columns_;
     std::size_t cursor_ = 0;
 };
 
@@ -116,86 +70,6 @@ public:
 private:
     std::vector<std::uint8_t> bytes_;
     std::size_t position_ = 0;
-};
-
-// A message's value of one tag; its entry id is one of its properties.
-PropValue ValueOf(const EntryId& id, const MessageRecord& record, ULONG tag) {
-    return tag == tags::kEntryId ? PropValue::Binary(tags::kEntryId, id) : Lookup(record.properties, tag);
-}
-
-// A message's properties with its entry id, projected on the columns without a copy of the rest.
-Row ProjectMessage(const EntryId& id, const MessageRecord& record, const std::vector<ULONG>& columns) {
-    Row row;
-    row.reserve(columns.size());
-    for (ULONG tag : columns) row.push_back(ValueOf(id, record, tag));
-    return row;
-}
-
-// A folder's contents table as a view over its messages: it keeps only the messages' ids, in folder order or
-// sorted, and reads a row's values from the message itself when the row is read, one lock a call. A message
-// deleted since the table was made is no longer a row of it. Sorting reads each message's key once.
-class ContentsTable final : public Table {
-public:
-    explicit ContentsTable(std::vector<EntryId> ids) : ids_(std::move(ids)) {}
-
-    HRESULT SetColumns(const std::vector<ULONG>& columns) override {
-        StoreState& state = StoreState::Instance();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (auto failure = state.Enter(Call::SetColumns, "SetColumns " + std::to_string(columns.size())))
-            return *failure;
-        columns_ = columns;
-        return S_OK;
-    }
-    HRESULT SortTable(ULONG tag, bool descending) override {
-        std::vector<PropValue> keys;
-        keys.reserve(ids_.size() - cursor_);
-        {
-            StoreState& state = StoreState::Instance();
-            std::lock_guard<std::mutex> lock(state.mutex);
-            if (auto failure = state.Enter(Call::SortTable, "SortTable " + Hex(tag) + (descending ? " 1" : " 0")))
-                return *failure;
-            for (std::size_t i = cursor_; i < ids_.size(); ++i) {
-                const auto message = state.messages.find(ids_[i]);
-                keys.push_back(message == state.messages.end() ? PropValue{} : ValueOf(ids_[i], message->second, tag));
-            }
-        }
-        std::vector<std::size_t> order(keys.size());
-        for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-        std::stable_sort(order.begin(), order.end(), [&keys, descending](std::size_t a, std::size_t b) {
-            return descending ? Less(keys[b], keys[a]) : Less(keys[a], keys[b]);
-        });
-        std::vector<EntryId> sorted;
-        sorted.reserve(order.size());
-        for (std::size_t i : order) sorted.push_back(std::move(ids_[cursor_ + i]));
-        ids_.resize(cursor_);
-        std::move(sorted.begin(), sorted.end(), std::back_inserter(ids_));
-        return S_OK;
-    }
-    HRESULT GetRowCount(ULONG* count) override {
-        StoreState& state = StoreState::Instance();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (auto failure = state.Enter(Call::GetRowCount, "GetRowCount")) return *failure;
-        *count = static_cast<ULONG>(ids_.size() - cursor_);
-        return S_OK;
-    }
-    HRESULT QueryRows(std::int32_t count, std::vector<Row>* rows) override {
-        StoreState& state = StoreState::Instance();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (auto failure = state.Enter(Call::QueryRows, "QueryRows " + std::to_string(count))) return *failure;
-        if (count < 0) return kInvalidParameter;
-        rows->clear();
-        while (rows->size() < static_cast<std::size_t>(count) && cursor_ < ids_.size()) {
-            const EntryId& id = ids_[cursor_++];
-            const auto message = state.messages.find(id);
-            if (message != state.messages.end()) rows->push_back(ProjectMessage(id, message->second, columns_));
-        }
-        return S_OK;
-    }
-
-private:
-    std::vector<EntryId> ids_;
-    std::vector<ULONG> columns_{tags::kEntryId};
-    std::size_t cursor_ = 0;
 };
 
 class StoreMessage final : public Message {
@@ -292,8 +166,7 @@ public:
             MessageRecord moved = *record;
             moved.folder = sent;
             if (const HRESULT written = state.SaveMessage(id_, moved, true); written != S_OK) return written;
-            std::vector<EntryId>& from = state.folders[record->folder].messages;
-            from.erase(std::remove(from.begin(), from.end(), id_), from.end());
+            state.EraseFromFolder(record->folder, id_);
             state.folders[sent].messages.push_back(id_);
             *record = std::move(moved);
             pending_ = false;
@@ -324,11 +197,15 @@ public:
 
     HRESULT GetContentsTable(ULONG, std::unique_ptr<Table>* table) override {
         StoreState& state = StoreState::Instance();
-        std::lock_guard<std::mutex> lock(state.mutex);
-        if (auto failure = state.Enter(Call::GetContentsTable, "GetContentsTable")) return *failure;
-        const auto folder = state.folders.find(id_);
-        if (folder == state.folders.end()) return kNotFound;
-        *table = std::make_unique<ContentsTable>(folder->second.messages);
+        std::unique_ptr<Table> made;
+        {
+            std::lock_guard<std::mutex> lock(state.mutex);
+            if (auto failure = state.Enter(Call::GetContentsTable, "GetContentsTable")) return *failure;
+            if (state.folders.count(id_) == 0) return kNotFound;
+            made = std::make_unique<message_store::ContentsTable>(state, id_);
+        }
+        // A table the caller still held closes itself under the store's lock: it goes once the lock is let go.
+        *table = std::move(made);
         return S_OK;
     }
     HRESULT CreateMessage(ULONG, std::unique_ptr<Message>* message) override {
@@ -367,7 +244,7 @@ public:
             }
             if (const HRESULT written = state.ForgetMessages(gone); written != S_OK) return written;
             for (const EntryId& id : gone) {
-                held.erase(std::find(held.begin(), held.end(), id));
+                state.EraseFromFolder(id_, id);
                 state.messages.erase(id);
                 state.Notify(store_, Notification{kObjectDeleted, kMessageObject, id, id_, {}, {}, {}});
             }

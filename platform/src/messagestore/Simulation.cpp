@@ -255,8 +255,7 @@ void MoveMessage(const EntryId& message, const EntryId& folder) {
         MessageRecord moved = record;
         moved.folder = folder;
         ThrowUnlessWritten(state.SaveMessage(message, moved, true));
-        std::vector<EntryId>& from = state.folders.at(record.folder).messages;
-        from.erase(std::remove(from.begin(), from.end(), message), from.end());
+        state.EraseFromFolder(record.folder, message);
         target.messages.push_back(message);
         const EntryId oldParent = record.folder;
         record = std::move(moved);
@@ -273,8 +272,7 @@ void DeleteMessage(const EntryId& message) {
         const auto found = state.messages.find(message);
         if (found == state.messages.end()) return;
         ThrowUnlessWritten(state.ForgetMessages({message}));
-        std::vector<EntryId>& from = state.folders.at(found->second.folder).messages;
-        from.erase(std::remove(from.begin(), from.end(), message), from.end());
+        state.EraseFromFolder(found->second.folder, message);
         const EntryId store = found->second.store;
         const EntryId folder = found->second.folder;
         state.messages.erase(found);

@@ -2,6 +2,7 @@
 
 #include "StoreFile.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace platform::message_store {
@@ -124,6 +125,32 @@ void StoreState::Clear() {
     journal.clear();
     pending_.clear();
     failures.Clear();
+    ++messagesErased;
+    erasures_.clear();
+    erasuresBase_ = messagesErased;
+}
+
+void StoreState::EraseFromFolder(const EntryId& folder, const EntryId& message) {
+    const auto record = folders.find(folder);
+    if (record == folders.end()) return;
+    std::vector<EntryId>& held = record->second.messages;
+    const auto found = std::find(held.begin(), held.end(), message);
+    if (found == held.end()) return;
+    if (openTables_ > 0) erasures_.push_back(Erasure{folder, static_cast<std::size_t>(found - held.begin())});
+    held.erase(found);
+    ++messagesErased;
+    if (openTables_ == 0) erasuresBase_ = messagesErased;
+}
+
+void StoreState::CloseTable() {
+    if (--openTables_ > 0) return;
+    erasures_.clear();
+    erasuresBase_ = messagesErased;
+}
+
+const StoreState::Erasure* StoreState::FindErasure(std::uint64_t count) const {
+    if (count < erasuresBase_ || count - erasuresBase_ >= erasures_.size()) return nullptr;
+    return &erasures_[static_cast<std::size_t>(count - erasuresBase_)];
 }
 
 std::size_t EntryIdHash::operator()(const EntryId& id) const {

@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -93,8 +94,26 @@ public:
     void Wake();
     // Without the lock: delivers what is queued on the caller's thread.
     void Drain();
-    // Under the lock: forget everything (a store file is closed, its contents kept).
+    // Under the lock: forget everything (a store file is closed, its contents kept). Contents tables still open
+    // lose their rows.
     void Clear();
+
+    // Counts every message that left a folder's list (deleted or moved out), and every Clear: a contents table
+    // that saw the same count knows its rows' positions in their folder are still those it took.
+    std::uint64_t messagesErased = 0;
+    // Under the lock: removes the message from the folder's list (where it must be), noting its position for the
+    // contents tables still open.
+    void EraseFromFolder(const EntryId& folder, const EntryId& message);
+    // Under the lock: contents tables register while open, so that erasures are noted only while one may need them.
+    void OpenTable() { ++openTables_; }
+    void CloseTable();
+    // Under the lock: the folder and position of erasure number `count` (counted by messagesErased); null when
+    // that erasure is no longer noted (it happened before a Clear).
+    struct Erasure {
+        EntryId folder;
+        std::size_t position = 0;
+    };
+    const Erasure* FindErasure(std::uint64_t count) const;
 
     // The file the store is kept in, if any; written through by the calls below (under the lock). Each writes
     // one change as one transaction and answers S_OK, or the failure with the file as it was: callers change the
@@ -111,6 +130,10 @@ private:
     StoreState() = default;
     void RunNotifications();
 
+    int openTables_ = 0;
+    // Erasures number erasuresBase_ to messagesErased - 1, kept while a contents table is open.
+    std::deque<Erasure> erasures_;
+    std::uint64_t erasuresBase_ = 0;
     std::deque<PendingBatch> pending_;
     std::condition_variable wake_;
     std::thread thread_;
