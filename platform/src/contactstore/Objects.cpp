@@ -85,6 +85,7 @@ public:
         const ContactRecord* record = Record(state);
         if (oid_ != 0 && record == nullptr) return E_INVALIDARG;
         values->clear();
+        values->reserve(ids.size());
         for (const CEPROPID id : ids) {
             values->push_back(Value(record, id));
         }
