@@ -90,6 +90,7 @@ QueryResultPtr<CallLogContact> CallLogDatabase::Select(IWhereCondition* where, I
     ContactsByNumber contacts;
     std::uint64_t count = std::uint64_t{last} + 1;
     if (m_LastNumberOfCalls != 0 && m_LastNumberOfCalls < count) count = m_LastNumberOfCalls;
+    result->GetEntries().reserve(static_cast<std::size_t>(count));
     for (std::uint64_t i = 0; i < count; ++i) {
         status = platform::PhoneSeekCallLog(log.Get(), platform::kCallLogSeekBeginning, static_cast<platform::DWORD>(i),
                                             nullptr);

@@ -2,6 +2,9 @@
 
 #include <boost/make_shared.hpp>
 
+#include <functional>
+#include <set>
+
 namespace contacts_test {
 namespace {
 
@@ -156,6 +159,91 @@ TEST_F(ContactQueryTest, ResetsOnlyWhenTheRestrictedCountChanges) {
     Pump();
     EXPECT_EQ(restrictedResets.countsSeen, (std::vector<std::uint32_t>{2, 1}));
     EXPECT_EQ(everyoneResets.countsSeen, (std::vector<std::uint32_t>{2, 1}));
+}
+
+// Each refresh of a sorted result lists every contact once, in the store's order as it is after the change
+// that reset it, whether the store moved, added or removed contacts in between.
+TEST_F(ContactQueryTest, ASortedResultListsEachContactOnceInTheStoresOrderAcrossResets) {
+    const char16_t* names[] = {u"Kim", u"al", u"Zoe", u"Bo", u"AL", u"mo", u"Cy", u"eve", u"Dee", u"bo", u"Fay"};
+    for (const char16_t* name : names) store::AddContact(store::ContactSpec().Text(kFileAs, name));
+    store::AddContact(store::ContactSpec().Text(kFirstName, u"No file-as name"));
+    Pump();
+
+    // The file-as names and object ids a result lists, position by position.
+    const auto listed = [](Parvel::database::IQueryResult<contacts::PoomContact>& result) {
+        std::vector<std::string> names;
+        for (std::uint32_t i = 0; i < result.GetCount(); ++i) {
+            contacts::PoomContact* contact = result.GetItem(i);
+            names.push_back(Text(contact->GetFileAs()) + "#" + Utf8(contact->GetIDForLua()));
+        }
+        return names;
+    };
+    // The same, as a fresh sort of the store's contacts gives them.
+    const auto sorted = [](bool descending) {
+        struct Entry {
+            bool has;
+            std::string key;
+            std::string shown;
+        };
+        std::vector<Entry> entries;
+        for (const pim::CEOID oid : store::Contacts()) {
+            Entry entry{false, "", "<none>#" + std::to_string(oid)};
+            for (const pim::PropValue& value : store::ContactProperties(oid)) {
+                if (value.id != kFileAs) continue;
+                entry.has = true;
+                const std::string text = Utf8(value.text.value_or(u""));
+                entry.shown = text + "#" + std::to_string(oid);
+                for (const char c : text) entry.key.push_back(static_cast<char>(std::tolower(c)));
+            }
+            entries.push_back(entry);
+        }
+        const auto before = [](const Entry& x, const Entry& y) {
+            return x.has != y.has ? !x.has : x.key < y.key;
+        };
+        std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {
+            return descending ? before(b, a) : before(a, b);
+        });
+        std::vector<std::string> shown;
+        for (const Entry& entry : entries) shown.push_back(entry.shown);
+        return shown;
+    };
+
+    for (const auto direction : {Parvel::database::SortDirection::Ascending,
+                                 Parvel::database::SortDirection::Descending}) {
+        const bool descending = direction == Parvel::database::SortDirection::Descending;
+        SCOPED_TRACE(descending ? "descending" : "ascending");
+        contacts::PoomSortBy byFileAs;
+        byFileAs.SORTBY(BString(u"FileAs"), direction);
+        const auto result = Database().Select(nullptr, &byFileAs);
+        ResetCounter resets(*result);
+        EXPECT_EQ(listed(*result), sorted(descending));
+
+        struct Change {
+            const char* what;
+            std::function<void()> apply;
+        };
+        const Change changes[] = {
+            {"a contact moved, then one added", [] {
+                 store::ChangeContact(store::Contacts()[2], store::ContactSpec().Text(kFileAs, u"Abe"));
+                 store::AddContact(store::ContactSpec().Text(kFileAs, u"bo"));
+             }},
+            {"a contact deleted", [] { store::DeleteContact(store::Contacts()[1]); }},
+            {"a contact's name taken away, then the newest deleted", [] {
+                 store::ChangeContact(store::Contacts()[4], store::ContactSpec().Without(kFileAs));
+                 store::DeleteContact(store::Contacts().back());
+             }},
+        };
+        for (const Change& change : changes) {
+            SCOPED_TRACE(change.what);
+            const std::size_t resetsBefore = resets.countsSeen.size();
+            change.apply();
+            Pump();
+            EXPECT_EQ(resets.countsSeen.size(), resetsBefore + 1);
+            const std::vector<std::string> names = listed(*result);
+            EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), names.size()) << "each contact once";
+            EXPECT_EQ(names, sorted(descending));
+        }
+    }
 }
 
 TEST_F(ContactQueryTest, AHandleKeepsItsContactAcrossAReset) {

@@ -10,8 +10,6 @@ using call_log::Call;
 using call_log::LogState;
 using Lock = std::lock_guard<std::mutex>;
 
-std::string Decimal(std::uint64_t value) { return std::to_string(value); }
-
 }  // namespace
 
 HRESULT PhoneOpenCallLog(CallLogHandle* log) {
@@ -19,7 +17,7 @@ HRESULT PhoneOpenCallLog(CallLogHandle* log) {
     const Lock lock(state.mutex);
     if (log == nullptr) return E_INVALIDARG;
     const CallLogHandle handle = state.nextHandle;
-    if (const auto failure = state.Enter(Call::Open, "Open " + Decimal(handle))) return *failure;
+    if (const auto failure = state.Enter(Call::Open, handle)) return *failure;
     ++state.nextHandle;
     state.positions[handle] = 0;
     *log = handle;
@@ -29,8 +27,7 @@ HRESULT PhoneOpenCallLog(CallLogHandle* log) {
 HRESULT PhoneSeekCallLog(CallLogHandle log, DWORD origin, DWORD index, DWORD* reached) {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
-    if (const auto failure =
-            state.Enter(Call::Seek, "Seek " + Decimal(log) + " " + Decimal(origin) + " " + Decimal(index))) {
+    if (const auto failure = state.Enter(Call::Seek, log, origin, index)) {
         return *failure;
     }
     const auto open = state.positions.find(log);
@@ -53,7 +50,7 @@ HRESULT PhoneSeekCallLog(CallLogHandle log, DWORD origin, DWORD index, DWORD* re
 HRESULT PhoneGetCallLogEntry(CallLogHandle log, CallLogEntry* entry) {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
-    if (const auto failure = state.Enter(Call::Read, "Read " + Decimal(log))) return *failure;
+    if (const auto failure = state.Enter(Call::Read, log)) return *failure;
     const auto open = state.positions.find(log);
     if (open == state.positions.end() || entry == nullptr) return E_INVALIDARG;
     const std::size_t count = state.calls.size();
@@ -68,15 +65,14 @@ HRESULT PhoneCloseCallLog(CallLogHandle log) {
     const Lock lock(state.mutex);
     // A failed close still releases the handle.
     const bool open = state.positions.erase(log) == 1;
-    if (const auto failure = state.Enter(Call::Close, "Close " + Decimal(log))) return *failure;
+    if (const auto failure = state.Enter(Call::Close, log)) return *failure;
     return open ? S_OK : E_INVALIDARG;
 }
 
 HRESULT CallLogDeleteRecord(std::uint64_t startTime, std::uint64_t endTime) {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
-    if (const auto failure =
-            state.Enter(Call::DeleteRecord, "DeleteRecord " + Decimal(startTime) + " " + Decimal(endTime))) {
+    if (const auto failure = state.Enter(Call::DeleteRecord, startTime, endTime)) {
         return *failure;
     }
     for (std::size_t i = state.calls.size(); i-- > 0;) {
@@ -91,7 +87,7 @@ HRESULT CallLogDeleteRecord(std::uint64_t startTime, std::uint64_t endTime) {
 HRESULT CallLogDeleteAll() {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
-    if (const auto failure = state.Enter(Call::DeleteAll, "DeleteAll")) return *failure;
+    if (const auto failure = state.Enter(Call::DeleteAll)) return *failure;
     return state.EraseAll();
 }
 

@@ -17,8 +17,21 @@ LogState& LogState::Instance() {
     return *state;
 }
 
-std::optional<HRESULT> LogState::Enter(Call call, std::string line) {
-    journal.push_back(std::move(line));
+std::string JournalEntry::Line() const {
+    struct Form {
+        const char* name;
+        std::size_t count;
+    };
+    static constexpr Form kForms[] = {{"Open", 1}, {"Seek", 3}, {"Read", 1}, {"Close", 1}, {"DeleteRecord", 2},
+                                      {"DeleteAll", 0}};
+    const Form& form = kForms[static_cast<std::size_t>(call)];
+    std::string line = form.name;
+    for (std::size_t i = 0; i < form.count; ++i) line += " " + std::to_string(numbers[i]);
+    return line;
+}
+
+std::optional<HRESULT> LogState::Enter(Call call, std::uint64_t first, std::uint64_t second, std::uint64_t third) {
+    journal.push_back(JournalEntry{call, {first, second, third}});
     return failures.Take(static_cast<int>(call));
 }
 

@@ -6,6 +6,8 @@
 #include "LogFile.h"
 #include "platform/PhoneCallLog.h"
 
+#include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -16,6 +18,16 @@
 namespace platform::call_log {
 
 using call_log_simulation::Call;
+
+// One journalled call: its kind and numbers, written out as a line only when the journal is read, so that reading
+// a long log does not build a text for every record.
+struct JournalEntry {
+    Call call = Call::Open;
+    std::array<std::uint64_t, 3> numbers{};
+
+    // "Open 1", "Seek 1 2 5", "Read 1", "Close 1", "DeleteRecord <start> <end>", "DeleteAll".
+    std::string Line() const;
+};
 
 struct StoredCall {
     std::int64_t key = 0;  // the row in the log file; 0 while the log is in memory
@@ -31,7 +43,7 @@ public:
     std::vector<StoredCall> calls;  // oldest first
     std::map<CallLogHandle, std::size_t> positions;  // open handles and their current record (newest is 0)
     CallLogHandle nextHandle = 1;
-    std::vector<std::string> journal;
+    std::vector<JournalEntry> journal;
     devices::FailureInjection failures;
     std::unique_ptr<LogFile> file;
     // Without a file: the error every change is refused with (the file asked for could not be had), or S_OK
@@ -39,7 +51,7 @@ public:
     HRESULT refusal = S_OK;
 
     // Under the lock: the failure injected for this call, if any; journals the call either way.
-    std::optional<HRESULT> Enter(Call call, std::string line);
+    std::optional<HRESULT> Enter(Call call, std::uint64_t first = 0, std::uint64_t second = 0, std::uint64_t third = 0);
     // Under the lock: appends the calls as the newest records, written through to the file as one step, then
     // kept in memory; the file's error (and nothing appended) when it did not keep them.
     HRESULT Append(const std::vector<CallLogEntry>& entries);

@@ -87,7 +87,10 @@ void InjectFailure(Call call, HRESULT code, int nth) {
 std::vector<std::string> Journal() {
     LogState& state = LogState::Instance();
     const Lock lock(state.mutex);
-    return state.journal;
+    std::vector<std::string> lines;
+    lines.reserve(state.journal.size());
+    for (const call_log::JournalEntry& entry : state.journal) lines.push_back(entry.Line());
+    return lines;
 }
 
 void ClearJournal() {

@@ -80,11 +80,12 @@ public:
     HRESULT GetProps(const std::vector<CEPROPID>& ids, std::vector<PropValue>* values) override {
         StoreState& state = StoreState::Instance();
         const Lock lock(state.mutex);
-        if (auto failure = state.Enter(Call::GetProps, "GetProps " + Decimal(oid_) + " " + Decimal(ids.size())))
+        if (auto failure = state.Enter(Call::GetProps, "GetProps", {oid_, static_cast<std::int64_t>(ids.size())}))
             return *failure;
         const ContactRecord* record = Record(state);
         if (oid_ != 0 && record == nullptr) return E_INVALIDARG;
         values->clear();
+        values->reserve(ids.size());
         for (const CEPROPID id : ids) {
             values->push_back(Value(record, id));
         }
@@ -138,7 +139,7 @@ public:
         std::vector<ChangePost> posts;
         {
             const Lock lock(state.mutex);
-            if (auto failure = state.Enter(Call::Save, "Save " + Decimal(oid_))) return *failure;
+            if (auto failure = state.Enter(Call::Save, "Save", {oid_})) return *failure;
             UINT message = kItemChangedLocal;
             CEOID oid = oid_;
             CEOID next = state.nextOid;
@@ -169,7 +170,7 @@ public:
         std::vector<ChangePost> posts;
         {
             const Lock lock(state.mutex);
-            if (auto failure = state.Enter(Call::Delete, "Delete " + Decimal(oid_))) return *failure;
+            if (auto failure = state.Enter(Call::Delete, "Delete", {oid_})) return *failure;
             if (oid_ == 0 || state.contacts.count(oid_) == 0) return E_INVALIDARG;
             if (const HRESULT stored = state.Store(oid_, std::nullopt, state.nextOid); stored != S_OK) return stored;
             posts = state.Changed(kItemDeletedLocal, false, oid_);
@@ -223,68 +224,28 @@ private:
     std::map<CEPROPID, Bytes> pendingStreams_;
 };
 
-// Under the lock: orders the members by a property, stable: missing values first, texts without case. Each
-// member's key is made once, not at every comparison.
-void SortByProperty(const StoreState& state, CEPROPID sortId, bool descending, std::vector<CEOID>& members) {
-    struct Key {
-        bool has = false;
-        std::u16string text;
-        std::uint32_t number = 0;
-        std::uint64_t fileTime = 0;
-    };
-    const std::uint16_t type = TypeOf(sortId);
-    std::vector<Key> keys(members.size());
-    for (std::size_t i = 0; i < members.size(); ++i) {
-        const ContactRecord& record = state.contacts.at(members[i]);
-        const auto value = record.values.find(sortId);
-        Key& key = keys[i];
-        key.has = value != record.values.end() && (value->second.flags & kPropertyNotFound) == 0;
-        if (!key.has) continue;
-        if (type == kTypeText) key.text = contact_store::LowerCase(value->second.text.value_or(u""));
-        key.number = value->second.number;
-        key.fileTime = value->second.fileTime;
-    }
-    const auto before = [type](const Key& x, const Key& y) {
-        if (!x.has || !y.has) return !x.has && y.has;
-        switch (type) {
-            case kTypeText: return x.text < y.text;
-            case kTypeFileTime: return x.fileTime < y.fileTime;
-            default: return x.number < y.number;
-        }
-    };
-    std::vector<std::size_t> order(members.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return descending ? before(keys[b], keys[a]) : before(keys[a], keys[b]);
-    });
-    std::vector<CEOID> sorted;
-    sorted.reserve(order.size());
-    for (std::size_t i : order) sorted.push_back(members[i]);
-    members = std::move(sorted);
-}
+// A view's contacts as the store is now: the whole store in object-id order or in a kept order, or a view's own
+// list of the contacts that meet its restrictions. Read under the lock.
+class Members {
+public:
+    explicit Members(const contact_store::Contacts& all) : all_(&all) {}
+    explicit Members(const contact_store::SortOrder& sorted) : sorted_(&sorted) {}
+    explicit Members(const std::vector<CEOID>& listed) : listed_(&listed) {}
 
-// The whole store in the order of one property, as every unrestricted view sorted by it lists it: kept across
-// views (each Select makes a new one) and made again when the store changed since.
-const std::vector<CEOID>& WholeStoreSorted(const StoreState& state, CEPROPID sortId, bool descending) {
-    struct Order {
-        std::uint64_t generation;
-        CEPROPID sortId;
-        bool descending;
-        std::vector<CEOID> members;
-    };
-    static std::vector<Order> orders;
-    const auto stale = [&state](const Order& order) { return order.generation != state.generation; };
-    orders.erase(std::remove_if(orders.begin(), orders.end(), stale), orders.end());
-    for (const Order& order : orders) {
-        if (order.sortId == sortId && order.descending == descending) return order.members;
+    std::size_t Size() const {
+        return all_ != nullptr ? all_->size() : sorted_ != nullptr ? sorted_->Size() : listed_->size();
     }
-    Order order{state.generation, sortId, descending, {}};
-    order.members.reserve(state.contacts.size());
-    for (const auto& entry : state.contacts) order.members.push_back(entry.first);
-    SortByProperty(state, sortId, descending, order.members);
-    orders.push_back(std::move(order));
-    return orders.back().members;
-}
+    // The object id at a position from 0, below Size.
+    CEOID At(std::size_t position) const {
+        if (all_ != nullptr) return all_->nth(position)->first;
+        return sorted_ != nullptr ? sorted_->At(position) : (*listed_)[position];
+    }
+
+private:
+    const contact_store::Contacts* all_ = nullptr;
+    const contact_store::SortOrder* sorted_ = nullptr;
+    const std::vector<CEOID>* listed_ = nullptr;
+};
 
 class ItemsObject final : public Items {
 public:
@@ -322,47 +283,56 @@ public:
     HRESULT GetCount(int* count) override {
         StoreState& state = StoreState::Instance();
         const Lock lock(state.mutex);
-        if (auto failure = state.Enter(Call::GetCount, "GetCount")) return *failure;
-        *count = static_cast<int>(Members(state).size());
+        if (auto failure = state.Enter(Call::GetCount, "GetCount", {})) return *failure;
+        *count = static_cast<int>(Current(state).Size());
         return S_OK;
     }
 
     HRESULT Item(int position, ItemPtr* item) override {
         StoreState& state = StoreState::Instance();
         const Lock lock(state.mutex);
-        if (auto failure = state.Enter(Call::Item, "Item " + Decimal(position))) return *failure;
-        const std::vector<CEOID>& members = Members(state);
-        if (position < 1 || static_cast<std::size_t>(position) > members.size()) return E_INVALIDARG;
-        *item = std::make_shared<ItemObject>(members[static_cast<std::size_t>(position) - 1]);
+        if (auto failure = state.Enter(Call::Item, "Item", {position})) return *failure;
+        const Members members = Current(state);
+        if (position < 1 || static_cast<std::size_t>(position) > members.Size()) return E_INVALIDARG;
+        *item = std::make_shared<ItemObject>(members.At(static_cast<std::size_t>(position) - 1));
         return S_OK;
     }
 
 private:
-    // Under the lock: the object ids of this view, evaluated again whenever the store changed.
-    const std::vector<CEOID>& Members(const StoreState& state) {
-        if (generation_ == state.generation) return members_;
-        generation_ = state.generation;
-        if (restrictions_.empty() && sortId_ != 0) {
-            members_ = WholeStoreSorted(state, sortId_, descending_);
-            return members_;
+    // Under the lock: the contacts of this view. A view of the whole store reads the store itself or the order the
+    // store keeps for it; a restricted view meets its restrictions again over every contact whenever the store
+    // changed.
+    Members Current(StoreState& state) {
+        if (restrictions_.empty()) {
+            if (sortId_ == 0) return Members(state.contacts);
+            return Members(state.orders.Of(state.contacts, state.generation, sortId_, descending_));
         }
-        members_.clear();
-        for (const auto& entry : state.contacts) {
-            const contact_store::PropertyMap& values = entry.second.values;
-            const bool matches =
-                std::all_of(restrictions_.begin(), restrictions_.end(),
-                            [&values](const auto& restriction) { return restriction->Matches(values); });
-            if (matches) members_.push_back(entry.first);
+        if (generation_ != state.generation) {
+            generation_ = state.generation;
+            const auto included = [this](const ContactRecord& record) {
+                return std::all_of(restrictions_.begin(), restrictions_.end(),
+                                   [&record](const auto& restriction) { return restriction->Matches(record.values); });
+            };
+            listed_.clear();
+            sorted_.reset();
+            if (sortId_ != 0) {
+                sorted_.emplace(sortId_, descending_);
+                sorted_->Build(state.contacts, included);
+            } else {
+                for (const auto& [oid, record] : state.contacts) {
+                    if (included(record)) listed_.push_back(oid);
+                }
+            }
         }
-        if (sortId_ != 0) SortByProperty(state, sortId_, descending_, members_);
-        return members_;
+        return sorted_ ? Members(*sorted_) : Members(listed_);
     }
 
     std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions_;
     CEPROPID sortId_ = 0;
     bool descending_ = false;
     std::optional<std::uint64_t> generation_;
-    std::vector<CEOID> members_;
+    std::vector<CEOID> listed_;
+    std::optional<contact_store::SortOrder> sorted_;
 };
 
 class FolderObject final : public Folder {
@@ -370,7 +340,7 @@ public:
     HRESULT GetItems(ItemsPtr* items) override {
         StoreState& state = StoreState::Instance();
         const Lock lock(state.mutex);
-        if (auto failure = state.Enter(Call::GetItems, "GetItems")) return *failure;
+        if (auto failure = state.Enter(Call::GetItems, "GetItems", {})) return *failure;
         *items = std::make_shared<ItemsObject>();
         return S_OK;
     }
@@ -431,7 +401,7 @@ public:
     HRESULT GetItemFromOid(CEOID oid, ItemPtr* item) override {
         StoreState& state = StoreState::Instance();
         const Lock lock(state.mutex);
-        if (auto failure = state.Enter(Call::GetItemFromOid, "GetItemFromOid " + Decimal(oid))) return *failure;
+        if (auto failure = state.Enter(Call::GetItemFromOid, "GetItemFromOid", {oid})) return *failure;
         if (state.contacts.count(oid) == 0) return E_INVALIDARG;
         *item = std::make_shared<ItemObject>(oid);
         return S_OK;

@@ -214,7 +214,10 @@ void InjectFailure(Call call, HRESULT code, int nth) {
 std::vector<std::string> Journal() {
     StoreState& state = StoreState::Instance();
     const Lock lock(state.mutex);
-    return state.journal;
+    std::vector<std::string> lines;
+    lines.reserve(state.journal.size());
+    for (const contact_store::JournalLine& line : state.journal) lines.push_back(line.Text());
+    return lines;
 }
 
 void ClearJournal() {

@@ -17,8 +17,27 @@ StoreState& StoreState::Instance() {
     return *state;
 }
 
+std::string JournalLine::Text() const {
+    if (count == 0 && *verb == '\0') return written;
+    std::string line = verb;
+    for (std::size_t i = 0; i < count; ++i) line += " " + std::to_string(numbers[i]);
+    return line;
+}
+
 std::optional<HRESULT> StoreState::Enter(Call call, std::string line) {
-    journal.push_back(std::move(line));
+    JournalLine entry;
+    entry.written = std::move(line);
+    journal.push_back(std::move(entry));
+    return failures.Take(static_cast<int>(call));
+}
+
+std::optional<HRESULT> StoreState::Enter(Call call, const char* verb, std::initializer_list<std::int64_t> numbers) {
+    JournalLine entry;
+    entry.verb = verb;
+    for (const std::int64_t number : numbers) {
+        if (entry.count < entry.numbers.size()) entry.numbers[entry.count++] = number;
+    }
+    journal.push_back(std::move(entry));
     return failures.Take(static_cast<int>(call));
 }
 
@@ -62,7 +81,11 @@ HRESULT StoreState::Store(CEOID oid, std::optional<ContactRecord> record, CEOID 
             return saved;
         }
     }
-    if (batch_ && record && contacts.count(oid) == 0) batch_->added.push_back(oid);
+    const auto existing = contacts.find(oid);
+    const ContactRecord* before = existing != contacts.end() ? &existing->second : nullptr;
+    if (batch_ && record && before == nullptr) batch_->added.push_back(oid);
+    // A batch adds many contacts at once: the orders are made again when next asked for, not moved one by one.
+    if (!batch_) orders.Follow(oid, before, record ? &*record : nullptr, generation, generation + 1);
     ++generation;
     nextOid = next;
     if (record) {

@@ -2,9 +2,12 @@
 // The process's contacts store: every record behind the store objects and the simulation API, one lock.
 
 #include "../machine/FailureInjection.h"
-#include "Restriction.h"
+#include "ContactRecord.h"
+#include "SortOrders.h"
 #include "platform/ContactStore.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -16,14 +19,6 @@
 namespace platform::contact_store {
 
 using contact_store_simulation::Call;
-using pim::CEOID;
-using Bytes = std::vector<std::uint8_t>;
-
-struct ContactRecord {
-    PropertyMap values;
-    std::map<CEPROPID, Bytes> streams;
-};
-
 // A change message waiting to be posted once the lock is released.
 struct ChangePost {
     HWND window;
@@ -32,6 +27,17 @@ struct ChangePost {
 };
 
 class ContactFile;
+
+// One journalled call. The calls a page makes many times keep their numbers and are written out only when the
+// journal is read; the rest are written at once.
+struct JournalLine {
+    const char* verb = "";
+    std::size_t count = 0;  // how many of the numbers follow the verb
+    std::array<std::int64_t, 2> numbers{};
+    std::string written;  // the whole line, when it was written at once
+
+    std::string Text() const;
+};
 
 // What a batch of changes needs to be taken back: the first error, the counters and names before it, and the
 // contacts it added.
@@ -51,16 +57,16 @@ public:
 
     // Guards every field below.
     std::mutex mutex;
-    // In object-id order, the store's own order; contiguous, because views evaluate their restrictions over all of
-    // it, and new ids only ever come last.
-    boost::container::flat_map<CEOID, ContactRecord> contacts;
+    Contacts contacts;
     CEOID nextOid = 1;
     std::map<std::u16string, CEPROPID> names;  // named properties by lower-case name
     std::uint32_t nextNamedNumber = pim::kFirstNamedProperty;
     std::vector<std::pair<const void*, HWND>> logons;  // (application object, window)
     std::uint32_t notifications = 0;
     std::uint64_t generation = 0;  // changes with every change of a contact
-    std::vector<std::string> journal;
+    // The whole store in the orders views asked for, kept in step with single changes.
+    SortOrders orders;
+    std::vector<JournalLine> journal;
     devices::FailureInjection failures;
     std::function<HRESULT(pim::CHOOSECONTACT&)> chooser;
     // Where every change is written through; null while the store is in memory only.
@@ -69,8 +75,10 @@ public:
     // for a store in memory only.
     HRESULT refusal = S_OK;
 
-    // Under the lock: the failure injected for this call, if any; journals the call either way.
+    // Under the lock: the failure injected for this call, if any; journals the call either way, as the line
+    // given or as the verb and up to two numbers (written out "Verb 1 2" when read).
     std::optional<HRESULT> Enter(Call call, std::string line);
+    std::optional<HRESULT> Enter(Call call, const char* verb, std::initializer_list<std::int64_t> numbers);
     // Under the lock: the id of a built-in or named property, 0 when the store knows no such name.
     CEPROPID LookUpName(std::u16string_view name) const;
     // Under the lock: the named property's id, made with that type when missing.

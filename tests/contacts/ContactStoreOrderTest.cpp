@@ -1,0 +1,221 @@
+// The store's sorted views of the whole store, which it keeps in order across single changes instead of sorting
+// again: after every kind of change each view must list exactly what a fresh sort of the store lists.
+
+#include "platform/ContactStore.h"
+#include "platform/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace pim = platform::pim;
+namespace store = platform::contact_store_simulation;
+
+constexpr pim::CEPROPID kFileAs = 0x0080001F;
+constexpr pim::CEPROPID kFirstName = 0x0082001F;
+constexpr pim::CEPROPID kBirthday = 0x00F00040;
+
+// What a fresh sort of the store gives: the contacts in object-id order, stably sorted by the property, those
+// without it first (ascending), texts without case.
+std::vector<pim::CEOID> FreshSort(pim::CEPROPID property, bool descending) {
+    struct Keyed {
+        pim::CEOID oid;
+        bool has;
+        std::string text;
+        std::uint64_t number;
+    };
+    std::vector<Keyed> keyed;
+    for (const pim::CEOID oid : store::Contacts()) {
+        Keyed entry{oid, false, {}, 0};
+        for (const pim::PropValue& value : store::ContactProperties(oid)) {
+            if (value.id != property || (value.flags & pim::kPropertyNotFound) != 0) continue;
+            entry.has = true;
+            entry.text = platform::Utf16ToUtf8(value.text.value_or(u""));
+            std::transform(entry.text.begin(), entry.text.end(), entry.text.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            entry.number = pim::TypeOf(property) == pim::kTypeFileTime ? value.fileTime : value.number;
+        }
+        keyed.push_back(entry);
+    }
+    const auto before = [](const Keyed& x, const Keyed& y) {
+        if (!x.has || !y.has) return !x.has && y.has;
+        return x.text != y.text ? x.text < y.text : x.number < y.number;
+    };
+    std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+        return descending ? before(b, a) : before(a, b);
+    });
+    std::vector<pim::CEOID> oids;
+    for (const Keyed& entry : keyed) oids.push_back(entry.oid);
+    return oids;
+}
+
+// What a view lists, position by position.
+std::vector<pim::CEOID> Listed(pim::Items& view) {
+    int count = 0;
+    EXPECT_EQ(view.GetCount(&count), platform::S_OK);
+    std::vector<pim::CEOID> oids;
+    for (int position = 1; position <= count; ++position) {
+        pim::ItemPtr item;
+        EXPECT_EQ(view.Item(position, &item), platform::S_OK);
+        pim::CEOID oid = 0;
+        if (item != nullptr) item->GetOid(&oid);
+        oids.push_back(oid);
+    }
+    return oids;
+}
+
+class ContactStoreOrderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        store::Reset();
+        ASSERT_EQ(pim::CreateApplication(&application), platform::S_OK);
+        ASSERT_EQ(application->GetDefaultFolder(pim::kContactsFolder, &folder), platform::S_OK);
+        count = store::DefineNamedProperty(u"Count", pim::kTypeUnsigned);
+    }
+    void TearDown() override { store::Reset(); }
+
+    // A view of the whole store sorted by the property.
+    pim::ItemsPtr SortedView(std::u16string_view property, bool descending) {
+        pim::ItemsPtr view;
+        EXPECT_EQ(folder->GetItems(&view), platform::S_OK);
+        EXPECT_EQ(view->Sort(property, descending), platform::S_OK);
+        return view;
+    }
+
+    // A contact made, changed or deleted through the store's own objects, as the contacts database does.
+    pim::CEOID SaveNew(const std::u16string& fileAs) {
+        pim::ItemPtr item;
+        EXPECT_EQ(application->CreateItem(pim::kContactItem, &item), platform::S_OK);
+        EXPECT_EQ(item->SetProps({pim::PropValue::Text(kFileAs, fileAs)}), platform::S_OK);
+        EXPECT_EQ(item->Save(), platform::S_OK);
+        pim::CEOID oid = 0;
+        item->GetOid(&oid);
+        return oid;
+    }
+    void SaveFileAs(pim::CEOID oid, const std::u16string& fileAs) {
+        pim::ItemPtr item;
+        ASSERT_EQ(application->GetItemFromOid(oid, &item), platform::S_OK);
+        ASSERT_EQ(item->SetProps({pim::PropValue::Text(kFileAs, fileAs)}), platform::S_OK);
+        ASSERT_EQ(item->Save(), platform::S_OK);
+    }
+    void DeleteItem(pim::CEOID oid) {
+        pim::ItemPtr item;
+        ASSERT_EQ(application->GetItemFromOid(oid, &item), platform::S_OK);
+        ASSERT_EQ(item->Delete(), platform::S_OK);
+    }
+
+    std::unique_ptr<pim::Application> application;
+    std::unique_ptr<pim::Folder> folder;
+    pim::CEPROPID count = 0;
+};
+
+TEST_F(ContactStoreOrderTest, KeptOrdersEqualAFreshSortAfterEveryChange) {
+    struct Order {
+        std::u16string name;
+        pim::CEPROPID property;
+        bool descending;
+    };
+    const Order orders[] = {
+        {u"FileAs", kFileAs, false},     {u"FileAs", kFileAs, true},     {u"Birthday", kBirthday, false},
+        {u"Birthday", kBirthday, true},  {u"Count", 0, false},           {u"Count", 0, true},
+        {u"FirstName", kFirstName, false},
+    };
+    std::vector<pim::CEOID> oids;  // the contacts added, by the step that added them
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"a first contact", [&] {
+             oids.push_back(store::AddContact(
+                 store::ContactSpec().Text(kFileAs, u"bob").Date(kBirthday, 1980, 5, 1).Number(count, 5)));
+         }},
+        {"one before it", [&] {
+             oids.push_back(store::AddContact(
+                 store::ContactSpec().Text(kFileAs, u"Ann").Date(kBirthday, 1990, 1, 1).Number(count, 7)));
+         }},
+        {"one without the properties", [&] {
+             oids.push_back(store::AddContact(store::ContactSpec().Text(kFirstName, u"Nobody")));
+         }},
+        {"a tie that differs in case only", [&] {
+             oids.push_back(store::AddContact(
+                 store::ContactSpec().Text(kFileAs, u"ann").Date(kBirthday, 1990, 1, 1).Number(count, 7)));
+         }},
+        {"a null text, before every other text", [&] {
+             oids.push_back(store::AddContact(store::ContactSpec().NullText(kFileAs).Number(count, 0)));
+         }},
+        {"a move to the front", [&] { store::ChangeContact(oids[0], store::ContactSpec().Text(kFileAs, u"Aaron")); }},
+        {"a move to the back", [&] {
+             store::ChangeContact(oids[1], store::ContactSpec().Text(kFileAs, u"zed").Number(count, 99));
+         }},
+        {"a change of another property only",
+         [&] { store::ChangeContact(oids[3], store::ContactSpec().Text(kFirstName, u"Anna")); }},
+        {"a change to an equal value", [&] {
+             store::ChangeContact(oids[3], store::ContactSpec().Text(kFileAs, u"ANN").Number(count, 7));
+         }},
+        {"a value taken away", [&] {
+             store::ChangeContact(oids[0], store::ContactSpec().Without(kFileAs).Without(kBirthday));
+         }},
+        {"a value given to one that had none", [&] {
+             store::ChangeContact(oids[2], store::ContactSpec().Text(kFileAs, u"mid").Date(kBirthday, 1985, 6, 6));
+         }},
+        {"a deletion in the middle", [&] { store::DeleteContact(oids[3]); }},
+        {"a contact saved through an item", [&] { oids.push_back(SaveNew(u"carl")); }},
+        {"an item's change", [&] { SaveFileAs(oids.back(), u"Abe"); }},
+        {"an item's deletion", [&] { DeleteItem(oids[4]); }},
+        {"many added at once", [&] {
+             std::vector<store::ContactSpec> many(5);
+             for (std::size_t i = 0; i < many.size(); ++i) {
+                 many[i].Text(kFileAs, i % 2 == 0 ? u"bea" : u"Dan").Number(count, static_cast<std::uint32_t>(i));
+             }
+             ASSERT_TRUE(store::AddContactsQuietly(many));
+         }},
+        {"a change after them", [&] { store::ChangeContact(oids[2], store::ContactSpec().Text(kFileAs, u"")); }},
+        {"the last one deleted", [&] {
+             const std::vector<pim::CEOID> all = store::Contacts();
+             store::DeleteContact(all.back());
+         }},
+    };
+
+    std::vector<pim::ItemsPtr> views;
+    for (const Order& order : orders) {
+        views.push_back(SortedView(order.name, order.descending));
+        EXPECT_TRUE(Listed(*views.back()).empty());
+    }
+    for (const Step& step : steps) {
+        step.apply();
+        for (std::size_t i = 0; i < std::size(orders); ++i) {
+            const Order& order = orders[i];
+            SCOPED_TRACE(std::string(step.what) + ", by " + platform::Utf16ToUtf8(order.name) +
+                         (order.descending ? " descending" : " ascending"));
+            const pim::CEPROPID property = order.property != 0 ? order.property : count;
+            EXPECT_EQ(Listed(*views[i]), FreshSort(property, order.descending));
+        }
+    }
+}
+
+// A sorted view made after the changes, and a restricted one sorted the same way, list what the kept order lists.
+TEST_F(ContactStoreOrderTest, NewAndRestrictedViewsAgreeWithTheKeptOrder) {
+    const pim::ItemsPtr kept = SortedView(u"FileAs", false);
+    EXPECT_TRUE(Listed(*kept).empty());
+    const char16_t* names[] = {u"mia", u"Al", u"zoe", u"al", u"Bo"};
+    std::vector<pim::CEOID> oids;
+    for (const char16_t* name : names) oids.push_back(store::AddContact(store::ContactSpec().Text(kFileAs, name)));
+    store::ChangeContact(oids[2], store::ContactSpec().Text(kFileAs, u"Abby"));
+    store::DeleteContact(oids[0]);
+
+    const std::vector<pim::CEOID> expected = {oids[2], oids[1], oids[3], oids[4]};
+    EXPECT_EQ(Listed(*kept), expected);
+    EXPECT_EQ(Listed(*SortedView(u"FileAs", false)), expected);
+
+    pim::ItemsPtr restricted;
+    ASSERT_EQ(SortedView(u"FileAs", false)->Restrict(u"[FileAs] <> \"Bo\"", &restricted), platform::S_OK);
+    EXPECT_EQ(Listed(*restricted), (std::vector<pim::CEOID>{oids[2], oids[1], oids[3]}));
+}
+
+}  // namespace
