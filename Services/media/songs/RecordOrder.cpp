@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Parvel::Services::Media {
@@ -29,8 +29,8 @@ int compareAlbumTrackTitle(const void* a, const void* b, const AlbumTrackTitleOf
 
 namespace {
 
-// A record's sort key: the eight units of its title that follow the prefix all the titles share, packed four to
-// a number so that the numbers' order is the units' order (the terminator and what follows count as 0).
+// A record's sort key: the eight units of its text that follow the prefix all the texts share, packed four to a
+// number so that the numbers' order is the units' order (the terminator and what follows count as 0).
 struct TextKey {
     std::uint64_t first;
     std::uint64_t second;
@@ -72,7 +72,7 @@ unsigned ByteOf(const TextKey& key, unsigned d) {
 
 // Orders the keys by their packed units, keeping the order of equal keys: one counting pass for every byte,
 // then a stable distribution by each byte from the least significant, skipping the bytes all keys share (the
-// high byte of every Latin unit, the units past the shortest titles' ends).
+// high byte of every Latin unit, the units past the shortest texts' ends).
 void RadixSort(std::vector<TextKey>& keys) {
     constexpr std::size_t kSmall = 64;  // below this the counting costs more than comparing
     if (keys.size() < kSmall) {
@@ -100,8 +100,8 @@ void RadixSort(std::vector<TextKey>& keys) {
 }  // namespace
 
 void SortByText(ContinuousBuffer& records, std::uint32_t offset) {
-    // Keys are made once, side by side, and sorted without touching the records; only titles that agree in
-    // their eight packed units and go on past them are compared whole.
+    // Keys are made once, side by side, and sorted without touching the records; only texts that agree in their
+    // eight packed units and go on past them are compared whole.
     const std::size_t shared = SharedPrefix(records, offset);
     std::vector<TextKey> keys;
     keys.reserve(records.count());
@@ -110,7 +110,7 @@ void SortByText(ContinuousBuffer& records, std::uint32_t offset) {
     const std::size_t packed = shared + 8;
     for (auto run = keys.begin(); run != keys.end();) {
         const auto end = std::find_if(run, keys.end(), [&](const TextKey& key) { return KeyBefore(*run, key); });
-        // A last packed unit of 0 means the titles ended within the key: they are equal.
+        // A last packed unit of 0 means the texts ended within the key: they are equal.
         if (end - run > 1 && (run->second & 0xFFFF) != 0) {
             std::stable_sort(run, end, [&](const TextKey& a, const TextKey& b) {
                 return compareText(RecordText(a.record, offset) + packed, RecordText(b.record, offset) + packed) < 0;
