@@ -5,9 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace platform;
@@ -183,6 +186,45 @@ TEST_F(EdbTest, WalksFollowTheSortOrderInCodeUnitOrder) {
     ASSERT_TRUE(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr));
     EXPECT_EQ(walk(table, CEDB_SEEK_CURRENT),
               (std::vector<Row>{{u"\uE000", 3}, {u"a", 2}, {u"c", 1}, {u"b", 1}, {u"d", 1}, {u"\U0001F600", -1}}));
+    CloseHandle(table);
+}
+
+// Threads share a mounted volume's one connection: every call holds the volume for its whole use of it, so that
+// walks, reads, writes, deletes and closes made on several threads at once each see whole records.
+TEST_F(EdbTest, ThreadsShareOneVolume) {
+    mount();
+    const SORTORDERSPECEX byName = Order({kName}, {}, CEDB_SORT_UNIQUE);
+    const std::vector<Row> originals{{u"a", 2}, {u"b", 1}, {u"c", 1}, {u"d", 1}, {u"\U0001F600", -1}, {u"\uE000", 3}};
+    std::atomic<int> failures{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 40; ++round) {
+                CEHANDLE table = open(&byName);
+                if (!table || !CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr)) {
+                    ++failures;
+                    continue;
+                }
+                // Other threads' records come and go; the six written before are each seen once, whole.
+                std::vector<Row> seen;
+                for (const Row& row : walk(table, CEDB_SEEK_CURRENT)) {
+                    if (std::find(originals.begin(), originals.end(), row) != originals.end()) seen.push_back(row);
+                }
+                if (seen != originals) ++failures;
+                const std::u16string name = u"t" + std::u16string(1, static_cast<char16_t>(u'0' + t)) + u"-" +
+                                            std::u16string(1, static_cast<char16_t>(u'A' + round));
+                const CEPROPVAL values[] = {Str(kName, name.c_str()), Int(kGroup, t)};
+                const CEOID oid = CeWriteRecordProps(table, 0, 2, values);
+                if (oid == 0 || !CeDeleteRecord(table, oid)) ++failures;
+                if (!CloseHandle(table)) ++failures;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(failures.load(), 0);
+    CEHANDLE table = open(&byName);
+    ASSERT_TRUE(CeSeekDatabaseEx(table, CEDB_SEEK_BEGINNING, 0, 0, nullptr));
+    EXPECT_EQ(walk(table, CEDB_SEEK_CURRENT), originals);
     CloseHandle(table);
 }
 

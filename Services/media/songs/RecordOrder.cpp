@@ -3,7 +3,9 @@
 #include "songs/RecordStruct.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Parvel::Services::Media {
@@ -28,54 +30,94 @@ int compareAlbumTrackTitle(const void* a, const void* b, const AlbumTrackTitleOf
 namespace {
 
 // A record's sort key: the eight units of its text that follow the prefix all the texts share, packed four to a
-// number so that the numbers' order is the units' order (the terminator and what follows count as 0), and the
-// text itself.
+// number so that the numbers' order is the units' order (the terminator and what follows count as 0).
 struct TextKey {
     std::uint64_t first;
     std::uint64_t second;
-    const char16_t* text;
     void* record;
 };
 
+bool KeyBefore(const TextKey& a, const TextKey& b) {
+    return a.first != b.first ? a.first < b.first : a.second < b.second;
+}
+
 // The number of leading units every text shares.
-std::size_t SharedPrefix(const std::vector<TextKey>& keys) {
-    if (keys.empty()) return 0;
-    const char16_t* first = keys.front().text;
+std::size_t SharedPrefix(ContinuousBuffer& records, std::uint32_t offset) {
+    if (records.count() == 0) return 0;
+    const char16_t* first = RecordText(*records.begin(), offset);
     std::size_t shared = std::char_traits<char16_t>::length(first);
-    for (const TextKey& key : keys) {
+    for (void* record : records) {
+        const char16_t* text = RecordText(record, offset);
         std::size_t i = 0;
-        while (i < shared && key.text[i] == first[i]) ++i;
+        while (i < shared && text[i] == first[i]) ++i;
         shared = i;
     }
     return shared;
 }
 
-void PackUnits(TextKey& key, const char16_t* text) {
+TextKey KeyOf(void* record, const char16_t* text) {
     std::uint64_t units[2] = {0, 0};
     bool ended = false;
     for (int i = 0; i < 8; ++i) {
         ended = ended || text[i] == u'\0';
         units[i / 4] = (units[i / 4] << 16) | (ended ? 0u : static_cast<std::uint16_t>(text[i]));
     }
-    key.first = units[0];
-    key.second = units[1];
+    return {units[0], units[1], record};
+}
+
+// Byte d of a key, counting from the least significant byte of second (0) to the most significant of first (15).
+unsigned ByteOf(const TextKey& key, unsigned d) {
+    return static_cast<unsigned>((d < 8 ? key.second >> (8 * d) : key.first >> (8 * (d - 8))) & 0xFF);
+}
+
+// Orders the keys by their packed units, keeping the order of equal keys: one counting pass for every byte,
+// then a stable distribution by each byte from the least significant, skipping the bytes all keys share (the
+// high byte of every Latin unit, the units past the shortest texts' ends).
+void RadixSort(std::vector<TextKey>& keys) {
+    constexpr std::size_t kSmall = 64;  // below this the counting costs more than comparing
+    if (keys.size() < kSmall) {
+        std::stable_sort(keys.begin(), keys.end(), KeyBefore);
+        return;
+    }
+    std::vector<std::array<std::size_t, 256>> counts(16, std::array<std::size_t, 256>{});
+    for (const TextKey& key : keys) {
+        for (unsigned d = 0; d < 16; ++d) ++counts[d][ByteOf(key, d)];
+    }
+    std::vector<TextKey> scratch(keys.size());
+    TextKey* from = keys.data();
+    TextKey* to = scratch.data();
+    for (unsigned d = 0; d < 16; ++d) {
+        std::array<std::size_t, 256>& count = counts[d];
+        if (count[ByteOf(*from, d)] == keys.size()) continue;
+        std::size_t next = 0;
+        for (std::size_t& slot : count) next += std::exchange(slot, next);
+        for (const TextKey* key = from; key != from + keys.size(); ++key) to[count[ByteOf(*key, d)]++] = *key;
+        std::swap(from, to);
+    }
+    if (from != keys.data()) std::copy(from, from + keys.size(), keys.data());
 }
 
 }  // namespace
 
 void SortByText(ContinuousBuffer& records, std::uint32_t offset) {
-    // The texts are read once into keys kept side by side; most comparisons are then decided by the packed units
-    // without touching the records, and only texts that agree in them are compared whole.
+    // Keys are made once, side by side, and sorted without touching the records; only texts that agree in their
+    // eight packed units and go on past them are compared whole.
+    const std::size_t shared = SharedPrefix(records, offset);
     std::vector<TextKey> keys;
     keys.reserve(records.count());
-    for (void* record : records) keys.push_back({0, 0, RecordText(record, offset), record});
-    const std::size_t shared = SharedPrefix(keys);
-    for (TextKey& key : keys) PackUnits(key, key.text + shared);
-    std::sort(keys.begin(), keys.end(), [shared](const TextKey& a, const TextKey& b) {
-        if (a.first != b.first) return a.first < b.first;
-        if (a.second != b.second) return a.second < b.second;
-        return compareText(a.text + shared, b.text + shared) < 0;
-    });
+    for (void* record : records) keys.push_back(KeyOf(record, RecordText(record, offset) + shared));
+    RadixSort(keys);
+    const std::size_t packed = shared + 8;
+    for (auto run = keys.begin(); run != keys.end();) {
+        const auto end = std::find_if(run, keys.end(), [&](const TextKey& key) { return KeyBefore(*run, key); });
+        // A last packed unit of 0 means the texts ended within the key: they are equal.
+        if (end - run > 1 && (run->second & 0xFFFF) != 0) {
+            std::stable_sort(run, end, [&](const TextKey& a, const TextKey& b) {
+                return compareText(RecordText(a.record, offset) + packed, RecordText(b.record, offset) + packed) < 0;
+            });
+        }
+        run = end;
+    }
     void** out = records.begin();
     for (const TextKey& key : keys) *out++ = key.record;
 }

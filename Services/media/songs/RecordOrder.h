@@ -27,7 +27,8 @@ struct AlbumTrackTitleOffsets {
 // Songs with an album first, by album and then ascending track; then the songs without album by title.
 int compareAlbumTrackTitle(const void* a, const void* b, const AlbumTrackTitleOffsets& offsets);
 
-// Sort the record pointers (the records stay where they are); records that compare equal come in no fixed order.
+// Sort the record pointers (the records stay where they are). SortByText keeps records of equal texts in the
+// order they were read; in SortByAlbumTrackTitle records that compare equal come in no fixed order.
 void SortByText(ContinuousBuffer& records, std::uint32_t offset);
 void SortByAlbumTrackTitle(ContinuousBuffer& records, const AlbumTrackTitleOffsets& offsets);
 

@@ -2,6 +2,8 @@
 
 #include "songs/MvdbTrace.h"
 
+#include <array>
+
 namespace Parvel::Services::Media {
 
 using namespace platform;
@@ -17,39 +19,48 @@ bool IsPresentText(const CEPROPVAL& value) {
 // The bytes of a text's slot: its units and terminator, rounded up to 4 bytes.
 std::size_t TextSlotSize(std::size_t units) { return (units * 2 + 5) & ~std::size_t{3}; }
 
-// Reserves (and with copy, fills) a slot for a text of that many units; a text larger than a segment gets a
-// block of its own.
-void* TextSlot(SegmentedBuffer& segments, const char16_t* text, std::size_t units, bool copy) {
+// A slot holding a copy of a text of that many units and its terminator; a text larger than a segment gets a
+// block of its own. Null when it cannot be had.
+void* TextSlot(SegmentedBuffer& segments, const char16_t* text, std::size_t units) {
     const std::size_t size = TextSlotSize(units);
     const std::size_t bytes = (units + 1) * 2;
-    if (size > segments.segmentSize()) return segments.appendLarge(copy ? text : nullptr, copy ? bytes : 0);
+    if (size > segments.segmentSize()) return segments.appendLarge(text, bytes);
     void* slot = segments.appendData(nullptr, static_cast<std::uint32_t>(size));
-    if (slot && copy) std::memcpy(slot, text, bytes);
+    if (slot) std::memcpy(slot, text, bytes);
     return slot;
 }
+
+// Records of up to this many fields (every table has fewer) may be laid out in one reservation.
+constexpr std::size_t kPackedFields = 32;
 
 }  // namespace
 
 void* Table::EDBPropertyValuesToRecordStruct(const CEPROPVAL* values, std::size_t count, std::uint32_t recordSize,
                                              SegmentedBuffer& segments) {
-    // First a dry run, so that a failure leaves no partial record behind.
+    // A reservation that fails takes back everything reserved since the start, so no partial record remains.
     const SegmentedBuffer::Position start = segments.position();
-    bool reserved = segments.appendData(nullptr, recordSize) != nullptr;
-    for (std::size_t i = 0; reserved && i < count; ++i) {
-        if (!IsPresentText(values[i])) continue;
-        const std::size_t units = std::char_traits<char16_t>::length(values[i].val.lpwstr);
-        if (TextSlotSize(units) <= segments.segmentSize()) {
-            reserved = TextSlot(segments, values[i].val.lpwstr, units, false) != nullptr;
-        }
-    }
-    segments.restore(start);
-    if (!reserved) {
+    const auto fail = [&]() -> void* {
+        segments.restore(start);
         MvdbTrace(u"Table::TableEDBPropertyValuesToRecordStruct(): Failed to allocate memory !");
         return nullptr;
+    };
+    // Each text's length is found once. When the record and the slots of all its texts fit in a segment they are
+    // one reservation, laid out as one reservation after another would lay them out in a segment with room:
+    // the record, then each text's slot in field order.
+    std::array<std::size_t, kPackedFields> units{};
+    bool packed = count <= kPackedFields;
+    std::size_t packedSize = recordSize;
+    for (std::size_t i = 0; packed && i < count; ++i) {
+        if (!IsPresentText(values[i])) continue;
+        units[i] = std::char_traits<char16_t>::length(values[i].val.lpwstr);
+        packedSize += TextSlotSize(units[i]);
+        packed = packedSize <= segments.segmentSize();
     }
-
-    auto* record = static_cast<unsigned char*>(segments.appendData(nullptr, recordSize));
+    auto* record = static_cast<unsigned char*>(
+        segments.appendData(nullptr, packed ? static_cast<std::uint32_t>(packedSize) : recordSize));
+    if (!record) return fail();
     std::memset(record, 0, recordSize);
+    unsigned char* nextSlot = record + recordSize;
     std::uint32_t offset = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const CEPROPVAL& value = values[i];
@@ -63,11 +74,13 @@ void* Table::EDBPropertyValuesToRecordStruct(const CEPROPVAL* values, std::size_
             if (offset + sizeof(void*) > recordSize) break;
             const void* text = kEmptyText;
             if (IsPresentText(value)) {
-                text = TextSlot(segments, value.val.lpwstr, std::char_traits<char16_t>::length(value.val.lpwstr), true);
-                if (!text) {
-                    segments.restore(start);
-                    MvdbTrace(u"Table::TableEDBPropertyValuesToRecordStruct(): Failed to allocate memory !");
-                    return nullptr;
+                if (packed) {
+                    std::memcpy(nextSlot, value.val.lpwstr, (units[i] + 1) * sizeof(char16_t));
+                    text = nextSlot;
+                    nextSlot += TextSlotSize(units[i]);
+                } else {
+                    text = TextSlot(segments, value.val.lpwstr, std::char_traits<char16_t>::length(value.val.lpwstr));
+                    if (!text) return fail();
                 }
             }
             std::memcpy(record + offset, &text, sizeof text);

@@ -70,19 +70,6 @@ bool SameSortOrder(const SORTORDERSPECEX& a, const SORTORDERSPECEX& b) {
     return true;
 }
 
-// Holds a connection's own mutex (recursive; none when the connection has none) across a run of calls on it, so
-// that each of them finds it held instead of taking it: one lock a record read, not one a column.
-class ConnectionLock {
-public:
-    explicit ConnectionLock(sqlite3* db) : mutex_(sqlite3_db_mutex(db)) { sqlite3_mutex_enter(mutex_); }
-    ~ConnectionLock() { sqlite3_mutex_leave(mutex_); }
-    ConnectionLock(const ConnectionLock&) = delete;
-    ConnectionLock& operator=(const ConnectionLock&) = delete;
-
-private:
-    sqlite3_mutex* mutex_;
-};
-
 template <class T>
 T Fail(DWORD error, T result = T{}) {
     SetLastError(error);
@@ -103,7 +90,6 @@ sqlite3_int64 TotalChanges(const EdbOpenTable& table) { return sqlite3_total_cha
 
 CEOID Step(EdbOpenTable& table) {
     table.atFirst = false;
-    const ConnectionLock connection(table.volume->connection());
     if (sqlite3_step(table.walk.get()) != SQLITE_ROW) {
         table.positioned = false;
         return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
@@ -297,6 +283,7 @@ CEOID CeCreateDatabaseWithProps(const CEGUID* volume, const CEDBASEINFOEX* info,
     return Call(EdbCall::CreateDatabase, [&]() -> CEOID {
         const std::shared_ptr<edb::VolumeFile> file = edb::MountedVolume(volume);
         if (!file) return 0;
+        const auto lock = file->lock();
         if (!info || (propertyCount && !properties) || !(info->dwFlags & CEDB_VALIDNAME)) {
             return Fail<CEOID>(ERROR_INVALID_PARAMETER);
         }
@@ -334,6 +321,7 @@ CEHANDLE CeOpenDatabaseInSession(void* /*session*/, const CEGUID* volume, CEOID*
     return Call(EdbCall::Open, [&]() -> CEHANDLE {
         std::shared_ptr<edb::VolumeFile> file = edb::MountedVolume(volume);
         if (!file) return nullptr;
+        const auto lock = file->lock();
         if ((oid && *oid != 0) || !name) return Fail<CEHANDLE>(ERROR_INVALID_PARAMETER);
         std::optional<edb::TableSchema> schema = file->findTable(name);
         if (!schema) return nullptr;
@@ -358,6 +346,7 @@ CEHANDLE CeOpenDatabaseInSession(void* /*session*/, const CEGUID* volume, CEOID*
 CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD valueCount, DWORD* index) {
     return Call(EdbCall::Seek, [&]() -> CEOID {
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
+        const auto lock = table->volume->lock();
         if (index) *index = 0;
         if (seekType != CEDB_SEEK_BEGINNING) {
             table->volume->settleDeletes();
@@ -393,6 +382,7 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
                         DWORD* size) {
     return Call(EdbCall::Read, [&]() -> CEOID {
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
+        const auto lock = table->volume->lock();
         if (!count || !buffer || !size) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
         table->volume->settleDeletes();
         SettleDeletedFirst(*table);
@@ -400,7 +390,6 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
         if (!table->walk && SeekBeginning(*table) == 0) return 0;
         if (!table->positioned) return Fail<CEOID>(ERROR_NO_MORE_ITEMS);
         sqlite3_stmt* row = table->walk.get();
-        const ConnectionLock connection(table->volume->connection());
         const std::vector<CEPROPID>& declared = table->schema.properties;
         const WORD wanted = propertyIds ? *count : static_cast<WORD>(declared.size());
 
@@ -418,18 +407,22 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
         // Each column's value, read once (the pointers stay valid until the walk moves).
         using Column = edb::ReadColumn;
         std::vector<Column>& values_ = table->readValues;
-        values_.assign(wanted, Column{});
+        values_.resize(wanted);
         std::size_t textUnits = 0;
         for (WORD i = 0; i < wanted; ++i) {
             Column& column = values_[i];
-            column.present = columns[i] > 0 && sqlite3_column_type(row, columns[i]) != SQLITE_NULL;
+            column.present = false;
+            if (columns[i] <= 0) continue;
+            // One call into the statement a column; the value's own accessors need no lock.
+            sqlite3_value* value = sqlite3_column_value(row, columns[i]);
+            column.present = sqlite3_value_type(value) != SQLITE_NULL;
             if (!column.present) continue;
             if (TypeOfProperty(wantedIds[i]) == CEVT_LPWSTR) {
-                column.bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, columns[i]));
-                column.units = static_cast<std::size_t>(sqlite3_column_bytes(row, columns[i])) / 2;
+                column.bytes = static_cast<const unsigned char*>(sqlite3_value_blob(value));
+                column.units = static_cast<std::size_t>(sqlite3_value_bytes(value)) / 2;
                 textUnits += column.units + 1;
             } else {
-                column.integer = sqlite3_column_int64(row, columns[i]);
+                column.integer = sqlite3_value_int64(value);
             }
         }
         const std::size_t needed = wanted * sizeof(CEPROPVAL) + textUnits * sizeof(char16_t);
@@ -468,6 +461,7 @@ CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID
 CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL* values) {
     return Call(EdbCall::Write, [&]() -> CEOID {
         if (!table) return Fail<CEOID>(ERROR_INVALID_HANDLE);
+        const auto lock = table->volume->lock();
         // Records are only added here; the audio program rewrites its own tables.
         if (oid != 0 || (count && !values)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
         table->volume->settleDeletes();
@@ -516,6 +510,7 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
 BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
     return Call(EdbCall::Delete, [&]() -> BOOL {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
+        const auto lock = table->volume->lock();
         if (ContinuesClear(*table, oid)) {
             // Made with the clear's end, or before anything else uses the volume.
             table->volume->deferDelete(table, table->schema.oid, oid);
@@ -541,7 +536,11 @@ BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
 }
 
 BOOL CloseHandle(CEHANDLE table) {
-    // A handle cannot be closed twice, so even a close made to fail releases it.
+    // A handle cannot be closed twice, so even a close made to fail releases it; its statements go back to the
+    // volume while the volume's lock is held (declared first, released last).
+    const std::shared_ptr<edb::VolumeFile> volume = table ? table->volume : nullptr;
+    std::unique_lock<std::recursive_mutex> lock;
+    if (volume) lock = volume->lock();
     const std::unique_ptr<EdbOpenTable> closing(table);
     if (closing) closing->volume->settleDeletes();
     // The close of the last handle that wrote keeps the batch, or answers why it was lost.

@@ -59,7 +59,9 @@ struct TableSchema {
     std::optional<std::size_t> columnOf(CEPROPID id) const;
 };
 
-// An open SQLite connection to one volume file. Its calls are serialized by SQLite itself.
+// An open SQLite connection to one volume file. The connection has no mutex of its own: every use of it holds
+// the volume's lock (lock()), taken once by each EDB call, so that a record read costs one lock instead of one
+// for every SQLite call it makes.
 class VolumeFile {
 public:
     // Opens an existing volume file, or creates an empty one when create is set. Null (with the last error
@@ -70,6 +72,8 @@ public:
     VolumeFile& operator=(const VolumeFile&) = delete;
 
     sqlite3* connection() const { return db_; }
+    // Held across every use of the connection (recursive: a call may use helpers that take it too).
+    std::unique_lock<std::recursive_mutex> lock() { return std::unique_lock<std::recursive_mutex>(connectionMutex_); }
     // Runs fixed SQL without results; false (last error set) on failure.
     bool exec(const char* sql);
 
@@ -116,6 +120,7 @@ private:
     void makeDeferred();  // with deferredMutex_ held
 
     sqlite3* db_;
+    std::recursive_mutex connectionMutex_;
     std::mutex writeMutex_;
     int writingHandles_ = 0;
     bool ownsTransaction_ = false;

@@ -70,7 +70,8 @@ std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, 
     // the volume's mode.
     if (create) MakePersonalFile(file);
     sqlite3* db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
+    // The volume's lock, not SQLite's, keeps one thread at a time on the connection.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (create ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close(db);
         SetLastError(create ? ERROR_GEN_FAILURE : ERROR_FILE_NOT_FOUND);
@@ -87,7 +88,11 @@ std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, 
     }
     probe.reset();
     // Readers never block the program that writes the file; a batch that was committed survives a power loss.
-    if (!volume->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;")) return nullptr;
+    // Reads map the file instead of copying each page they visit: a walk of every song of a large library
+    // touches most of it.
+    if (!volume->exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA mmap_size=268435456;")) {
+        return nullptr;
+    }
     return volume;
 }
 
@@ -346,8 +351,11 @@ std::size_t ColumnTextUnits(sqlite3_stmt* statement, int column) {
 }
 
 void DecodeText(const unsigned char* bytes, std::size_t units, char16_t* out) {
-    for (std::size_t i = 0; i < units; ++i) {
-        out[i] = static_cast<char16_t>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
+    // A block copy, then (on a little-endian host) a swap of each unit's bytes, which the compiler vectorizes.
+    constexpr bool kLittleEndian = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__;
+    if (units != 0) std::memcpy(out, bytes, units * sizeof(char16_t));
+    if (kLittleEndian) {
+        for (std::size_t i = 0; i < units; ++i) out[i] = static_cast<char16_t>((out[i] << 8) | (out[i] >> 8));
     }
 }
 
