@@ -165,9 +165,11 @@ TEST(LunetServiceWrapper, HungServiceCostsOneTimeOut) {
     sim::WidgetService service(
         {WidgetDataBuilder().word(2).record(1, u"a").record(2, u"b").bytes(), {}, /*hung=*/true});
     std::atomic<bool> done{false};
+    // Small steps: the time that passes between the call's return and the reading below (a busy machine may hold
+    // this thread back for a while) stays far below one more send's time-out.
     std::thread time([&] {
         while (!done.load()) {
-            clock.AdvanceMilliseconds(100);
+            clock.AdvanceMilliseconds(10);
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
