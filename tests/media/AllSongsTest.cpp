@@ -158,7 +158,9 @@ TEST_F(AllSongsTest, TitleOrderEdges) {
             EXPECT_EQ(titles, c.expected);
             // Equal titles keep their read order.
             for (std::size_t i = 1; i < titles.size(); ++i) {
-                if (titles[i] == titles[i - 1]) EXPECT_LT(casePaths[i - 1], casePaths[i]);
+                if (titles[i] == titles[i - 1]) {
+                    EXPECT_LT(casePaths[i - 1], casePaths[i]);
+                }
             }
             for (std::size_t i = c.expected.size() + 1; i < songs.size(); ++i) {
                 EXPECT_LT(songs[i - 1].second, songs[i].second);
