@@ -124,17 +124,7 @@ TEST_F(MessageStoreTest, ContentsTableSortsCountsAndPages) {
 // row from the message when the row is read: a message deleted in between is no longer a row.
 TEST_F(MessageStoreTest, ContentsTableReadsItsMessagesWhenItsRowsAreRead) {
     const mapi::EntryId inboxId = store_sim::Inbox(sms_);
-    const std::vector<std::uint64_t> times = {30, 10, 0, 20, 10, 0};
-    std::vector<mapi::EntryId> ids;
-    for (std::size_t i = 0; i < times.size(); ++i) {
-        store_sim::MessageSpec spec = Sms().Size(static_cast<std::int32_t>(i));
-        if (times[i] == 0) {
-            spec.Without(tags::kDeliveryTime);
-        } else {
-            spec.DeliveryTime(times[i]);
-        }
-        ids.push_back(store_sim::DeliverMessage(inboxId, spec));
-    }
+    const std::vector<mapi::EntryId> ids = DeliverNumbered(sms_, {30, 10, 0, 20, 10, 0});
     std::unique_ptr<mapi::Folder> inbox;
     ASSERT_EQ(Open(sms_)->OpenEntry(inboxId, 0, &inbox), platform::S_OK);
     std::unique_ptr<mapi::Table> table;
@@ -166,16 +156,7 @@ protected:
     // A store of its own whose inbox holds a message per time (0: none), each with its index as its size.
     std::unique_ptr<mapi::Folder> Inbox(const std::vector<std::uint64_t>& times) {
         store_ = store_sim::AddStore(u"Store " + std::u16string(1, static_cast<char16_t>(u'A' + stores_++)));
-        ids_.clear();
-        for (std::size_t i = 0; i < times.size(); ++i) {
-            store_sim::MessageSpec spec = Sms().Size(static_cast<std::int32_t>(i));
-            if (times[i] == 0) {
-                spec.Without(tags::kDeliveryTime);
-            } else {
-                spec.DeliveryTime(times[i]);
-            }
-            ids_.push_back(store_sim::DeliverMessage(store_sim::Inbox(store_), spec));
-        }
+        ids_ = DeliverNumbered(store_, times);
         std::unique_ptr<mapi::Folder> inbox;
         EXPECT_EQ(Open(store_)->OpenEntry(store_sim::Inbox(store_), 0, &inbox), platform::S_OK);
         return inbox;

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace messaging_test {
 
@@ -88,6 +89,22 @@ protected:
         spec.Class(u"IPM.SMStext").Sender(u"Anna", u"+4611111").Subject(u"hello").DeliveryTime(130000000000000000ull)
             .Flags(0).Status(0).Recipient(1, u"Me");
         return spec;
+    }
+    // Text messages delivered to the inbox of `store`, one a time (0: without a delivery time), each with its index
+    // as its size; their entry ids in that order.
+    static std::vector<mapi::EntryId> DeliverNumbered(const mapi::EntryId& store,
+                                                      const std::vector<std::uint64_t>& times) {
+        std::vector<mapi::EntryId> ids;
+        for (std::size_t i = 0; i < times.size(); ++i) {
+            store_sim::MessageSpec spec = Sms().Size(static_cast<std::int32_t>(i));
+            if (times[i] == 0) {
+                spec.Without(mapi::tags::kDeliveryTime);
+            } else {
+                spec.DeliveryTime(times[i]);
+            }
+            ids.push_back(store_sim::DeliverMessage(store_sim::Inbox(store), spec));
+        }
+        return ids;
     }
 
     testkit::TempRegistry registry_;
