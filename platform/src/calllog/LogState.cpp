@@ -17,7 +17,8 @@ LogState& LogState::Instance() {
     return *state;
 }
 
-std::string JournalEntry::Line() const {
+std::optional<HRESULT> LogState::Enter(Call call, std::uint64_t first, std::uint64_t second, std::uint64_t third) {
+    // "Open 1", "Seek 1 2 5", "Read 1", "Close 1", "DeleteRecord <start> <end>", "DeleteAll".
     struct Form {
         const char* name;
         std::size_t count;
@@ -25,13 +26,9 @@ std::string JournalEntry::Line() const {
     static constexpr Form kForms[] = {{"Open", 1}, {"Seek", 3}, {"Read", 1}, {"Close", 1}, {"DeleteRecord", 2},
                                       {"DeleteAll", 0}};
     const Form& form = kForms[static_cast<std::size_t>(call)];
-    std::string line = form.name;
-    for (std::size_t i = 0; i < form.count; ++i) line += " " + std::to_string(numbers[i]);
-    return line;
-}
-
-std::optional<HRESULT> LogState::Enter(Call call, std::uint64_t first, std::uint64_t second, std::uint64_t third) {
-    journal.push_back(JournalEntry{call, {first, second, third}});
+    const std::int64_t numbers[] = {static_cast<std::int64_t>(first), static_cast<std::int64_t>(second),
+                                    static_cast<std::int64_t>(third)};
+    journal.emplace_back(form.name, numbers, form.count);
     return failures.Take(static_cast<int>(call));
 }
 

@@ -3,10 +3,10 @@
 // positions, the journal and failures, and the file it is written through to, under one lock.
 
 #include "../machine/FailureInjection.h"
+#include "../machine/JournalLine.h"
 #include "LogFile.h"
 #include "platform/PhoneCallLog.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -18,16 +18,6 @@
 namespace platform::call_log {
 
 using call_log_simulation::Call;
-
-// One journalled call: its kind and numbers, written out as a line only when the journal is read, so that reading
-// a long log does not build a text for every record.
-struct JournalEntry {
-    Call call = Call::Open;
-    std::array<std::uint64_t, 3> numbers{};
-
-    // "Open 1", "Seek 1 2 5", "Read 1", "Close 1", "DeleteRecord <start> <end>", "DeleteAll".
-    std::string Line() const;
-};
 
 struct StoredCall {
     std::int64_t key = 0;  // the row in the log file; 0 while the log is in memory
@@ -43,7 +33,7 @@ public:
     std::vector<StoredCall> calls;  // oldest first
     std::map<CallLogHandle, std::size_t> positions;  // open handles and their current record (newest is 0)
     CallLogHandle nextHandle = 1;
-    std::vector<JournalEntry> journal;
+    std::vector<devices::JournalLine> journal;
     devices::FailureInjection failures;
     std::unique_ptr<LogFile> file;
     // Without a file: the error every change is refused with (the file asked for could not be had), or S_OK

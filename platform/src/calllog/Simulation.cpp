@@ -89,7 +89,7 @@ std::vector<std::string> Journal() {
     const Lock lock(state.mutex);
     std::vector<std::string> lines;
     lines.reserve(state.journal.size());
-    for (const call_log::JournalEntry& entry : state.journal) lines.push_back(entry.Line());
+    for (const devices::JournalLine& line : state.journal) lines.push_back(line.Text());
     return lines;
 }
 

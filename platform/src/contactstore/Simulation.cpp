@@ -216,7 +216,7 @@ std::vector<std::string> Journal() {
     const Lock lock(state.mutex);
     std::vector<std::string> lines;
     lines.reserve(state.journal.size());
-    for (const contact_store::JournalLine& line : state.journal) lines.push_back(line.Text());
+    for (const devices::JournalLine& line : state.journal) lines.push_back(line.Text());
     return lines;
 }
 

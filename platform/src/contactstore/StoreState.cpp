@@ -17,27 +17,13 @@ StoreState& StoreState::Instance() {
     return *state;
 }
 
-std::string JournalLine::Text() const {
-    if (count == 0 && *verb == '\0') return written;
-    std::string line = verb;
-    for (std::size_t i = 0; i < count; ++i) line += " " + std::to_string(numbers[i]);
-    return line;
-}
-
 std::optional<HRESULT> StoreState::Enter(Call call, std::string line) {
-    JournalLine entry;
-    entry.written = std::move(line);
-    journal.push_back(std::move(entry));
+    journal.emplace_back(std::move(line));
     return failures.Take(static_cast<int>(call));
 }
 
 std::optional<HRESULT> StoreState::Enter(Call call, const char* verb, std::initializer_list<std::int64_t> numbers) {
-    JournalLine entry;
-    entry.verb = verb;
-    for (const std::int64_t number : numbers) {
-        if (entry.count < entry.numbers.size()) entry.numbers[entry.count++] = number;
-    }
-    journal.push_back(std::move(entry));
+    journal.emplace_back(verb, numbers);
     return failures.Take(static_cast<int>(call));
 }
 

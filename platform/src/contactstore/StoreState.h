@@ -2,11 +2,11 @@
 // The process's contacts store: every record behind the store objects and the simulation API, one lock.
 
 #include "../machine/FailureInjection.h"
+#include "../machine/JournalLine.h"
 #include "ContactRecord.h"
 #include "SortOrders.h"
 #include "platform/ContactStore.h"
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -27,17 +27,6 @@ struct ChangePost {
 };
 
 class ContactFile;
-
-// One journalled call. The calls a page makes many times keep their numbers and are written out only when the
-// journal is read; the rest are written at once.
-struct JournalLine {
-    const char* verb = "";
-    std::size_t count = 0;  // how many of the numbers follow the verb
-    std::array<std::int64_t, 2> numbers{};
-    std::string written;  // the whole line, when it was written at once
-
-    std::string Text() const;
-};
 
 // What a batch of changes needs to be taken back: the first error, the counters and names before it, and the
 // contacts it added.
@@ -66,7 +55,7 @@ public:
     std::uint64_t generation = 0;  // changes with every change of a contact
     // The whole store in the orders views asked for, kept in step with single changes.
     SortOrders orders;
-    std::vector<JournalLine> journal;
+    std::vector<devices::JournalLine> journal;
     devices::FailureInjection failures;
     std::function<HRESULT(pim::CHOOSECONTACT&)> chooser;
     // Where every change is written through; null while the store is in memory only.
