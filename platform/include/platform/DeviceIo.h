@@ -2,15 +2,13 @@
 // Device drivers reached by name and control code. The one driver here is the keyboard "KBD1:", which
 // records every control sent to it; whether it opens and whether its controls succeed is injected.
 
+#include "platform/FileFlags.h"
 #include "platform/Handles.h"
 
 #include <cstdint>
 #include <vector>
 
 namespace platform {
-
-constexpr DWORD OPEN_EXISTING = 3;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 
 // Opens a device by name (files are opened through platform/Files.h). INVALID_HANDLE_VALUE with
 // ERROR_FILE_NOT_FOUND for a device that does not exist or is made unavailable. The other arguments are kept

@@ -20,6 +20,7 @@
 // Handles are not shared between threads; the mount table is thread-safe.
 
 #include "platform/Errors.h"
+#include "platform/FileFlags.h"
 #include "platform/LastError.h"
 #include "platform/Types.h"
 
@@ -103,7 +104,6 @@ struct CEDBASEINFOEX {
 };
 
 // Mounting.
-constexpr DWORD OPEN_EXISTING = 3;
 struct CEVOLUMEOPTIONS {
     WORD wVersion = 1;
     DWORD cbBufferSize = 0;

@@ -5,6 +5,7 @@
 // follows its files when they are moved or deleted. Other attributes are not stored.
 
 #include "platform/DevicePath.h"
+#include "platform/FileFlags.h"
 #include "platform/Types.h"
 #include "platform/WallClock.h"
 
@@ -15,7 +16,6 @@ namespace platform {
 constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x1;
 constexpr DWORD FILE_ATTRIBUTE_HIDDEN = 0x2;
 constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x10;
-constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x80;
 // A link to another file or folder (the host's symbolic link); the other bits are those of its target.
 constexpr DWORD FILE_ATTRIBUTE_REPARSE_POINT = 0x400;
 

@@ -161,7 +161,7 @@ int SWIG_Lua_ConvertPtr(lua_State* L, int index, void** ptr, swig_type_info* typ
         }
     }
     if ((flags & SWIG_POINTER_DISOWN) != 0) {
-        tarnwell::swig::detail::Disown(proxy);
+        tarnwell::swig::detail::DisownProxy(proxy);
     }
     void* object = proxy->ptr;
     if (cast != nullptr && cast->converter != nullptr) {

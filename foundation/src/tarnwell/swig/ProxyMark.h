@@ -40,7 +40,7 @@ inline swig_lua_rawdata* ToPacked(lua_State* L, int index) {
 
 // Native code takes the proxy's object: the proxy no longer owns it. Native code keeps what it takes, so a
 // value kept in the proxy's block moves to the heap first, and the proxy points at it there.
-inline void Disown(swig_lua_userdata* proxy) {
+inline void DisownProxy(swig_lua_userdata* proxy) {
     if (proxy->own == SWIG_OWN_VALUE_IN_BLOCK) {
         const auto* ops = static_cast<const swig_value_ops*>(proxy->releaseArg);
         proxy->ptr = ops->relocate(proxy->ptr);

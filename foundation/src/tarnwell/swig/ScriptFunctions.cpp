@@ -93,7 +93,7 @@ int SWIG_Lua_type(lua_State* L) {
 
 int SWIG_Lua_class_disown(lua_State* L) {
     if (swig_lua_userdata* proxy = SWIG_Lua_ToProxy(L, 1)) {
-        tarnwell::swig::detail::Disown(proxy);
+        tarnwell::swig::detail::DisownProxy(proxy);
     }
     return 0;
 }
