@@ -197,8 +197,11 @@ FileResult<Location> Walked(const RootFolder& root, Components pending, LastLink
                 if (error != ENOENT && error != ENOTDIR) return HostError(error);
                 if (next < state.linked) return FileError::AccessDenied;
                 if (!state.partial) return FileError::PathNotFound;
-                return Location{root, std::move(folder), Join(done.begin(), done.end()),
-                                Join(pending.begin() + static_cast<std::ptrdiff_t>(next), pending.end()), false};
+                // A file on the way keeps the spelling it was found with; what lies below it keeps the given one.
+                std::string rest = std::move(name);
+                const auto below = pending.begin() + static_cast<std::ptrdiff_t>(next) + 1;
+                if (below != pending.end()) rest += '/' + Join(below, pending.end());
+                return Location{root, std::move(folder), Join(done.begin(), done.end()), std::move(rest), false};
             }
             if (S_ISLNK(info.st_mode)) {
                 if (++state.links > kMostLinks) return FileError::AccessDenied;
