@@ -146,7 +146,7 @@ struct WalkState {
     int links = 0;
     // The leading components that a followed link named: one of them missing means the link leads nowhere.
     std::size_t linked = 0;
-    bool partial = false;   // WalkAsFarAsExists
+    bool partial = false;  // WalkAsFarAsExists
 };
 
 FileResult<Location> Walked(const RootFolder& root, Components pending, LastLink last, WalkState& state);
@@ -249,8 +249,8 @@ FileResult<Location> Walked(const RootFolder& root, Components pending, LastLink
                 state.linked = pending.size();
                 continue;
             }
-            if (const FileError error = CheckLink(root, std::move(*leadsTo), state); error != FileError::None) {
-                return error;
+            if (const FileError refused = CheckLink(root, std::move(*leadsTo), state); refused != FileError::None) {
+                return refused;
             }
         }
         return Location{root, std::move(folder), Join(done.begin(), done.end()), std::move(name), exists};
