@@ -152,6 +152,7 @@ TEST(URLParse, LogFormHidesSecretParameterValues) {
         {u"http://h/x?q=1#key=2", u"http://h/x?q=1#key=***"},
         {u"http://h/cb#access_token=t&state=1", u"http://h/cb#access_token=***&state=1"},
         {u"http://u:p@h#x=1", u"http://***@h#x=1"},
+        {u"http://u:p#w@h/x", u"http://***@h/x"},  // a '#' in the password is no fragment
         {u"Parvel://home#token=x;page=2", u"Parvel://home#token=***;page=2"},
         {u"http://h/p#/route?client_secret=s", u"http://h/p#/route?client_secret=***"},
         {u"http://h/x?next=/a?sig=s", u"http://h/x?next=/a?sig=***"},

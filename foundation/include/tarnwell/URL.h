@@ -122,7 +122,7 @@ private:
 };
 
 // The text of an address as a log line may show it: the user name and password replaced by "***" (whatever
-// precedes the last '@' of the server part, after a leading "scheme://" up to the first separator, '?' or '#',
+// precedes the last '@' of the server part, after a leading "scheme://" up to the first separator or '?',
 // for every kind of address), and "***" for the value of every query or fragment parameter whose name suggests
 // a secret (it holds key, token, pass, pw, secret, auth or sig, or it is the access code "ac").
 Bstrlib::BString UrlLogText(Bstrlib::BString text);
