@@ -167,8 +167,7 @@ FileResult<Location> Walked(const RootFolder& root, Components pending, LastLink
     }
     for (;;) {
         Components done;
-        Descriptor folder(::openat(top.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
-        if (!folder) return HostError(errno);
+        Descriptor folder;
         std::size_t next = 0;
         if (pending.size() > 1) {
             const auto lastComponent = pending.end() - 1;
@@ -177,6 +176,10 @@ FileResult<Location> Walked(const RootFolder& root, Components pending, LastLink
                 done.assign(pending.begin(), lastComponent);
                 next = done.size();
             }
+        }
+        if (!folder) {
+            folder = Descriptor(::openat(top.get(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!folder) return HostError(errno);
         }
         std::optional<Components> restart;
         for (; next + 1 < pending.size(); ++next) {
