@@ -1,7 +1,8 @@
 // The HTTP client against bare libcurl (and zlib) on the same local server: a 10 MB body, plain and gzip, and
 // a run of 1,000 small requests. The client's figures should stay within 1.5x of bare libcurl for bodies and
 // within 2x for the per-request cost. The operator edition's client runs the same 1,000 small requests, within
-// 1.2x of the main client.
+// 1.2x of the main client. A 64 MiB download written to a file is measured for the UI thread's longest pass
+// (each posted item and each message timed alone), which the client bounds at its read budget.
 
 #include "HTTP/CalvexHTTPClient.h"
 #include "HTTP/WinInetHTTPClient.h"
@@ -16,7 +17,13 @@
 #include <curl/curl.h>
 #include <zlib.h>
 
+#include "platform/Messages.h"
+
+#include <algorithm>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <sstream>
 
@@ -27,6 +34,7 @@ using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 
 constexpr std::size_t kBodySize = 10 << 20;
+constexpr std::size_t kDownloadSize = std::size_t{64} << 20;
 constexpr int kSmallRequests = 1000;
 
 std::string Forecast(std::size_t size) {
@@ -51,7 +59,8 @@ ScriptedHttpServer& Server(bool gzip) {
     static ScriptedHttpServer plainServer([](const testkit::RecordedRequest& request) {
         return ScriptedResponse::Plain(200, {}, request.target == "/small" ? "ok" : Body(false));
     });
-    static ScriptedHttpServer gzipServer([](const testkit::RecordedRequest&) {
+    static ScriptedHttpServer gzipServer([](const testkit::RecordedRequest& request) {
+        if (request.target == "/download") return ScriptedResponse::Plain(200, {}, std::string(kDownloadSize, 'd'));
         return ScriptedResponse::Plain(200, {"Content-Encoding: gzip"}, Body(true));
     });
     return gzip ? gzipServer : plainServer;
@@ -88,6 +97,57 @@ public:
         RunUntil(ended);
         // The position, not str(): a copy of the body is no part of fetching it.
         return static_cast<std::size_t>(body->tellp());
+    }
+
+    // The UI thread's passes while one request runs to its end: every posted item and every message of the
+    // thread is timed alone.
+    struct Passes {
+        std::chrono::duration<double, std::milli> longest{0};
+        int overFrame = 0;  // passes longer than a 16 ms frame
+        int count = 0;
+    };
+    Passes FetchTimingPasses(const std::string& url, std::shared_ptr<std::iostream> body) {
+        bool ended = false;
+        // Earlier requests' leftovers go first; an item posted meanwhile leaves a step on an empty queue, never
+        // an item untaken.
+        std::uint64_t processed = 0;
+        {
+            std::lock_guard lock(mutex_);
+            processed = postCount_;
+        }
+        dispatcher_.ProcessAll();
+        Passes passes;
+        const auto time = [&](auto&& step) {
+            const auto start = std::chrono::steady_clock::now();
+            step();
+            const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+            passes.longest = std::max(passes.longest, took);
+            passes.overFrame += took.count() > 16 ? 1 : 0;
+            ++passes.count;
+        };
+        client_->SubmitRequest(
+            Get(url), [&](RequestID, Status::Value status) { ended = ended || IsFinal(status); }, {}, body);
+        while (!ended) {
+            bool worked = false;
+            for (;;) {
+                {
+                    std::lock_guard lock(mutex_);
+                    if (processed == postCount_) break;
+                }
+                time([&] { dispatcher_.ProcessOne(); });
+                ++processed;
+                worked = true;
+            }
+            for (platform::MSG message{}; platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE);) {
+                time([&] { platform::DispatchMessage(&message); });
+                worked = true;
+            }
+            if (!worked) {
+                std::unique_lock lock(mutex_);
+                wake_.wait_for(lock, std::chrono::milliseconds(1), [&] { return postCount_ != processed; });
+            }
+        }
+        return passes;
     }
 
     // The same through the operator edition's client.
@@ -190,6 +250,28 @@ void BM_ClientBody(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kBodySize));
 }
 
+void BM_ClientDownloadPasses(benchmark::State& state) {
+    Server(true);
+    ClientRun run;
+    const std::string file = "/tmp/parvel-http-bench-download";
+    ClientRun::Passes worst;
+    for (auto _ : state) {
+        auto body = std::make_shared<std::fstream>(file, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+        const ClientRun::Passes passes = run.FetchTimingPasses(Server(true).Url("/download"), body);
+        if (static_cast<std::size_t>(body->tellp()) != kDownloadSize) {
+            state.SkipWithError("short body");
+        }
+        worst.longest = std::max(worst.longest, passes.longest);
+        worst.overFrame = std::max(worst.overFrame, passes.overFrame);
+        worst.count = passes.count;
+    }
+    std::remove(file.c_str());
+    state.counters["longest_pass_ms"] = worst.longest.count();
+    state.counters["passes_over_16ms"] = worst.overFrame;
+    state.counters["passes"] = worst.count;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kDownloadSize));
+}
+
 void BM_CurlBody(benchmark::State& state) {
     const bool gzip = state.range(0) != 0;
     Server(gzip);
@@ -231,6 +313,7 @@ void BM_CurlSmallRequests(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ClientBody)->Arg(0)->Arg(1)->ArgName("gzip")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClientDownloadPasses)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CurlBody)->Arg(0)->Arg(1)->ArgName("gzip")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClientSmallRequests)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_CalvexSmallRequests)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -1,6 +1,8 @@
 #include "platform/Files.h"
 
 #include "platform/Text.h"
+#include "devicepath/HostErrors.h"
+#include "devicepath/Locate.h"
 #include "fileattributes/CrossDevice.h"
 #include "fileattributes/HiddenTable.h"
 #include "fileattributes/ReadOnly.h"
@@ -8,7 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,57 +21,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The error number of a failed call on an open file.
-FileError ErrorOf(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return FileError::PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case ETXTBSY:
-    case EBADF:  // a read on a file opened for writing only, or the reverse
-        return FileError::AccessDenied;
-    case EEXIST:
-        return FileError::AlreadyExists;
-    case ENOTEMPTY:
-        return FileError::DirNotEmpty;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return FileError::DiskFull;
-    case ENAMETOOLONG:
-        return FileError::FilenameTooLong;
-    case EMFILE:
-    case ENFILE:
-        return FileError::TooManyOpenFiles;
-    case EINVAL:
-        return FileError::InvalidParameter;
-    default:
-        return FileError::GenFailure;
-    }
+using devicepath::Descriptor;
+using devicepath::HostError;
+using devicepath::LastLink;
+using devicepath::Locate;
+using devicepath::Location;
+
+// The error number of a failed call on a name in a folder held open: a missing name is FileNotFound.
+FileError NameError(int error) { return error == ENOENT ? FileError::FileNotFound : HostError(error); }
+
+// The host's information on a located name itself (a link is not followed).
+bool StatName(const Location& location, struct stat& info) {
+    return ::fstatat(location.folder.get(), location.name.empty() ? "." : location.name.c_str(), &info,
+                     AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-bool IsDirectory(const fs::path& hostPath) {
-    struct stat info {};
-    return ::stat(hostPath.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-// The error number of a failed call on a name: a missing name is FileNotFound when its folder exists and
-// PathNotFound when the folder is missing too.
-FileError PathError(int error, const fs::path& hostPath) {
-    if (error == ENOENT) return IsDirectory(hostPath.parent_path()) ? FileError::FileNotFound : FileError::PathNotFound;
-    return ErrorOf(error);
-}
-
-bool IsRoot(const fs::path& hostPath) { return hostPath == GetDeviceRoot(); }
-
-// Whether the name is a read-only file, which the platform neither deletes nor opens for writing.
-bool IsReadOnlyFile(const fs::path& hostPath) {
-    struct stat info {};
-    return ::lstat(hostPath.c_str(), &info) == 0 && S_ISREG(info.st_mode) && readonly::IsReadOnly(info.st_mode);
+bool SameFolder(const Location& a, const Location& b) {
+    struct stat first {};
+    struct stat second {};
+    return ::fstat(a.folder.get(), &first) == 0 && ::fstat(b.folder.get(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 int OpenFlags(FileAccess access, FileDisposition disposition) {
@@ -124,16 +95,21 @@ std::u16string Lowered(std::u16string_view text) {
 }  // namespace
 
 FileResult<File> File::Open(std::u16string_view devicePath, FileAccess access, FileDisposition disposition) {
-    const auto host = HostPath(devicePath);
-    if (!host) return host.error();
-    if (access != FileAccess::Read && IsReadOnlyFile(*host)) return FileError::AccessDenied;
-    const int descriptor = ::open(host->c_str(), OpenFlags(access, disposition), 0666);
-    if (descriptor < 0) return PathError(errno, *host);
-    File file(descriptor);
+    auto location = Locate(devicePath, LastLink::Follow);
+    if (!location) return location.error();
+    if (location->name.empty()) return FileError::AccessDenied;  // the root is a folder
+    // Emptying waits until the file is known to be neither a folder nor read-only.
+    const int flags = OpenFlags(access, disposition);
+    auto opened = devicepath::OpenAt(*location, flags & ~O_TRUNC, 0666);
+    if (!opened) return opened.error();
     struct stat info {};
-    if (::fstat(descriptor, &info) != 0) return ErrorOf(errno);
+    if (::fstat(opened->get(), &info) != 0) return HostError(errno);
     if (S_ISDIR(info.st_mode)) return FileError::AccessDenied;
-    return file;
+    if (access != FileAccess::Read && S_ISREG(info.st_mode) && readonly::IsReadOnly(info.st_mode)) {
+        return FileError::AccessDenied;
+    }
+    if ((flags & O_TRUNC) != 0 && ::ftruncate(opened->get(), 0) != 0) return HostError(errno);
+    return File(opened->release());
 }
 
 File::File(File&& other) noexcept : descriptor_(std::exchange(other.descriptor_, -1)) {}
@@ -158,7 +134,7 @@ FileResult<std::size_t> File::Read(void* buffer, std::size_t count) {
         const ssize_t read = ::read(descriptor_, bytes + done, std::min(count - done, kChunk));
         if (read < 0) {
             if (errno == EINTR) continue;
-            return ErrorOf(errno);
+            return HostError(errno);
         }
         if (read == 0) break;
         done += static_cast<std::size_t>(read);
@@ -174,7 +150,7 @@ FileResult<std::size_t> File::Write(const void* buffer, std::size_t count) {
         const ssize_t written = ::write(descriptor_, bytes + done, std::min(count - done, kChunk));
         if (written < 0) {
             if (errno == EINTR) continue;
-            return ErrorOf(errno);
+            return HostError(errno);
         }
         done += static_cast<std::size_t>(written);
     }
@@ -185,34 +161,34 @@ FileResult<std::uint64_t> File::Seek(std::int64_t offset, SeekOrigin origin) {
     if (descriptor_ < 0) return FileError::InvalidHandle;
     const int whence = origin == SeekOrigin::Begin ? SEEK_SET : origin == SeekOrigin::Current ? SEEK_CUR : SEEK_END;
     const off_t position = ::lseek(descriptor_, offset, whence);
-    if (position < 0) return errno == EINVAL ? FileError::NegativeSeek : ErrorOf(errno);
+    if (position < 0) return errno == EINVAL ? FileError::NegativeSeek : HostError(errno);
     return static_cast<std::uint64_t>(position);
 }
 
 FileResult<std::uint64_t> File::Tell() const {
     if (descriptor_ < 0) return FileError::InvalidHandle;
     const off_t position = ::lseek(descriptor_, 0, SEEK_CUR);
-    if (position < 0) return ErrorOf(errno);
+    if (position < 0) return HostError(errno);
     return static_cast<std::uint64_t>(position);
 }
 
 FileResult<std::uint64_t> File::Size() const {
     if (descriptor_ < 0) return FileError::InvalidHandle;
     struct stat info {};
-    if (::fstat(descriptor_, &info) != 0) return ErrorOf(errno);
+    if (::fstat(descriptor_, &info) != 0) return HostError(errno);
     return static_cast<std::uint64_t>(info.st_size);
 }
 
 FileResult<FILETIME> File::LastWriteTime() const {
     if (descriptor_ < 0) return FileError::InvalidHandle;
     struct stat info {};
-    if (::fstat(descriptor_, &info) != 0) return ErrorOf(errno);
+    if (::fstat(descriptor_, &info) != 0) return HostError(errno);
     return stat_time::ToFileTime(info.st_mtim);
 }
 
 FileError File::Flush() {
     if (descriptor_ < 0) return FileError::InvalidHandle;
-    return ::fsync(descriptor_) == 0 ? FileError::None : ErrorOf(errno);
+    return ::fsync(descriptor_) == 0 ? FileError::None : HostError(errno);
 }
 
 FileResult<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view devicePath) {
@@ -235,91 +211,98 @@ FileResult<std::vector<std::uint8_t>> ReadWholeFile(std::u16string_view devicePa
 }
 
 FileResult<FileInfo> GetFileAttributes(std::u16string_view devicePath) {
-    const auto host = HostPath(devicePath);
-    if (!host) return host.error();
+    auto location = Locate(devicePath, LastLink::Follow);
+    if (!location) return location.error();
+    const auto opened = devicepath::OpenAt(*location, O_PATH);
+    if (!opened) return opened.error();
     struct stat info {};
-    if (::stat(host->c_str(), &info) != 0) return PathError(errno, *host);
+    if (::fstat(opened->get(), &info) != 0) return HostError(errno);
     const bool directory = S_ISDIR(info.st_mode);
     return FileInfo{directory, directory ? 0 : static_cast<std::uint64_t>(info.st_size)};
 }
 
 FileError CreateDirectory(std::u16string_view devicePath) {
-    const auto host = HostPath(devicePath);
-    if (!host) return host.error();
-    if (::mkdir(host->c_str(), 0777) == 0) return FileError::None;
-    return errno == ENOENT ? FileError::PathNotFound : ErrorOf(errno);
+    const auto location = Locate(devicePath, LastLink::Name);
+    if (!location) return location.error();
+    if (location->name.empty()) return FileError::AlreadyExists;  // the root
+    return ::mkdirat(location->folder.get(), location->name.c_str(), 0777) == 0 ? FileError::None : HostError(errno);
 }
 
 FileError DeleteFile(std::u16string_view devicePath) {
-    const auto host = HostPath(devicePath);
-    if (!host) return host.error();
-    if (IsRoot(*host) || IsReadOnlyFile(*host)) return FileError::AccessDenied;
-    if (::unlink(host->c_str()) != 0) return PathError(errno, *host);
-    hidden::Forget(*host);
+    const auto location = Locate(devicePath, LastLink::Name);
+    if (!location) return location.error();
+    if (location->name.empty()) return FileError::AccessDenied;
+    struct stat info {};
+    if (!StatName(*location, info)) return NameError(errno);
+    if (S_ISREG(info.st_mode) && readonly::IsReadOnly(info.st_mode)) return FileError::AccessDenied;
+    if (::unlinkat(location->folder.get(), location->name.c_str(), 0) != 0) return NameError(errno);
+    hidden::Forget(location->HostPath());
     return FileError::None;
 }
 
 FileError RemoveDirectory(std::u16string_view devicePath) {
-    const auto host = HostPath(devicePath);
-    if (!host) return host.error();
-    if (IsRoot(*host)) return FileError::AccessDenied;
-    if (::rmdir(host->c_str()) == 0) {
-        hidden::Forget(*host);
+    const auto location = Locate(devicePath, LastLink::Name);
+    if (!location) return location.error();
+    if (location->name.empty()) return FileError::AccessDenied;
+    if (::unlinkat(location->folder.get(), location->name.c_str(), AT_REMOVEDIR) == 0) {
+        hidden::Forget(location->HostPath());
         return FileError::None;
     }
     const int error = errno;
     if (error == ENOTDIR) {
         struct stat info {};
-        return ::stat(host->c_str(), &info) == 0 ? FileError::Directory : FileError::PathNotFound;
+        return StatName(*location, info) ? FileError::Directory : FileError::PathNotFound;
     }
-    return error == EEXIST ? FileError::DirNotEmpty : PathError(error, *host);
+    return error == EEXIST ? FileError::DirNotEmpty : NameError(error);
 }
 
 FileError MoveFile(std::u16string_view from, std::u16string_view to) {
-    const auto source = HostPath(from);
+    const auto source = Locate(from, LastLink::Name);
     if (!source) return source.error();
-    const auto target = HostPath(to);
+    const auto target = Locate(to, LastLink::Name);
     if (!target) return target.error();
-    if (IsRoot(*source) || IsRoot(*target)) return FileError::AccessDenied;
+    if (source->name.empty() || target->name.empty()) return FileError::AccessDenied;
     struct stat info {};
-    if (::lstat(source->c_str(), &info) != 0) return PathError(errno, *source);
+    if (!StatName(*source, info)) return NameError(errno);
 
-    if (*target == *source) {
+    if (source->name == target->name && SameFolder(*source, *target)) {
         // The target names the source itself without regard to case: take the spelling given.
         const auto canonical = CanonicalDevicePath(to);
         if (!canonical) return canonical.error();
-        const std::u16string_view spelling = std::u16string_view(*canonical).substr(canonical->rfind(u'\\') + 1);
-        const fs::path renamed = source->parent_path() / Utf16ToUtf8(spelling);
-        if (renamed == *source) return FileError::None;
-        if (::rename(source->c_str(), renamed.c_str()) != 0) return ErrorOf(errno);
-        hidden::Moved(*source, renamed);
+        const std::string spelling = Utf16ToUtf8(std::u16string_view(*canonical).substr(canonical->rfind(u'\\') + 1));
+        if (spelling == source->name) return FileError::None;
+        const int folder = source->folder.get();
+        if (::renameat(folder, source->name.c_str(), folder, spelling.c_str()) != 0) return HostError(errno);
+        const fs::path moved = source->HostPath();
+        hidden::Moved(moved, moved.parent_path() / spelling);
         return FileError::None;
     }
-    if (::renameat2(AT_FDCWD, source->c_str(), AT_FDCWD, target->c_str(), RENAME_NOREPLACE) == 0) {
-        hidden::Moved(*source, *target);
+    if (::renameat2(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str(),
+                    RENAME_NOREPLACE) == 0) {
+        hidden::Moved(source->HostPath(), target->HostPath());
         return FileError::None;
     }
     // The source exists, so a missing name is the target's folder.
-    return errno == ENOENT ? FileError::PathNotFound : ErrorOf(errno);
+    return errno == ENOENT ? FileError::PathNotFound : HostError(errno);
 }
 
 FileError ReplaceFile(std::u16string_view from, std::u16string_view to) {
-    const auto source = HostPath(from);
+    const auto source = Locate(from, LastLink::Name);
     if (!source) return source.error();
-    const auto target = HostPath(to);
+    const auto target = Locate(to, LastLink::Name);
     if (!target) return target.error();
-    if (IsRoot(*source) || IsRoot(*target)) return FileError::AccessDenied;
+    if (source->name.empty() || target->name.empty()) return FileError::AccessDenied;
     struct stat info {};
-    if (::lstat(source->c_str(), &info) != 0) return PathError(errno, *source);
+    if (!StatName(*source, info)) return NameError(errno);
     if (S_ISDIR(info.st_mode)) return FileError::AccessDenied;
-    if (::stat(target->c_str(), &info) == 0 && S_ISDIR(info.st_mode)) return FileError::AccessDenied;
+    if (StatName(*target, info) && S_ISDIR(info.st_mode)) return FileError::AccessDenied;
     FileError result = FileError::None;
-    if (::rename(source->c_str(), target->c_str()) != 0) {
+    if (::renameat(source->folder.get(), source->name.c_str(), target->folder.get(), target->name.c_str()) != 0) {
         result = errno == EXDEV ? crossdevice::Replace(*source, *target)
                  : errno == ENOENT ? FileError::PathNotFound
-                                   : ErrorOf(errno);
+                                   : HostError(errno);
     }
-    if (result == FileError::None) hidden::Moved(*source, *target);
+    if (result == FileError::None) hidden::Moved(source->HostPath(), target->HostPath());
     return result;
 }
 
@@ -330,25 +313,46 @@ FileResult<std::vector<DirectoryEntry>> FindFiles(std::u16string_view pattern) {
                                            : pattern.substr(0, separator);
     const std::u16string_view names = separator == std::u16string_view::npos ? pattern : pattern.substr(separator + 1);
 
-    const auto host = HostPath(folder);
-    if (!host) return host.error();
-    if (!IsDirectory(*host)) return FileError::PathNotFound;
+    auto location = Locate(folder, LastLink::Follow);
+    if (!location) return location.error();
+    auto opened = devicepath::OpenAt(*location, O_RDONLY | O_DIRECTORY);
+    if (!opened) return opened.error() == FileError::FileNotFound ? FileError::PathNotFound : opened.error();
+    DIR* listing = ::fdopendir(opened->get());
+    if (listing == nullptr) return HostError(errno);
+    opened->release();
+    const bool atRoot = location->Relative().empty();
 
     // Each entry with its lower-cased name, made once rather than on every comparison of the sort.
     std::vector<std::pair<std::u16string, DirectoryEntry>> found;
-    std::error_code error;
-    for (fs::directory_iterator it(*host, error), end; !error && it != end; it.increment(error)) {
-        if (hidden::IsSideTable(it->path())) continue;
-        std::u16string name = Utf8ToUtf16(it->path().filename().string());
+    int error = 0;
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(listing);
+        if (entry == nullptr) {
+            error = errno;
+            break;
+        }
+        const std::string hostName = entry->d_name;
+        if (hostName == "." || hostName == "..") continue;
+        if (atRoot && hidden::IsSideTable(location->HostPath() / hostName)) continue;
+        std::u16string name = Utf8ToUtf16(hostName);
         if (!MatchesPattern(names, name)) continue;
+        // An entry is described as it is, or for a link as what it leads to under the root (nothing for a link
+        // that leads out): never by a look-up that follows it.
         struct stat info {};
-        const bool known = ::stat(it->path().c_str(), &info) == 0;
+        bool known = ::fstatat(::dirfd(listing), hostName.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0;
+        if (known && S_ISLNK(info.st_mode)) {
+            auto reached = devicepath::WalkToEntry(*location, hostName, LastLink::Follow);
+            auto linked = reached ? devicepath::OpenAt(*reached, O_PATH) : FileResult<Descriptor>(reached.error());
+            known = linked && ::fstat(linked->get(), &info) == 0;
+        }
         const bool directory = known && S_ISDIR(info.st_mode);
         const std::uint64_t size = known && !directory ? static_cast<std::uint64_t>(info.st_size) : 0;
         std::u16string lowered = Lowered(name);
         found.emplace_back(std::move(lowered), DirectoryEntry{std::move(name), directory, size});
     }
-    if (error) return ErrorOf(error.value());
+    ::closedir(listing);
+    if (error != 0) return HostError(error);
     if (found.empty()) return FileError::FileNotFound;
     std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
         return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;

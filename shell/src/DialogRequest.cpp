@@ -25,7 +25,7 @@ BString Timed(const char16_t* what, tarnwell::URL& address) {
     BString line;
     line.format(u"[Parvel][Navigation][%u] ", static_cast<unsigned>(platform::GetTickCount()));
     line += what;
-    line += address.ToString();
+    line += address.ToLogString();
     return line;
 }
 

@@ -75,7 +75,7 @@ void Navigation::Write(Log::Level level, const BString& line) {
 bool Navigation::Navigate(tarnwell::URL address, bool pushOntoHistory, bool hidePrevious) {
     if (log_ != nullptr && log_->IsEnabled(0)) {
         log_->Stream(0)->GetStream() << u"[Parvel][Navigation][" << platform::GetTickCount() << u"] Navigating to "
-                                     << address.ToString();
+                                     << address.ToLogString();
     }
     // Before the first navigation no page is on screen, so nothing can be the same page (an empty address
     // relates to "Parvel://" as the same location).
@@ -94,7 +94,7 @@ bool Navigation::Navigate(tarnwell::URL address, bool pushOntoHistory, bool hide
     }
     if (target.page == nullptr) {
         BString line(u"Unable to find page to navigate to: ");
-        line += address.ToString();
+        line += address.ToLogString();
         Write(3, line);
         return false;
     }

@@ -163,7 +163,7 @@ void Request::NavigateComplete() {
 void Request::OnNavigateInComplete(tarnwell::SwigScriptObject) {
     dock_.GetOnUpdate().Disconnect(this, &Request::OnNavigateInComplete);
     BString line(u"Navigate in complete: ");
-    line += address_.ToString();
+    line += address_.ToLogString();
     Log(line);
     if (previous_ != nullptr) DestroyPrevious();
     ondrel::Movie* movie = dock_.GetMovie();
@@ -174,7 +174,7 @@ void Request::OnNavigateInComplete(tarnwell::SwigScriptObject) {
 void Request::OnNavigateOutComplete(tarnwell::SwigScriptObject) {
     dock_.GetOnUpdate().Disconnect(this, &Request::OnNavigateOutComplete);
     BString line(u"Navigate out complete: ");
-    line += address_.ToString();
+    line += address_.ToLogString();
     Log(line);
     if (navigatedOut_.GetListenerCount() != 0) navigatedOut_.Invoke();
 }

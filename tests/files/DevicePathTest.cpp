@@ -87,6 +87,7 @@ TEST_F(DevicePathMapping, ComponentsMatchWithoutCase) {
         {u"\\Windows\\New\\Sub\\File.Dat", "Windows/New/Sub/File.Dat"},  // missing components keep their case
         {u"\\windows\\NEW.txt", "Windows/NEW.txt"},
         {u"\\Windows\\Foo.txt\\inside", "Windows/Foo.txt/inside"},
+        {u"\\windows\\FOO.txt\\Inside\\x", "Windows/Foo.txt/Inside/x"},  // a file on the way is no folder
     };
     for (const auto& c : cases) {
         const auto host = platform::HostPath(c.path);

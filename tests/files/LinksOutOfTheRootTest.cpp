@@ -111,4 +111,21 @@ TEST_F(LinksOutOfTheRoot, LinksThatStayUnderTheRootAreFollowed) {
     EXPECT_FALSE(fs::exists(root() / "Windows/a.txt"));
 }
 
+// A listing names every entry but describes a link only by what it reaches under the root: nothing is told of
+// a place outside (the outside file's size, the outside folder).
+TEST_F(LinksOutOfTheRoot, AListingTellsNothingOfWhatLiesOutside) {
+    const auto entries = platform::FindFiles(u"\\*");
+    ASSERT_TRUE(entries);
+    std::map<std::u16string, std::pair<bool, std::uint64_t>> listed;
+    for (const auto& entry : *entries) listed[entry.name] = {entry.isDirectory, entry.size};
+    const std::pair<bool, std::uint64_t> unknown{false, 0};
+    const std::pair<bool, std::uint64_t> folder{true, 0};
+    EXPECT_EQ(listed.at(u"out"), unknown);
+    EXPECT_EQ(listed.at(u"rel"), unknown);
+    EXPECT_EQ(listed.at(u"secret.txt"), unknown);
+    EXPECT_EQ(listed.at(u"dangling.txt"), unknown);
+    EXPECT_EQ(listed.at(u"inside"), folder);
+    EXPECT_EQ(listed.at(u"sideways"), folder);
+}
+
 }  // namespace

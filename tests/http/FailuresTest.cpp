@@ -2,8 +2,8 @@
 
 #include "HttpTestSupport.h"
 
-#include "HTTP/LogText.h"
 #include "HTTP/ResponseHeaderReader.h"
+#include "kit/SecretUrls.h"
 
 namespace httptest {
 namespace {
@@ -147,7 +147,7 @@ TEST(UrlLogTextTest, CredentialsAndAccessCodesAreHidden) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.url);
-        const auto text = UrlLogText(Web(c.url));
+        const auto text = Web(c.url).ToLogString();
         const auto logged =
             platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
         for (const auto& part : c.shown) {
@@ -157,6 +157,21 @@ TEST(UrlLogTextTest, CredentialsAndAccessCodesAreHidden) {
             EXPECT_EQ(logged.find(part), std::string::npos) << logged;
         }
     }
+}
+
+// Every address of the table runs to its end: no log line of the client's channel, and nothing it writes to the
+// debug output, shows a secret of any of them.
+TEST_F(FailuresTest, NoLogLineShowsASecretOfTheAddress) {
+    ScriptedHttpServer server([](const testkit::RecordedRequest&) { return ScriptedResponse::Plain(200, {}, "ok"); });
+    const std::string host = "127.0.0.1:" + std::to_string(server.port());
+    for (const auto& url : testkit::SecretUrls()) {
+        ASSERT_TRUE(RunToEnd(Submit(Get(testkit::WithHost(url, host))))) << url.text;
+    }
+    EXPECT_GT(lines_.Lines().size(), testkit::SecretUrls().size());
+    for (const auto& line : lines_.Lines()) {
+        EXPECT_EQ(testkit::ShownSecret(line), "") << line;
+    }
+    EXPECT_EQ(testkit::ShownSecret(debugOutput_.utf8()), "");
 }
 
 TEST_F(FailuresTest, TheRequestLogLineHidesSecrets) {

@@ -189,8 +189,8 @@ TEST_F(FileDownloaderTest, ABodyWithoutEndStopsAtTheMaximumSizeWhileTheUiThreadR
     EXPECT_EQ(lines_.LevelOf("body larger than 4194304 bytes, dispatching error"), 2);
     EXPECT_EQ(ReadFile(u"\\target.txt"), "old");
     EXPECT_FALSE(platform::GetFileAttributes(u"\\target.txt.part")) << "no temporary file is left behind";
-    // The body comes in slices of a quarter megabyte, each after the thread's other messages: sixteen of them
-    // at least, so the timer has had many turns meanwhile.
+    // The body comes in passes of a few milliseconds, each after the thread's other messages, so the timer has
+    // had many turns meanwhile.
     EXPECT_GE(UiTicks::whileReceiving, 3);
 }
 

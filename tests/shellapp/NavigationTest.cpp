@@ -3,11 +3,15 @@
 
 #include "NavigationFixture.h"
 
+#include "kit/SecretUrls.h"
+
+#include "Parvel/DialogManager.h"
 #include "Parvel/Request.h"
 #include "ondrel/Component.h"
 #include "ondrel/MovieClip.h"
 #include "ondrel/Node.h"
 #include "platform/Launch.h"
+#include "platform/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -61,6 +65,27 @@ TEST_F(NavigationTest, AddressesResolveAgainstThePageTree) {
     log.lines.clear();
     EXPECT_FALSE(Navigate(u"Parvel://Hidden.page"));
     EXPECT_EQ(log.lines.size(), 1u);
+}
+
+// Addresses with secrets in user info, query and fragment: no line of the log shows one, whether the address
+// names no page (as a second start's "--switchtopage" address may), a page whose request runs in and out, or a
+// dialog.
+TEST_F(NavigationTest, NoLogLineShowsASecretOfTheAddress) {
+    ASSERT_EQ(Launch(), "");
+    log.lines.clear();
+    for (const auto& url : testkit::SecretUrls()) {
+        EXPECT_FALSE(Navigate(platform::Utf8ToUtf16(testkit::WithHost(url, "127.0.0.1:9")).c_str())) << url.text;
+    }
+    ASSERT_TRUE(Navigate(u"Parvel://Home?key=Key3&x=1#access_token=Tok5"));
+    Settle();
+    ASSERT_TRUE(Navigate(u"Parvel://First.page?sig=Sig4#id_token=Tok6"));
+    Settle();
+    application->GetDialogManager()->GetDialog(tarnwell::URL(u"Confirm.dialog?Password=Pw8#auth=Auth7"));
+    Settle();
+    EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://First.page?sig=***#id_token=***"));
+    for (const std::string& line : log.lines) {
+        EXPECT_EQ(testkit::ShownSecret(line), "") << line;
+    }
 }
 
 TEST_F(NavigationTest, AShellPageStartsItsProgramAndLeavesTheHistory) {

@@ -132,8 +132,9 @@ TEST(URLParse, LogFormHidesCredentialsOnly) {
     for (const auto& c : cases) EXPECT_EQ(S(URL(c.text).ToLogString()), c.logged) << "case " << &c - cases;
 }
 
-// Values of parameters whose names suggest secrets are hidden too, whatever their case or escapes; other
-// values and anything after '#' stay. (The text form lists parameters in order of their names.)
+// Values of parameters whose names suggest secrets are hidden too, whatever their case or escapes, in the
+// query and in the fragment alike (an access token handed back after '#'); other values stay. (The text form
+// lists parameters in order of their names.)
 TEST(URLParse, LogFormHidesSecretParameterValues) {
     struct Case {
         const char16_t* text;
@@ -148,7 +149,13 @@ TEST(URLParse, LogFormHidesSecretParameterValues) {
         {u"http://h/x?%41C=1&to%6Ben=t", u"http://h/x?%41C=***&to%6Ben=***"},
         {u"http://h/x?a=1;Key=2;b=3", u"http://h/x?a=1;Key=***;b=3"},
         {u"http://h/x?acc=1&city=Paris&key=", u"http://h/x?acc=1&city=Paris&key=***"},
-        {u"http://h/x?q=1#key=2", u"http://h/x?q=1#key=2"},
+        {u"http://h/x?q=1#key=2", u"http://h/x?q=1#key=***"},
+        {u"http://h/cb#access_token=t&state=1", u"http://h/cb#access_token=***&state=1"},
+        {u"http://u:p@h#x=1", u"http://***@h#x=1"},
+        {u"http://u:p#w@h/x", u"http://***@h/x"},  // a '#' in the password is no fragment
+        {u"Parvel://home#token=x;page=2", u"Parvel://home#token=***;page=2"},
+        {u"http://h/p#/route?client_secret=s", u"http://h/p#/route?client_secret=***"},
+        {u"http://h/x?next=/a?sig=s", u"http://h/x?next=/a?sig=***"},
         {u"http://h/x?c=d&key=a=b", u"http://h/x?c=d&key=***"},
         {u"http://u:p@h/x?ac=AB12CD34&locCode=EUR|FR|PARIS&version=1",
          u"http://***@h/x?ac=***&locCode=EUR|FR|PARIS&version=1"},

@@ -2,6 +2,8 @@
 
 #include "WeatherServiceFixture.h"
 
+#include "kit/SecretUrls.h"
+
 namespace {
 
 using namespace weathertest;
@@ -56,6 +58,22 @@ TEST_F(WeatherServiceTest, DownloadsEndInTheStatusItem) {
         }
         EXPECT_EQ(service.GetForecast(city) != nullptr, !c.failed);
         testkit::Eval(state_.get(), "calls = ''");
+    }
+}
+
+// The forecast address carries the access code, and a configured one may carry user info, keys and a fragment
+// too: no line of the service's log, its HTTP channel's included, shows any of them.
+TEST_F(WeatherServiceTest, NoLogLineShowsASecretOfTheForecastAddress) {
+    const std::string host = "127.0.0.1:" + std::to_string(server_.port());
+    SetServer("http://Usr7a:Pw7b@" + host + "/w?locCode=%ls&ac=Code7&apiKey=Key8#access_token=Tok5");
+    server_.Queue(ScriptedResponse::Plain(200, {}, kForecast));
+    auto& service = Service();
+    service.BeginGetForecast(MakeCity("S"), false, Callback("s"));
+    ASSERT_TRUE(PumpUntil([&] { return Calls() != ""; }));
+    EXPECT_EQ(Calls(), "s=false");
+    EXPECT_TRUE(HasLine(log_.lines(), "request id ")) << "the HTTP channel's lines are among them";
+    for (const std::string& line : log_.lines()) {
+        EXPECT_EQ(testkit::ShownSecret(line), "") << line;
     }
 }
 

@@ -1,5 +1,7 @@
 #include "HTTP/BodyReader.h"
 
+#include "platform/Clock.h"
+
 #include <streambuf>
 
 namespace Parvel::Services::HTTP {
@@ -45,6 +47,14 @@ private:
 
 }  // namespace
 
+ReadBudget ReadBudget::Milliseconds(std::uint32_t milliseconds) {
+    ReadBudget budget;
+    budget.deadline_ = platform::CurrentClock().Counter() + platform::MillisecondsToTicks(milliseconds);
+    return budget;
+}
+
+bool ReadBudget::Spent() const { return deadline_ && platform::CurrentClock().Counter() >= *deadline_; }
+
 BodyReader::BodyReader(std::size_t readSize) : block_(readSize) {}
 
 void BodyReader::Inflate() { decoder_ = std::make_unique<BodyDecoder>(); }
@@ -55,16 +65,14 @@ void BodyReader::Reset() {
 }
 
 BodyReader::Outcome BodyReader::ReadWaiting(http::HttpTransport& transport, http::TransferId transfer,
-                                            std::ostream& body, std::size_t sliceBytes) {
-    std::size_t read = 0;
-    for (;;) {
-        if (read >= sliceBytes) {
+                                            std::ostream& body, const ReadBudget& budget) {
+    for (bool first = true;; first = false) {
+        if (!first && budget.Spent()) {
             return Outcome::MoreWaiting;
         }
         const auto result = transport.Read(transfer, block_.data(), block_.size());
         switch (result.kind) {
         case http::ReadResult::Data:
-            read += result.bytes;
             if (const auto written = Write(result.bytes, body); written != Outcome::Pending) {
                 return written;
             }

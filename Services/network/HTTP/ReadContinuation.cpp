@@ -1,4 +1,4 @@
-// The slices of a body after the first: each waits for the UI thread's other messages, then reads on.
+// The passes over a body after the first: each waits for the UI thread's other messages, then reads on.
 
 #include "HTTP/WinInetHTTPClient.h"
 
@@ -44,7 +44,7 @@ void WinInetHTTPClient::OnContinuationTimer(platform::HWND, platform::UINT, plat
 }
 
 void WinInetHTTPClient::ContinueReading() {
-    // A request may end, or ask for another slice, while the others read.
+    // A request may end, or ask for another pass, while the others read.
     const std::vector<RequestID> waiting = std::move(continuing_);
     continuing_.clear();
     for (const RequestID id : waiting) {

@@ -43,7 +43,8 @@ void WinInetHTTPClient::ReadLoop(RequestID id) {
     }
     const bool workedAround = request->reader.WorkedAround();
     const auto outcome =
-        request->reader.ReadWaiting(*transport_, *request->transfer, *request->body, settings_.readSliceBytes);
+        request->reader.ReadWaiting(*transport_, *request->transfer, *request->body,
+                                    ReadBudget::Milliseconds(settings_.readPassMilliseconds));
     if (!workedAround && request->reader.WorkedAround()) {
         Log(u"Working around server bugs in deflate encoding");
     }

@@ -1,6 +1,5 @@
 #include "HTTP/WinInetHTTPClient.h"
 
-#include "HTTP/LogText.h"
 #include "HTTP/TransferParts.h"
 
 #include "tarnwell/ThreadDispatcher.h"
@@ -113,7 +112,7 @@ RequestID WinInetHTTPClient::Submit(const RequestInfo& info, StatusHandler statu
     Log(u"existingConnectionCount == ", static_cast<long long>(existing));
     request.id = nextRequestId_++;
     if (Logging()) {
-        Log(u"request id ", request.id, u" for ", UrlLogText(request.info.Url));
+        Log(u"request id ", request.id, u" for ", request.info.Url.ToLogString());
     }
     request.statusHandler = std::move(statusHandler);
     request.headerHandler = std::move(headerHandler);
@@ -145,7 +144,7 @@ void WinInetHTTPClient::ActivateNext(RequestInfo& info) {
     for (auto& entry : requests_) {
         if (Logging()) {
             Log(u"List entry: ", entry.info.Url.GetServer(), u" ", entry.info.Url.GetPort(), u" ",
-                UrlLogText(entry.info.Url), u" status ", static_cast<int>(entry.status));
+                entry.info.Url.ToLogString(), u" status ", static_cast<int>(entry.status));
         }
         if (entry.status == Status::Prewaiting && SameServer(entry.info, info)) {
             Log(u"found a matching prewaiting request, activating");
@@ -269,7 +268,7 @@ void WinInetHTTPClient::ThreadsafeInternetStatusCallback(http::TransferId transf
     const RequestID id = request->id;
     Log(u"requestid is ", id);
     if (Logging()) {
-        Log(u"path is ", UrlLogText(request->info.Url));
+        Log(u"path is ", request->info.Url.ToLogString());
     }
     if (request->status == Status::Cancelled) {
         return;

@@ -40,9 +40,11 @@ struct ClientSettings {
     std::uint32_t lowSpeedSeconds = 30;
     // The largest body a file download takes unless its caller asks for more.
     std::uint64_t maximumDownloadBytes = std::uint64_t{64} << 20;
-    // Body bytes read in one pass of the UI thread; the rest waits for the next pass, after the thread's other
-    // messages, so a fast server cannot keep the thread from drawing and taking input.
-    std::size_t readSliceBytes = std::size_t{256} << 10;
+    // The longest one pass of the UI thread reads a body, in milliseconds of the process clock: the rest waits
+    // for the next pass, after the thread's other messages, so that neither a fast server nor a slow stream keeps
+    // the thread from drawing and taking input (a frame is 16 ms). A pass ends within this time plus one read of
+    // kReadBlock bytes, whatever the amount waiting.
+    std::uint32_t readPassMilliseconds = 4;
 };
 
 class WinInetHTTPClient : public tarnwell::CountedObject {
@@ -131,7 +133,7 @@ private:
     // Response side: headers and the body.
     ResponseHeaders GetResponseHeaders(ActiveRequest& request);
     void FirstCompletion(RequestID id);
-    // Reads what waits of the body, one slice at most; ends the request when the body ended or failed.
+    // Reads what waits of the body, for one pass at most; ends the request when the body ended or failed.
     void ReadLoop(RequestID id);
     // Reads on after the UI thread's other waiting messages: a one-shot timer of the thread, which the platform
     // hands out after posted messages, input and painting.
@@ -149,7 +151,7 @@ private:
     // Queued reports reach the client only while this lives.
     std::shared_ptr<WinInetHTTPClient*> alive_;
     std::unique_ptr<platform::http::HttpTransport> transport_;
-    // The requests whose bodies wait for the next slice, and the timer that brings it (0 when none runs).
+    // The requests whose bodies wait for the next pass, and the timer that brings it (0 when none runs).
     std::vector<RequestID> continuing_;
     platform::UINT_PTR continuationTimer_ = 0;
 };

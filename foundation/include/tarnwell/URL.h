@@ -5,7 +5,8 @@
 // server part that an HTTP client needs.
 //
 // Reading operations may parse, so they are not const, and a URL must be used from one thread at a time.
-// Text forms of a WebURL carry "user:password@"; use ToLogString() for anything that is logged.
+// Text forms of a WebURL carry "user:password@" and the parameters in clear; a log line shows an address only
+// through UrlLogText (or ToLogString, which gives it for a URL).
 
 #include "Bstrlib/BString.h"
 #include "tarnwell/URLParameters.h"
@@ -71,10 +72,7 @@ public:
     // Scheme prefix (unless masked out) + GetBody() + parameter text (unless masked out). File URLs have no
     // prefix, so their text form is the device path.
     Bstrlib::BString ToString(URLParts partsToLeaveOut = URLParts_None);
-    // ToString() with the user name and password replaced by "***": whatever precedes the last '@' of the
-    // server part (after a leading "scheme://", up to the first separator or '?'), for every kind of address;
-    // and with "***" for the value of every parameter whose name suggests a secret (key, token, pass, pw,
-    // secret, auth, sig, or the access code "ac").
+    // UrlLogText(ToString()): the form every log line shows.
     Bstrlib::BString ToLogString();
     // For URLType_Custom the scheme up to and including "://"; empty otherwise.
     Bstrlib::BString GetCustomProtocolName();
@@ -122,6 +120,12 @@ private:
     URLType type_ = URLType_Empty;
     Bstrlib::BString text_;
 };
+
+// The text of an address as a log line may show it: the user name and password replaced by "***" (whatever
+// precedes the last '@' of the server part, after a leading "scheme://" up to the first separator or '?',
+// for every kind of address), and "***" for the value of every query or fragment parameter whose name suggests
+// a secret (it holds key, token, pass, pw, secret, auth or sig, or it is the access code "ac").
+Bstrlib::BString UrlLogText(Bstrlib::BString text);
 
 class WebURL : public URL {
 public:

@@ -75,13 +75,15 @@ using PathRedirection = std::function<std::optional<std::u16string>(std::u16stri
 // Installs the redirection for every later mapping; an empty function removes it.
 void SetPathRedirection(PathRedirection redirection);
 
-// The host path of a device path. When a redirection is installed and names an alternative that exists,
-// that alternative is mapped; otherwise the given path. Components are matched without regard to case
-// (an exact match wins, else the first caseless one in byte order); components that do not exist keep
-// their given spelling, so the result also names files and folders about to be created.
-// Fails as CanonicalDevicePath does, and with AccessDenied when a symbolic link on the way (the last component
-// included) leads out of the device root or nowhere: every use of such a name is refused, reading included.
-// Links that stay under the root are followed.
+// The host path of a device path, for libraries that can only open files by name (the file layer itself
+// reaches names through descriptors and never looks one up by this path). When a redirection is installed and
+// names an alternative that exists, that alternative is mapped; otherwise the given path. Components are matched
+// without regard to case (an exact match wins, else the first caseless one in byte order); components that do
+// not exist keep their given spelling, so the result also names files and folders about to be created.
+// Links on the way that stay under the root are followed and the result names the folders they lead to; a last
+// component that is such a link stays in the result as the link. Fails as CanonicalDevicePath does, and with
+// AccessDenied when a symbolic link on the way (the last component included) leads out of the device root or
+// nowhere: every use of such a name is refused, reading included.
 FileResult<std::filesystem::path> HostPath(std::u16string_view devicePath);
 
 }  // namespace platform

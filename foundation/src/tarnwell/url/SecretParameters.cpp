@@ -34,7 +34,7 @@ std::u16string Folded(std::u16string_view name) {
     return folded;
 }
 
-bool EndsParameter(char16_t unit) { return unit == u'&' || unit == u';' || unit == u'#'; }
+bool EndsParameter(char16_t unit) { return unit == u'&' || unit == u';' || unit == u'#' || unit == u'?'; }
 
 }  // namespace
 
@@ -49,8 +49,8 @@ bool IsSecretParameterName(std::u16string_view name) {
     return false;
 }
 
-void MaskSecretParameters(Bstrlib::BString& text, std::int32_t query) {
-    std::int32_t at = query + 1;
+void MaskSecretParameters(Bstrlib::BString& text, std::int32_t from) {
+    std::int32_t at = from + 1;
     while (at < text.length()) {
         std::int32_t end = at;
         std::int32_t equals = -1;
@@ -63,7 +63,6 @@ void MaskSecretParameters(Bstrlib::BString& text, std::int32_t query) {
             text.replace(equals + 1, end - equals - 1, Bstrlib::BString(u"***"));
             end = equals + 4;
         }
-        if (end >= text.length() || text[end] == u'#') return;
         at = end + 1;
     }
 }

@@ -12,8 +12,9 @@ namespace tarnwell::urltext {
 // "pass", "pw", "secret", "auth" or "sig", or it is "ac" (an access code). Errs towards hiding: "monkey" counts.
 bool IsSecretParameterName(std::u16string_view name);
 
-// Replaces the value of every parameter with a secret name by "***", from the '?' at `query` to the end or to a
-// '#'. Parameters are separated by '&' or ';'.
-void MaskSecretParameters(Bstrlib::BString& text, std::int32_t query);
+// Replaces the value of every parameter with a secret name by "***", from the '?' or '#' at `from` to the end:
+// the query and the fragment alike. Parameters are separated by '&', ';', '?' or '#', so a fragment that carries
+// parameters (an access token handed back in it, say) is masked as a query is.
+void MaskSecretParameters(Bstrlib::BString& text, std::int32_t from);
 
 }  // namespace tarnwell::urltext

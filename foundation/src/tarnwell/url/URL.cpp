@@ -118,19 +118,25 @@ BString URL::ToString(URLParts partsToLeaveOut) {
     return text;
 }
 
-BString URL::ToLogString() {
+BString URL::ToLogString() { return UrlLogText(ToString()); }
+
+BString UrlLogText(BString text) {
     // Every form may carry "user:password@" (an unknown scheme, a file or relative address, a scheme that
     // does not begin the text), so the rule goes by the text alone: the part after a leading scheme, up to
-    // the first separator or '?', is the server part, and all of it before its last '@' is hidden.
-    BString text = ToString();
+    // the first separator or '?', is the server part, and all of it before its last '@' is hidden. A '#' does
+    // not end it: a password may hold one, and hiding a fragment's '@' as well costs nothing.
     const std::int32_t start = ut::SchemeEnd(text);
     std::int32_t end = start;
     while (end < text.length() && !ut::IsSeparator(text[end]) && text[end] != u'?') ++end;
     std::int32_t at = end - 1;
     while (at >= start && text[at] != u'@') --at;
     if (at >= start) text.replace(start, at - start, BString(u"***"));
-    const std::int32_t query = text.find(u'?');
-    if (query >= 0) ut::MaskSecretParameters(text, query);
+    for (std::int32_t i = 0; i < text.length(); ++i) {
+        if (text[i] == u'?' || text[i] == u'#') {
+            ut::MaskSecretParameters(text, i);
+            break;
+        }
+    }
     return text;
 }
 
