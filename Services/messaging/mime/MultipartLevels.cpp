@@ -124,10 +124,11 @@ std::size_t MultipartLevels::Scan(std::string_view bytes) {
 bool MultipartLevels::Extend(char byte) {
     const std::size_t length = run_.size();
     // Delimiters equal to the run come first in the range; the others are ordered by their next byte.
-    const auto begin = std::partition_point(entries_.begin() + static_cast<std::ptrdiff_t>(first_),
-                                            entries_.begin() + static_cast<std::ptrdiff_t>(last_),
-                                            [length](const Entry& entry) { return entry.delimiter.size() == length; });
     const auto end = entries_.begin() + static_cast<std::ptrdiff_t>(last_);
+    auto begin = entries_.begin() + static_cast<std::ptrdiff_t>(first_);
+    if (begin->delimiter.size() == length) {
+        begin = std::partition_point(begin, end, [length](const Entry& entry) { return entry.delimiter.size() == length; });
+    }
     if (begin == end) return false;
     const auto wanted = static_cast<unsigned char>(byte);
     const unsigned char lowest = At(begin->delimiter, length);
@@ -154,16 +155,16 @@ bool MultipartLevels::Extend(char byte) {
 }
 
 void MultipartLevels::Settle() {
-    std::string run = std::move(run_);
-    run_.clear();
+    // Nothing that is delivered feeds these levels again, so the run can be handed on from where it is held.
+    std::size_t used = foundLength_;
     if (foundLevel_ != kNone) {
         DelimiterFound(foundLevel_);
-        replay_.insert(0, run, foundLength_, std::string::npos);
         foundLevel_ = kNone;
-        return;
+    } else {
+        used = Deliver(run_);
     }
-    const std::size_t taken = Deliver(run);
-    replay_.insert(0, run, taken, std::string::npos);
+    if (used < run_.size()) replay_.insert(0, run_, used, std::string::npos);
+    run_.clear();
 }
 
 std::size_t MultipartLevels::Deliver(std::string_view bytes) {

@@ -9,7 +9,9 @@
 //   delimiter being read again from there; a run that began no delimiter is content, and the byte that ended
 //   it is looked at again (it may start the next run).
 // So a delimiter of an enclosing level is found inside an inner level's part, and an inner level's delimiter
-// that is the start of an enclosing one still ends the inner part when the enclosing one does not follow.
+// that is the start of an enclosing one still ends the inner part when the enclosing one does not follow. Only
+// delimiters that overlap read differently from a pass per level: one of an enclosing level that starts inside
+// an inner one's, and the rest of a run that a level starts looking at halfway (all levels read it afresh).
 
 #include <cstddef>
 #include <cstdint>
