@@ -1,5 +1,6 @@
 // The thumbnail of a picture file: one decode through the engine's image decoder (which checks every file
-// before the image library sees it), the EXIF orientation read from the JPEG's own segments, then the cut,
+// before the image library sees it), reduced for a picture shown small, so that camera photographs of up to
+// 50 megapixels decode in bounded memory; the EXIF orientation read from the JPEG's own segments; then the cut,
 // stretch, turn and white frame.
 
 #include "AlbumLog.h"
@@ -13,6 +14,8 @@
 
 #include <boost/intrusive_ptr.hpp>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace Parvel::Services::CameraAlbum {
@@ -21,6 +24,9 @@ namespace {
 constexpr const char16_t* kSource = u"OrvoAlbumModule";
 constexpr std::uint16_t kWhite = 0xFFFF;
 constexpr int kUnknownFormat = -1;
+// The shortest side a picture is decoded with (when it has one as long): twice the thumbnail's, so that the cut,
+// which keeps at least three quarters of it, still shrinks into the thumbnail.
+constexpr int kDecodedShortSide = 512;
 
 struct CloseMemory {
     void operator()(FIMEMORY* memory) const { FreeImage_CloseMemory(memory); }
@@ -43,6 +49,22 @@ Cut StoredCut(const ThumbnailPlan& plan, int uprightWidth, int uprightHeight, in
         case 270: return {uprightHeight - plan.top - plan.height, plan.left, plan.height, plan.width};
         default: return {plan.left, plan.top, plan.width, plan.height};
     }
+}
+
+// A cut of the picture as stored, in the coordinates of its decoded (possibly reduced) bitmap.
+Cut InDecoded(const Cut& cut, int storedWidth, int storedHeight, int decodedWidth, int decodedHeight) {
+    if (decodedWidth == storedWidth && decodedHeight == storedHeight) return cut;
+    const auto scale = [](int at, int decoded, int stored) {
+        return static_cast<int>(static_cast<std::int64_t>(at) * decoded / stored);
+    };
+    Cut scaled;
+    scaled.left = scale(cut.left, decodedWidth, storedWidth);
+    scaled.top = scale(cut.top, decodedHeight, storedHeight);
+    scaled.width = std::max(1, scale(cut.left + cut.width, decodedWidth, storedWidth) - scaled.left);
+    scaled.height = std::max(1, scale(cut.top + cut.height, decodedHeight, storedHeight) - scaled.top);
+    scaled.width = std::min(scaled.width, decodedWidth - scaled.left);
+    scaled.height = std::min(scaled.height, decodedHeight - scaled.top);
+    return scaled;
 }
 
 void DrawFrame(std::vector<std::uint16_t>& pixels, int width, int height) {
@@ -71,16 +93,18 @@ std::optional<BitmapFile> COrvoAlbumModule::MakePictureThumbnail(const Bstrlib::
 
     const boost::intrusive_ptr<ondrel::Image> decoder(new ondrel::Image);
     ondrel::Image::BitmapPtr picture;
-    if (decoder->LoadMemory(bytes.value().data(), static_cast<unsigned long>(bytes.value().size()))) {
+    int storedWidth = 0;
+    int storedHeight = 0;
+    if (decoder->LoadMemoryReduced(bytes.value().data(), static_cast<unsigned long>(bytes.value().size()),
+                                   kDecodedShortSide, storedWidth, storedHeight)) {
         picture = decoder->TakeBitmap();
     }
+    std::vector<std::uint8_t>().swap(bytes.value());  // the encoded picture is not needed any more
     if (!picture) {
         AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
         return std::nullopt;
     }
     const bool sideways = angle == 90 || angle == 270;
-    const int storedWidth = static_cast<int>(FreeImage_GetWidth(picture.get()));
-    const int storedHeight = static_cast<int>(FreeImage_GetHeight(picture.get()));
     const int width = sideways ? storedHeight : storedWidth;
     const int height = sideways ? storedWidth : storedHeight;
     m_uPictureWidth = static_cast<std::uint32_t>(width);
@@ -92,8 +116,11 @@ std::optional<BitmapFile> COrvoAlbumModule::MakePictureThumbnail(const Bstrlib::
 
     const ThumbnailPlan plan = PlanPictureThumbnail(width, height);
     if (plan.cutFailed) AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
-    std::optional<std::vector<std::uint16_t>> pixels = RenderThumbnail(
-        picture.get(), StoredCut(plan, width, height, angle), angle, plan.outputWidth, plan.outputHeight);
+    const Cut cut = InDecoded(StoredCut(plan, width, height, angle), storedWidth, storedHeight,
+                              static_cast<int>(FreeImage_GetWidth(picture.get())),
+                              static_cast<int>(FreeImage_GetHeight(picture.get())));
+    std::optional<std::vector<std::uint16_t>> pixels =
+        RenderThumbnail(picture.get(), cut, angle, plan.outputWidth, plan.outputHeight);
     if (!pixels) {
         AlbumLog(u"ERROR %s %s %d", text, u"caps/Buffer", __LINE__);
         return std::nullopt;

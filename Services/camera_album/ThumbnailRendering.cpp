@@ -33,10 +33,9 @@ Bitmap Standard(FIBITMAP* picture) {
     }
 }
 
-}  // namespace
-
-std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, const Cut& cut, int clockwiseAngle,
-                                                          int outputWidth, int outputHeight) {
+// Pictures of other pixels (palettes, grey, 16-bit samples): the cut is copied and widened to whole colours,
+// which bilinear filtering needs, then stretched.
+Bitmap ScaledFromOtherPixels(FIBITMAP* source, const Cut& cut, int scaledWidth, int scaledHeight) {
     const bool wholePicture = cut.left == 0 && cut.top == 0 &&
                               cut.width == static_cast<int>(FreeImage_GetWidth(source)) &&
                               cut.height == static_cast<int>(FreeImage_GetHeight(source));
@@ -44,7 +43,7 @@ std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, cons
     FIBITMAP* picture = source;
     if (!wholePicture) {
         cutOut.reset(FreeImage_Copy(source, cut.left, cut.top, cut.left + cut.width, cut.top + cut.height));
-        if (!cutOut) return std::nullopt;
+        if (!cutOut) return nullptr;
         picture = cutOut.get();
     }
     // Bilinear filtering needs whole colours: palettes, 16-bit and other pixel types are widened first. The
@@ -53,18 +52,33 @@ std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, cons
     Bitmap standard;
     if (FreeImage_GetImageType(picture) != FIT_BITMAP) {
         standard = Standard(picture);
-        if (!standard) return std::nullopt;
+        if (!standard) return nullptr;
         picture = standard.get();
     }
     Bitmap widened;
     if (!IsTrueColour(picture)) {
         widened.reset(FreeImage_ConvertTo24Bits(picture));
-        if (!widened) return std::nullopt;
+        if (!widened) return nullptr;
         picture = widened.get();
     }
+    return Bitmap(FreeImage_Rescale(picture, scaledWidth, scaledHeight, FILTER_BILINEAR));
+}
+
+}  // namespace
+
+std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, const Cut& cut, int clockwiseAngle,
+                                                          int outputWidth, int outputHeight) {
     const bool sideways = clockwiseAngle == 90 || clockwiseAngle == 270;
-    Bitmap scaled(FreeImage_Rescale(picture, sideways ? outputHeight : outputWidth,
-                                    sideways ? outputWidth : outputHeight, FILTER_BILINEAR));
+    const int scaledWidth = sideways ? outputHeight : outputWidth;
+    const int scaledHeight = sideways ? outputWidth : outputHeight;
+    Bitmap scaled;
+    if (IsTrueColour(source)) {
+        // Whole colours are stretched straight from the cut: no copy of a large picture is made.
+        scaled.reset(FreeImage_RescaleRect(source, scaledWidth, scaledHeight, cut.left, cut.top, cut.left + cut.width,
+                                           cut.top + cut.height, FILTER_BILINEAR, FI_RESCALE_OMIT_METADATA));
+    } else {
+        scaled = ScaledFromOtherPixels(source, cut, scaledWidth, scaledHeight);
+    }
     if (!scaled) return std::nullopt;
     if (clockwiseAngle != 0) {
         // The library turns counter-clockwise for positive angles.

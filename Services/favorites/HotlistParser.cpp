@@ -99,18 +99,29 @@ public:
         position_ = text_.size();
     }
 
-    // Passes over the lines ahead that hold a key ("name=value"), up to the next entry.
-    void SkipKeyLines() {
+    // Passes over the lines ahead that hold a key ("name=value"), up to the next entry. True when one of them
+    // is the key `named` (nothing asked: false).
+    bool SkipKeyLines(std::string_view named = {}) {
+        bool seen = false;
         for (SkipBlanks(); !AtEnd() && Current() != '#' && Current() != '-'; SkipBlanks()) {
             const std::size_t start = position_;
-            if (ReadValue().find('=') == std::string_view::npos) {
+            const std::string_view line = ReadValue();
+            const std::size_t equals = line.find('=');
+            if (equals == std::string_view::npos) {
                 position_ = start;
-                return;
+                return seen;
             }
+            if (!named.empty() && TrimmedKey(line.substr(0, equals)) == named) seen = true;
         }
+        return seen;
     }
 
 private:
+    static std::string_view TrimmedKey(std::string_view key) {
+        while (!key.empty() && IsBlank(key.back())) key.remove_suffix(1);
+        return key;
+    }
+
     // The first line end ('\n' or '\r') from `start` on, or the end of the text.
     std::size_t LineEndFrom(std::size_t start) {
         const std::size_t newline = nextNewline_.Within(text_, start, text_.size());
@@ -181,14 +192,14 @@ bool ReadOptions(HotlistCursor& cursor) {
 enum class EntryRead { Favorite, PassedOver, Broken };
 
 // One "#URL" entry after its token. Names and addresses are UTF-8 (text that is not UTF-8 reads as empty). An
-// entry without its "URL" key holds no favourite: browsers write such entries, and the reading goes on after
-// its keys.
+// entry without its "URL" key holds no favourite: browsers write such entries (with or without a "NAME"), and
+// the reading goes on after its keys. Only an address without its name breaks the list.
 EntryRead ReadFavorite(HotlistCursor& cursor, Bstrlib::BStringBatch& texts, WebFavoriteCollection& favorites) {
     if (!cursor.MatchKey("ID")) return EntryRead::Broken;
     const std::optional<std::uint64_t> id = cursor.ReadNumber(kMaxStampDigits);
     if (!id) return EntryRead::Broken;
     cursor.SkipBlanks();
-    if (!cursor.MatchKey("NAME")) return EntryRead::Broken;
+    if (!cursor.MatchKey("NAME")) return cursor.SkipKeyLines("URL") ? EntryRead::Broken : EntryRead::PassedOver;
     const std::string_view name = cursor.ReadValue();
     cursor.SkipBlanks();
     if (cursor.MatchKey("CREATED")) {

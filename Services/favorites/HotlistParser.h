@@ -7,9 +7,10 @@
 // ends one. Folders give no records: without skipping, the favourites inside them are read as if they stood
 // at the top level; with skipping, everything up to the next end-of-folder line is passed over (so the end of
 // an inner folder ends the skip). Entries of other kinds (separators, notes, ...) and "#URL" entries without
-// a "URL" key hold no favourite: they are passed over with their key lines. Reading stops quietly where the
-// text is no longer a hotlist (a line that is neither an entry, a key nor an end of folder) or at a "#URL"
-// entry whose "ID", "NAME" or "CREATED" is missing or malformed, keeping the favourites before it.
+// a "URL" key (with or without a "NAME") hold no favourite: they are passed over with their key lines. Reading
+// stops quietly where the text is no longer a hotlist (a line that is neither an entry, a key nor an end of
+// folder) or at a "#URL" entry whose "ID" or "CREATED" is missing or malformed or whose "URL" has no "NAME"
+// before it, keeping the favourites before it.
 
 #include "WebFavorite.h"
 

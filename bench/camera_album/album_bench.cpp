@@ -1,9 +1,11 @@
 // Picture thumbnails of 3000 x 2000 JPEGs against a bare FreeImage decode and bilinear rescale of the same bytes
 // (goal: within 1.3x), and a reload of a 99-item media list against reading the file and checking its paths
-// (goal: within 2x). Files live under a temporary device root.
+// (goal: within 2x). Files live under a temporary device root. Then thumbnails of camera-sized photographs, with
+// their time and peak memory.
 
 #include "OrvoAlbumModule.h"
 
+#include "kit/GeneratedPhotos.h"
 #include "kit/ScopedDeviceRoot.h"
 #include "platform/DebugOutput.h"
 #include "platform/Files.h"
@@ -13,6 +15,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -73,6 +76,7 @@ public:
             .write(reinterpret_cast<const char*>(list.data()), static_cast<std::streamsize>(list.size() * 2));
     }
     const Bstrlib::BString& picture(std::size_t i) const { return pictures_[i % pictures_.size()]; }
+    const std::filesystem::path& root() const { return root_.path(); }
 
 private:
     testkit::ScopedDeviceRoot root_;
@@ -108,6 +112,65 @@ void BM_BareDecodeAndRescale(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_BareDecodeAndRescale)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A resident-size line of /proc/self/status ("VmRSS:", "VmHWM:"), in MiB.
+double ResidentMiB(const std::string& field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::stod(line.substr(field.size())) / 1024.0;
+    }
+    return 0;
+}
+
+// Thumbnails of camera-sized photographs: 16, 18, 24 and 50 megapixels, JPEG (kind 0) and PNG (kind 1) from
+// kit/GeneratedPhotos.h (flat colour with a marked corner, so decoding costs what the container and the reduction
+// cost, not what texture costs), and textured JPEGs (kind 2, Photo above) of 24 and 50. "peak_MiB" is the
+// peak resident size while thumbnails are made (reset before them through /proc/self/clear_refs), "rss_MiB" the
+// resident size they start from: run one case a process
+// (--benchmark_filter='Photo/<width>/<height>/kind:<kind>/').
+void BM_CameraPhotoThumbnail(benchmark::State& state) {
+    const std::filesystem::path& root = Device().root();
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    const int kind = static_cast<int>(state.range(2));  // 0: flat JPEG, 1: flat PNG, 2: textured JPEG
+    const std::string name = "photo" + std::to_string(width) + "-" + std::to_string(kind) + (kind == 1 ? ".png" : ".jpg");
+    {
+        const std::vector<std::uint8_t> bytes =
+            kind == 0   ? testkit::GeneratedJpeg(width, height, {0, 0, 255}, {255, 0, 0})
+            : kind == 1 ? testkit::GeneratedPng(width, height, {0, 0, 255}, {255, 0, 0})
+                        : Photo(width, height, 1);
+        std::ofstream(root / "Pictures" / name, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        state.counters["file_KiB"] = static_cast<double>(bytes.size()) / 1024.0;
+    }
+    platform::SetDebugOutputSink([](std::u16string_view) {});
+    const Bstrlib::BString path(platform::Utf8ToUtf16("\\Pictures\\" + name).c_str());
+    COrvoAlbumModule module;
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak resident size starts again from here
+    const double before = ResidentMiB("VmRSS:");
+    for (auto _ : state) {
+        const auto file = module.MakePictureThumbnail(path);
+        if (!file) state.SkipWithError("no thumbnail");
+        benchmark::DoNotOptimize(file);
+    }
+    state.counters["rss_MiB"] = before;
+    state.counters["peak_MiB"] = ResidentMiB("VmHWM:");
+}
+BENCHMARK(BM_CameraPhotoThumbnail)
+    ->Name("Photo")
+    ->Args({4624, 3472, 0})
+    ->Args({5184, 3456, 0})
+    ->Args({6000, 4000, 0})
+    ->Args({8160, 6120, 0})
+    ->Args({4624, 3472, 1})
+    ->Args({5184, 3456, 1})
+    ->Args({6000, 4000, 1})
+    ->Args({8160, 6120, 1})
+    ->Args({6000, 4000, 2})
+    ->Args({8160, 6120, 2})
+    ->ArgNames({"", "", "kind"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 void BM_Reload99(benchmark::State& state) {
     Device();

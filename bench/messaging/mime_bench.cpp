@@ -1,6 +1,7 @@
 // Reading MIME content: a 5 MB mixed mail with base64 attachments, against a bare base64 decode of the same
 // attachments' text. The reader goes byte by byte through the part, multipart and body readers. Then the cost per
-// byte at 64 KiB, 256 KiB and 1 MiB, of an ordinary mail and of multiparts nested as deep as the content allows.
+// byte at 64 KiB, 256 KiB and 1 MiB, of an ordinary mail and of multiparts nested as deep as the content allows;
+// and of a crafted mail, 1 MiB of dashes under 1, 16 and 255 levels (the cost per byte must not grow with them).
 
 #include "body/MailBodyMimeHandler.h"
 #include "mime/ParseMimeContent.h"
@@ -139,6 +140,18 @@ std::string NestedMultiparts(std::size_t size) {
     return content;
 }
 
+// The crafted mail that held the reader for minutes while every byte passed each open level: `levels`
+// multiparts each holding the next, whose boundaries all begin alike, then a text part of 1 MiB of dashes, every
+// one of which could begin every delimiter.
+std::string DashesUnderNestedMultiparts(std::size_t levels) {
+    std::string content = "To: a@b.example\r\n";
+    for (std::size_t i = 0; i < levels; ++i) {
+        const std::string boundary = "n" + std::to_string(i) + "z";
+        content += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n--" + boundary + "\r\n";
+    }
+    return content + "Content-Type: text/plain\r\n\r\n" + std::string(1 << 20, '-');
+}
+
 template <std::string (*Make)(std::size_t)>
 void BM_ReadMimeSized(benchmark::State& state) {
     platform::SetDebugOutputSink([](std::u16string_view) {});
@@ -167,5 +180,12 @@ BENCHMARK_TEMPLATE(BM_ReadMimeSized, NestedMultiparts)
     ->Arg(256 << 10)
     ->Arg(1 << 20)
     ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_TEMPLATE(BM_ReadMimeSized, DashesUnderNestedMultiparts)
+    ->Name("BM_ReadCraftedMail")
+    ->Arg(1)
+    ->Arg(16)
+    ->Arg(255)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "OrvoAlbumModule.h"
 #include "ThumbnailPlan.h"
 
+#include "kit/GeneratedPhotos.h"
 #include "ondrel/Image.h"
 #include "platform/VideoThumbnail.h"
 
@@ -100,6 +101,39 @@ TEST_F(ThumbnailTest, PicturesBySizeAndOrientation) {
         EXPECT_EQ(file->size(), static_cast<std::size_t>(c.thumbnailWidth * c.thumbnailHeight * 2 + 66)) << c.name;
         EXPECT_EQ(module.GetPictureWidth(), static_cast<std::uint32_t>(c.pictureWidth)) << c.name;
         EXPECT_EQ(module.GetPictureHeight(), static_cast<std::uint32_t>(c.pictureHeight)) << c.name;
+    }
+}
+
+// Camera-sized photographs, made on the spot (kit/GeneratedPhotos.h): blue with a red top-left corner. JPEGs
+// decode reduced; PNGs whole, within the larger budget of pictures shown small. The 50-megapixel PNG (150 MB
+// decoded) is measured by hand in bench/camera_album/album_bench instead.
+TEST_F(ThumbnailTest, CameraSizedPhotosGetTheirThumbnails) {
+    struct Case {
+        int width, height;
+        FREE_IMAGE_FORMAT format;
+    };
+    const Case cases[] = {
+        {4624, 3472, FIF_JPEG}, {5184, 3456, FIF_JPEG}, {6000, 4000, FIF_JPEG}, {8160, 6120, FIF_JPEG},
+        {4624, 3472, FIF_PNG},  {5184, 3456, FIF_PNG},  {6000, 4000, FIF_PNG},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                 (c.format == FIF_JPEG ? ".jpg" : ".png");
+        SCOPED_TRACE(name);
+        const auto bytes = c.format == FIF_JPEG ? testkit::GeneratedJpeg(c.width, c.height, {0, 0, 255}, {255, 0, 0})
+                                                : testkit::GeneratedPng(c.width, c.height, {0, 0, 255}, {255, 0, 0});
+        const std::optional<BitmapFile> file = module.MakePictureThumbnail(Picture(name, bytes));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(module.GetPictureWidth(), static_cast<std::uint32_t>(c.width));
+        EXPECT_EQ(module.GetPictureHeight(), static_cast<std::uint32_t>(c.height));
+        ASSERT_EQ(Width(*file), 256);
+        ASSERT_EQ(Height(*file), 256);
+        EXPECT_EQ(Pixel(*file, 0, 0), kWhite) << "framed";
+        // The red corner (an eighth of each side) stays in the corner; the middle is blue.
+        EXPECT_EQ(Pixel(*file, 8, 8) & 0xF800, kRed);
+        EXPECT_EQ(Pixel(*file, 8, 8) & 0x001F, 0);
+        EXPECT_EQ(Pixel(*file, 128, 128) & 0x001F, kBlue);
+        EXPECT_EQ(Pixel(*file, 128, 128) & 0xF800, 0);
     }
 }
 

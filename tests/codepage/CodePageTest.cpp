@@ -72,6 +72,37 @@ TEST(CodePage, CharsetNamesGiveTheirFamily) {
     EXPECT_FALSE(GetCharsetInfo("").has_value());
 }
 
+// Names the table lacks are asked of iconv, as written and in their common spellings: a name of a table row in
+// another spelling finds the row, a charset only iconv knows gets a number of this host's own (the same one each
+// time, whatever the spelling's case), and names iconv would take in its own syntax, or that do not read ASCII
+// as ASCII, fall back.
+TEST(CodePage, CharsetNamesTheTableLacksAreAskedOfIconv) {
+    EXPECT_EQ(GetCharsetInfo("CP1251")->codePage, 1251u);
+    EXPECT_EQ(GetCharsetInfo("x-cp1250")->codePage, 1250u);
+    EXPECT_EQ(GetCharsetInfo("iso_8859-2")->codePage, 28592u);
+    EXPECT_EQ(GetCharsetInfo("iso_8859_5")->codePage, 28595u);
+    EXPECT_EQ(GetCharsetInfo("x-iso-8859-7")->codePage, 28597u);
+    EXPECT_EQ(GetCharsetInfo("ISO-8859-8-I")->codePage, 28598u);
+
+    const auto ibm866 = GetCharsetInfo("ibm866");
+    ASSERT_TRUE(ibm866.has_value());
+    EXPECT_GE(ibm866->codePage, 65536u);
+    EXPECT_EQ(ibm866->familyCodePage, ibm866->codePage);
+    EXPECT_EQ(GetCharsetInfo("IBM866")->codePage, ibm866->codePage);
+    EXPECT_TRUE(IsValidCodePage(ibm866->codePage));
+    EXPECT_EQ(MultiByteToWideChar(ibm866->codePage, "\x8F\xE0\xA8\xA2\xA5\xE2"), u"Привет");
+    EXPECT_EQ(WideCharToMultiByte(ibm866->codePage, u"Привет"), "\x8F\xE0\xA8\xA2\xA5\xE2");
+    const auto macCyrillic = GetCharsetInfo("x-mac-cyrillic");
+    ASSERT_TRUE(macCyrillic.has_value());
+    EXPECT_EQ(MultiByteToWideChar(macCyrillic->codePage, "\x8F\xF0\xE8\xE2\xE5\xF2"), u"Привет");
+
+    for (const char* unknown : {"utf-16", "ucs-4", "ibm037", "utf-8//translit", "cp1251,utf-8", "x-unknown",
+                                "iso-8859-1 ", "a-name-longer-than-forty-characters-is-not-asked"}) {
+        EXPECT_FALSE(GetCharsetInfo(unknown).has_value()) << unknown;
+    }
+    EXPECT_FALSE(IsValidCodePage(0x10000u + 255u));
+}
+
 // Every charset of the table, by one of its names, decoded by its own code page: characters chosen where the
 // charset differs from its neighbours, with the code points its standard table gives them.
 TEST(CodePage, CharsetsDecodeByTheirStandardTables) {
@@ -124,11 +155,12 @@ TEST(CodePage, CharsetsDecodeByTheirStandardTables) {
     }
 }
 
-// Only an encoding the host does not know is an unknown code page; a host out of memory fails the call.
+// A known code page stays valid whatever the host's state, and a converter that does not open for it fails the
+// call: out of memory, out of files, or a module glibc could not load, which it reports as an unknown encoding.
 TEST(CodePage, AFailureToOpenAConverterFailsTheCall) {
     {
         const testkit::FailingIconvOpen outOfMemory(ENOMEM);
-        EXPECT_THROW(IsValidCodePage(1251), std::bad_alloc);
+        EXPECT_TRUE(IsValidCodePage(1251));
         EXPECT_THROW(MultiByteToWideChar(1251, "\xCF"), std::bad_alloc);
         EXPECT_THROW(WideCharToMultiByte(1251, u"\u041F"), std::bad_alloc);
         EXPECT_THROW(ConvertString(20866, 1251, "\xF0"), std::bad_alloc);
@@ -138,12 +170,17 @@ TEST(CodePage, AFailureToOpenAConverterFailsTheCall) {
     }
     {
         const testkit::FailingIconvOpen tooManyFiles(EMFILE);
-        EXPECT_THROW(IsValidCodePage(1251), std::system_error);
+        EXPECT_TRUE(IsValidCodePage(1251));
+        EXPECT_THROW(MultiByteToWideChar(1251, "\xCF"), std::system_error);
     }
     {
-        const testkit::FailingIconvOpen unknown(EINVAL);
-        EXPECT_FALSE(IsValidCodePage(1251));
-        EXPECT_EQ(MultiByteToWideChar(1251, "\xCF"), std::nullopt);
+        const testkit::FailingIconvOpen moduleNotLoaded(EINVAL);
+        EXPECT_TRUE(IsValidCodePage(1251));
+        EXPECT_THROW(MultiByteToWideChar(1251, "\xCF"), std::system_error);
+        EXPECT_THROW(WideCharToMultiByte(20866, u"\u041F"), std::system_error);
+        EXPECT_THROW(ConvertString(20866, 1251, "\xF0"), std::system_error);
+        // Asking iconv about a name the table lacks fails as unknown: there is no telling the two apart.
+        EXPECT_FALSE(GetCharsetInfo("iso-8859-10").has_value());
     }
     EXPECT_EQ(MultiByteToWideChar(1251, "\xCF"), u"\u041F");
 }

@@ -11,8 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cerrno>
 #include <new>
+#include <optional>
+#include <system_error>
 
 namespace messaging_test {
 namespace {
@@ -121,6 +125,112 @@ TEST(MimeBody, DecodesEachCharsetToItsText) {
     }
 }
 
+// The host's own converter, as the reference: text encoded and bytes decoded under a charset name iconv knows.
+std::optional<std::string> IconvConvert(const char* to, const char* from, std::string_view bytes) {
+    const iconv_t converter = iconv_open(to, from);
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(bytes.size() * 4 + 16, '\0');
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inLeft = bytes.size();
+    char* target = out.data();
+    std::size_t targetLeft = out.size();
+    const bool converted = iconv(converter, &in, &inLeft, &target, &targetLeft) != static_cast<std::size_t>(-1) &&
+                           iconv(converter, nullptr, nullptr, &target, &targetLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!converted) return std::nullopt;
+    out.resize(out.size() - targetLeft);
+    return out;
+}
+
+// Charset names found in mail, those the code-page table lacks and the table's own: text in each, as bytes iconv
+// writes under the name (or, for names iconv lacks, under the charset's name there), reads as iconv reads those
+// bytes, through both the MIME and the HTML path.
+TEST(Charsets, NamesDecodeAsIconvDecodes) {
+    const testkit::DebugOutputCapture quiet;
+    const char16_t* const cyrillic = u"Привет, мир! Съешь же ещё";
+    const char16_t* const latin2 = u"Zażółć gęślą jaźń";
+    const struct {
+        const char* name;
+        const char* iconvName;  // null: the name itself
+        const char16_t* text;
+    } cases[] = {
+        // Names the table lacked (each was read as Windows-1252).
+        {"cp1251", nullptr, cyrillic},
+        {"iso_8859-2", nullptr, latin2},
+        {"ibm866", nullptr, cyrillic},
+        {"cp866", nullptr, cyrillic},
+        {"iso-8859-10", nullptr, u"Þórður Ægir Øst ŋ ĸ"},
+        {"iso-8859-14", nullptr, u"Ḃḃ Ḋḋ Ẁẁ Ŵŵ Ŷŷ"},
+        {"macintosh", nullptr, u"Café naïve – “quoted” ©"},
+        {"x-mac-cyrillic", "MAC-CYRILLIC", cyrillic},
+        {"koi8-t", nullptr, u"Ӯҳҷ ӣ"},
+        {"cp850", nullptr, u"Ñandú ÆØÅ ½"},
+        {"iso-8859-11", nullptr, u"ภาษาไทย"},
+        {"iso-8859-8-i", "ISO-8859-8", u"שלום"},
+        {"big5-hkscs", nullptr, u"繁體中文"},
+        {"iso-2022-kr", nullptr, u"한국어"},
+        {"ISO_8859-5", nullptr, cyrillic},
+        // The table's own, one name of each row and a few other spellings.
+        {"utf-8", nullptr, u"Grüße 😀"},
+        {"utf-7", nullptr, u"Hi Mom ☺ 日本語"},
+        {"us-ascii", nullptr, u"plain text"},
+        {"windows-1250", nullptr, latin2},
+        {"windows-1251", nullptr, cyrillic},
+        {"windows-1252", nullptr, u"Café € Ÿ"},
+        {"windows-1253", nullptr, u"Καλημέρα"},
+        {"windows-1254", nullptr, u"Günaydın ğış"},
+        {"windows-1255", nullptr, u"שלום"},
+        {"windows-1256", nullptr, u"مرحبا"},
+        {"windows-1257", nullptr, u"Ąčęėįšųūž"},
+        {"windows-1258", nullptr, u"Đư"},
+        {"iso-8859-1", nullptr, u"Café ñ"},
+        {"latin2", nullptr, latin2},
+        {"iso-8859-3", nullptr, u"Ħĥ Ŭŭ"},
+        {"iso-8859-4", nullptr, u"ĸ Ŋ ķ"},
+        {"iso-8859-5", nullptr, cyrillic},
+        {"iso-8859-6", nullptr, u"مرحبا"},
+        {"iso-8859-7", nullptr, u"Καλημέρα"},
+        {"iso-8859-8", nullptr, u"שלום"},
+        {"iso-8859-9", nullptr, u"Günaydın ğış"},
+        {"iso-8859-13", nullptr, u"Ąčęėįšųūž"},
+        {"iso-8859-15", nullptr, u"€ Œœ Ÿ"},
+        {"iso-8859-16", nullptr, u"Știință €"},
+        {"shift_jis", nullptr, u"日本語テキスト"},
+        {"iso-2022-jp", nullptr, u"日本語のテキスト"},
+        {"csiso2022jp", nullptr, u"日本語"},
+        {"euc-jp", nullptr, u"日本語の文章"},
+        {"gb2312", nullptr, u"中文"},
+        {"gbk", nullptr, u"中文"},
+        {"gb18030", nullptr, u"中文😀"},
+        {"ks_c_5601-1987", "CP949", u"한국어"},
+        {"euc-kr", nullptr, u"한국어"},
+        {"big5", nullptr, u"繁體中文"},
+        {"koi8-r", nullptr, cyrillic},
+        {"koi8-u", nullptr, u"Ґанок і їжак"},
+        {"koi8-ru", nullptr, u"Ґанок і їжак ў"},
+        {"tis-620", nullptr, u"ภาษาไทย"},
+        {"windows-874", nullptr, u"ภาษาไทย"},
+    };
+    for (const auto& c : cases) {
+        const char* reference = c.iconvName != nullptr ? c.iconvName : c.name;
+        const std::u16string text(c.text);
+        const auto bytes = IconvConvert(reference, "UTF-16LE",
+                                        {reinterpret_cast<const char*>(text.data()), text.size() * 2});
+        ASSERT_TRUE(bytes.has_value()) << c.name;
+        const auto read = IconvConvert("UTF-16LE", reference, *bytes);
+        ASSERT_TRUE(read.has_value()) << c.name;
+        const BString expected(reinterpret_cast<const char16_t*>(read->data()),
+                               static_cast<std::int32_t>(read->size() / 2));
+        EXPECT_EQ(MimeBody(std::string("Content-Type: text/plain; charset=") + c.name + "\r\n\r\n" + *bytes),
+                  expected)
+            << c.name;
+        EXPECT_EQ(HtmlBodyToText(std::string("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=") +
+                                 c.name + "\"><p>" + *bytes + "</p>"),
+                  expected)
+            << c.name;
+    }
+}
+
 TEST(MimeBody, ReadsLatin1WithoutAKnownCharset) {
     // Unlike an HTML body, a part without a charset, or with one the device does not know, reads as the device's
     // ANSI code page.
@@ -183,7 +293,24 @@ TEST(MimeBody, KeepsAReceiverWithBytesThatAreNotUtf8) {
     }
 }
 
-// Without memory to open a converter the body is not read, rather than read in another charset or dropped.
+// Without memory to open a converter, or with a converter module that would not load (glibc says "unknown
+// encoding" then), the body is not read, rather than read in another charset or dropped.
+TEST(Charsets, AFailureToOpenAConverterFailsTheCallInsteadOfChangingTheText) {
+    const testkit::DebugOutputCapture quiet;
+    const std::string koi8 = "\xF0\xD2\xC9\xD7\xC5\xD4";
+    const std::string html = "<meta http-equiv=content-type content='text/html; charset=koi8-r'><p>" + koi8;
+    BString body(u"before");
+    MailBodyMimeHandler handler(nullptr, &body);
+    {
+        const testkit::FailingIconvOpen moduleNotLoaded(EINVAL);
+        EXPECT_THROW(ParseMimeContent(handler, "Content-Type: text/plain; charset=koi8-r\r\n\r\n" + koi8),
+                     std::system_error);
+        EXPECT_THROW(HtmlBodyToText(html), std::system_error);
+    }
+    EXPECT_EQ(body, BString(u"before"));
+    EXPECT_EQ(HtmlBodyToText(html), BString(u"\u041F\u0440\u0438\u0432\u0435\u0442"));
+}
+
 TEST(Charsets, AFailedAllocationFailsTheCallInsteadOfChangingTheText) {
     const testkit::DebugOutputCapture quiet;
     const std::string cyrillic = "\xCF\xF0\xE8\xE2\xE5\xF2";

@@ -89,6 +89,26 @@ const MimeCase kCases[] = {
      "Content-Type: multipart/mixed; boundary=b\r\n\r\n--b\r\n\r\nrest--",
      {"headers multipart/mixed", "  headers text/plain", "  type text/plain", "  data rest--",
       "  end text/plain"}},
+    {"multipart: an inner boundary that begins the outer one",
+     "Content-Type: multipart/mixed; boundary=abcd\r\n\r\n"
+     "--abcd\r\nContent-Type: multipart/alternative; boundary=abc\r\n\r\n"
+     "--abc\r\n\r\none\r\n--abc\r\n\r\ntwo--abc-x\r\n--abcd\r\n\r\nthree\r\n--abcd--",
+     {"headers multipart/mixed",
+      "  headers multipart/alternative",
+      "    headers text/plain", "    type text/plain", "    data one\r\n", "    end text/plain",
+      "    headers text/plain", "    type text/plain", "    data two", "    end text/plain",
+      "  headers text/plain", "  type text/plain", "  data three\r\n", "  end text/plain"}},
+    {"multipart: an outer delimiter ends the inner parts; dashes before a delimiter hide it",
+     "Content-Type: multipart/mixed; boundary=o\r\n\r\n-\r\n--o\r\n"
+     "Content-Type: multipart/alternative; boundary=i\r\n\r\n---i\r\n--i\r\n\r\na---o-i--\r\n--o\r\n\r\nb--",
+     {"headers multipart/mixed",
+      "  headers multipart/alternative",
+      "    headers text/plain", "    type text/plain", "    data a---o-i--\r\n", "    end text/plain",
+      "  headers text/plain", "  type text/plain", "  data b--", "  end text/plain"}},
+    {"multipart: a nested delimiter equal to the outer one is the outer one's",
+     "Content-Type: multipart/mixed; boundary=s\r\n\r\n--s\r\n"
+     "Content-Type: multipart/mixed; boundary=s\r\n\r\n--s\r\n\r\nx\r\n--s--",
+     {"headers multipart/mixed", "  headers text/plain", "  type text/plain", "  data x\r\n", "  end text/plain"}},
     {"multipart without boundary reads as plain",
      "Content-Type: multipart/mixed\r\n\r\n--x\r\n\r\nbody", Single("multipart/mixed", "--x\r\n\r\nbody")},
 };
@@ -158,6 +178,23 @@ TEST(MimeNesting, ReadsAMultipartBelowTheBoundAsTheTextOfItsPart) {
     }
     EXPECT_EQ(Read(content), expected);
     EXPECT_EQ(ReadByteByByte(content), expected);
+}
+
+// Multiparts nested to the bound whose boundaries all begin alike, then a long run of dashes, each of which
+// could begin every delimiter: the text part gets all of them.
+TEST(MimeNesting, DashesThatCouldBeginEveryDelimiterReachTheInnermostPart) {
+    constexpr std::size_t kBound = MimePartReader::kMaxMultipartNesting;
+    std::string content = "To: a@b.example\r\n";
+    for (std::size_t i = 0; i < kBound - 1; ++i) {
+        const std::string boundary = "n" + std::to_string(i) + "z";
+        content += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n--" + boundary + "\r\n";
+    }
+    const std::string dashes(10007, '-');
+    content += "Content-Type: text/plain\r\n\r\n" + dashes;
+    const Calls calls = Read(content);
+    ASSERT_EQ(calls.size(), kBound - 1 + 4);
+    EXPECT_EQ(calls[kBound + 1], Indent(kBound - 1) + "data " + dashes);
+    EXPECT_EQ(ReadByteByByte(content), calls);
 }
 
 TEST(MimeHeaders, FoldedLinesJoinWithoutTheLineBreakAndTheFirstBlank) {

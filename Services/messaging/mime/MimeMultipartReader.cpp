@@ -2,20 +2,38 @@
 
 namespace Parvel::Services::Messaging {
 
-MimeMultipartReader::MimeMultipartReader(IMimeHandler& handler, MimePart& part, std::string_view boundary)
-    : handler_(handler), part_(part), delimiter_("--" + std::string(boundary)) {}
+MimeMultipartReader::MimeMultipartReader(IMimeHandler& handler, MimePart& part, std::string_view boundary,
+                                         MultipartLevels* enclosing)
+    : handler_(handler),
+      part_(part),
+      delimiter_("--" + std::string(boundary)),
+      ownLevels_(enclosing == nullptr ? std::make_unique<MultipartLevels>(*this) : nullptr),
+      levels_(enclosing == nullptr ? *ownLevels_ : *enclosing),
+      index_(enclosing == nullptr ? 0 : enclosing->Open(*this)) {}
+
+MimeMultipartReader::~MimeMultipartReader() {
+    // Inner levels go first, innermost first.
+    childReader_.reset();
+    childPart_.reset();
+    if (!ownLevels_) levels_.Close(*this);
+}
 
 FeedResult MimeMultipartReader::Feed(char byte) {
+    levels_.Feed({&byte, 1});
+    return FeedResult::Continue;
+}
+
+void MimeMultipartReader::FeedRun(std::string_view bytes) { levels_.Feed(bytes); }
+
+void MimeMultipartReader::End() {
+    if (ownLevels_) ownLevels_->End();
+    EndChild();
+}
+
+FeedResult MimeMultipartReader::Take(char byte) {
     switch (state_) {
     case State::Preamble:
-        if (byte == delimiter_[matched_]) {
-            if (++matched_ == delimiter_.size()) {
-                state_ = State::AfterBoundary;
-                matched_ = 0;
-            }
-        } else {
-            matched_ = byte == delimiter_[0] ? 1 : 0;
-        }
+    case State::InPart:  // content of a part never reaches its level
         return FeedResult::Continue;
     case State::AfterBoundary:
         if (byte == '\n') {
@@ -40,52 +58,12 @@ FeedResult MimeMultipartReader::Feed(char byte) {
     case State::NewPart:
         EndChild();
         childPart_ = std::make_unique<MimePart>(&part_);
-        childReader_ = std::make_unique<MimePartReader>(handler_, *childPart_);
+        childReader_ = std::make_unique<MimePartReader>(handler_, *childPart_, &levels_);
         state_ = State::InPart;
-        matched_ = 0;
-        return childReader_->Feed(byte);
-    case State::InPart:
-        if (byte == delimiter_[matched_]) {
-            if (++matched_ == delimiter_.size()) {
-                state_ = State::AfterBoundary;
-                matched_ = 0;
-            }
-            return FeedResult::Continue;
-        }
-        ReleaseHeld();
-        if (byte == delimiter_[0]) {
-            matched_ = 1;
-            return FeedResult::Continue;
-        }
+        levels_.PartStarted(index_);
         return childReader_->Feed(byte);
     }
     return FeedResult::Continue;
-}
-
-void MimeMultipartReader::FeedRun(std::string_view bytes) {
-    while (!bytes.empty() && state_ != State::Closed) {
-        // Inside a part, everything before the next possible start of a delimiter goes to the part as it is.
-        if (state_ == State::InPart && matched_ == 0) {
-            const std::size_t run = std::min(bytes.find(delimiter_[0]), bytes.size());
-            if (run > 0) {
-                childReader_->FeedRun(bytes.substr(0, run));
-                bytes.remove_prefix(run);
-                continue;
-            }
-        }
-        Feed(bytes.front());
-        bytes.remove_prefix(1);
-    }
-}
-
-void MimeMultipartReader::End() {
-    if (state_ == State::InPart) ReleaseHeld();
-    EndChild();
-}
-
-void MimeMultipartReader::ReleaseHeld() {
-    for (std::size_t i = 0; i < matched_; ++i) childReader_->Feed(delimiter_[i]);
-    matched_ = 0;
 }
 
 void MimeMultipartReader::EndChild() {

@@ -17,8 +17,8 @@ bool HasTransferEncoding(const MimePart& part, std::string_view encoding) {
 
 }  // namespace
 
-MimePartReader::MimePartReader(IMimeHandler& handler, MimePart& part)
-    : handler_(handler), part_(part), reader_(std::make_unique<MimeHeaderReader>(part)) {}
+MimePartReader::MimePartReader(IMimeHandler& handler, MimePart& part, MultipartLevels* levels)
+    : handler_(handler), part_(part), levels_(levels), reader_(std::make_unique<MimeHeaderReader>(part)) {}
 
 MimePartReader::~MimePartReader() = default;
 
@@ -44,11 +44,11 @@ void MimePartReader::StartBody() {
     phase_ = Phase::Body;
     handler_.OnHeaders(part_);
     // A multipart without a boundary could only split at every "--" of its content, and one nested deeper than
-    // the bound would make every byte pass too many levels: both are read as plain.
+    // the bound would open too many levels: both are read as plain.
     const std::string* boundary = part_.FindContentTypeParameter("boundary");
     if (part_.type == "multipart" && boundary != nullptr && !boundary->empty() &&
         part_.depth < kMaxMultipartNesting) {
-        reader_ = std::make_unique<MimeMultipartReader>(handler_, part_, *boundary);
+        reader_ = std::make_unique<MimeMultipartReader>(handler_, part_, *boundary, levels_);
         return;
     }
     if (HasTransferEncoding(part_, "base64")) {

@@ -9,14 +9,17 @@
 
 namespace Parvel::Services::Messaging {
 
+class MultipartLevels;
+
 class MimePartReader final : public IMimeReader {
 public:
-    // Multipart bodies open at most this many levels: every byte of a part passes the delimiter check of each
-    // level that encloses it, so the bound keeps the cost per byte flat (and the readers' recursion shallow). A
-    // multipart part deeper down is read as a plain body: its parts reach the handler as that part's text.
+    // Multipart bodies open at most this many levels, which bounds the readers' recursion and the delimiters
+    // looked for at once. A multipart part deeper down is read as a plain body: its parts reach the handler as
+    // that part's text.
     static constexpr std::size_t kMaxMultipartNesting = 256;
 
-    MimePartReader(IMimeHandler& handler, MimePart& part);
+    // levels: those of the multiparts around the part (null for a part that no multipart encloses).
+    MimePartReader(IMimeHandler& handler, MimePart& part, MultipartLevels* levels = nullptr);
     ~MimePartReader() override;
 
     // The body, and with it OnHeaders, starts with the first byte after the blank line that ends the headers.
@@ -24,13 +27,18 @@ public:
     void FeedRun(std::string_view bytes) override;
     void End() override;
 
+    // The headers are complete and the body starts with the next byte; StartBody starts it without one (a
+    // multipart body then opens its level before its first byte is looked at).
+    bool BodyDue() const { return phase_ == Phase::HeadersComplete; }
+    void StartBody();
+    bool InBody() const { return phase_ == Phase::Body; }
+
 private:
     enum class Phase { Headers, HeadersComplete, Body };
 
-    void StartBody();
-
     IMimeHandler& handler_;
     MimePart& part_;
+    MultipartLevels* const levels_;
     Phase phase_ = Phase::Headers;
     std::unique_ptr<IMimeReader> reader_;
 };

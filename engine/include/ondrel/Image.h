@@ -68,6 +68,13 @@ public:
     // The same for an encoded picture in memory (the format from the content); the bytes are not kept,
     // except for a QTC1 picture loaded off the UI thread.
     bool LoadMemory(const unsigned char* data, unsigned long length);
+    // For a picture shown small (a thumbnail): the same for an encoded picture in memory, but a JPEG decodes
+    // reduced by 2, 4 or 8 (its decoder's own scaling) as far as its shorter side stays at least shortSide, and
+    // a picture may declare up to four times the pixel budget, a 50-megapixel photograph included: what a JPEG
+    // decodes to (and a progressive JPEG itself) stays within the budget, other formats decode whole within 16
+    // bytes a budget pixel. The picture's own sides go to fullWidth and fullHeight. A QTC1 container is refused.
+    bool LoadMemoryReduced(const unsigned char* data, unsigned long length, int shortSide, int& fullWidth,
+                           int& fullHeight);
     // Takes raw pixels of the given depth: height rows, each padded to a multiple of 4 bytes, bottom row
     // first. False for a null pointer, a side or depth of 0 or less, or a depth the library cannot hold.
     bool LoadMemory(const unsigned char* pixels, int width, int height, int bpp);

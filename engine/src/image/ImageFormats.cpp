@@ -70,6 +70,30 @@ bool IsEngineFormat(FREE_IMAGE_FORMAT format) {
     }
 }
 
+// FreeImage's decoding of what the guard admitted; null without an admission.
+Image::BitmapPtr DecodeAdmitted(const std::optional<Admission>& admission) {
+    if (!admission) {
+        return nullptr;
+    }
+    const ByteView admitted = admission->bytes();
+    const MemoryStream stream(admitted.data, admitted.size);
+    if (!stream) {
+        return nullptr;
+    }
+    try {
+        const DecoderMessages messages;
+        Image::BitmapPtr bitmap(FreeImage_LoadFromMemory(admission->format(), stream.get(), admission->flags()));
+        // A decoder that complained (a cut file, damaged data) gives no picture, whatever it handed back.
+        if (!bitmap || messages.any() || FreeImage_GetWidth(bitmap.get()) != admission->decoded().width ||
+            FreeImage_GetHeight(bitmap.get()) != admission->decoded().height) {
+            return nullptr;
+        }
+        return FinishPicture(std::move(bitmap), admission->finish());
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
 }  // namespace
 
 void RegisterQtcFormat() {
@@ -136,27 +160,21 @@ Image::BitmapPtr Decode(FREE_IMAGE_FORMAT format, const std::uint8_t* bytes, std
     if (bytes == nullptr) {
         return nullptr;
     }
-    const std::optional<Admission> admission = Admit(format, {bytes, count});
-    if (!admission) {
+    return DecodeAdmitted(Admit(format, {bytes, count}));
+}
+
+Image::BitmapPtr DecodeReduced(FREE_IMAGE_FORMAT format, const std::uint8_t* bytes, std::size_t count,
+                               std::uint32_t shortSide, int& fullWidth, int& fullHeight) {
+    if (bytes == nullptr) {
         return nullptr;
     }
-    const ByteView admitted = admission->bytes();
-    const MemoryStream stream(admitted.data, admitted.size);
-    if (!stream) {
-        return nullptr;
+    const std::optional<Admission> admission = AdmitReduced(format, {bytes, count}, shortSide);
+    Image::BitmapPtr bitmap = DecodeAdmitted(admission);
+    if (bitmap) {
+        fullWidth = static_cast<int>(admission->full().width);
+        fullHeight = static_cast<int>(admission->full().height);
     }
-    try {
-        const DecoderMessages messages;
-        Image::BitmapPtr bitmap(FreeImage_LoadFromMemory(admission->format(), stream.get(), admission->flags()));
-        // A decoder that complained (a cut file, damaged data) gives no picture, whatever it handed back.
-        if (!bitmap || messages.any() || FreeImage_GetWidth(bitmap.get()) != admission->decoded().width ||
-            FreeImage_GetHeight(bitmap.get()) != admission->decoded().height) {
-            return nullptr;
-        }
-        return FinishPicture(std::move(bitmap), admission->finish());
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    return bitmap;
 }
 
 }  // namespace ondrel::image

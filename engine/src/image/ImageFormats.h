@@ -32,5 +32,9 @@ FREE_IMAGE_FORMAT FormatFromContent(const std::uint8_t* bytes, std::size_t count
 // Decodes a picture of a known format through the guard (image/guard/Admission.h); null when the guard
 // refuses it, FreeImage fails or complains, or memory runs out.
 Image::BitmapPtr Decode(FREE_IMAGE_FORMAT format, const std::uint8_t* bytes, std::size_t count);
+// The same for a picture shown small (AdmitReduced): a JPEG decoded reduced as far as its shorter side stays
+// at least `shortSide`. The picture's own sides go to fullWidth and fullHeight.
+Image::BitmapPtr DecodeReduced(FREE_IMAGE_FORMAT format, const std::uint8_t* bytes, std::size_t count,
+                               std::uint32_t shortSide, int& fullWidth, int& fullHeight);
 
 }  // namespace ondrel::image

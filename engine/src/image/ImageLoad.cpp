@@ -85,6 +85,22 @@ bool Image::LoadMemory(const unsigned char* data, unsigned long length) {
     return bitmap_ != nullptr;
 }
 
+bool Image::LoadMemoryReduced(const unsigned char* data, unsigned long length, int shortSide, int& fullWidth,
+                              int& fullHeight) {
+    if (data == nullptr || length == 0 || shortSide < 0) {
+        return false;
+    }
+    const FREE_IMAGE_FORMAT format = image::FormatFromContent(data, length);
+    if (format == FIF_UNKNOWN || format == image::QtcFormat()) {
+        return false;
+    }
+    Clear();
+    bitmap_ = image::DecodeReduced(format, data, length, static_cast<std::uint32_t>(shortSide), fullWidth,
+                                   fullHeight);
+    writable_ = true;
+    return bitmap_ != nullptr;
+}
+
 bool Image::LoadMemory(const unsigned char* pixels, int width, int height, int bpp) {
     if (pixels == nullptr || width <= 0 || height <= 0 || !image::IsBitmapDepth(static_cast<unsigned>(bpp))) {
         return false;

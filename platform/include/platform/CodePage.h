@@ -6,11 +6,13 @@
 // The code pages known are 65001 (UTF-8), 65000 (UTF-7), 20127, 1250-1258, 28591-28599, 28603, 28605, 28606
 // (ISO-8859-16), 932, 50220, 50221, 51932, 936, 54936, 949, 950, 20866, 21866, 21867 (KOI8-RU) and 874. Code page
 // 0 (the device's ANSI code page) is not valid, but decodes and encodes as Windows-1252, like all narrow text of
-// the system.
+// the system. Charsets that iconv knows and this list lacks ("ibm866", "macintosh", "iso-8859-14", ...) get
+// numbers of this host's own, from 65536 on, when GetCharsetInfo first meets their names.
 //
-// Conversion descriptors are opened per call: a host that cannot open one for lack of memory makes the call
-// throw std::bad_alloc (any other failure std::system_error), so that only an encoding the host does not know
-// reads as an unknown code page.
+// Conversion descriptors are opened per call. A code page is valid when it is known, whatever the host's state:
+// a converter that does not open for a known code page makes the call throw, std::bad_alloc for lack of memory,
+// std::system_error for anything else (glibc reports a module it failed to load as an unknown encoding), so a
+// text is never decoded as another charset because the host was short of something.
 
 #include <cstdint>
 #include <optional>
@@ -24,7 +26,7 @@ using CodePage = std::uint32_t;
 constexpr CodePage CP_ACP = 0;
 constexpr CodePage CP_UTF8 = 65001;
 
-// True when the code page is known and the host can convert it.
+// True when the code page is known (the table, or a charset GetCharsetInfo added).
 bool IsValidCodePage(CodePage codePage);
 
 // Decodes narrow text. Bytes that are not text in the code page each become U+FFFD, as the device does without
@@ -45,7 +47,10 @@ struct CharsetInfo {
     CodePage codePage;
 };
 
-// The charset of a name as MIME and HTML write it ("koi8-r", "Shift_JIS"), compared without case.
+// The charset of a name as MIME and HTML write it ("koi8-r", "Shift_JIS"), compared without case. A name the
+// table lacks is asked of iconv as written, then without an "x-" prefix and with underscores as hyphens; a
+// charset iconv decodes and that reads ASCII as ASCII becomes a code page of this host's own. No value for a
+// name nobody knows.
 std::optional<CharsetInfo> GetCharsetInfo(std::string_view charsetName);
 
 // True when text can be converted between the two code pages (both valid).

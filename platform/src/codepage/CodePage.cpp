@@ -5,7 +5,12 @@
 #include "Iconv.h"
 #include "platform/Text.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
+#include <system_error>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -34,20 +39,67 @@ std::string_view ReplacementCharacterUtf16() {
     return {reinterpret_cast<const char*>(&unit), sizeof unit};
 }
 
+// The converter of a code page the table knows. The host converts every such code page, so a converter that
+// does not open is a failure of this call, never an answer about the code page: glibc reports a module it could
+// not load (for lack of memory, say) as an unknown encoding.
+Iconv OpenKnown(const char* to, const char* from) {
+    auto converter = Iconv::Open(to, from);
+    if (!converter) {
+        throw std::system_error(EINVAL, std::generic_category(),
+                                std::string("iconv_open cannot convert from ") + from + " to " + to);
+    }
+    return std::move(*converter);
+}
+
+// Mail writes charset names in many spellings: the name as given first, then without an "x-" prefix, then with
+// underscores as hyphens.
+std::vector<std::string> Spellings(std::string_view lowerName) {
+    std::vector<std::string> spellings{std::string(lowerName)};
+    if (lowerName.size() > 2 && (lowerName.substr(0, 2) == "x-" || lowerName.substr(0, 2) == "x_")) {
+        spellings.emplace_back(lowerName.substr(2));
+    }
+    for (std::size_t i = 0, count = spellings.size(); i < count; ++i) {
+        std::string hyphens = spellings[i];
+        std::replace(hyphens.begin(), hyphens.end(), '_', '-');
+        if (hyphens != spellings[i]) spellings.push_back(std::move(hyphens));
+    }
+    return spellings;
+}
+
+// Only plain names go to iconv: its own syntax ("//TRANSLIT", lists) would make any number of names valid.
+bool IsPlainCharsetName(std::string_view name) {
+    constexpr std::size_t kMaxLength = 40;
+    return !name.empty() && name.size() <= kMaxLength && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' || c == '.' || c == ':';
+    });
+}
+
+// Whether iconv decodes text of the charset (under that spelling) and reads ASCII as ASCII: names of UTF-16,
+// UTF-32 or EBCDIC would misread mail stored as 8-bit text, which the fallback shows better.
+bool HostReadsAsText(const std::string& spelling) {
+    auto converter = Iconv::Open(codepage::kHostUtf16, spelling.c_str());
+    if (!converter) return false;
+    constexpr std::string_view kProbe = "Az09 <p>=;\r\n";
+    const std::string units = converter->Convert(kProbe, {ReplacementCharacterUtf16(), OneByte, false});
+    if (units.size() != kProbe.size() * sizeof(char16_t)) return false;
+    for (std::size_t i = 0; i < kProbe.size(); ++i) {
+        char16_t unit = 0;
+        std::memcpy(&unit, units.data() + i * sizeof unit, sizeof unit);
+        if (unit != static_cast<unsigned char>(kProbe[i])) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
-bool IsValidCodePage(CodePage codePage) {
-    const CodePageRow* row = codepage::FindCodePage(codePage);
-    return row != nullptr && Iconv::Open(codepage::kHostUtf16, row->iconvName).has_value();
-}
+bool IsValidCodePage(CodePage codePage) { return codepage::FindCodePage(codePage) != nullptr; }
 
 std::optional<std::u16string> MultiByteToWideChar(CodePage codePage, std::string_view bytes) {
     if (codePage == CP_UTF8) return Utf8ToUtf16(bytes);
     const CodePageRow* row = ConversionRow(codePage);
     if (row == nullptr) return std::nullopt;
-    auto converter = Iconv::Open(codepage::kHostUtf16, row->iconvName);
-    if (!converter) return std::nullopt;
-    const std::string units = converter->Convert(bytes, {ReplacementCharacterUtf16(), OneByte, false});
+    const std::string units = OpenKnown(codepage::kHostUtf16, row->iconvName)
+                                  .Convert(bytes, {ReplacementCharacterUtf16(), OneByte, false});
     std::u16string text(units.size() / sizeof(char16_t), u'\0');
     std::memcpy(text.data(), units.data(), text.size() * sizeof(char16_t));
     return text;
@@ -57,14 +109,25 @@ std::optional<std::string> WideCharToMultiByte(CodePage codePage, std::u16string
     if (codePage == CP_UTF8) return Utf16ToUtf8(text);
     const CodePageRow* row = ConversionRow(codePage);
     if (row == nullptr) return std::nullopt;
-    auto converter = Iconv::Open(row->iconvName, codepage::kHostUtf16);
-    if (!converter) return std::nullopt;
-    return converter->Convert({reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)},
-                              {"?", OneCharacter, true});
+    return OpenKnown(row->iconvName, codepage::kHostUtf16)
+        .Convert({reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)},
+                 {"?", OneCharacter, true});
 }
 
 std::optional<CharsetInfo> GetCharsetInfo(std::string_view charsetName) {
-    const CodePageRow* row = codepage::FindCharset(charsetName);
+    std::string lower(charsetName);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const CodePageRow* row = codepage::FindCharset(lower);
+    if (row == nullptr && IsPlainCharsetName(lower)) {
+        const std::vector<std::string> spellings = Spellings(lower);
+        for (auto spelling = spellings.begin() + 1; row == nullptr && spelling != spellings.end(); ++spelling) {
+            row = codepage::FindCharset(*spelling);
+        }
+        for (auto spelling = spellings.begin(); row == nullptr && spelling != spellings.end(); ++spelling) {
+            if (HostReadsAsText(*spelling)) row = codepage::AddHostCharset(lower, *spelling);
+        }
+    }
     if (row == nullptr) return std::nullopt;
     return CharsetInfo{row->familyCodePage, row->codePage};
 }

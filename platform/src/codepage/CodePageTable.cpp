@@ -1,7 +1,10 @@
 #include "CodePageTable.h"
 
 #include <algorithm>
+#include <deque>
 #include <iterator>
+#include <mutex>
+#include <string>
 
 namespace platform::codepage {
 namespace {
@@ -14,24 +17,24 @@ const CodePageRow kRows[] = {
     {65001, 65001, "UTF-8", "utf-8 utf8 unicode-1-1-utf-8"},
     {65000, 65000, "UTF-7", "utf-7 utf7 unicode-1-1-utf-7 csunicode11utf7"},
     {20127, 20127, "US-ASCII", "us-ascii ascii ansi_x3.4-1968"},
-    {1250, 1250, "CP1250", "windows-1250 x-cp1250"},
-    {1251, 1251, "CP1251", "windows-1251 x-cp1251"},
-    {1252, 1252, "CP1252", "windows-1252 x-cp1252"},
-    {1253, 1253, "CP1253", "windows-1253"},
-    {1254, 1254, "CP1254", "windows-1254"},
-    {1255, 1255, "CP1255", "windows-1255"},
-    {1256, 1256, "CP1256", "windows-1256"},
-    {1257, 1257, "CP1257", "windows-1257"},
-    {1258, 1258, "CP1258", "windows-1258"},
-    {28591, 28591, "ISO-8859-1", "iso-8859-1 iso8859-1 latin1 l1"},
-    {28592, 28592, "ISO-8859-2", "iso-8859-2 iso8859-2 latin2 l2"},
-    {28593, 28593, "ISO-8859-3", "iso-8859-3 iso8859-3 latin3"},
-    {28594, 28594, "ISO-8859-4", "iso-8859-4 iso8859-4 latin4"},
-    {28595, 28595, "ISO-8859-5", "iso-8859-5 iso8859-5 cyrillic"},
-    {28596, 28596, "ISO-8859-6", "iso-8859-6 iso8859-6 arabic"},
-    {28597, 28597, "ISO-8859-7", "iso-8859-7 iso8859-7 greek"},
-    {28598, 28598, "ISO-8859-8", "iso-8859-8 iso8859-8 hebrew"},
-    {28599, 28599, "ISO-8859-9", "iso-8859-9 iso8859-9 latin5"},
+    {1250, 1250, "CP1250", "windows-1250 x-cp1250 cp1250"},
+    {1251, 1251, "CP1251", "windows-1251 x-cp1251 cp1251"},
+    {1252, 1252, "CP1252", "windows-1252 x-cp1252 cp1252"},
+    {1253, 1253, "CP1253", "windows-1253 cp1253"},
+    {1254, 1254, "CP1254", "windows-1254 cp1254"},
+    {1255, 1255, "CP1255", "windows-1255 cp1255"},
+    {1256, 1256, "CP1256", "windows-1256 cp1256"},
+    {1257, 1257, "CP1257", "windows-1257 cp1257"},
+    {1258, 1258, "CP1258", "windows-1258 cp1258"},
+    {28591, 28591, "ISO-8859-1", "iso-8859-1 iso8859-1 iso_8859-1 latin1 l1"},
+    {28592, 28592, "ISO-8859-2", "iso-8859-2 iso8859-2 iso_8859-2 latin2 l2"},
+    {28593, 28593, "ISO-8859-3", "iso-8859-3 iso8859-3 iso_8859-3 latin3"},
+    {28594, 28594, "ISO-8859-4", "iso-8859-4 iso8859-4 iso_8859-4 latin4"},
+    {28595, 28595, "ISO-8859-5", "iso-8859-5 iso8859-5 iso_8859-5 cyrillic"},
+    {28596, 28596, "ISO-8859-6", "iso-8859-6 iso8859-6 iso_8859-6 arabic"},
+    {28597, 28597, "ISO-8859-7", "iso-8859-7 iso8859-7 iso_8859-7 greek"},
+    {28598, 28598, "ISO-8859-8", "iso-8859-8 iso8859-8 iso_8859-8 iso-8859-8-i hebrew"},
+    {28599, 28599, "ISO-8859-9", "iso-8859-9 iso8859-9 iso_8859-9 latin5"},
     {28603, 28603, "ISO-8859-13", "iso-8859-13 iso8859-13 iso_8859-13 latin7 l7"},
     {28605, 28605, "ISO-8859-15", "iso-8859-15 iso8859-15 iso_8859-15 latin-9 latin9"},
     {28606, 28606, "ISO-8859-16", "iso-8859-16 iso8859-16 iso_8859-16 latin10 l10"},
@@ -72,16 +75,63 @@ const CodePageRow* FindRow(Predicate matches) {
     return found == std::end(kRows) ? nullptr : found;
 }
 
+// A host row with the texts it points at. Rows are never removed, so pointers to them stay valid.
+struct HostRow {
+    HostRow(CodePage codePage, std::string_view charsetName, std::string_view iconvName)
+        : name(charsetName), iconv(iconvName), row{codePage, codePage, iconv.c_str(), name} {}
+    HostRow(const HostRow&) = delete;
+    HostRow& operator=(const HostRow&) = delete;
+
+    const std::string name;
+    const std::string iconv;
+    const CodePageRow row;
+};
+
+struct HostRows {
+    std::mutex lock;
+    std::deque<HostRow> rows;
+};
+
+HostRows& Hosted() {
+    static HostRows* const hosted = new HostRows;  // never destroyed: callers may convert during exit
+    return *hosted;
+}
+
 }  // namespace
 
 const CodePageRow* FindCodePage(CodePage codePage) {
+    if (codePage >= kFirstHostCodePage) {
+        HostRows& hosted = Hosted();
+        const std::lock_guard<std::mutex> lock(hosted.lock);
+        const CodePage index = codePage - kFirstHostCodePage;
+        return index < hosted.rows.size() ? &hosted.rows[index].row : nullptr;
+    }
     return FindRow([codePage](const CodePageRow& row) { return row.codePage == codePage; });
 }
 
 const CodePageRow* FindCharset(std::string_view charsetName) {
-    return FindRow([charsetName](const CodePageRow& row) {
-        return HasName(row.charsetNames, charsetName);
-    });
+    if (const CodePageRow* row = FindRow([charsetName](const CodePageRow& row) {
+            return HasName(row.charsetNames, charsetName);
+        })) {
+        return row;
+    }
+    HostRows& hosted = Hosted();
+    const std::lock_guard<std::mutex> lock(hosted.lock);
+    for (const HostRow& host : hosted.rows) {
+        if (EqualsCaseless(charsetName, host.name)) return &host.row;
+    }
+    return nullptr;
+}
+
+const CodePageRow* AddHostCharset(std::string_view charsetName, std::string_view iconvName) {
+    HostRows& hosted = Hosted();
+    const std::lock_guard<std::mutex> lock(hosted.lock);
+    for (const HostRow& host : hosted.rows) {
+        if (host.name == charsetName) return &host.row;
+    }
+    if (hosted.rows.size() == kMaxHostRows) return nullptr;
+    const auto codePage = static_cast<CodePage>(kFirstHostCodePage + hosted.rows.size());
+    return &hosted.rows.emplace_back(codePage, charsetName, iconvName).row;
 }
 
 }  // namespace platform::codepage

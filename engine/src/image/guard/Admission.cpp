@@ -1,6 +1,8 @@
 #include "image/guard/Admission.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 
 namespace ondrel::image {
@@ -8,7 +10,27 @@ namespace {
 
 std::atomic<std::uint64_t> g_pixelBudget{kDefaultPixelBudget};
 
+// What a picture may declare, and how it is to be decoded.
+struct Limits {
+    std::uint64_t pixels;        // the most pixels a picture (a GIF's screen, a frame) may declare
+    std::uint64_t bytes;         // the most bytes its decoded pixels may take
+    std::uint32_t shortSide = 0; // not 0: a JPEG is decoded reduced as far as its shorter side stays this long
+};
+
+Limits WholeLimits() { return {PixelBudget(), UINT64_MAX}; }
+
+bool Within(PictureSize size, std::uint64_t bytesPerPixel, const Limits& limits) {
+    return size.pixels() <= limits.pixels && size.pixels() <= limits.bytes / bytesPerPixel;
+}
+
 bool WithinBudget(PictureSize size) { return size.pixels() <= PixelBudget(); }
+
+// The most bytes a pixel of a PNG takes once decoded: its samples, 8 or 16 bits each.
+std::uint64_t PngBytesPerPixel(const PngHeader& header) {
+    constexpr std::uint8_t kChannels[] = {1, 0, 3, 1, 4, 0, 4};  // by colour type; grey with alpha becomes RGBA
+    const std::uint64_t channels = header.colourType < sizeof kChannels ? kChannels[header.colourType] : 4;
+    return std::max<std::uint64_t>(channels, 1) * (header.bitDepth == 16 ? 2 : 1);
+}
 
 void Append(std::vector<std::uint8_t>& out, ByteView bytes) {
     out.insert(out.end(), bytes.data, bytes.data + bytes.size);
@@ -24,9 +46,9 @@ void AppendU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
     AppendU16(out, value >> 16);
 }
 
-std::optional<Admission> AdmitPng(ByteView bytes) {
+std::optional<Admission> AdmitPng(ByteView bytes, const Limits& limits) {
     const std::optional<PngHeader> header = ReadPngHeader(bytes);
-    if (!header || !WithinBudget(header->size)) {
+    if (!header || !Within(header->size, PngBytesPerPixel(*header), limits)) {
         return std::nullopt;
     }
     // Samples are taken as stored: no format's gamma is applied (see docs/architecture.md).
@@ -38,13 +60,35 @@ std::optional<Admission> AdmitPng(ByteView bytes) {
     return Admission(FIF_PNG, PNG_IGNOREGAMMA, bytes, header->size, finish);
 }
 
-std::optional<Admission> AdmitJpeg(ByteView bytes) {
+// How far a JPEG is reduced: by the largest of 1, 2, 4 and 8 that leaves its shorter side at least `shortSide`.
+std::uint32_t ReductionOf(PictureSize size, std::uint32_t shortSide) {
+    std::uint32_t denominator = 1;
+    while (denominator < 8 && shortSide > 0 && std::min(size.width, size.height) / (denominator * 2) >= shortSide) {
+        denominator *= 2;
+    }
+    return denominator;
+}
+
+std::optional<Admission> AdmitJpeg(ByteView bytes, const Limits& limits) {
     const std::optional<JpegLayout> layout = ReadJpegLayout(bytes);
-    if (!layout || !WithinBudget(layout->size)) {
+    if (!layout || !Within(layout->size, 3, limits) || (layout->progressive && !WithinBudget(layout->size))) {
         return std::nullopt;
     }
+    // The decoder scales by 1/denominator, rounding sides up. FreeImage's size hint picks the largest
+    // denominator that leaves the longer side at least the hint.
+    const std::uint32_t denominator = ReductionOf(layout->size, limits.shortSide);
+    const PictureSize decoded{(layout->size.width + denominator - 1) / denominator,
+                              (layout->size.height + denominator - 1) / denominator};
+    if (!WithinBudget(decoded)) {
+        return std::nullopt;
+    }
+    const int flags = denominator == 1 ? 0 : static_cast<int>(std::max(layout->size.width, layout->size.height) /
+                                                              denominator) << 16;
+    std::optional<Admission> admission;
     if (layout->metadata.empty()) {
-        return Admission(FIF_JPEG, 0, bytes, layout->size);
+        admission.emplace(FIF_JPEG, flags, bytes, decoded);
+        admission->SetFull(layout->size);
+        return admission;
     }
     // The same file without its metadata segments (they all lie before the first scan, in file order).
     std::vector<std::uint8_t> copy;
@@ -55,12 +99,15 @@ std::optional<Admission> AdmitJpeg(ByteView bytes) {
         next = segment.data + segment.size;
     }
     copy.insert(copy.end(), next, bytes.data + bytes.size);
-    return Admission(FIF_JPEG, 0, std::move(copy), layout->size);
+    admission.emplace(FIF_JPEG, flags, std::move(copy), decoded);
+    admission->SetFull(layout->size);
+    return admission;
 }
 
-std::optional<Admission> AdmitGif(ByteView bytes) {
+std::optional<Admission> AdmitGif(ByteView bytes, const Limits& limits) {
+    // The frame is placed on a screen of 32-bit pixels.
     const std::optional<GifLayout> layout = ReadGifLayout(bytes);
-    if (!layout || !WithinBudget(layout->screen) || !WithinBudget(layout->frame)) {
+    if (!layout || !Within(layout->screen, 4, limits) || !Within(layout->frame, 4, limits)) {
         return std::nullopt;
     }
     // A GIF of the first frame alone: FreeImage never walks the rest of the file.
@@ -141,9 +188,9 @@ std::vector<std::uint8_t> WithInfoHeader(const BmpHeader& header) {
     return copy;
 }
 
-std::optional<Admission> AdmitBmp(ByteView bytes) {
+std::optional<Admission> AdmitBmp(ByteView bytes, const Limits& limits) {
     const std::optional<BmpHeader> header = ReadBmpHeader(bytes);
-    if (!header || !WithinBudget(header->size)) {
+    if (!header || !Within(header->size, 4, limits)) {
         return std::nullopt;
     }
     Finish finish;
@@ -164,13 +211,13 @@ std::optional<Admission> AdmitBmp(ByteView bytes) {
     return Admission(FIF_BMP, 0, WithInfoHeader(*header), header->size, finish);
 }
 
-std::optional<Admission> AdmitIco(ByteView bytes) {
+std::optional<Admission> AdmitIco(ByteView bytes, const Limits& limits) {
     const std::optional<IconImage> icon = ReadIcoChoice(bytes);
-    if (!icon || !WithinBudget(icon->size)) {
+    if (!icon || !Within(icon->size, 4, limits)) {
         return std::nullopt;
     }
     if (icon->png) {
-        return AdmitPng(icon->image);
+        return AdmitPng(icon->image, limits);
     }
     // An ICO of the chosen icon alone, its directory entry written from the image's own header.
     std::vector<std::uint8_t> copy;
@@ -218,21 +265,40 @@ FREE_IMAGE_FORMAT FormatOfSignature(ByteView bytes) {
     return FIF_UNKNOWN;
 }
 
-std::optional<Admission> Admit(FREE_IMAGE_FORMAT format, ByteView bytes) {
+namespace {
+
+std::optional<Admission> AdmitWithin(FREE_IMAGE_FORMAT format, ByteView bytes, const Limits& limits) {
     switch (format) {
     case FIF_PNG:
-        return AdmitPng(bytes);
+        return AdmitPng(bytes, limits);
     case FIF_JPEG:
-        return AdmitJpeg(bytes);
+        return AdmitJpeg(bytes, limits);
     case FIF_GIF:
-        return AdmitGif(bytes);
+        return AdmitGif(bytes, limits);
     case FIF_BMP:
-        return AdmitBmp(bytes);
+        return AdmitBmp(bytes, limits);
     case FIF_ICO:
-        return AdmitIco(bytes);
+        return AdmitIco(bytes, limits);
     default:
         return std::nullopt;
     }
+}
+
+// A product that saturates instead of wrapping.
+std::uint64_t Times(std::uint64_t value, std::uint64_t factor) {
+    return value > UINT64_MAX / factor ? UINT64_MAX : value * factor;
+}
+
+}  // namespace
+
+std::optional<Admission> Admit(FREE_IMAGE_FORMAT format, ByteView bytes) {
+    return AdmitWithin(format, bytes, WholeLimits());
+}
+
+std::optional<Admission> AdmitReduced(FREE_IMAGE_FORMAT format, ByteView bytes, std::uint32_t shortSide) {
+    const std::uint64_t budget = PixelBudget();
+    return AdmitWithin(format, bytes,
+                       {Times(budget, kReducedPixelFactor), Times(budget, kReducedByteFactor), shortSide});
 }
 
 }  // namespace ondrel::image

@@ -23,6 +23,12 @@ inline constexpr std::uint64_t kDefaultPixelBudget = 16u * 1024u * 1024u;
 std::uint64_t PixelBudget();
 void SetPixelBudget(std::uint64_t pixels);
 
+// A picture decoded for a thumbnail may declare this many times the pixel budget (a 50-megapixel photograph
+// fits the default), since its decoded form lives only until the thumbnail is made: a JPEG is decoded reduced
+// into the budget; another format whole, within kReducedByteFactor bytes a budget pixel.
+inline constexpr std::uint64_t kReducedPixelFactor = 4;
+inline constexpr std::uint64_t kReducedByteFactor = 16;
+
 // ---- what is left once FreeImage decoded an admitted picture ------------------------------------------------
 struct NothingLeft {};
 // A grey PNG of under 16 bits with a transparent grey level: that level (as 8 bits) becomes transparent.
@@ -64,6 +70,9 @@ public:
     ByteView bytes() const { return copy_.empty() ? bytes_ : ByteView{copy_.data(), copy_.size()}; }
     // The sides FreeImage's bitmap must have; anything else is refused.
     PictureSize decoded() const { return decoded_; }
+    // The sides of the picture itself (larger than decoded() for a JPEG decoded reduced).
+    PictureSize full() const { return full_.pixels() == 0 ? decoded_ : full_; }
+    void SetFull(PictureSize full) { full_ = full; }
     const Finish& finish() const { return finish_; }
 
 private:
@@ -72,6 +81,7 @@ private:
     ByteView bytes_;
     std::vector<std::uint8_t> copy_;
     PictureSize decoded_;
+    PictureSize full_;
     Finish finish_;
 };
 
@@ -80,5 +90,11 @@ FREE_IMAGE_FORMAT FormatOfSignature(ByteView bytes);
 
 // Admits bytes that claim to be a picture of `format` (BMP, ICO, JPEG, PNG or GIF); none when refused.
 std::optional<Admission> Admit(FREE_IMAGE_FORMAT format, ByteView bytes);
+// The same for a picture shown small: a JPEG is decoded reduced by 2, 4 or 8 (its decoder's own scaling, which
+// never holds the whole picture) as far as its shorter side stays at least `shortSide`, and must decode within
+// the pixel budget; a progressive JPEG, whose decoder keeps the coefficients of the whole picture, must itself
+// be within it. Any format may declare up to kReducedPixelFactor times the budget; others than JPEG decode
+// whole, their pixels within kReducedByteFactor bytes a budget pixel.
+std::optional<Admission> AdmitReduced(FREE_IMAGE_FORMAT format, ByteView bytes, std::uint32_t shortSide);
 
 }  // namespace ondrel::image

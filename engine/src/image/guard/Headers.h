@@ -34,6 +34,7 @@ bool HasPngSignature(ByteView bytes);
 // ---- JPEG --------------------------------------------------------------------------------------------------
 struct JpegLayout {
     PictureSize size;
+    bool progressive = false;  // a frame of several scans, whose decoder keeps every coefficient
     // Whole segments (marker included) before the first scan that carry metadata, which the engine never
     // reads: EXIF and XMP (APP1), ICC profiles, IPTC and other application data, comments. APP0 (JFIF) and
     // APP14 (the colour transform) stay.

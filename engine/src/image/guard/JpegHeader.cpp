@@ -80,6 +80,7 @@ std::optional<JpegLayout> ReadJpegLayout(ByteView bytes) {
                 return std::nullopt;
             }
             frame = true;
+            layout.progressive = marker == 0xC2 || marker == 0xCA;
         } else if (IsMetadata(marker)) {
             layout.metadata.push_back(bytes.Slice(start, reader.offset() - start));
         }
