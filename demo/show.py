@@ -4,14 +4,15 @@
 Every run starts from a fresh copy of the device root the build wrote, with the forecast server of the demo
 (on 127.0.0.1, its port chosen at start) named in the copy's settings. The shell runs on the user's display, or
 under Xvfb when there is none. Once the home screen has come to rest, second starts with `--switchtopage` visit
-every page; each page's last picture of its render burst is copied beside the build, and every path is printed.
+every page (the dialogs page a second time, asked to open its question); each visit's last picture of its render
+burst is copied beside the build, and every path is printed.
 Under Xvfb the shell is then ended with a second start, `Parvel --close`; on a real display it stays open, and
 this program serves the forecasts until the shell ends (`Parvel --close` from anywhere). The server and the
 temporary device root go with it.
 
 With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
 must show its known colours at known points, texts in its list rows and write the line that shows its service
-answered; the music page must report the audio program playing (the companion program then stops it, so the
+answered; the dialogs page, asked to, must show its question; the music page must report the audio program playing (the companion program then stops it, so the
 page comes to rest at 0:00); a launcher page item must bring the shell to its page; a Wi-Fi switch sent by the
 companion program must change the status page; the ticker page must show the ticker's entry on the device,
 then the next one its program (the companion program's ticker mode, which the shell starts through the demo's
@@ -55,19 +56,26 @@ SUMMARY = (16, 56, 464, 100)
 
 
 class Page:
-    """A page of the demo: its address, the points whose colours it must show, the lines of its script that
-    show its service answered (none for a page without a service), a region with its data that must not be
-    blank, and regions inside list rows (the first row of each list) whose texts must not be blank."""
+    """A visit of a page of the demo: its address (with a query that asks the page for more, like opening a
+    dialog), the points whose colours it must show, the lines of its script that show its service answered (none
+    for a page without a service), a region with its data that must not be blank, regions inside list rows (the
+    first row of each list) whose texts must not be blank, regions that must be blank (where a list has no more
+    rows), pairs of row texts (parent, child) where the child's text must start further right, and the name of
+    its picture."""
 
-    def __init__(self, name, points, lines, region, rows=(), settle=None):
+    def __init__(self, name, points, lines, region, rows=(), settle=None, query="", shot=None, blank=(),
+                 indents=()):
         self.name = name
-        self.address = f"Parvel://{name}.page"
+        self.address = f"Parvel://{name}.page{query}"
         self.points = points
         self.lines = lines
         self.region = region
         self.rows = rows
         # What brings a page that keeps moving to rest once its lines were written: a function of the run.
         self.settle = settle
+        self.shot = shot or name.lower()
+        self.blank = blank
+        self.indents = indents
 
 
 # The music page plays its album on the audio program; the companion program stops it as another program would
@@ -78,19 +86,37 @@ MUSIC_STOPPED_LINE = "Demo music: stopped Harbour Lamps by Alder Quay"
 AUDIO_MAILBOX = "\\Software\\Orvo\\Melvane_Eng\\information"
 STOP_COMMAND = 0xFFFF0004
 
+# The question dialog over the dialogs page (window pixels): its card, its answer button, and the dark panel
+# that covers the page; and the card's question, which must not be blank.
+DIALOG_POINTS = [((70, 200), (235, 235, 240), "question's card"), ((240, 260), (60, 180, 90), "answer button"),
+                 ((20, 500), (10, 10, 20), "panel over the page")]
+DIALOG_QUESTION = (80, 160, 400, 200)
+
+# The texts of the music page's first three artist rows (window pixels): the opened artist, its "AllSongs" and
+# its first album.
+MUSIC_ARTIST_TEXT = (16, 292, 232, 316)
+MUSIC_ALL_SONGS_TEXT = (16, 332, 232, 356)
+MUSIC_ALBUM_TEXT = (16, 372, 232, 396)
+
 # Window pixels: a page's own coordinates are 48 pixels lower (below the title bar).
 PAGES = [
     # The two pages of the engine's own lists and dialogs, with no service behind them: a grid of tiles over
     # grouped rows, and the buttons that open the question and the menu.
+    # The texts: the first tile's number, the first group's header and its first row's number and group.
     Page("Lists",
          [((470, 60), (40, 150, 160), "lists banner"), ((60, 160), (250, 200, 80), "first tile")],
          [],
-         (16, 120, 464, 528)),
+         (16, 120, 464, 528), [(28, 128, 112, 152), (28, 337, 240, 355), (28, 364, 300, 388)]),
     Page("Dialogs",
          [((470, 60), (190, 70, 90), "dialogs banner"), ((40, 150), (60, 120, 200), "button to the question"),
           ((440, 150), (60, 160, 140), "button to the menu")],
          [],
          (16, 120, 464, 232)),
+    # The page again, asked to open its question as a tap on the first button would: the dialog over the page.
+    Page("Dialogs",
+         DIALOG_POINTS,
+         ["Demo dialogs: Confirm.dialog open"],
+         DIALOG_QUESTION, query="?open=Confirm", shot="dialog-open"),
     Page("Status",
          [((470, 60), (60, 140, 200), "status banner"), ((452, 202), (64, 200, 96), "Wi-Fi lamp lit"),
           ((20, 300), ROW, "first ring tone row")],
@@ -112,10 +138,11 @@ PAGES = [
           ((460, 290), (200, 210, 230), "conversation's first day header")],
          ["Demo messages: 4 in the inbox, ", " unread, 4 in the conversation with Anna Berg"],
          SUMMARY, [(28, 118, 300, 146), (28, 286, 200, 306), (28, 314, 300, 342)]),
+    # Four files: a video's frame picture is part of the video, so no fifth row.
     Page("Album",
          [((470, 60), (120, 100, 200), "album banner"), ((20, 266), ROW, "first file row")],
-         ["Demo album: 5 pictures and videos, 2 playable"],
-         (16, 112, 464, 216), [(28, 238, 300, 266)]),
+         ["Demo album: 4 pictures and videos, 2 playable"],
+         (16, 112, 464, 216), [(28, 238, 300, 266)], blank=[(16, 392, 464, 432)]),
     Page("Music",
          [((470, 60), (200, 60, 160), "music banner"), ((24, 120), (24, 40, 96), "album art's night sky"),
           ((80, 176), (248, 200, 64), "album art's lamp"), ((200, 237), (30, 40, 70), "position back at the start"),
@@ -123,7 +150,9 @@ PAGES = [
          ["Demo music: 3 artists, 4 albums, 12 songs; Lanterns on the Pier by Alder Quay: 4 songs",
           MUSIC_PLAYING_LINE, "Demo music: album art 128 x 128"],
          (160, 112, 464, 176), [(28, 290, 228, 318), (258, 290, 458, 318)],
-         settle=lambda run: run.companion_stops_the_music()),
+         settle=lambda run: run.companion_stops_the_music(),
+         # The opened artist's "AllSongs" and first album are indented below it.
+         indents=[(MUSIC_ARTIST_TEXT, MUSIC_ALL_SONGS_TEXT), (MUSIC_ARTIST_TEXT, MUSIC_ALBUM_TEXT)]),
     Page("Launcher",
          [((470, 60), (210, 96, 64), "launcher banner"), ((18, 154), (236, 124, 40), "home page's preview"),
           ((418, 154), (210, 96, 64), "launcher page's preview"), ((20, 220), ROW, "first Start Menu row"),
@@ -199,11 +228,40 @@ def check_points(picture, points, where):
             raise CheckFailed(f"{where}: {what} at {x}, {y}: {found}, expected {expected}")
 
 
-def check_not_blank(picture, region, where):
+def region_colours(picture, region):
     left, top, right, bottom = region
-    colours = {pixel(picture, x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)}
-    if len(colours) < 3:
+    return {pixel(picture, x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)}
+
+
+def check_not_blank(picture, region, where):
+    if len(region_colours(picture, region)) < 3:
         raise CheckFailed(f"{where}: the region {region} is blank")
+
+
+def check_blank(picture, region, where):
+    if len(region_colours(picture, region)) != 1:
+        raise CheckFailed(f"{where}: the region {region} is not blank")
+
+
+def text_left(picture, region):
+    """The leftmost column of the region where anything but its background (its left edge's colour) shows."""
+    left, top, right, bottom = region
+    background = pixel(picture, left, top)
+    for x in range(left, right):
+        for y in range(top, bottom):
+            if any(abs(a - b) > TOLERANCE for a, b in zip(pixel(picture, x, y), background)):
+                return x
+    raise CheckFailed(f"the region {region} is blank")
+
+
+# A child row's text starts at least this much further right than its parent's.
+INDENT_PIXELS = 8
+
+
+def check_indents(picture, pairs, where):
+    for parent, child in pairs:
+        if text_left(picture, child) < text_left(picture, parent) + INDENT_PIXELS:
+            raise CheckFailed(f"{where}: the row text in {child} is not indented below the one in {parent}")
 
 
 class Frames:
@@ -595,6 +653,9 @@ def check_run(build, work, display, language, server, log):
             check_not_blank(picture, page.region, page.name)
             for row in page.rows:
                 check_not_blank(picture, row, f"{page.name}'s rows")
+            for region in page.blank:
+                check_blank(picture, region, f"{page.name}'s empty rows")
+            check_indents(picture, page.indents, page.name)
             if page.name == "Status":
                 check_points(read_png(run.companion_switches_wifi()), [WIFI_LAMP_OUT], "Status after the switch")
             if page.name == "Launcher":
@@ -663,7 +724,7 @@ def show(build, output_folder, display, own_display):
             if page.name == "Ticker":
                 # Its picture shows the entry its program published after the device's own.
                 picture = run.ticker_publishes()
-            shots.append((page.name.lower(), picture))
+            shots.append((page.shot, picture))
         for name, picture in shots:
             path = os.path.join(output_folder, f"demo-{name}.png")
             shutil.copyfile(picture, path)

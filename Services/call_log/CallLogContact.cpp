@@ -22,8 +22,13 @@ CallLogContact::CallLogContact(platform::CallLogEntry entry) : m_Entry(std::move
     }
 }
 
-CallLogContact::CallLogContact(platform::CallLogEntry entry, services::contacts::PoomContactPtr contact)
-    : m_Entry(std::move(entry)), m_Contact(std::move(contact)) {}
+CallLogContact::CallLogContact(platform::CallLogEntry entry, const services::contacts::PoomContactPtr& found)
+    : m_Entry(std::move(entry)) {
+    if (found != nullptr) {
+        m_Contact = services::contacts::PoomDatabase::Instance()->GetContactByOid(
+            static_cast<std::uint32_t>(found->GetOid()));
+    }
+}
 
 Services::Time CallLogContact::GetStartTime() const { return LocalTimeOf(m_Entry.startTime); }
 

@@ -1,7 +1,8 @@
 #pragma once
 // CallLogContact: one call of the log, as the phone recorded it, with the contact whose number it was (looked up
-// once, when the entry is made). All read-only. Times are local. Entries live in shared pointers (a query
-// result's), so a script's entry can join another result sharing it.
+// when the entry is made). Each entry has a contact object of its own, as a look-up of its own would give it, so
+// what one entry's contact holds unsaved never shows through another's. All read-only. Times are local. Entries
+// live in shared pointers (a query result's), so a script's entry can join another result sharing it.
 
 #include "Bstrlib/BString.h"
 #include "PoomContact.h"
@@ -17,8 +18,9 @@ class CallLogContact : public std::enable_shared_from_this<CallLogContact> {
 public:
     // Keeps the entry and, when it has a number, the contact with that number (none when no contact has it).
     explicit CallLogContact(platform::CallLogEntry entry);
-    // Keeps the entry and the contact already looked up for its number (null: none).
-    CallLogContact(platform::CallLogEntry entry, services::contacts::PoomContactPtr contact);
+    // Keeps the entry and a new contact object over the store item of the contact already looked up for its
+    // number (null: none), so calls from one number can share one look-up.
+    CallLogContact(platform::CallLogEntry entry, const services::contacts::PoomContactPtr& found);
     // No call and no contact: what the list templates fill before an item gets its entry.
     CallLogContact() = default;
     virtual ~CallLogContact() = default;

@@ -55,7 +55,7 @@ private:
 };
 
 // The contacts of the numbers met in one Select: a log repeats its numbers, so each number is looked up once and
-// its calls share the contact found (or that none was).
+// its calls share what the look-up found (or that it found none); each entry wraps it in a contact of its own.
 class ContactsByNumber {
 public:
     services::contacts::PoomContactPtr Find(const std::optional<std::u16string>& number) {

@@ -64,9 +64,16 @@ bool WriteListsPackage() {
     ListOf(page, u"ListView", u"tiles", 16, 72, 448, 200, u"lists", 2);
     ListOf(page, u"SequentialListView", u"rows", 16, 288, 448, 192, u"lists", 3);
     Script(page, u"\\Movies\\Lists\\lists.lua");
-    Box(Clip(library, 2, u"Tile"), u"face", 4, 4, 96, 88, {250, 200, 80});
-    Box(Clip(library, 3, u"Row"), u"face", 0, 2, 448, 36, {70, 90, 130});
-    Box(Clip(library, 4, u"Header"), u"face", 0, 0, 448, 20, {200, 210, 230});
+    // Each tile, row and header has a text "title" that the page's script fills with its item's number and group.
+    DocumentNode& tile = Clip(library, 2, u"Tile");
+    Box(tile, u"face", 4, 4, 96, 88, {250, 200, 80});
+    Label(tile, u"title", u"", 12, 8, 84, 24, 16, {70, 50, 10});
+    DocumentNode& row = Clip(library, 3, u"Row");
+    Box(row, u"face", 0, 2, 448, 36, {70, 90, 130});
+    Label(row, u"title", u"", 12, 8, 424, 24, 16);
+    DocumentNode& header = Clip(library, 4, u"Header");
+    Box(header, u"face", 0, 0, 448, 20, {200, 210, 230});
+    Label(header, u"title", u"", 12, 1, 424, 18, 13, {30, 40, 70});
     return builder.WriteXml(u"\\Movies\\Lists\\lists.odv");
 }
 

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iterator>
 
 namespace albumtest {
 namespace {
@@ -175,6 +176,20 @@ TEST_F(MediaListTest, FailedReloadsKeepTheList) {
     std::filesystem::remove(root() / kListFile);
     EXPECT_FALSE(module.Reload());
     EXPECT_EQ(module.GetCount(), 2u);
+}
+
+using IndexerScanTest = AlbumFixture;
+
+TEST_F(IndexerScanTest, AVideosFramePictureIsPartOfTheVideo) {
+    // "<video>.thumb.png" beside its video stands for the video's frame; without the video it is a picture.
+    for (const char* name : {"Walk.3gp", "walk.3GP.Thumb.PNG", "lone.mp4.thumb.png", "sea.jpg"}) MakeFile(name);
+    platform::album_simulation::AlbumIndexer indexer({u"\\Pictures", std::nullopt});
+    ASSERT_TRUE(indexer.Update());
+    std::ifstream file(root() / kListFile, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(bytes, "\xFF\xFE" + Utf16le("\\Pictures\\Walk.3gp:0:0:Walk.3gp\r\n"
+                                          "\\Pictures\\lone.mp4.thumb.png:0:0:lone.mp4.thumb.png\r\n"
+                                          "\\Pictures\\sea.jpg:0:0:sea.jpg\r\n"));
 }
 
 TEST_F(MediaListTest, ADeadHoldersMutexIsTaken) {

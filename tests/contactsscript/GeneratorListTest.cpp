@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace contactsscript {
 namespace {
 
@@ -59,6 +63,40 @@ TEST_F(GeneratorListTest, ACallLogResultFillsAListAndItsHandlersKeepTheirEntries
         eq(table.concat(numbers, ","), "5550103,5550102,5550101")
     )"),
               "");
+}
+
+TEST_F(GeneratorListTest, CallsFromOneNumberEachHaveAContactOfTheirOwn) {
+    AddContact(u"Ann", u"5550101", false);
+    calllog::AddCall(Call(CallDirection::Missed, 1, u"5550101"));
+    calllog::AddCall(Call(CallDirection::Incoming, 2, u"5550101"));
+    store::ClearJournal();
+    ASSERT_EQ(Run(R"(
+        local calls = CallLogDatabase():Select(nil, nil)
+        first = calls:GetItem(0):GetPoomContact():GetValue()
+        second = calls:GetItem(1):GetPoomContact():GetValue()
+        eq(swig_equals(first, second), false, "a contact object each")
+        eq(first.ID, second.ID, "the same contact of the store")
+    )"),
+              "");
+    // The store refuses to save: the value stays with the contact it was set through.
+    store::InjectFailure(store::Call::Save, static_cast<platform::HRESULT>(0x80004005u));
+    EXPECT_EQ(Run(R"(
+        first.FileAs = "Ann Changed"
+        eq(first.FileAs:GetValue(), "Ann Changed")
+        eq(second.FileAs:GetValue(), "Ann", "the other call's contact reads what the store holds")
+    )"),
+              "");
+    // Saved, the value reaches the store; a contact that has read its values keeps them.
+    EXPECT_EQ(Run(R"(
+        first.FileAs = "Ann Saved"
+        eq(second.FileAs:GetValue(), "Ann", "read before the change")
+    )"),
+              "");
+    const std::vector<std::string> journal = store::Journal();
+    const auto lookUps = std::count_if(journal.begin(), journal.end(), [](const std::string& line) {
+        return line.rfind("FindMatchingContact", 0) == 0;
+    });
+    EXPECT_EQ(lookUps, 1) << "one look-up for the number's calls";
 }
 
 TEST_F(GeneratorListTest, ACallLogGeneratorNeedsACollectionAndAMovie) {

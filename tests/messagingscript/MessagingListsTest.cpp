@@ -199,5 +199,42 @@ TEST_F(MessagingListsTest, AScriptMakesTheConversationsNodes) {
               "");
 }
 
+TEST_F(MessagingListsTest, TheConversationHooksHandScriptsTheModulesHolders) {
+    OpenConversation();
+    EXPECT_EQ(Run(R"(
+        local function class(value) return getmetatable(value)[".type"] end
+        local function raised(f)
+            local ok, e = pcall(f)
+            return not ok and e or "nothing raised"
+        end
+        local g = LUASequentialGeneratorIThreadedMessage(conversation)
+        local seen = {}
+        g.ExtendInternalCreateNode:connect(function(entry, node, handled)
+            seen.node = class(node)
+            seen.handled = class(handled)
+            seen.wrong = raised(function() node.value = Vector3F() end)
+            node.value = g:CreateComponentFromLibrary(movie, "home", 3)
+            handled.value = true
+        end)
+        g.ExtendInternalGetItemSize:connect(function(viewport, itemSize, headerSize, index, size, handled)
+            seen.size = class(size)
+            seen.viewport = class(viewport)
+            size.value = Vector3F(0, 72, 0)
+            handled.value = true
+        end)
+        thread:SetLayout(lines())
+        thread:SetGenerator(g)
+        step(2)
+        eq(seen.node, "out_paramIListItemp_2")
+        eq(seen.wrong, "Error in out_paramIListItemp_2_set, expected a ondrel::IListItem * at argument number 2\n")
+        eq(seen.size, "out_paramVector3F_2")
+        eq(seen.handled, "out_param_bool", "the engine module's flag")
+        eq(seen.viewport, "Vector3F", "sizes as the engine's values")
+        eq(g:GetRealizedItemCount(), 2)
+        eq(g:GetItem(1).Position.value.y, -72, "the second entry below the size replied through the holder")
+    )"),
+              "");
+}
+
 }  // namespace
 }  // namespace messagingscript

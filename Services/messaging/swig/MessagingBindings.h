@@ -96,6 +96,9 @@ extern swig_lua_class out_paramVector3_2_class;
 extern Parvel::script::SecondOutParamType<ondrel::IListItem*> t_out_param_IListItem;
 extern Parvel::script::SecondOutParamType<ondrel::Vector3F> t_out_param_Vector3F;
 extern Parvel::script::SecondOutParamType<ondrel::Vector3> t_out_param_Vector3;
+// Once the module's types are in place: the hooks of generators over conversation entries hand scripts their
+// item and size holders as out_paramIListItemp_2 and out_paramVector3F_2 (the first opening decides).
+void NameHookHolders();
 
 // The two module functions.
 extern const swig_lua_method kMessagingFunctions[];

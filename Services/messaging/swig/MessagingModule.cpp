@@ -1,5 +1,5 @@
 // Opening "messaging_svc": the module has no table of its own, so its classes, two functions and the four
-// MessageType constants become globals.
+// MessageType constants become globals; the conversation generators' hooks then use the module's holder classes.
 
 #include "MessagingScriptModule.h"
 
@@ -51,5 +51,8 @@ const swig_lua_const_info kConstants[] = {
 
 int luaopen_messaging_svc(lua_State* L) {
     using namespace Parvel::database::script;
-    return SWIG_Lua_OpenModule(L, swig_lua_module{MessagingTypeTable(), kMessagingFunctions, kClasses, kConstants});
+    const int results =
+        SWIG_Lua_OpenModule(L, swig_lua_module{MessagingTypeTable(), kMessagingFunctions, kClasses, kConstants});
+    NameHookHolders();
+    return results;
 }

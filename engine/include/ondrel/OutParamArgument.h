@@ -4,9 +4,11 @@
 //
 // A holder goes as a proxy of the script type that the script module stored for its kind in
 // OutParamScriptType<T> ("out_param_bool", "out_paramfloat", "out_paramVector3", "out_paramVector3F",
-// "out_paramRectFProperty", "out_paramNodep", "out_paramIListItemp"). The proxy owns a copy of the holder, so a
-// script that keeps it past the firing holds a holder that knows its firing is over and raises a script error,
-// never one that points into a finished native frame. Until the kind's type is stored, listeners get nil.
+// "out_paramRectFProperty", "out_paramNodep", "out_paramIListItemp"), or of the type its owner named for it (a
+// service module's own holder classes, for the hooks of generators over its records). The proxy owns a copy of
+// the holder, so a script that keeps it past the firing holds a holder that knows its firing is over and raises a
+// script error, never one that points into a finished native frame. Until the kind's type is stored, listeners
+// get nil.
 
 #include "ondrel/Export.h"
 #include "tarnwell/ScriptArgument.h"
@@ -50,7 +52,9 @@ namespace tarnwell {
 template <class T>
 struct ScriptArgument<out_param<T>*> {
     static void Push(LuaStateContext& context, const out_param<T>* holder) {
-        auto* type = static_cast<swig_type_info*>(ondrel::OutParamScriptType<T>::s_pvSwigType);
+        void* named = holder != nullptr ? holder->ScriptType() : nullptr;
+        auto* type =
+            static_cast<swig_type_info*>(named != nullptr ? named : ondrel::OutParamScriptType<T>::s_pvSwigType);
         if (holder == nullptr || type == nullptr) {
             lua_pushnil(context.GetState());
             return;

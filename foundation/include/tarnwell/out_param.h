@@ -2,7 +2,8 @@
 // out_param<T>: a result slot that an event or a script hook hands to its listeners (an "item" a handler
 // makes, a "handled" flag it sets). It writes through to its owner's variable, but only while the firing it
 // was made for runs: a script that keeps the holder and uses it later gets a script error instead of writing
-// into a variable that is gone.
+// into a variable that is gone. An owner whose listeners are to see the slot as a class of their own module
+// names where that class's script type is kept.
 
 #include "tarnwell/event.h"
 #include "tarnwell/lua/ScriptError.h"
@@ -12,10 +13,14 @@ namespace tarnwell {
 template <class T>
 class out_param {
 public:
-    // Writes to `target` for as long as `firing` lives.
-    out_param(T& target, const FiringLifetime& firing) : target_(&target), life_(firing) {}
+    // Writes to `target` for as long as `firing` lives. `scriptType`, when given, is where the owner keeps the
+    // script type its listeners get the slot as (while it holds null, the slot's kind's own type serves).
+    out_param(T& target, const FiringLifetime& firing, void* const* scriptType = nullptr)
+        : target_(&target), life_(firing), scriptType_(scriptType) {}
 
     bool IsValid() const { return life_.IsAlive(); }
+    // The script type the owner named for the slot; null for the kind's own.
+    void* ScriptType() const { return scriptType_ != nullptr ? *scriptType_ : nullptr; }
     // The firing's life, for script handles of the slot's value that must not outlive it.
     const ScriptLifeRef& Life() const { return life_; }
 
@@ -51,6 +56,7 @@ private:
 
     T* target_;
     ScriptLifeRef life_;
+    void* const* scriptType_;
 };
 
 }  // namespace tarnwell

@@ -4,8 +4,9 @@
 // The indexer ("\windows\Pictrove.exe"): started, it opens its window of class "Pictrove" on the launching
 // thread and indexes once. Indexing writes the media list (UTF-16LE with a byte-order mark, one
 // "path:0:0:name" line a file, CR LF ends) from the fixture lines it was given, else from a scan of its
-// folder, while it holds "CAMERA_ALBUM_MUTEX"; then it changes the values "tickcount" and "as_update" under
-// HKLM "\Software\Orvo\OrvoAlbum" as another program would. Message 1126 closes its window.
+// folder (in name order, passing over a video's frame picture "<video>.thumb.png" when the video is there: it
+// is part of the video), while it holds "CAMERA_ALBUM_MUTEX"; then it changes the values "tickcount" and
+// "as_update" under HKLM "\Software\Orvo\OrvoAlbum" as another program would. Message 1126 closes its window.
 //
 // The viewer ("\windows\OrvoAlbum.exe"): started, it opens a window of class "OrvoAlbumClass" that records
 // what it receives, and keeps the command line it was started with.

@@ -5,9 +5,11 @@
 #include "platform/Launch.h"
 #include "platform/Messages.h"
 #include "platform/Registry.h"
+#include "platform/Text.h"
 #include "platform/WaitableMutex.h"
 
 #include <algorithm>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -54,6 +56,25 @@ private:
     HANDLE handle_;
     bool taken_ = false;
 };
+
+bool EqualsIgnoringCase(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) { return ToLower(x) == ToLower(y); });
+}
+
+// Whether the file is the picture that stands for the frame of a video beside it ("<video>.thumb.png", see
+// platform/VideoThumbnail.h): part of the video, not a picture of the album's own. Names compare without case,
+// as the device's files do.
+bool IsFrameOfAVideo(const std::u16string& name, const std::vector<std::u16string>& names) {
+    constexpr std::u16string_view kFrameSuffix = u".thumb.png";
+    if (name.size() <= kFrameSuffix.size() ||
+        !EqualsIgnoringCase(std::u16string_view(name).substr(name.size() - kFrameSuffix.size()), kFrameSuffix)) {
+        return false;
+    }
+    const std::u16string_view video = std::u16string_view(name).substr(0, name.size() - kFrameSuffix.size());
+    return std::any_of(names.begin(), names.end(),
+                       [video](const std::u16string& other) { return EqualsIgnoringCase(other, video); });
+}
 
 }  // namespace
 
@@ -110,7 +131,10 @@ std::u16string AlbumIndexer::Scan() const {
         if (!entry.isDirectory) names.push_back(entry.name);
     }
     std::sort(names.begin(), names.end());
-    for (const std::u16string& name : names) text += options_.scanFolder + u"\\" + name + u":0:0:" + name + u"\r\n";
+    for (const std::u16string& name : names) {
+        if (IsFrameOfAVideo(name, names)) continue;
+        text += options_.scanFolder + u"\\" + name + u":0:0:" + name + u"\r\n";
+    }
     return text;
 }
 

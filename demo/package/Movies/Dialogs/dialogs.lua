@@ -1,13 +1,16 @@
 -- The dialogs page: one button opens the custom question, the other the menu of colours; the page shows how
--- the last one closed.
+-- the last one closed. Opened as "Parvel://Dialogs.page?open=Confirm", the page opens the question once it has
+-- navigated in, as a tap on its button would.
+local demopage = require 'demopage'
+
 local request = _request
-request.NavigateInFrom:connect(function() request:NavigateComplete() end)
-request.NavigateOutTo:connect(function() request:NavigateComplete() end)
+local opening = request.URL:ToString():match("[?&]open=([^&]+)")
 
 local exitNames = {[DialogExitType_OK] = "OK", [DialogExitType_Cancel] = "Cancel", [DialogExitType_Other] = "Other"}
 
 local function show(address)
     local dialog = _application.DialogManager:GetDialog(URL(address))
+    dialog.OnShow:connect(function() demopage.report("dialogs", address .. " open") end)
     dialog.OnExit:connect(function(closed)
         local result = closed:GetResult()
         local value = result:GetUserValue()
@@ -16,6 +19,12 @@ local function show(address)
     end)
     dialog:Show()
 end
+
+request.NavigateInFrom:connect(function()
+    request:NavigateComplete()
+    if opening == "Confirm" then show("Confirm.dialog") end
+end)
+request.NavigateOutTo:connect(function() request:NavigateComplete() end)
 
 openConfirm.onPress:connect(function() show("Confirm.dialog") end)
 openMenu.onPress:connect(function() show("Colours.dialog") end)

@@ -25,7 +25,8 @@ end
 -- which the tree and the groups leave out.
 player:Hook()
 
--- The tree: one node per artist; the first one opened shows "AllSongs" and its albums right after it.
+-- The tree: one node per artist; the first one opened shows "AllSongs" and its albums right after it, indented
+-- by their level.
 local tree = MusicWhereConditions()
 tree:AddIntCondition(VID_ARTISTS)
 library:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, tree, nil)
@@ -33,7 +34,16 @@ local artistCount = library.CurTreeGroupList:GetCount()
 local firstArtist = library.CurTreeGroupList:GetItem(0)
 library:SelectTreeGroup(VID_ARTISTS, FID_SONG_ARTIST, tree, firstArtist)
 artistItems = LibraryGeneratorMusicTreeInfo(library.CurTreeGroupList, movie, "music", 5)
-demopage.fillRows(artists, artistItems, function(row, node) row.title.String = node.Title end)
+local TREE_INDENT = 12
+demopage.fillRows(artists, artistItems, function(row, node)
+    row.title.String = node.Title
+    -- Rows are reused for other nodes, so each fill sets the indent (and keeps the text inside the row).
+    local indent = TREE_INDENT * node.Level
+    local position = row.title.Position.value
+    position.x = 10 + indent
+    row.title.Position.value = position
+    row.title.Size.width = 200 - indent
+end)
 artists:SetLayout(demopage.rows(216, 40))
 artists:SetGenerator(artistItems)
 

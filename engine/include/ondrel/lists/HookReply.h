@@ -15,8 +15,10 @@ namespace ondrel {
 template <class T>
 class HookReply {
 public:
-    // `fallback` is the answer when no listener sets the handled flag.
-    explicit HookReply(T fallback) : fallback_(fallback), value_(std::move(fallback)) {}
+    // `fallback` is the answer when no listener sets the handled flag; `valueType`, when given, is where the
+    // owner keeps the script type the value's holder reaches scripts as (tarnwell::out_param).
+    explicit HookReply(T fallback, void* const* valueType = nullptr)
+        : fallback_(fallback), value_(std::move(fallback)), valueHolder_(value_, firing_, valueType) {}
     HookReply(const HookReply&) = delete;
     HookReply& operator=(const HookReply&) = delete;
 
@@ -33,7 +35,7 @@ private:
     T value_;
     bool handled_ = false;
     tarnwell::FiringLifetime firing_;
-    tarnwell::out_param<T> valueHolder_{value_, firing_};
+    tarnwell::out_param<T> valueHolder_;
     tarnwell::out_param<bool> handledHolder_{handled_, firing_};
 };
 

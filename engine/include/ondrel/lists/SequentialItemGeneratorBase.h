@@ -8,7 +8,8 @@
 // What the base does not make itself it asks of script hooks: ExtendCanCreateHeaders,
 // ExtendInternalCreateNode, ExtendInternalCreateHeader, ExtendInternalGetItemSize and
 // ExtendInternalGetHeaderSize. Their listeners reply through result holders and a handled flag (HookReply);
-// without a handled reply the hook's default holds: no headers, no node, the size passed in.
+// without a handled reply the hook's default holds: no headers, no node, the size passed in. Scripts get the item
+// and size holders as the classes HookHolderTypes<T> names.
 //
 // Re-entrancy: while one of its events fires or it handles a change, the generator is busy (IsFiring), and
 // the structural changes that handlers ask for (collection changes, Reset, SetStartIndex, SetCollection, a
@@ -23,6 +24,7 @@
 #include "ondrel/lists/CleanupSchedule.h"
 #include "ondrel/lists/GeneratorReentrancy.h"
 #include "ondrel/lists/GroupAnswer.h"
+#include "ondrel/lists/HookHolderTypes.h"
 #include "ondrel/lists/HookReply.h"
 #include "ondrel/lists/ICollection.h"
 #include "ondrel/lists/IItemHost.h"
@@ -545,7 +547,7 @@ private:
         if (hook.IsEmpty()) {
             return nullptr;
         }
-        HookReply<IListItem*> reply(nullptr);
+        HookReply<IListItem*> reply(nullptr, &HookHolderTypes<T>::s_pvItemSwigType);
         Fire(hook, data, reply.Value(), reply.Handled());
         // The handled node is the generator's now: a script handle that owned it no longer deletes it.
         IListItem* node = reply.Answer();
@@ -557,7 +559,7 @@ private:
         if (hook.IsEmpty()) {
             return fallback;
         }
-        HookReply<Vector3F> reply(fallback);
+        HookReply<Vector3F> reply(fallback, &HookHolderTypes<T>::s_pvSizeSwigType);
         Fire(hook, viewport, itemSize, headerSize, realizedIndex, reply.Value(), reply.Handled());
         return reply.Answer();
     }
