@@ -15,8 +15,8 @@ using ondrel::Image;
 using testkit::GeneratedJpeg;
 using testkit::GeneratedPng;
 
-constexpr testkit::PhotoColour kBlue{0, 0, 255};
-constexpr testkit::PhotoColour kRed{255, 0, 0};
+constexpr testkit::PhotoColour kPhotoBlue{0, 0, 255};
+constexpr testkit::PhotoColour kPhotoRed{255, 0, 0};
 constexpr int kShortSide = 512;
 
 struct BudgetGuard {
@@ -78,7 +78,7 @@ TEST_F(ReducedDecodeTest, JpegsDecodeReducedAsFarAsTheirShorterSideAllows) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        const Bytes jpeg = GeneratedJpeg(c.width, c.height, kBlue, kRed);
+        const Bytes jpeg = GeneratedJpeg(c.width, c.height, kPhotoBlue, kPhotoRed);
         Image image;
         int width = 0;
         int height = 0;
@@ -98,7 +98,7 @@ TEST_F(ReducedDecodeTest, JpegsDecodeReducedAsFarAsTheirShorterSideAllows) {
         }
     }
     // Whole decoding keeps the pixel budget: 24 megapixels are refused there.
-    const Bytes large = GeneratedJpeg(6000, 4000, kBlue, kRed);
+    const Bytes large = GeneratedJpeg(6000, 4000, kPhotoBlue, kPhotoRed);
     Image image;
     EXPECT_FALSE(image.LoadMemory(large.data(), large.size()));
 }
@@ -106,7 +106,7 @@ TEST_F(ReducedDecodeTest, JpegsDecodeReducedAsFarAsTheirShorterSideAllows) {
 TEST_F(ReducedDecodeTest, OtherFormatsDecodeWholeWithinALargerBudget) {
     const BudgetGuard restore;
     Image::SetPixelBudget(256 * 256);
-    const Bytes png = GeneratedPng(400, 300, kBlue, kRed);  // above the budget, within four times it
+    const Bytes png = GeneratedPng(400, 300, kPhotoBlue, kPhotoRed);  // above the budget, within four times it
     Image whole;
     EXPECT_FALSE(whole.LoadMemory(png.data(), png.size()));
     Image reduced;
@@ -118,14 +118,14 @@ TEST_F(ReducedDecodeTest, OtherFormatsDecodeWholeWithinALargerBudget) {
     EXPECT_EQ(width, 400);
     EXPECT_EQ(height, 300);
 
-    const Bytes tooLarge = GeneratedPng(600, 500, kBlue, kRed);  // more than four times the budget
+    const Bytes tooLarge = GeneratedPng(600, 500, kPhotoBlue, kPhotoRed);  // more than four times the budget
     EXPECT_FALSE(reduced.LoadMemoryReduced(tooLarge.data(), tooLarge.size(), kShortSide, width, height));
     EXPECT_EQ(reduced.GetWidth(), 0);
 }
 
 TEST_F(ReducedDecodeTest, HostileDeclaredSizesStayRefused) {
-    const Bytes smallJpeg = GeneratedJpeg(64, 48, kBlue, kRed);
-    const Bytes smallPng = GeneratedPng(4, 4, kBlue, kRed);
+    const Bytes smallJpeg = GeneratedJpeg(64, 48, kPhotoBlue, kPhotoRed);
+    const Bytes smallPng = GeneratedPng(4, 4, kPhotoBlue, kPhotoRed);
     const struct {
         const char* name;
         Bytes bytes;
@@ -157,8 +157,8 @@ TEST_F(ReducedDecodeTest, TheLimitsBeyondTheBudget) {
     };
     Image::SetPixelBudget(16384);
     // An eighth of 512 x 512 fits the budget, but the picture declares sixteen times it.
-    EXPECT_TRUE(decodes(GeneratedJpeg(256, 256, kBlue, kRed), 16));
-    EXPECT_FALSE(decodes(GeneratedJpeg(512, 512, kBlue, kRed), 16));
+    EXPECT_TRUE(decodes(GeneratedJpeg(256, 256, kPhotoBlue, kPhotoRed), 16));
+    EXPECT_FALSE(decodes(GeneratedJpeg(512, 512, kPhotoBlue, kPhotoRed), 16));
     // A progressive decoder keeps every coefficient of the picture: the picture itself must fit the budget.
     Image::SetPixelBudget(1024);
     EXPECT_TRUE(decodes(Encode(QuadrantBitmap(64, 48).get(), FIF_JPEG), 8));
@@ -166,7 +166,7 @@ TEST_F(ReducedDecodeTest, TheLimitsBeyondTheBudget) {
     EXPECT_TRUE(decodes(Encode(QuadrantBitmap(32, 24).get(), FIF_JPEG, JPEG_PROGRESSIVE), 8));
     // Other formats decode whole: 16 bytes a budget pixel at most (16-bit RGBA takes 8 a pixel).
     Image::SetPixelBudget(4096);
-    EXPECT_TRUE(decodes(GeneratedPng(128, 128, kBlue, kRed), 16));
+    EXPECT_TRUE(decodes(GeneratedPng(128, 128, kPhotoBlue, kPhotoRed), 16));
     Bitmap deep(FreeImage_AllocateT(FIT_RGBA16, 128, 128));
     ASSERT_TRUE(deep);
     EXPECT_FALSE(decodes(Encode(deep.get(), FIF_PNG), 16));
