@@ -28,23 +28,10 @@ set(PARVEL_UNITY_ALONE
   Services/network/HTTP/WinInetHTTPClient.cpp
   Services/rss_reader/RSSReader_API_Morvek.cpp
   demo/generator/LauncherSeeds.cpp
-  engine/src/lists/SequentialLayout.cpp
-  engine/src/lists/TileLayout.cpp
   engine/src/render/GLESSprite2D.cpp
   engine/src/render/GLESTexture.cpp
-  engine/src/scene/Asset.cpp
-  engine/src/scene/Node.cpp
   engine/src/scene/SceneGraphObject.cpp
   engine/src/text/GLESText.cpp
-  engine/src/text/GLESTextRender.cpp
-  engine/src/text/TextCache.cpp
-  engine/swig/EnumClasses.cpp
-  engine/swig/GeneratorClasses.cpp
-  engine/swig/InputClasses.cpp
-  engine/swig/KeyboardClasses.cpp
-  engine/swig/LayoutClasses.cpp
-  engine/swig/ListViewClasses.cpp
-  engine/swig/NamespaceClasses.cpp
   platform/src/Scan.cpp
   platform/src/contactstore/Simulation.cpp
   platform/src/devices/Display.cpp

@@ -5,6 +5,10 @@
 
 namespace ondrel::script {
 
+// The empty method and attribute lists of the classes that have none.
+inline const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
+inline const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
+
 extern swig_lua_class Alignment_class;
 extern swig_lua_class Asset_class;
 extern swig_lua_class Behavior_class;

@@ -55,8 +55,6 @@ const char* Component_base_names[] = {"ondrel::Node *", nullptr};
 // A clip of no character: its type name is "ComponentClip".
 ComponentClip* NewComponentClip() { return new ComponentClip(nullptr, false, false); }
 
-const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
-const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
 swig_lua_class* ComponentClip_bases[] = {nullptr, nullptr};
 const char* ComponentClip_base_names[] = {"ondrel::MovieClip *", nullptr};
 swig_lua_class* ComponentListItem_bases[] = {nullptr, nullptr, nullptr};

@@ -11,8 +11,6 @@ namespace {
 
 using tarnwell::swig::TypeSlot;
 
-const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
-const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
 swig_lua_class* kNoBases[] = {nullptr};
 const char* kNoBaseNames[] = {nullptr};
 

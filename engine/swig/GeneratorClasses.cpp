@@ -27,8 +27,6 @@ using Bstrlib::BString;
 using tarnwell::LuaObjectRef;
 using tarnwell::detail::ILuaEvent;
 
-const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
-
 // ---- IGenerator ---------------------------------------------------------------------------------------
 
 const swig_lua_method IGenerator_methods[] = {

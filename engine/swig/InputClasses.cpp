@@ -14,7 +14,7 @@ using namespace tarnwell::swig;
 // ---- Mouse --------------------------------------------------------------------------------------------
 
 template <Mouse::ButtonEvent Mouse::*Event>
-tarnwell::detail::ILuaEvent* EventOf(Mouse& mouse) {
+tarnwell::detail::ILuaEvent* MouseEventOf(Mouse& mouse) {
     return &(mouse.*Event);
 }
 
@@ -22,10 +22,10 @@ const swig_lua_method Mouse_methods[] = {{"GetX", Getter<&Mouse::x>}, {"GetY", G
 const swig_lua_attribute Mouse_attributes[] = {
     {"x", Getter<&Mouse::x>, nullptr},
     {"y", Getter<&Mouse::y>, nullptr},
-    {"onDown", Function<&EventOf<&Mouse::onDown>, Dependent>, nullptr},
-    {"onUp", Function<&EventOf<&Mouse::onUp>, Dependent>, nullptr},
-    {"onDoubleClick", Function<&EventOf<&Mouse::onDoubleClick>, Dependent>, nullptr},
-    {"onMove", Function<&EventOf<&Mouse::onMove>, Dependent>, nullptr},
+    {"onDown", Function<&MouseEventOf<&Mouse::onDown>, Dependent>, nullptr},
+    {"onUp", Function<&MouseEventOf<&Mouse::onUp>, Dependent>, nullptr},
+    {"onDoubleClick", Function<&MouseEventOf<&Mouse::onDoubleClick>, Dependent>, nullptr},
+    {"onMove", Function<&MouseEventOf<&Mouse::onMove>, Dependent>, nullptr},
     {nullptr, nullptr, nullptr}};
 swig_lua_class* Mouse_bases[] = {nullptr};
 const char* Mouse_base_names[] = {nullptr};

@@ -15,8 +15,6 @@ namespace {
 
 using namespace tarnwell::swig;
 
-const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
-
 // ---- ILayout ------------------------------------------------------------------------------------------
 
 using JumpTo = void (ILayout::*)(std::int32_t);
@@ -68,47 +66,47 @@ const char* ISequentialListLayout_base_names[] = {"ondrel::ILayout *", nullptr};
 
 // ---- SequentialLayout ---------------------------------------------------------------------------------
 
-using Sequential = SequentialLayout;
 constexpr char kSequentialItemSize[] = "SequentialLayout_SetItemSize";
 constexpr char kSequentialHeaderSize[] = "SequentialLayout_SetHeaderSize";
-constexpr lua_CFunction kSequentialGetItemSize = Function<&VectorCopy<&Sequential::GetItemSize>::Of>;
-constexpr lua_CFunction kSequentialGetHeaderSize = Function<&VectorCopy<&Sequential::GetHeaderSize>::Of>;
+constexpr lua_CFunction kSequentialGetItemSize = Function<&VectorCopy<&SequentialLayout::GetItemSize>::Of>;
+constexpr lua_CFunction kSequentialGetHeaderSize = Function<&VectorCopy<&SequentialLayout::GetHeaderSize>::Of>;
 
 const swig_lua_method SequentialLayout_methods[] = {
     {"GetItemSize", kSequentialGetItemSize},
-    {"SetItemSize", Overloaded<kSequentialItemSize, Form<4, Function<&VectorFromNumbers<&Sequential::SetItemSize>::Call>>,
-                               Form<2, Method<&Sequential::SetItemSize>>>},
+    {"SetItemSize",
+     Overloaded<kSequentialItemSize, Form<4, Function<&VectorFromNumbers<&SequentialLayout::SetItemSize>::Call>>,
+                Form<2, Method<&SequentialLayout::SetItemSize>>>},
     {"GetHeaderSize", kSequentialGetHeaderSize},
     {"SetHeaderSize",
-     Overloaded<kSequentialHeaderSize, Form<4, Function<&VectorFromNumbers<&Sequential::SetHeaderSize>::Call>>,
-                Form<2, Method<&Sequential::SetHeaderSize>>>},
-    {"GetBringSelectedIntoView", Method<&Sequential::GetBringSelectedIntoView>},
-    {"SetBringSelectedIntoView", Method<&Sequential::SetBringSelectedIntoView>},
-    {"GetDisableScrollClamping", Method<&Sequential::GetDisableScrollClamping>},
-    {"SetDisableScrollClamping", Method<&Sequential::SetDisableScrollClamping>},
-    {"GetDragValue", Method<&Sequential::GetDragValue>},
-    {"SetDragValue", Method<&Sequential::SetDragValue>},
-    {"GetElasticity", Method<&Sequential::GetElasticity>},
-    {"SetElasticity", Method<&Sequential::SetElasticity>},
-    {"GetMaxElasticity", Method<&Sequential::GetMaxElasticity>},
-    {"SetMaxElasticity", Method<&Sequential::SetMaxElasticity>},
-    {"GetDampenFactor", Method<&Sequential::GetDampenFactor>},
-    {"SetDampenFactor", Method<&Sequential::SetDampenFactor>},
-    {"GetDampenDistance", Method<&Sequential::GetDampenDistance>},
-    {"SetDampenDistance", Method<&Sequential::SetDampenDistance>},
+     Overloaded<kSequentialHeaderSize, Form<4, Function<&VectorFromNumbers<&SequentialLayout::SetHeaderSize>::Call>>,
+                Form<2, Method<&SequentialLayout::SetHeaderSize>>>},
+    {"GetBringSelectedIntoView", Method<&SequentialLayout::GetBringSelectedIntoView>},
+    {"SetBringSelectedIntoView", Method<&SequentialLayout::SetBringSelectedIntoView>},
+    {"GetDisableScrollClamping", Method<&SequentialLayout::GetDisableScrollClamping>},
+    {"SetDisableScrollClamping", Method<&SequentialLayout::SetDisableScrollClamping>},
+    {"GetDragValue", Method<&SequentialLayout::GetDragValue>},
+    {"SetDragValue", Method<&SequentialLayout::SetDragValue>},
+    {"GetElasticity", Method<&SequentialLayout::GetElasticity>},
+    {"SetElasticity", Method<&SequentialLayout::SetElasticity>},
+    {"GetMaxElasticity", Method<&SequentialLayout::GetMaxElasticity>},
+    {"SetMaxElasticity", Method<&SequentialLayout::SetMaxElasticity>},
+    {"GetDampenFactor", Method<&SequentialLayout::GetDampenFactor>},
+    {"SetDampenFactor", Method<&SequentialLayout::SetDampenFactor>},
+    {"GetDampenDistance", Method<&SequentialLayout::GetDampenDistance>},
+    {"SetDampenDistance", Method<&SequentialLayout::SetDampenDistance>},
     {nullptr, nullptr}};
 const swig_lua_attribute SequentialLayout_attributes[] = {
-    {"ItemSize", kSequentialGetItemSize, Method<&Sequential::SetItemSize>},
-    {"HeaderSize", kSequentialGetHeaderSize, Method<&Sequential::SetHeaderSize>},
-    {"BringSelectedIntoView", Method<&Sequential::GetBringSelectedIntoView>,
-     Method<&Sequential::SetBringSelectedIntoView>},
-    {"DisableScrollClamping", Method<&Sequential::GetDisableScrollClamping>,
-     Method<&Sequential::SetDisableScrollClamping>},
-    {"DragValue", Method<&Sequential::GetDragValue>, Method<&Sequential::SetDragValue>},
-    {"Elasticity", Method<&Sequential::GetElasticity>, Method<&Sequential::SetElasticity>},
-    {"MaxElasticity", Method<&Sequential::GetMaxElasticity>, Method<&Sequential::SetMaxElasticity>},
-    {"DampenFactor", Method<&Sequential::GetDampenFactor>, Method<&Sequential::SetDampenFactor>},
-    {"DampenDistance", Method<&Sequential::GetDampenDistance>, Method<&Sequential::SetDampenDistance>},
+    {"ItemSize", kSequentialGetItemSize, Method<&SequentialLayout::SetItemSize>},
+    {"HeaderSize", kSequentialGetHeaderSize, Method<&SequentialLayout::SetHeaderSize>},
+    {"BringSelectedIntoView", Method<&SequentialLayout::GetBringSelectedIntoView>,
+     Method<&SequentialLayout::SetBringSelectedIntoView>},
+    {"DisableScrollClamping", Method<&SequentialLayout::GetDisableScrollClamping>,
+     Method<&SequentialLayout::SetDisableScrollClamping>},
+    {"DragValue", Method<&SequentialLayout::GetDragValue>, Method<&SequentialLayout::SetDragValue>},
+    {"Elasticity", Method<&SequentialLayout::GetElasticity>, Method<&SequentialLayout::SetElasticity>},
+    {"MaxElasticity", Method<&SequentialLayout::GetMaxElasticity>, Method<&SequentialLayout::SetMaxElasticity>},
+    {"DampenFactor", Method<&SequentialLayout::GetDampenFactor>, Method<&SequentialLayout::SetDampenFactor>},
+    {"DampenDistance", Method<&SequentialLayout::GetDampenDistance>, Method<&SequentialLayout::SetDampenDistance>},
     {nullptr, nullptr, nullptr}};
 swig_lua_class* SequentialLayout_bases[] = {nullptr, nullptr};
 const char* SequentialLayout_base_names[] = {"ondrel::ISequentialListLayout *", nullptr};

@@ -17,9 +17,6 @@ namespace {
 
 using namespace tarnwell::swig;
 
-const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
-const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
-
 // The view takes the companion (argument 2, or nil) from its handle: the handle stays usable but no longer
 // deletes it. A companion that another view owns is refused with "Invalid argument 2", and its handle keeps
 // what it owned.

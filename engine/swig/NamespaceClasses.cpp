@@ -10,9 +10,6 @@ namespace {
 
 using tarnwell::swig::TypeSlot;
 
-const swig_lua_method kNoMethods[] = {{nullptr, nullptr}};
-const swig_lua_attribute kNoAttributes[] = {{nullptr, nullptr, nullptr}};
-
 }  // namespace
 
 // ObjectNamespace

@@ -13,7 +13,7 @@ namespace ondrel {
 
 namespace {
 
-constexpr const char16_t* kSource = u"ListSequentialLayout";
+constexpr const char16_t* kSequentialSource = u"ListSequentialLayout";
 
 // A zero component stands for the viewport's size in that axis.
 Vector3F Effective(const Vector3F& size, const Vector3F& viewport) {
@@ -49,11 +49,11 @@ void SequentialLayout::InvalidateLayout() {
 }
 
 void SequentialLayout::Initialize(ISequentialItemGenerator* generator, IItemHost* host) {
-    if (!lists::Check(!initialized_, u"!m_Initialized", kSource, 56)) {
+    if (!lists::Check(!initialized_, u"!m_Initialized", kSequentialSource, 56)) {
         Finalize();
     }
-    const bool hasGenerator = lists::Check(generator != nullptr, u"pGenerator != NULL", kSource, 63);
-    lists::Check(host != nullptr, u"pHost != NULL", kSource, 64);
+    const bool hasGenerator = lists::Check(generator != nullptr, u"pGenerator != NULL", kSequentialSource, 63);
+    lists::Check(host != nullptr, u"pHost != NULL", kSequentialSource, 64);
     if (!hasGenerator) {
         return;
     }
@@ -65,7 +65,7 @@ void SequentialLayout::Initialize(ISequentialItemGenerator* generator, IItemHost
 }
 
 void SequentialLayout::Finalize() {
-    if (!lists::Check(initialized_, u"m_Initialized", kSource, 78)) {
+    if (!lists::Check(initialized_, u"m_Initialized", kSequentialSource, 78)) {
         return;
     }
     Disconnect();
@@ -225,7 +225,7 @@ void SequentialLayout::Position() {
     const float offset = motion_.GetOffset().y;
     const auto place = [this, offset](std::uint32_t i, float top, int line) {
         IListItem* item = generator_->GetItem(i);
-        if (!lists::Check(item != nullptr, u"pNode != NULL", kSource, line)) {
+        if (!lists::Check(item != nullptr, u"pNode != NULL", kSequentialSource, line)) {
             return;
         }
         Vector3 position = item->GetPosition();

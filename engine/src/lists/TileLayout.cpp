@@ -15,7 +15,7 @@ namespace ondrel {
 
 namespace {
 
-constexpr const char16_t* kSource = u"ListTileLayout";
+constexpr const char16_t* kTileSource = u"ListTileLayout";
 
 // The device's directional pad sends its own codes beside the arrow keys.
 constexpr std::uint32_t kPadUp = 228;
@@ -70,11 +70,11 @@ void TileLayout::InvalidateLayout() {
 // ---- Binding
 
 void TileLayout::Initialize(IItemGenerator* generator, IItemHost* host) {
-    if (!lists::Check(!m_Initialized, u"!m_Initialized", kSource, 61)) {
+    if (!lists::Check(!m_Initialized, u"!m_Initialized", kTileSource, 61)) {
         Finalize();
     }
-    const bool hasGenerator = lists::Check(generator != nullptr, u"pGenerator != NULL", kSource, 68);
-    lists::Check(host != nullptr, u"pHost != NULL", kSource, 69);
+    const bool hasGenerator = lists::Check(generator != nullptr, u"pGenerator != NULL", kTileSource, 68);
+    lists::Check(host != nullptr, u"pHost != NULL", kTileSource, 69);
     // Without a generator there is nothing to listen to: the layout stays unbound.
     if (!hasGenerator) {
         return;
@@ -90,7 +90,7 @@ void TileLayout::Initialize(IItemGenerator* generator, IItemHost* host) {
 }
 
 void TileLayout::Finalize() {
-    if (!lists::Check(m_Initialized, u"m_Initialized", kSource, 88)) {
+    if (!lists::Check(m_Initialized, u"m_Initialized", kTileSource, 88)) {
         return;
     }
     Disconnect();
@@ -534,7 +534,7 @@ void TileLayout::SetSelectionNode(Node* node) {
     // The view itself or a node that holds it cannot stand inside the view: moving it there would detach the
     // view (unbinding this layout) and make a cycle.
     for (Asset* holder = hostObject; holder != nullptr; holder = holder->GetParent()) {
-        if (!lists::Check(holder != node, u"pNode does not contain the host", kSource, 540)) {
+        if (!lists::Check(holder != node, u"pNode does not contain the host", kTileSource, 540)) {
             selectionNode_ = nullptr;
             return;
         }

@@ -28,7 +28,7 @@ namespace {
 
 constexpr std::uint32_t kChildrenHash = NameHash(u"Children");
 constexpr std::uint32_t kObjectHash = NameHash(u"Object");
-constexpr std::uint32_t kTypeHash = NameHash(u"Type");
+constexpr std::uint32_t kTypePropertyHash = NameHash(u"Type");
 
 // Objects nested deeper than this are refused: loading, attaching, updating and deleting a subtree all
 // recurse once per level, and a document from outside must not be able to exhaust the stack with them.
@@ -52,7 +52,7 @@ public:
 bool CreateFromNode(IDeserializerNode& node, Movie* movie, std::unique_ptr<Asset>& created) {
     created.reset();
     Bstrlib::BString typeName;
-    if (!node.GetString(kTypeHash, typeName)) {
+    if (!node.GetString(kTypePropertyHash, typeName)) {
         return false;
     }
     Platform* platform = movie != nullptr ? movie->GetPlatform() : nullptr;

@@ -34,7 +34,7 @@ Matrix4 Scaling(const Vector3& by) {
     return matrix;
 }
 
-Vector3 Negated(const Vector3& v) { return Vector3(-v.GetX(), -v.GetY(), -v.GetZ()); }
+Vector3 NegatedVector(const Vector3& v) { return Vector3(-v.GetX(), -v.GetY(), -v.GetZ()); }
 
 // A percentage (16.16) as a fraction (16.16): 50.0 gives 0.5.
 tarnwell::fixed PercentToFraction(tarnwell::fixed percent) {
@@ -188,7 +188,7 @@ void Node::CalculateTransform() {
                          degrees.GetZ() * kRadiansPerDegree);
 
     // Moved by minus the center first, then rotated, scaled, translated and moved back by the center.
-    localTransform_ = Translation(Negated(center));
+    localTransform_ = Translation(NegatedVector(center));
     localTransform_ *= rotation;
     localTransform_ *= Scaling(nodeCold_->scale.Get());
     localTransform_ *= Translation(translation);

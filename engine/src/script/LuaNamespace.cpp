@@ -11,7 +11,7 @@ namespace ondrel::script {
 
 namespace {
 
-std::u16string Key(const Bstrlib::BString& name) {
+std::u16string EntryKey(const Bstrlib::BString& name) {
     return std::u16string(name.data(), static_cast<std::size_t>(name.length()));
 }
 
@@ -21,7 +21,7 @@ bool LuaNamespace::Add(const Bstrlib::BString& name, Asset* asset) {
     if (name.length() == 0) {
         return false;
     }
-    const std::u16string key = Key(name);
+    const std::u16string key = EntryKey(name);
     if (!entries_.emplace(key, asset).second) {
         return false;
     }
@@ -30,7 +30,7 @@ bool LuaNamespace::Add(const Bstrlib::BString& name, Asset* asset) {
 }
 
 bool LuaNamespace::Remove(const Bstrlib::BString& name, Asset* asset) {
-    const std::u16string key = Key(name);
+    const std::u16string key = EntryKey(name);
     const auto it = entries_.find(key);
     if (it == entries_.end() || it->second != asset) {
         return false;
@@ -41,7 +41,7 @@ bool LuaNamespace::Remove(const Bstrlib::BString& name, Asset* asset) {
 }
 
 bool LuaNamespace::Find(const Bstrlib::BString& name, Asset*& out) {
-    const auto it = entries_.find(Key(name));
+    const auto it = entries_.find(EntryKey(name));
     if (it == entries_.end()) {
         return false;
     }

@@ -17,7 +17,7 @@ namespace ondrel {
 
 namespace {
 
-constexpr const char16_t* kSource = u"GLESText";
+constexpr const char16_t* kTextRenderSource = u"GLESText";
 constexpr std::int64_t kMaxCachedBytes = 0x100000;
 
 // part / whole as 16.16; 0 for an empty whole (a box under one pixel has no texture to map).
@@ -142,12 +142,12 @@ void GLESText::UploadTexture(const void* pixels, int line) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 2);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, textureWidth_, textureHeight_, 0, GL_RGB, GL_UNSIGNED_SHORT_5_6_5,
                  pixels);
-    ONDREL_ASSERT(glGetError() == GL_NO_ERROR, kSource, line);
+    ONDREL_ASSERT(glGetError() == GL_NO_ERROR, kTextRenderSource, line);
     glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameterx(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    ONDREL_ASSERT(glGetError() == GL_NO_ERROR, kSource, line + 7);
+    ONDREL_ASSERT(glGetError() == GL_NO_ERROR, kTextRenderSource, line + 7);
 }
 
 }  // namespace ondrel

@@ -13,7 +13,7 @@ namespace ondrel {
 
 namespace {
 
-constexpr const char16_t* kSource = u"TextCache";
+constexpr const char16_t* kTextCacheSource = u"TextCache";
 
 boost::shared_array<std::uint8_t> CopyOf(const std::uint8_t* data, std::int32_t length) {
     if (data == nullptr || length < 1) {
@@ -48,19 +48,19 @@ std::uint32_t TextCache::MakeHashValue(const Bstrlib::BString& fontPath, const B
 }
 
 bool TextCache::InternalExistEleemnt(std::uint32_t nHashValue) const {
-    ONDREL_ASSERT(nHashValue != 0, kSource, 189);
+    ONDREL_ASSERT(nHashValue != 0, kTextCacheSource, 189);
     return m_TextCacheItems.get<IndexHashTag>().count(nHashValue) != 0;
 }
 
 bool TextCache::Get(std::uint32_t nHashValue, const std::uint8_t** data) {
-    ONDREL_ASSERT(0 != nHashValue, kSource, 196);
+    ONDREL_ASSERT(0 != nHashValue, kTextCacheSource, 196);
     auto& byHash = m_TextCacheItems.get<IndexHashTag>();
     const auto itrHash = byHash.find(nHashValue);
     if (itrHash == byHash.end()) {
         return false;
     }
     const auto itrAccessTime = m_TextCacheItems.project<IndexAccessTimeTag>(itrHash);
-    if (!ONDREL_ASSERT(itrAccessTime != m_TextCacheItems.get<IndexAccessTimeTag>().end(), kSource, 209)) {
+    if (!ONDREL_ASSERT(itrAccessTime != m_TextCacheItems.get<IndexAccessTimeTag>().end(), kTextCacheSource, 209)) {
         Clear();
         return false;
     }
@@ -73,7 +73,7 @@ bool TextCache::Get(std::uint32_t nHashValue, const std::uint8_t** data) {
 
 bool TextCache::Add(std::uint32_t nHashValue, const std::uint8_t* data, std::int32_t length) {
     // The assertion reports quote their conditions as written, spaces included: keep them as they are.
-    ONDREL_ASSERT(InternalExistEleemnt( nHashValue ) == false, kSource, 227);
+    ONDREL_ASSERT(InternalExistEleemnt( nHashValue ) == false, kTextCacheSource, 227);
     // Checked before anything is evicted, so that a refused copy leaves the cache as it was.
     boost::shared_array<std::uint8_t> copy = CopyOf(data, length);
     while (std::int64_t{m_nCachedSize} + length > kMaxCachedSize) {
@@ -91,7 +91,7 @@ bool TextCache::Add(std::uint32_t nHashValue, const std::uint8_t* data, std::int
 }
 
 bool TextCache::Update(std::uint32_t nHashValue, const std::uint8_t* data, std::int32_t length) {
-    ONDREL_ASSERT(InternalExistEleemnt( nHashValue ) == true, kSource, 260);
+    ONDREL_ASSERT(InternalExistEleemnt( nHashValue ) == true, kTextCacheSource, 260);
     auto& byHash = m_TextCacheItems.get<IndexHashTag>();
     auto itrHash = byHash.find(nHashValue);
     if (itrHash == byHash.end()) {
@@ -99,7 +99,7 @@ bool TextCache::Update(std::uint32_t nHashValue, const std::uint8_t* data, std::
         return false;
     }
     const auto itrAccessTime = m_TextCacheItems.project<IndexAccessTimeTag>(itrHash);
-    if (!ONDREL_ASSERT(itrAccessTime != m_TextCacheItems.get<IndexAccessTimeTag>().end(), kSource, 272)) {
+    if (!ONDREL_ASSERT(itrAccessTime != m_TextCacheItems.get<IndexAccessTimeTag>().end(), kTextCacheSource, 272)) {
         Clear();
         return false;
     }
@@ -125,7 +125,7 @@ bool TextCache::Update(std::uint32_t nHashValue, const std::uint8_t* data, std::
             return Add(nHashValue, copy.get(), length);
         }
         ONDREL_ASSERT(m_TextCacheItems.project<IndexAccessTimeTag>( itrHash ) != m_TextCacheItems.get<IndexAccessTimeTag>().end(),
-                      kSource, 301);
+                      kTextCacheSource, 301);
     }
     m_nCachedSize = m_nCachedSize - itrHash->m_nDataLength + length;
     byHash.modify(itrHash, [&copy, length](TextCacheItem& item) {
@@ -141,7 +141,7 @@ bool TextCache::RemoveOldest() {
     }
     auto& byTime = m_TextCacheItems.get<IndexAccessTimeTag>();
     const auto itrOldestAccessTime = byTime.begin();
-    ONDREL_ASSERT(m_nCachedSize >= itrOldestAccessTime->m_nDataLength, kSource, 325);
+    ONDREL_ASSERT(m_nCachedSize >= itrOldestAccessTime->m_nDataLength, kTextCacheSource, 325);
     m_nCachedSize -= itrOldestAccessTime->m_nDataLength;
     byTime.erase(itrOldestAccessTime);
     return true;
