@@ -76,7 +76,6 @@ set(PARVEL_UNITY_ALONE
   tests/media/MusicSettingsTest.cpp
   tests/media/SongTablesTest.cpp
   tests/media/ViewsTest.cpp
-  tests/messaging/TokenizerTest.cpp
   tests/properties/KeyframeLoadTest.cpp
   tests/properties/PropertyLoadTest.cpp
   tests/properties/TweenTest.cpp
@@ -88,7 +87,6 @@ set(PARVEL_UNITY_ALONE
   tests/shellscript/DialogSweepScriptTest.cpp
   tests/textdraw/FontTest.cpp
   tests/weather/ForecastDocumentTest.cpp
-  tests/xml/XmlLoadTest.cpp
 )
 
 # Sources that include the X11 headers stay out of the batches: Xlib defines macros such as `None`, `Bool` and

@@ -55,7 +55,7 @@ struct TokenizerCase {
     Events events;
 };
 
-const TokenizerCase kCases[] = {
+const TokenizerCase kTokenizerCases[] = {
     {"a < 1 b", {"text a < 1 b"}},
     {"x <2y", {"text x <2y"}},
     {"<?xml version=\"1.0\"?><p>", {"text <?xml version=\"1.0\"?>", "start P"}},
@@ -82,7 +82,7 @@ const TokenizerCase kCases[] = {
 };
 
 TEST(Tokenizer, ReportsTheConstructsOfTheInput) {
-    for (const TokenizerCase& c : kCases) EXPECT_EQ(Tokenize(c.input), c.events) << c.input;
+    for (const TokenizerCase& c : kTokenizerCases) EXPECT_EQ(Tokenize(c.input), c.events) << c.input;
 }
 
 TEST(Tokenizer, AnySplitOfTheInputGivesTheSameEvents) {

@@ -9,7 +9,7 @@ using tarnwell::XmlNode;
 namespace {
 
 // Elements nested depth levels deep, each opened by open and closed by close.
-std::u16string Nested(std::size_t depth, std::u16string_view open = u"<a>", std::u16string_view close = u"</a>") {
+std::u16string NestedUtf16(std::size_t depth, std::u16string_view open = u"<a>", std::u16string_view close = u"</a>") {
     std::u16string text;
     for (std::size_t i = 0; i < depth; ++i) text += open;
     for (std::size_t i = 0; i < depth; ++i) text += close;
@@ -76,15 +76,15 @@ TEST_F(XmlLoad, EveryTruncationOfADocumentFailsCleanly) {
 
 TEST_F(XmlLoad, NestingIsCappedAtTheMaximumDepth) {
     const std::size_t cap = XmlDocument::kMaxDepth;
-    EXPECT_TRUE(LoadText(Nested(cap)).IsValid());
-    EXPECT_FALSE(LoadText(Nested(cap + 1)).IsValid());
-    EXPECT_FALSE(LoadText(Nested(200000)).IsValid());                    // far beyond: refused, no stack overflow
-    EXPECT_FALSE(LoadText(Nested(200000, u"<a>", u"")).IsValid());       // unclosed
-    EXPECT_FALSE(LoadText(Nested(cap + 1, u"<a x='>' y=\"/>\">")).IsValid());  // '>' inside attribute texts
+    EXPECT_TRUE(LoadText(NestedUtf16(cap)).IsValid());
+    EXPECT_FALSE(LoadText(NestedUtf16(cap + 1)).IsValid());
+    EXPECT_FALSE(LoadText(NestedUtf16(200000)).IsValid());                    // far beyond: refused, no stack overflow
+    EXPECT_FALSE(LoadText(NestedUtf16(200000, u"<a>", u"")).IsValid());       // unclosed
+    EXPECT_FALSE(LoadText(NestedUtf16(cap + 1, u"<a x='>' y=\"/>\">")).IsValid());  // '>' inside attribute texts
     // Quotes are legal in names here, so they must not hide the elements that follow them.
-    EXPECT_TRUE(LoadText(Nested(cap, u"<a\"b>", u"</a\"b>")).IsValid());
-    EXPECT_FALSE(LoadText(Nested(cap + 1, u"<a\"b>", u"</a\"b>")).IsValid());
-    EXPECT_FALSE(LoadText(u"<r><!x [ >" + Nested(cap + 1) + u"</r>").IsValid());
+    EXPECT_TRUE(LoadText(NestedUtf16(cap, u"<a\"b>", u"</a\"b>")).IsValid());
+    EXPECT_FALSE(LoadText(NestedUtf16(cap + 1, u"<a\"b>", u"</a\"b>")).IsValid());
+    EXPECT_FALSE(LoadText(u"<r><!x [ >" + NestedUtf16(cap + 1) + u"</r>").IsValid());
 }
 
 TEST_F(XmlLoad, MarkupThatOnlyLooksLikeElementsDoesNotCount) {
@@ -98,7 +98,7 @@ TEST_F(XmlLoad, MarkupThatOnlyLooksLikeElementsDoesNotCount) {
     for (int i = 0; i < 300; ++i) noise += u"<a>";
     noise += u"'/>";
     const std::u16string doctype = u"<!DOCTYPE a [<!ENTITY e '<a><a><a>'> [<a>]]>";
-    const XmlNode root = LoadText(doctype + Nested(XmlDocument::kMaxDepth - 1, u"<a>", noise + u"</a>") + u" ");
+    const XmlNode root = LoadText(doctype + NestedUtf16(XmlDocument::kMaxDepth - 1, u"<a>", noise + u"</a>") + u" ");
     ASSERT_TRUE(root.IsValid());
     EXPECT_EQ(S(root.GetName()), u"a");
 }
