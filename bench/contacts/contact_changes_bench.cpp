@@ -106,8 +106,11 @@ private:
             all->Restrict(u"[Favorite] = TRUE", &favourites_) != platform::S_OK) {
             throw std::runtime_error("no favourites view");
         }
+        // The favourites' list and the number index exist before the first change, as in a running shell.
         int count = 0;
         favourites_->GetCount(&count);
+        pim::ItemPtr found;
+        pim::FindMatchingContact(application_.get(), U16(Number(0)), pim::kMatchPhoneNumbers, &found, nullptr);
     }
 
     int size_;
