@@ -3,6 +3,7 @@
 //   against a bare SQLite scan of the same rows counting the same filter;
 // - a page of 15 contacts with five getters each, from stores of 1,000 to 100,000 contacts (the result is
 //   refreshed every time, so every contact is made and read again).
+// - the store's journal after 2,000 contacts pages, kept whole and kept to nothing (as in a running shell);
 // - the contacts page at 1k, 10k and 100k contacts: Select (as the people page does it, and in FileAs order) and
 //   the result's 15 contacts read with five getters, against the bare indexed SQLite query of the same 15 rows (BareSqlitePage.h);
 //   goal: at most 20 ms at 100k, within 2x bare.
@@ -13,9 +14,11 @@
 #include "PoomQueryResult.h"
 #include "PoomWhereCondition.h"
 #include "platform/ContactStore.h"
+#include "platform/Journals.h"
 #include "platform/Text.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sqlite3.h>
 
 #include <stdexcept>
@@ -152,6 +155,33 @@ void BM_ContactsPageByFileAs(benchmark::State& state) {
     ContactsPage(state, &byFileAs);
 }
 BENCHMARK(BM_ContactsPageByFileAs)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// What the store's journal holds after contacts pages (Select + 15 contacts, five getters each) at 1,000 contacts
+// when nobody reads it: argument 1 keeps it whole (tests, tools), 0 keeps none (a running shell). Counters: journal
+// lines and heap bytes (mallinfo2) a page, over the whole run.
+void BM_JournalAfterPages(benchmark::State& state) {
+    FillStore(1000);
+    if (state.range(0) == 0) platform::journals::KeepLatest(0);
+    const std::size_t heapBefore = ::mallinfo2().uordblks;
+    for (auto _ : state) {
+        const auto result = contacts::PoomDatabase::Instance()->Select(nullptr, nullptr);
+        for (std::uint32_t i = 0; i < result->GetCount(); ++i) {
+            contacts::PoomContact* contact = result->GetItem(i);
+            benchmark::DoNotOptimize(contact->GetFileAs());
+            benchmark::DoNotOptimize(contact->GetFirstName());
+            benchmark::DoNotOptimize(contact->GetLastName());
+            benchmark::DoNotOptimize(contact->GetMobileTelephoneNumber());
+            benchmark::DoNotOptimize(contact->GetEmail1Address());
+        }
+    }
+    const double pages = static_cast<double>(state.iterations());
+    state.counters["lines/page"] = static_cast<double>(store::Journal().size()) / pages;
+    const double heapAfter = static_cast<double>(::mallinfo2().uordblks);
+    state.counters["heap B/page"] = (heapAfter - static_cast<double>(heapBefore)) / pages;
+    platform::journals::KeepWhole();
+    store::ClearJournal();
+}
+BENCHMARK(BM_JournalAfterPages)->Arg(1)->Arg(0)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // The same contacts (file-as name as the key, first and last name, mobile number, e-mail), the first by name.
 void BM_ContactsBare(benchmark::State& state) {

@@ -1,6 +1,6 @@
 // The music database against what it stands on: Select(1) (every song, converted into the current list) over
 // 100k songs against the bare view query, and SetPlayingList of 1,000 songs against one bare SQLite transaction
-// that clears a table of the same shape and inserts the same rows.
+// that clears a table of the same shape and inserts the same rows, synced as fully as the volume file.
 // The all-songs page at 1k, 10k and 100k songs: Select(1), the current list, and the first 20 songs read (title,
 // artist, album), against the bare indexed SQLite query of the same 20 rows (BareSqlitePage.h). View 1 reads
 // every song and sorts them all by title, so the page grows with the library; goal: at most 20 ms at 100k,
@@ -107,7 +107,8 @@ void BareTransaction(benchmark::State& state) {
     std::filesystem::remove(file);
     sqlite3* bare = nullptr;
     sqlite3_open(file.c_str(), &bare);
-    sqlite3_exec(bare, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    // The durability of the volume file (VolumeFile.cpp): the comparison is of like with like.
+    sqlite3_exec(bare, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
     sqlite3_exec(bare, "CREATE TABLE t(p0 INTEGER, p1 BLOB, p2 INTEGER, p3 BLOB, p4 BLOB, p5 BLOB, p6 BLOB)", nullptr,
                  nullptr, nullptr);
     sqlite3_exec(bare, "CREATE UNIQUE INDEX i ON t(p0)", nullptr, nullptr, nullptr);

@@ -36,6 +36,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/DeviceEvents.h"
 #include "platform/DevicePath.h"
+#include "platform/Journals.h"
 #include "platform/Launch.h"
 #include "platform/RadioLibrary.h"
 #include "platform/Registry.h"
@@ -111,6 +112,9 @@ void RegisterServiceScriptModules() {
 // shows where it was thrown.
 int main(int argc, char** argv) {
     Parvel::InstallTopLevelFailureHandlers();
+    // Nothing in the shell reads the simulated devices' journals: kept, they would grow with every call for as
+    // long as the phone is on.
+    platform::journals::KeepLatest(0);
     // The device's settings (the package key, the language override, the stored page visibility) live in hive
     // files at the device root.
     platform::SetRegistryFolder(platform::GetDeviceRoot());

@@ -1,5 +1,6 @@
-// The store's sorted views of the whole store, which it keeps in order across single changes instead of sorting
-// again: after every kind of change each view must list exactly what a fresh sort of the store lists.
+// What the store keeps in step with single changes instead of making again: its sorted views of the whole store,
+// its live restricted views and its phone-number look-up. After every kind of change each must answer exactly
+// what a fresh sort or scan of the store answers.
 
 #include "platform/ContactStore.h"
 #include "platform/Text.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ namespace store = platform::contact_store_simulation;
 constexpr pim::CEPROPID kFileAs = 0x0080001F;
 constexpr pim::CEPROPID kFirstName = 0x0082001F;
 constexpr pim::CEPROPID kBirthday = 0x00F00040;
+// The first three phone properties the look-up tries, in its order.
+constexpr pim::CEPROPID kMobile = 0x0096001F;
+constexpr pim::CEPROPID kHome = 0x0099001F;
+constexpr pim::CEPROPID kBusiness = 0x0097001F;
 
 // What a fresh sort of the store gives: the contacts in object-id order, stably sorted by the property, those
 // without it first (ascending), texts without case.
@@ -216,6 +222,160 @@ TEST_F(ContactStoreOrderTest, NewAndRestrictedViewsAgreeWithTheKeptOrder) {
     pim::ItemsPtr restricted;
     ASSERT_EQ(SortedView(u"FileAs", false)->Restrict(u"[FileAs] <> \"Bo\"", &restricted), platform::S_OK);
     EXPECT_EQ(Listed(*restricted), (std::vector<pim::CEOID>{oids[2], oids[1], oids[3]}));
+}
+
+// A contact's value of a property, none when it has none.
+std::optional<pim::PropValue> ValueOf(pim::CEOID oid, pim::CEPROPID property) {
+    for (const pim::PropValue& value : store::ContactProperties(oid)) {
+        if (value.id == property && (value.flags & pim::kPropertyNotFound) == 0) return value;
+    }
+    return std::nullopt;
+}
+
+std::string LowerText(pim::CEOID oid, pim::CEPROPID property) {
+    const std::optional<pim::PropValue> value = ValueOf(oid, property);
+    std::string text = value ? platform::Utf16ToUtf8(value->text.value_or(u"")) : std::string();
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// What a fresh scan of the store finds for a number: the first contact in object-id order, and in it the first
+// phone property in the look-up's order, whose digits are the number's.
+std::pair<pim::CEOID, pim::CEPROPID> FreshLookUp(const std::string& digits) {
+    for (const pim::CEOID oid : store::Contacts()) {
+        for (const pim::CEPROPID property : {kMobile, kHome, kBusiness}) {
+            const std::optional<pim::PropValue> value = ValueOf(oid, property);
+            if (!value || !value->text) continue;
+            std::string found;
+            for (const char c : platform::Utf16ToUtf8(*value->text)) {
+                if (c >= '0' && c <= '9') found.push_back(c);
+            }
+            if (found == digits) return {oid, property};
+        }
+    }
+    return {0, 0};
+}
+
+TEST_F(ContactStoreOrderTest, RestrictedViewsAndTheNumberLookUpEqualAFreshScanAfterEveryChange) {
+    // Each restricted view, with what a fresh scan of the store puts in it.
+    struct Restricted {
+        const char* name;
+        pim::ItemsPtr view;
+        std::function<std::vector<pim::CEOID>()> fresh;
+    };
+    const auto countAtLeast5 = [this](pim::CEOID oid) {
+        const std::optional<pim::PropValue> value = ValueOf(oid, count);
+        return value.has_value() && value->number >= 5;
+    };
+    const auto countOrAnn = [&](pim::CEOID oid) {
+        return countAtLeast5(oid) || (ValueOf(oid, kFileAs).has_value() && LowerText(oid, kFileAs) == "ann");
+    };
+    const auto inIdOrder = [](const std::function<bool(pim::CEOID)>& included) {
+        std::vector<pim::CEOID> oids;
+        for (const pim::CEOID oid : store::Contacts()) {
+            if (included(oid)) oids.push_back(oid);
+        }
+        return oids;
+    };
+    const auto inFileAsOrder = [](const std::function<bool(pim::CEOID)>& included, bool descending) {
+        std::vector<pim::CEOID> oids;
+        for (const pim::CEOID oid : FreshSort(kFileAs, descending)) {
+            if (included(oid)) oids.push_back(oid);
+        }
+        return oids;
+    };
+    pim::ItemsPtr all;
+    ASSERT_EQ(folder->GetItems(&all), platform::S_OK);
+    std::vector<Restricted> views;
+    const auto restrict = [&](const pim::ItemsPtr& from, const char16_t* restriction) {
+        pim::ItemsPtr view;
+        EXPECT_EQ(from->Restrict(restriction, &view), platform::S_OK);
+        return view;
+    };
+    views.push_back(
+        {"by count, in id order", restrict(all, u"[Count] >= 5"), [&] { return inIdOrder(countAtLeast5); }});
+    views.push_back({"by count or name, in id order", restrict(all, u"[Count] >= 5 OR [FileAs] = \"ANN\""),
+                     [&] { return inIdOrder(countOrAnn); }});
+    views.push_back({"by count, then by name too", restrict(restrict(all, u"[Count] >= 5"), u"[FileAs] <> \"zed\""),
+                     [&] {
+                         return inIdOrder([&](pim::CEOID oid) {
+                             return countAtLeast5(oid) && ValueOf(oid, kFileAs).has_value() &&
+                                    LowerText(oid, kFileAs) != "zed";
+                         });
+                     }});
+    views.push_back({"by count, of a view sorted by FileAs", restrict(SortedView(u"FileAs", false), u"[Count] >= 5"),
+                     [&] { return inFileAsOrder(countAtLeast5, false); }});
+    pim::ItemsPtr sortedLater = restrict(all, u"[Count] >= 5 OR [FileAs] = \"ANN\"");
+    ASSERT_EQ(sortedLater->Sort(u"FileAs", true), platform::S_OK);
+    views.push_back({"by count or name, sorted by FileAs descending", sortedLater,
+                     [&] { return inFileAsOrder(countOrAnn, true); }});
+    const std::vector<std::string> numbers = {"5550101", "5550102", "5550103"};
+
+    std::vector<pim::CEOID> oids;
+    struct Step {
+        const char* what;
+        std::function<void()> apply;
+    };
+    const Step steps[] = {
+        {"one in every view", [&] {
+             oids.push_back(store::AddContact(
+                 store::ContactSpec().Text(kFileAs, u"bob").Number(count, 5).Text(kHome, u"555-0101")));
+         }},
+        {"one in none", [&] {
+             oids.push_back(store::AddContact(
+                 store::ContactSpec().Text(kFileAs, u"Ann").Number(count, 1).Text(kMobile, u"(555) 0101")));
+         }},
+        {"one without the properties", [&] {
+             oids.push_back(store::AddContact(store::ContactSpec().Text(kBusiness, u"5550102")));
+         }},
+        {"a change into the views", [&] { store::ChangeContact(oids[1], store::ContactSpec().Number(count, 9)); }},
+        {"a change within the views that moves its sort key",
+         [&] { store::ChangeContact(oids[0], store::ContactSpec().Text(kFileAs, u"zed")); }},
+        {"a change out of a view", [&] { store::ChangeContact(oids[0], store::ContactSpec().Number(count, 4)); }},
+        {"a number moved to a property tried earlier", [&] {
+             store::ChangeContact(oids[0], store::ContactSpec().Without(kHome).Text(kMobile, u"5550101"));
+         }},
+        {"a later contact's number taken by an earlier one", [&] {
+             store::ChangeContact(oids[0], store::ContactSpec().Text(kBusiness, u"555 0102"));
+         }},
+        {"the first holder of a number deleted", [&] { store::DeleteContact(oids[0]); }},
+        {"a contact saved through an item", [&] { oids.push_back(SaveNew(u"ann")); }},
+        {"an item's change", [&] { SaveFileAs(oids.back(), u"Abe"); }},
+        {"many added at once", [&] {
+             std::vector<store::ContactSpec> many(6);
+             for (std::size_t i = 0; i < many.size(); ++i) {
+                 many[i].Text(kFileAs, i % 2 == 0 ? u"ann" : u"Dan").Number(count, static_cast<std::uint32_t>(i + 2));
+                 many[i].Text(kHome, i % 3 == 0 ? u"5550103" : u"5550101");
+             }
+             ASSERT_TRUE(store::AddContactsQuietly(many));
+         }},
+        {"a change after them", [&] {
+             const std::vector<pim::CEOID> stored = store::Contacts();
+             store::ChangeContact(stored[stored.size() - 2],
+                                  store::ContactSpec().Number(count, 0).Text(kHome, u"5550103"));
+         }},
+        {"an item's deletion", [&] { DeleteItem(oids[1]); }},
+        {"the last one deleted", [&] { store::DeleteContact(store::Contacts().back()); }},
+    };
+    for (const Step& step : steps) {
+        step.apply();
+        for (const Restricted& restricted : views) {
+            SCOPED_TRACE(std::string(step.what) + ", view " + restricted.name);
+            EXPECT_EQ(Listed(*restricted.view), restricted.fresh());
+        }
+        for (const std::string& number : numbers) {
+            SCOPED_TRACE(std::string(step.what) + ", number " + number);
+            pim::ItemPtr item;
+            pim::CEPROPID matched = 0;
+            pim::CEOID oid = 0;
+            if (pim::FindMatchingContact(application.get(), platform::Utf8ToUtf16(number), pim::kMatchPhoneNumbers,
+                                         &item, &matched) == platform::S_OK) {
+                item->GetOid(&oid);
+            }
+            EXPECT_EQ(std::make_pair(oid, matched), FreshLookUp(number));
+        }
+    }
 }
 
 }  // namespace

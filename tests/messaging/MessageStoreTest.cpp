@@ -242,6 +242,56 @@ TEST_F(ContentsTableTest, FollowsChangesAndErasuresOfItsFolder) {
     }
 }
 
+// Erasures anywhere in a large folder, enough of them that their holes are swept out, keep its order: a table
+// made before them gives exactly its unread rows still there, a table made after them the folder as it now is
+// (messages moved back come last, as new arrivals).
+TEST_F(ContentsTableTest, ManyErasuresAnywhereKeepTheFolderOrder) {
+    std::vector<std::uint64_t> times(300);
+    for (std::size_t i = 0; i < times.size(); ++i) times[i] = 1000 + i;
+    const std::unique_ptr<mapi::Folder> inbox = Inbox(times);
+    std::unique_ptr<mapi::Table> before;
+    ASSERT_EQ(inbox->GetContentsTable(0, &before), platform::S_OK);
+    ASSERT_EQ(before->SetColumns({tags::kSize, tags::kSubject}), platform::S_OK);
+    std::vector<mapi::Row> rows;
+    ASSERT_EQ(before->QueryRows(10, &rows), platform::S_OK);
+    ASSERT_EQ(rows.size(), 10u);
+
+    const mapi::EntryId sent = store_sim::SentItems(store_);
+    // Two of every three leave, from the back of the folder to its front.
+    for (std::size_t i = ids_.size(); i-- > 0;) {
+        if (i % 3 != 0) store_sim::MoveMessage(ids_[i], sent);
+    }
+    const std::size_t movedBack[] = {4, 1, 299, 151};
+    for (const std::size_t i : movedBack) store_sim::MoveMessage(ids_[i], store_sim::Inbox(store_));
+    const std::size_t deleted[] = {0, 150, 297, 299};
+    for (const std::size_t i : deleted) store_sim::DeleteMessage(ids_[i]);
+
+    const auto gone = [&](std::size_t i) {
+        return std::find(std::begin(deleted), std::end(deleted), i) != std::end(deleted);
+    };
+    std::vector<std::int32_t> stayed;  // in the folder all along, in arrival order
+    for (std::size_t i = 0; i < ids_.size(); ++i) {
+        if (i % 3 == 0 && !gone(i)) stayed.push_back(static_cast<std::int32_t>(i));
+    }
+    std::vector<std::int32_t> now = stayed;
+    for (const std::size_t i : movedBack) {
+        if (!gone(i)) now.push_back(static_cast<std::int32_t>(i));
+    }
+    const auto sizes = [](mapi::Table& table) {
+        std::vector<std::int32_t> listed;
+        for (const auto& [size, subject] : RemainingRows(table)) listed.push_back(size);
+        return listed;
+    };
+    std::vector<std::int32_t> unread;
+    std::copy_if(stayed.begin(), stayed.end(), std::back_inserter(unread), [](std::int32_t i) { return i >= 10; });
+    EXPECT_EQ(sizes(*before), unread);
+    std::unique_ptr<mapi::Table> after;
+    ASSERT_EQ(inbox->GetContentsTable(0, &after), platform::S_OK);
+    ASSERT_EQ(after->SetColumns({tags::kSize, tags::kSubject}), platform::S_OK);
+    EXPECT_EQ(sizes(*after), now);
+    EXPECT_EQ(store_sim::MessageCount(store_sim::Inbox(store_)), now.size());
+}
+
 // A table handed over in place of one the caller still holds replaces it; a table made before the store was reset
 // gives no further rows.
 TEST_F(ContentsTableTest, ReplacedTablesCloseAndATableOutlivingAResetGivesNoRows) {

@@ -276,6 +276,7 @@ void SetChooser(std::function<HRESULT(pim::CHOOSECONTACT&)> chooser);
 void InjectFailure(Call call, HRESULT code, int nth = 1);
 
 // One line a call, e.g. "Restrict [FileAs] = \"Ann\"", "Save 3", "Display 3", "GetProps 3 2".
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::string> Journal();
 void ClearJournal();
 

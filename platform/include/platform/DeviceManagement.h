@@ -38,6 +38,7 @@ struct ConfigAnswer {
 void QueueConfigAnswer(const ConfigAnswer& answer);
 std::vector<std::u16string> SentDocuments();
 // "config <flags>", "sync start", "sync stop"; oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void SetSysColor(int index, DWORD color);
 // No answers, documents or calls; the default colours.

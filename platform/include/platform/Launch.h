@@ -70,6 +70,7 @@ struct Launch {
 };
 
 // Every launch of this process so far, oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<Launch> Launches();
 void ClearLaunches();
 

@@ -55,6 +55,7 @@ void RegisterBuiltInModule(std::u16string_view name, BuiltInModule module);
 void FailLoads(std::u16string_view name, LONG error, int count = 1);
 
 // `load "<name>"` and "free <handle>" ("free null" for a null handle), oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void ClearCalls();
 

@@ -27,6 +27,7 @@ HRESULT MailComposeMessage(const MAILCOMPOSEMESSAGESTRUCT* message);
 namespace mail_compose_simulation {
 
 // "compose <version> <account> <class> <to> <subject>", texts quoted or null, one line a call.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void SetResult(HRESULT result);
 void Reset();

@@ -301,6 +301,7 @@ void DeliverNotifications();
 void InjectFailure(Call call, HRESULT code, int nth = 1);
 
 // One line a call, e.g. "SetProps 0E070003", "MailDisplayMessage 4", "MailSyncMessages SMS 9".
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::string> Journal();
 void ClearJournal();
 

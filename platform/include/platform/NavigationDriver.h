@@ -24,6 +24,7 @@ BOOL OrvoNavSetMode(HWND hwnd, DWORD mode);
 namespace navigation_simulation {
 
 // "open <value>", "get mode", "set mode 0x..", one line each.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void Reset();
 // Posts a driver message to the window the driver was opened for; false when it was not opened.

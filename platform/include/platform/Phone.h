@@ -34,6 +34,7 @@ BOOL Entry7(DWORD argument);
 namespace phone_simulation {
 
 // "call <number> <called party or null> <flags>", "entry 7 <argument>", one line each.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void SetMakeCallResult(HRESULT result);
 void Reset();

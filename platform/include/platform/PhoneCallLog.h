@@ -85,6 +85,7 @@ std::vector<CallLogEntry> Calls();
 // The `nth` next call of that kind fails with `code`.
 void InjectFailure(Call call, HRESULT code, int nth = 1);
 // One line a call: "Open 1", "Seek 1 2 5", "Read 1", "Close 1", "DeleteRecord <start> <end>", "DeleteAll".
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::string> Journal();
 void ClearJournal();
 // Forgets every record, handle (numbering starts again at 1), failure and journal line, and closes the log file

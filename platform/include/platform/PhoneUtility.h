@@ -21,6 +21,7 @@ namespace platform::phone_utility_simulation {
 
 void SetInstalled(bool installed);
 // "entry 77 <window> <number>", one line a call, the window as "0x..." hexadecimal.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 // Installed again, no calls.
 void Reset();

@@ -113,6 +113,7 @@ namespace shell_library_simulation {
 
 // Every entry call so far, one line each ("entry 10 2097152", "entry 157 {A877D65A-239C-47A7-9304-0D347F580408} 0",
 // ...), oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void ClearCalls();
 

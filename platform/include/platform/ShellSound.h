@@ -69,6 +69,7 @@ void OfferSoundFilesOfFolder(std::u16string_view folder);
 DWORD WaveVolume();
 // "list <event> 0x<locations>", "query <event>", "set <event> <type> <flags>", "wave <device> 0x<volume>",
 // one line each, oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 // The nth next call of entry 388, 390 or 389 fails with `code` (a list or query then leaves its outputs alone).
 void FailEntry(int entry, HRESULT code, int nth = 1);

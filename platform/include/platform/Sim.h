@@ -28,6 +28,7 @@ void SetOpenResult(HRESULT result);
 // The answers of the next reads, in order.
 void ScriptLockStates(std::vector<LockStateAnswer> answers);
 // "open", "open failed", "read", "close", one line each.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void Reset();
 

@@ -37,6 +37,7 @@ namespace sound_simulation {
 
 // Every call so far, oldest first, one line each: "open <path>", "open failed <path>", "play <path> <flags>",
 // "stop process", "stop <path>", "close <path>" (calls with a handle that is not open: "... invalid").
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 // Forgets the recorded calls (open sounds stay open).
 void ClearCalls();

@@ -80,6 +80,7 @@ enum class Call { Initialize, Negotiate, DevCaps, AddressCaps };
 void SetLines(const std::vector<Line>& lines);
 // "initialize <app name>", "negotiate <device>", "device caps <device> <buffer size>",
 // "address caps <device> <buffer size>", "shutdown"; oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void FailEntry(Call call, LONG code, int nth = 1);
 // Applications still initialised.

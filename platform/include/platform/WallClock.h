@@ -62,6 +62,7 @@ namespace wall_clock_simulation {
 // Fixes the clock at a UTC time (it stays there until changed); nullopt returns to the host's time.
 void SetNow(std::optional<FILETIME> utc);
 // Every time SetSystemTime was asked for, oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<SYSTEMTIME> SetSystemTimeCalls();
 void ClearSetSystemTimeCalls();
 

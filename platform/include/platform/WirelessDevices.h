@@ -100,6 +100,7 @@ void SetConnections(const std::vector<Connection>& connections);
 std::vector<std::u16string> OpenConnections();
 // "list", "switch <name> <state>", "free", "flight read", "flight set <0|1>", "bluetooth <mode>",
 // "ras enum", "ras status <handle>", "ras hang up <name>"; oldest first.
+// The journal keeps what platform/Journals.h allows: every line for tests and tools, none in a running shell.
 std::vector<std::u16string> Calls();
 void FailEntry(int entry, HRESULT code, int nth = 1);
 // No devices, no connections, out of flight mode, Bluetooth off, no calls, no failures.

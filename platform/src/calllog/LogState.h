@@ -3,6 +3,7 @@
 // positions, the journal and failures, and the file it is written through to, under one lock.
 
 #include "../machine/FailureInjection.h"
+#include "../machine/Journal.h"
 #include "../machine/JournalLine.h"
 #include "LogFile.h"
 #include "platform/PhoneCallLog.h"
@@ -33,7 +34,7 @@ public:
     std::vector<StoredCall> calls;  // oldest first
     std::map<CallLogHandle, std::size_t> positions;  // open handles and their current record (newest is 0)
     CallLogHandle nextHandle = 1;
-    std::vector<devices::JournalLine> journal;
+    devices::Journal<devices::JournalLine> journal;
     devices::FailureInjection failures;
     std::unique_ptr<LogFile> file;
     // Without a file: the error every change is refused with (the file asked for could not be had), or S_OK

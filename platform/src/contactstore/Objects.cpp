@@ -1,14 +1,12 @@
 // The store's objects: each holds identifiers (and, for an item, the values set since its last Save) and looks
 // records up under the store's lock.
 
-#include "PropertyNames.h"
 #include "StoreState.h"
 #include "platform/Text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <unordered_map>
 
 namespace platform::pim {
 
@@ -224,35 +222,35 @@ private:
     std::map<CEPROPID, Bytes> pendingStreams_;
 };
 
-// A view's contacts as the store is now: the whole store in object-id order or in a kept order, or a view's own
-// list of the contacts that meet its restrictions. Read under the lock.
+// A view's contacts as the store is now: the whole store in object-id order or in a kept order, or a restricted
+// view's own list. Read under the lock.
 class Members {
 public:
     explicit Members(const contact_store::Contacts& all) : all_(&all) {}
     explicit Members(const contact_store::SortOrder& sorted) : sorted_(&sorted) {}
-    explicit Members(const std::vector<CEOID>& listed) : listed_(&listed) {}
+    explicit Members(const contact_store::RestrictedView& restricted) : restricted_(&restricted) {}
 
     std::size_t Size() const {
-        return all_ != nullptr ? all_->size() : sorted_ != nullptr ? sorted_->Size() : listed_->size();
+        return all_ != nullptr ? all_->size() : sorted_ != nullptr ? sorted_->Size() : restricted_->Size();
     }
     // The object id at a position from 0, below Size.
     CEOID At(std::size_t position) const {
         if (all_ != nullptr) return all_->nth(position)->first;
-        return sorted_ != nullptr ? sorted_->At(position) : (*listed_)[position];
+        return sorted_ != nullptr ? sorted_->At(position) : restricted_->At(position);
     }
 
 private:
     const contact_store::Contacts* all_ = nullptr;
     const contact_store::SortOrder* sorted_ = nullptr;
-    const std::vector<CEOID>* listed_ = nullptr;
+    const contact_store::RestrictedView* restricted_ = nullptr;
 };
 
 class ItemsObject final : public Items {
 public:
     ItemsObject() = default;
-    ItemsObject(std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions, CEPROPID sortId,
-                bool descending)
-        : restrictions_(std::move(restrictions)), sortId_(sortId), descending_(descending) {}
+    // A restricted view, which the store (under its lock) keeps in step with its changes from now on.
+    explicit ItemsObject(std::shared_ptr<contact_store::RestrictedView> restricted)
+        : sortId_(restricted->SortId()), descending_(restricted->Descending()), restricted_(std::move(restricted)) {}
 
     HRESULT Restrict(std::u16string_view restriction, ItemsPtr* restricted) override {
         StoreState& state = StoreState::Instance();
@@ -261,9 +259,12 @@ public:
         std::optional<contact_store::Restriction> parsed = contact_store::Restriction::Parse(
             restriction, [&state](std::u16string_view name) { return state.LookUpName(name); });
         if (!parsed.has_value()) return E_INVALIDARG;
-        std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions = restrictions_;
+        std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions;
+        if (restricted_ != nullptr) restrictions = restricted_->Restrictions();
         restrictions.push_back(std::make_shared<const contact_store::Restriction>(std::move(*parsed)));
-        *restricted = std::make_shared<ItemsObject>(std::move(restrictions), sortId_, descending_);
+        auto view = std::make_shared<contact_store::RestrictedView>(std::move(restrictions), sortId_, descending_);
+        state.views.Add(view);
+        *restricted = std::make_shared<ItemsObject>(std::move(view));
         return S_OK;
     }
 
@@ -276,7 +277,7 @@ public:
         if (id == 0 || TypeOf(id) == kTypeStream) return E_INVALIDARG;
         sortId_ = id;
         descending_ = descending;
-        generation_.reset();
+        if (restricted_ != nullptr) restricted_->Sort(id, descending);
         return S_OK;
     }
 
@@ -300,39 +301,19 @@ public:
 
 private:
     // Under the lock: the contacts of this view. A view of the whole store reads the store itself or the order the
-    // store keeps for it; a restricted view meets its restrictions again over every contact whenever the store
-    // changed.
+    // store keeps for it; a restricted view its own list, which follows the store's changes.
     Members Current(StoreState& state) {
-        if (restrictions_.empty()) {
+        if (restricted_ == nullptr) {
             if (sortId_ == 0) return Members(state.contacts);
             return Members(state.orders.Of(state.contacts, state.generation, sortId_, descending_));
         }
-        if (generation_ != state.generation) {
-            generation_ = state.generation;
-            const auto included = [this](const ContactRecord& record) {
-                return std::all_of(restrictions_.begin(), restrictions_.end(),
-                                   [&record](const auto& restriction) { return restriction->Matches(record.values); });
-            };
-            listed_.clear();
-            sorted_.reset();
-            if (sortId_ != 0) {
-                sorted_.emplace(sortId_, descending_);
-                sorted_->Build(state.contacts, included);
-            } else {
-                for (const auto& [oid, record] : state.contacts) {
-                    if (included(record)) listed_.push_back(oid);
-                }
-            }
-        }
-        return sorted_ ? Members(*sorted_) : Members(listed_);
+        restricted_->Refresh(state.contacts, state.generation);
+        return Members(*restricted_);
     }
 
-    std::vector<std::shared_ptr<const contact_store::Restriction>> restrictions_;
     CEPROPID sortId_ = 0;
     bool descending_ = false;
-    std::optional<std::uint64_t> generation_;
-    std::vector<CEOID> listed_;
-    std::optional<contact_store::SortOrder> sorted_;
+    std::shared_ptr<contact_store::RestrictedView> restricted_;
 };
 
 class FolderObject final : public Folder {
@@ -433,38 +414,6 @@ public:
     }
 };
 
-std::u16string Digits(std::u16string_view text) {
-    std::u16string digits;
-    for (const char16_t unit : text) {
-        if (IsDigit(unit)) digits.push_back(unit);
-    }
-    return digits;
-}
-
-// The contacts' phone numbers by their digits: for each, the contact (in object id order) and property (in the
-// order of PhoneNumberProperties) that a scan of the store finds first. Made again, under the store's lock, when
-// the store changed since, so a call log of many calls looks each number up at once, not in every contact.
-struct PhoneNumberIndex {
-    std::optional<std::uint64_t> generation;
-    std::unordered_map<std::u16string, std::pair<CEOID, CEPROPID>> first;
-};
-
-const PhoneNumberIndex& PhoneNumbers(const StoreState& state) {
-    static PhoneNumberIndex index;
-    if (index.generation == state.generation) return index;
-    index.first.clear();
-    for (const auto& [oid, record] : state.contacts) {
-        for (const CEPROPID id : contact_store::PhoneNumberProperties()) {
-            const auto found = record.values.find(id);
-            if (found == record.values.end() || !found->second.text.has_value()) continue;
-            std::u16string digits = Digits(*found->second.text);
-            if (!digits.empty()) index.first.emplace(std::move(digits), std::make_pair(oid, id));
-        }
-    }
-    index.generation = state.generation;
-    return index;
-}
-
 }  // namespace
 
 HRESULT CreateApplication(std::unique_ptr<Application>* application) {
@@ -482,13 +431,12 @@ HRESULT FindMatchingContact(Application* application, std::u16string_view number
     const std::string line = "FindMatchingContact " + Utf16ToUtf8(number) + " " + Decimal(flags);
     if (auto failure = state.Enter(Call::FindMatchingContact, line)) return *failure;
     if (application == nullptr || item == nullptr) return E_INVALIDARG;
-    const std::u16string wanted = Digits(number);
+    const std::u16string wanted = contact_store::PhoneDigits(number);
     if (wanted.empty() || (flags & kMatchPhoneNumbers) == 0) return E_FAIL;
-    const PhoneNumberIndex& numbers = PhoneNumbers(state);
-    const auto found = numbers.first.find(wanted);
-    if (found == numbers.first.end()) return E_FAIL;
-    *item = std::make_shared<ItemObject>(found->second.first);
-    if (matchedProperty != nullptr) *matchedProperty = found->second.second;
+    const auto found = state.phoneNumbers.Find(state.contacts, state.generation, wanted);
+    if (!found) return E_FAIL;
+    *item = std::make_shared<ItemObject>(found->first);
+    if (matchedProperty != nullptr) *matchedProperty = found->second;
     return S_OK;
 }
 

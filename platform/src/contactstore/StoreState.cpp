@@ -70,8 +70,14 @@ HRESULT StoreState::Store(CEOID oid, std::optional<ContactRecord> record, CEOID 
     const auto existing = contacts.find(oid);
     const ContactRecord* before = existing != contacts.end() ? &existing->second : nullptr;
     if (batch_ && record && before == nullptr) batch_->added.push_back(oid);
-    // A batch adds many contacts at once: the orders are made again when next asked for, not moved one by one.
-    if (!batch_) orders.Follow(oid, before, record ? &*record : nullptr, generation, generation + 1);
+    // A batch adds many contacts at once: what follows the store is made again when next asked for, not moved one
+    // by one.
+    if (!batch_) {
+        const ContactRecord* after = record ? &*record : nullptr;
+        orders.Follow(oid, before, after, generation, generation + 1);
+        phoneNumbers.Follow(oid, before, after, generation, generation + 1);
+        views.Follow(oid, before, after, generation, generation + 1);
+    }
     ++generation;
     nextOid = next;
     if (record) {

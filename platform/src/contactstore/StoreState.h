@@ -2,8 +2,11 @@
 // The process's contacts store: every record behind the store objects and the simulation API, one lock.
 
 #include "../machine/FailureInjection.h"
+#include "../machine/Journal.h"
 #include "../machine/JournalLine.h"
 #include "ContactRecord.h"
+#include "PhoneNumberIndex.h"
+#include "RestrictedView.h"
 #include "SortOrders.h"
 #include "platform/ContactStore.h"
 
@@ -53,9 +56,12 @@ public:
     std::vector<std::pair<const void*, HWND>> logons;  // (application object, window)
     std::uint32_t notifications = 0;
     std::uint64_t generation = 0;  // changes with every change of a contact
-    // The whole store in the orders views asked for, kept in step with single changes.
+    // The whole store in the orders views asked for, the phone numbers and the live restricted views, each kept in
+    // step with single changes.
     SortOrders orders;
-    std::vector<devices::JournalLine> journal;
+    PhoneNumberIndex phoneNumbers;
+    RestrictedViews views;
+    devices::Journal<devices::JournalLine> journal;
     devices::FailureInjection failures;
     std::function<HRESULT(pim::CHOOSECONTACT&)> chooser;
     // Where every change is written through; null while the store is in memory only.

@@ -1,6 +1,8 @@
 #pragma once
-// What a simulated device was asked to do: one text line per call, oldest first. Thread-safe.
+// What a simulated device was asked to do: one text line per call, oldest first, as many of the latest as the
+// process keeps (platform/Journals.h). Thread-safe.
 
+#include "../machine/Journal.h"
 #include "platform/Types.h"
 
 #include <mutex>
@@ -18,7 +20,7 @@ public:
     }
     std::vector<std::u16string> Calls() const {
         std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
+        return calls_.Lines();
     }
     void Clear() {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -27,7 +29,7 @@ public:
 
 private:
     mutable std::mutex mutex_;
-    std::vector<std::u16string> calls_;
+    Journal<std::u16string> calls_;
 };
 
 // Decimal and "0x..." hexadecimal forms of a number, and a possibly null text, for call lines.

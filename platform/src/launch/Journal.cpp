@@ -1,5 +1,7 @@
 #include "Journal.h"
 
+#include "../machine/Journal.h"
+
 #include "platform/Settings.h"
 #include "platform/Text.h"
 
@@ -13,7 +15,7 @@ namespace {
 
 struct Journal {
     std::mutex mutex;
-    std::vector<launch_simulation::Launch> launches;
+    devices::Journal<launch_simulation::Launch> launches;
 };
 
 Journal& TheJournal() {
@@ -67,7 +69,7 @@ bool Launch::operator==(const Launch& other) const {
 std::vector<Launch> Launches() {
     launch::Journal& journal = launch::TheJournal();
     std::lock_guard<std::mutex> lock(journal.mutex);
-    return journal.launches;
+    return journal.launches.Lines();
 }
 
 void ClearLaunches() {

@@ -127,7 +127,7 @@ void ContentsTable::ReadRows(StoreState& state, std::size_t count, const std::ve
     std::size_t filled = 0;
     const auto folder = state.folders.find(folder_);
     if (folder != state.folders.end()) {
-        const std::vector<EntryId>& messages = folder->second.messages;
+        const FolderMessages& messages = folder->second.messages;
         const std::vector<std::size_t> byTag = ColumnsByTag(columns);
         while (filled < count && Left() > 0) {
             const std::size_t position = sorted_ ? order_[cursor_++] : first_++;

@@ -231,11 +231,11 @@ public:
             std::string line = "DeleteMessages";
             for (const EntryId& id : entries) line += ' ' + HexBytes(id);
             if (auto failure = state.Enter(Call::DeleteMessages, line)) return *failure;
-            std::vector<EntryId>& held = state.folders[id_].messages;
+            const message_store::FolderMessages& held = state.folders[id_].messages;
             // The whole list is one change: the entries found are deleted together, or none is.
             std::vector<EntryId> gone;
             for (const EntryId& id : entries) {
-                if (std::find(held.begin(), held.end(), id) == held.end() ||
+                if (!held.Contains(id) ||
                     std::find(gone.begin(), gone.end(), id) != gone.end()) {
                     result = kPartialCompletion;
                     continue;
@@ -260,10 +260,10 @@ public:
         const auto folder = state.folders.find(id_);
         if (folder == state.folders.end()) return kNotFound;
         std::int32_t unread = 0;
-        for (const EntryId& id : folder->second.messages) {
+        folder->second.messages.ForEach([&](const EntryId& id) {
             const PropValue flags = Lookup(state.messages.at(id).properties, tags::kMessageFlags);
             if (flags.tag == kErrorTag || (flags.number & 1) == 0) ++unread;
-        }
+        });
         std::map<ULONG, PropValue> properties{{tags::kEntryId, PropValue::Binary(tags::kEntryId, id_)},
                                                {tags::kContentUnread, PropValue::Long(tags::kContentUnread, unread)}};
         *values = Project(properties, tags);

@@ -323,7 +323,7 @@ void InjectFailure(Call call, HRESULT code, int nth) {
 std::vector<std::string> Journal() {
     StoreState& state = StoreState::Instance();
     std::lock_guard<std::mutex> lock(state.mutex);
-    return state.journal;
+    return state.journal.Lines();
 }
 
 void ClearJournal() {

@@ -2,9 +2,6 @@
 
 #include "StoreFile.h"
 
-#include <algorithm>
-#include <string_view>
-
 namespace platform::message_store {
 
 StoreState& StoreState::Instance() {
@@ -133,11 +130,9 @@ void StoreState::Clear() {
 void StoreState::EraseFromFolder(const EntryId& folder, const EntryId& message) {
     const auto record = folders.find(folder);
     if (record == folders.end()) return;
-    std::vector<EntryId>& held = record->second.messages;
-    const auto found = std::find(held.begin(), held.end(), message);
-    if (found == held.end()) return;
-    if (openTables_ > 0) erasures_.push_back(Erasure{folder, static_cast<std::size_t>(found - held.begin())});
-    held.erase(found);
+    const std::optional<std::size_t> position = record->second.messages.Erase(message);
+    if (!position) return;
+    if (openTables_ > 0) erasures_.push_back(Erasure{folder, *position});
     ++messagesErased;
     if (openTables_ == 0) erasuresBase_ = messagesErased;
 }
@@ -151,10 +146,6 @@ void StoreState::CloseTable() {
 const StoreState::Erasure* StoreState::FindErasure(std::uint64_t count) const {
     if (count < erasuresBase_ || count - erasuresBase_ >= erasures_.size()) return nullptr;
     return &erasures_[static_cast<std::size_t>(count - erasuresBase_)];
-}
-
-std::size_t EntryIdHash::operator()(const EntryId& id) const {
-    return std::hash<std::string_view>{}(std::string_view(reinterpret_cast<const char*>(id.data()), id.size()));
 }
 
 namespace {

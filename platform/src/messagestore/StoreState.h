@@ -2,6 +2,8 @@
 // The process's message stores: every record behind the session objects and the simulation API, one lock.
 
 #include "../machine/FailureInjection.h"
+#include "../machine/Journal.h"
+#include "FolderMessages.h"
 #include "platform/MessageStore.h"
 
 #include <condition_variable>
@@ -18,7 +20,6 @@
 
 namespace platform::message_store {
 
-using mapi::EntryId;
 using mapi::Notification;
 using mapi::PropValue;
 using mapi::Row;
@@ -34,7 +35,7 @@ struct MessageRecord {
 
 struct FolderRecord {
     EntryId store;
-    std::vector<EntryId> messages;  // in arrival order
+    FolderMessages messages;  // in arrival order
 };
 
 struct StoreRecord {
@@ -52,11 +53,6 @@ struct SinkRecord {
     EntryId store;
     ULONG mask = 0;
     std::shared_ptr<mapi::IAdviseSink> sink;
-};
-
-// Entry ids hashed as their bytes: messages are found by id on every call, in constant time at any store size.
-struct EntryIdHash {
-    std::size_t operator()(const EntryId& id) const;
 };
 
 // A batch for one sink, waiting for delivery.
@@ -79,7 +75,7 @@ public:
     std::map<ULONG, SinkRecord> sinks;
     ULONG nextConnection = 1;
     std::uint64_t nextEntry = 1;
-    std::vector<std::string> journal;
+    devices::Journal<std::string> journal;
     bool deterministic = false;
     devices::FailureInjection failures;
 

@@ -1,5 +1,6 @@
 #include "platform/Sound.h"
 
+#include "../machine/Journal.h"
 #include "platform/Files.h"
 
 #include <map>
@@ -59,7 +60,7 @@ public:
 
     std::vector<std::u16string> Calls() {
         const std::lock_guard<std::mutex> lock(mutex_);
-        return calls_;
+        return calls_.Lines();
     }
 
     void ClearCalls() {
@@ -90,7 +91,7 @@ private:
 
     std::mutex mutex_;
     std::map<HSOUND, std::unique_ptr<SoundObject>> open_;
-    std::vector<std::u16string> calls_;
+    devices::Journal<std::u16string> calls_;
 };
 
 SoundDevice& Device() {

@@ -1,6 +1,7 @@
 #include "platform/WallClock.h"
 
 #include "FileTimeMath.h"
+#include "../machine/Journal.h"
 
 #include <mutex>
 #include <time.h>
@@ -11,7 +12,7 @@ namespace {
 struct WallClockState {
     std::mutex mutex;
     std::optional<FILETIME> fixed;
-    std::vector<SYSTEMTIME> setSystemTimeCalls;
+    devices::Journal<SYSTEMTIME> setSystemTimeCalls;
 };
 
 WallClockState& State() {
@@ -117,7 +118,7 @@ void SetNow(std::optional<FILETIME> utc) {
 std::vector<SYSTEMTIME> SetSystemTimeCalls() {
     WallClockState& state = State();
     std::lock_guard<std::mutex> lock(state.mutex);
-    return state.setSystemTimeCalls;
+    return state.setSystemTimeCalls.Lines();
 }
 
 void ClearSetSystemTimeCalls() {
