@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -104,6 +105,7 @@ protected:
 // returned, whatever the handle does next.
 TEST_F(EdbDurabilityTest, EveryWriteThatReturnedSurvivesAKillWithTheHandleKeptOpen) {
     Names expected;
+    std::size_t trials = 0, done = 0;
     testkit::RunKillTrials(
         [](int trial, testkit::SavedReporter& reporter) {
             OpenTable table;
@@ -128,12 +130,16 @@ TEST_F(EdbDurabilityTest, EveryWriteThatReturnedSurvivesAKillWithTheHandleKeptOp
             const Names stored = StoredNames();
             ResetEdbSimulation();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
-            testkit::ExpectKeptAsReported(stored, expected, testkit::ReportedChangesOf(outcome.saved),
+            const std::vector<testkit::ReportedChange> changes = testkit::ReportedChangesOf(outcome.saved);
+            ++trials;
+            for (const testkit::ReportedChange& change : changes) done += change.done ? 1 : 0;
+            testkit::ExpectKeptAsReported(stored, expected, changes,
                                           [](Names& names, const testkit::ReportedChange& change) {
                                               if (change.verb == "write") names.insert(change.subject);
                                               if (change.verb == "delete") names.erase(change.subject);
                                           });
         });
+    std::cout << trials << " kill trials, " << done << " writes and deletes reported done, each found as reported\n";
 }
 
 TEST_F(EdbDurabilityTest, EveryTransactionItsEndReportedKeptSurvivesAKill) {

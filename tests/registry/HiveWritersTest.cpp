@@ -9,7 +9,9 @@
 #include "platform/Text.h"
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -174,6 +176,34 @@ TEST(HiveWritersTest, ASaveOverAnotherProcesssSaveIsRefusedUntilTheHiveIsReadAga
     }
     EXPECT_NE(registry.readHiveFile(HKEY_CURRENT_USER).find("\"Theirs\"=dword:00000002"), std::string::npos);
     EXPECT_NE(registry.readHiveFile(HKEY_CURRENT_USER).find("\"Mine\"=dword:00000003"), std::string::npos);
+}
+
+// regimport refuses to import into hives that a running process (here this test, as a shell would) holds, and
+// says so; once they are let go it imports.
+TEST(HiveWritersTest, RegimportSaysSoWhenAnotherProcessHoldsTheHives) {
+    const testkit::TempRegistry registry;
+    ASSERT_EQ(platform::SaveRegistry(), platform::ERROR_SUCCESS);
+    const std::filesystem::path import = registry.folder() / "import.reg";
+    std::ofstream(import) << kHeader << "\n" << kSection << "\"Imported\"=dword:00000007\n";
+    const std::filesystem::path errors = registry.folder() / "errors.txt";
+    const auto run = [&] {
+        return testkit::RunInChild([&] {
+            std::freopen(errors.c_str(), "w", stderr);
+            ::execl(REGIMPORT, REGIMPORT, registry.folder().c_str(), "import", import.c_str(), nullptr);
+            throw std::runtime_error("regimport did not start");
+        });
+    };
+    const std::string before = registry.readHiveFile(HKEY_CURRENT_USER);
+    const int held = run();
+    EXPECT_TRUE(WIFEXITED(held) && WEXITSTATUS(held) == 1) << held;
+    EXPECT_NE(ReadWhole(errors).find("a running shell or another program holds the hives in"), std::string::npos)
+        << ReadWhole(errors);
+    EXPECT_EQ(registry.readHiveFile(HKEY_CURRENT_USER), before);
+
+    ASSERT_TRUE(platform::SetRegistryFolder({}));
+    const int free = run();
+    EXPECT_TRUE(WIFEXITED(free) && WEXITSTATUS(free) == 0) << free << ReadWhole(errors);
+    EXPECT_NE(registry.readHiveFile(HKEY_CURRENT_USER).find("\"Imported\"=dword:00000007"), std::string::npos);
 }
 
 }  // namespace
