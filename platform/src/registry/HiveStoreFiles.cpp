@@ -114,6 +114,11 @@ bool HiveStore::SetFolder(const std::filesystem::path& folder) {
             const Hive hive = static_cast<Hive>(i);
             const std::filesystem::path file = FileOf(folder, hive);
             holds_[i] = HiveLock::Hold(file);
+            // Temporary files of saves a crash cut short go, unless another process is saving just now.
+            if (holds_[i] && holds_[i]->LockSave(std::chrono::milliseconds(0))) {
+                RemoveLeftTemporaries(file);
+                holds_[i]->UnlockSave();
+            }
             std::string refusal;
             const std::optional<std::string> contents = ReadHiveFile(file, refusal);
             if (contents) baseline_[i] = IdentityOf(*contents);
@@ -213,7 +218,6 @@ LONG HiveStore::WriteHive(std::size_t i, const std::filesystem::path& file, cons
         reports.push_back("Registry: cannot save the hive file " + file.string() + ": another program kept saving it");
         return ERROR_SHARING_VIOLATION;
     }
-    RemoveLeftTemporaries(file);
     LONG result = ERROR_SUCCESS;
     std::string refusal, error;
     const std::optional<std::string> onDisk = ReadHiveFile(file, refusal);
