@@ -221,7 +221,10 @@ LONG HiveStore::WriteHive(std::size_t i, const std::filesystem::path& file, cons
     LONG result = ERROR_SUCCESS;
     std::string refusal, error;
     const std::optional<std::string> onDisk = ReadHiveFile(file, refusal);
-    if (!onDisk || IdentityOf(*onDisk) != baseline_[i]) {
+    if (!onDisk) {
+        reports.push_back("Registry: cannot write the hive file " + file.string() + ": " + refusal);
+        result = ERROR_ACCESS_DENIED;
+    } else if (IdentityOf(*onDisk) != baseline_[i]) {
         // Writing the whole hive now would silently undo the other program's save: this one fails instead.
         reports.push_back("Registry: the hive file " + file.string() +
                           " was saved by another program since this one read it; not written over, so this "
@@ -235,6 +238,9 @@ LONG HiveStore::WriteHive(std::size_t i, const std::filesystem::path& file, cons
     } else {
         reports.push_back("Registry: cannot write the hive file " + file.string() + ": " + error);
         result = ERROR_ACCESS_DENIED;
+        // Only the folder's sync may have failed, with the new text in place: it is then what this process wrote.
+        const std::optional<std::string> now = ReadHiveFile(file, refusal);
+        if (now && *now == text) baseline_[i] = IdentityOf(text);
     }
     holds_[i]->UnlockSave();
     return result;
