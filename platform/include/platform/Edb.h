@@ -149,7 +149,8 @@ BOOL CeDeleteRecord(CEHANDLE table, CEOID oid);
 // Closes a table handle; the handle is released even when the close reports failure.
 BOOL CloseHandle(CEHANDLE table);
 // Groups every write and delete made on the volume, by any handle, until CeEndTransaction into one step (one at
-// a time per volume; sessions are not modelled, so the volume stands for the session). After a failed write the
+// a time per volume; sessions are not modelled, so the volume stands for the session). The thread that begins it
+// ends it; other threads' calls on the volume wait until it ends. After a failed write the
 // transaction's later writes fail with the same error. CeEndTransaction keeps them all (commit) or none: it
 // fails, keeping none, when a write failed or the commit did (its last error says why, ERROR_DISK_FULL for a
 // full disk). A transaction left open when the volume is unmounted keeps nothing.

@@ -94,7 +94,8 @@ public:
     // joins it, and the batch is kept or dropped whole when it ends. write runs the step (an SQLite statement's
     // result) that way and answers its result, or the result of the begin or commit that failed.
     int write(const std::function<int()>& step);
-    // Begins a batch: ERROR_SUCCESS, or why not (one at a time).
+    // Begins a batch: ERROR_SUCCESS, or why not (one at a time). The calling thread keeps the volume until the
+    // batch ends (endBatch on the same thread), so another thread's write never joins a batch it did not begin.
     DWORD beginBatch();
     // Ends the batch: its writes are kept when keep is set and none failed, else none of them is. ERROR_SUCCESS,
     // or the error that lost a batch meant to be kept (a failed write's, or the commit's).
@@ -127,6 +128,7 @@ private:
 
     sqlite3* db_;
     std::recursive_mutex connectionMutex_;
+    std::unique_lock<std::recursive_mutex> batchLock_;  // held from beginBatch to endBatch
     // Under the connection's lock.
     bool inBatch_ = false;
     DWORD batchError_ = ERROR_SUCCESS;

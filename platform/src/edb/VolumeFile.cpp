@@ -163,6 +163,7 @@ DWORD VolumeFile::beginBatch() {
     if (begun != SQLITE_OK) return ErrorOfWrite(begun);
     inBatch_ = true;
     batchError_ = ERROR_SUCCESS;
+    batchLock_ = lock();
     return ERROR_SUCCESS;
 }
 
@@ -178,6 +179,7 @@ DWORD VolumeFile::endBatch(bool keep) {
     if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     inBatch_ = false;
     batchError_ = ERROR_SUCCESS;
+    if (batchLock_.owns_lock()) batchLock_.unlock();
     return error;
 }
 
