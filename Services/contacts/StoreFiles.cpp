@@ -7,6 +7,7 @@
 #include "platform/Text.h"
 
 #include <functional>
+#include <string>
 
 namespace Parvel::services::contacts {
 
@@ -25,6 +26,10 @@ void Keep(std::u16string_view devicePath,
         return;
     }
     const platform::StoreFileStatus status = use(*hostPath);
+    for (const platform::UnreadableRow& row : status.unreadableRows) {
+        LogContacts(3, name + u": row " + Text(std::to_string(row.row)) + u" of " + Text(row.table) +
+                           u" could not be read; it is left out and kept in the file as it is\n");
+    }
     switch (status.state) {
         case platform::StoreFileState::Opened:
         case platform::StoreFileState::Created: return;

@@ -6,6 +6,7 @@
 #include "platform/Text.h"
 
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace Parvel::database {
@@ -31,6 +32,12 @@ void OpenMailStoreFile() {
     std::filesystem::create_directories(path->parent_path(), ignored);
     using platform::message_store_simulation::StoreFileUse;
     const StoreFileUse use = platform::message_store_simulation::UseStoreFile(*path, kNewDeviceSeed);
+    for (const platform::UnreadableRow& row : use.unreadableRows) {
+        LogFailure((u"Row " + platform::Utf8ToUtf16(std::to_string(row.row)) + u" of " +
+                    platform::Utf8ToUtf16(row.table) +
+                    u" in the messaging store's file could not be read; it is left out and kept in the file as it is.")
+                       .c_str());
+    }
     switch (use.result) {
         case StoreFileUse::Opened: break;
         case StoreFileUse::KeptAside:

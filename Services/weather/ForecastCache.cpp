@@ -37,12 +37,11 @@ public:
     DamagedFile() : sqlite3x::database_error(sqlite3_errstr(SQLITE_CORRUPT)) {}
 };
 
-// Whether the error says the file is no database or a damaged one. Told by SQLite's own text: the connection's
-// error code is gone by the time the error is caught (the transaction that met it has rolled back).
-bool IsDamage(const sqlite3x::database_error& error) {
-    const std::string text = error.what();
-    return dynamic_cast<const DamagedFile*>(&error) != nullptr || text == sqlite3_errstr(SQLITE_CORRUPT) ||
-           text == sqlite3_errstr(SQLITE_NOTADB);
+// Whether the error says that another process holds the file locked (past the busy time-out): the file is
+// sound, and starting over would lose it for nothing.
+bool IsHeldByAnother(const sqlite3x::database_error& error) {
+    const int primary = error.code() & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 }  // namespace
@@ -59,9 +58,9 @@ ForecastCache::ForecastCache(Log::ScopedLogPtr log) : m_Log(std::move(log)) {
         OpenDatabase();
         PurgeExpired();
     } catch (const sqlite3x::database_error& error) {
-        // Only a file that is no database, or a damaged one, is started over: a file another process holds
-        // locked, a full disk or a folder that cannot be written would lose a sound cache for nothing.
-        if (!IsDamage(error)) throw;
+        // Any other failure while opening, making the tables or purging (no database, a damaged file, an
+        // older layout without the columns read now) starts a new cache; the old file is kept aside.
+        if (IsHeldByAnother(error)) throw;
         Recover(error);
     }
 }
@@ -94,6 +93,17 @@ void ForecastCache::OpenDatabase() {
         u"dayOfWeek TEXT, conditionIcon INTEGER NOT NULL, condition TEXT, highC INTEGER, highF INTEGER, "
         u"lowC INTEGER, lowF INTEGER, windDirection INTEGER, windSpeedKPH INTEGER, windSpeedMPH INTEGER, "
         u"UVIndex INTEGER, sortOrder INTEGER);");
+    // Tables of an older layout fail here, not at a later store or read: the statements that name the columns,
+    // and those that write every column by position, must compile.
+    for (const char16_t* shape :
+         {u"SELECT cityId, downloadTime, currentConditionIcon, currentCondition, currentTemperatureC, "
+          u"currentTemperatureF FROM forecasts;",
+          u"SELECT cityId, type, dayOfWeek, conditionIcon, condition, highC, highF, lowC, lowF, windDirection, "
+          u"windSpeedKPH, windSpeedMPH, UVIndex, sortOrder FROM forecastPoints;",
+          u"INSERT INTO forecasts VALUES(?,?,?,?,?,?);",
+          u"INSERT INTO forecastPoints VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?);"}) {
+        const sqlite3x::command prepared(m_Connection, shape);
+    }
 }
 
 void ForecastCache::PurgeExpired() {
@@ -112,11 +122,11 @@ void ForecastCache::Recover(const std::exception& error) {
     m_Log->Stream(3)->GetStream() << BString(u"ERROR FROM SQLITE WHILE ACCESSING FORECAST CACHE: ")
                                   << Bstrlib::__UTF8ToBString(error.what());
     m_Connection.close();
-    // The damaged file is kept for whoever wants to look into it; only when it cannot be moved is it deleted.
+    // The file is kept for whoever wants to look into it; only when it cannot be moved is it deleted.
     const auto path = platform::HostPath(kFile);
     const auto kept = path ? platform::KeepStoreFileAside(*path, platform::kOrigNames) : std::nullopt;
     if (kept) {
-        m_Log->Stream(3)->GetStream() << BString(u"The damaged cache file is kept as ")
+        m_Log->Stream(3)->GetStream() << BString(u"The old cache file is kept as ")
                                       << Bstrlib::__UTF8ToBString(kept->filename().string().c_str());
     } else {
         (void)platform::DeleteFile(kFile);

@@ -1,8 +1,8 @@
 #pragma once
 // ForecastCache: the last downloaded forecast of every city, kept in "forecast_cache.db" and in memory, so
 // that the weather page shows forecasts without a download and across restarts. One instance per process,
-// shared by counted references; UI thread only. Forecasts five days old are purged when it opens; a file that is
-// no database or is damaged is kept aside (as "<file>.orig") and an empty cache begun. The file is its owner's
+// shared by counted references; UI thread only. Forecasts five days old are purged when it opens; a file that
+// fails there (no database, damaged, an older layout) is kept aside (as "<file>.orig") and an empty cache begun. The file is its owner's
 // only, written through a write-ahead log synced at checkpoints. Every operation but the constructor
 // throws sqlite3x::database_error on a database failure.
 
@@ -27,9 +27,9 @@ public:
     // Creates the cache file's folder with its missing parents; called once at process start-up.
     static void CreateFolder();
 
-    // Opens the file and purges old forecasts; recovers from a damaged file by starting over (logged at level 3).
-    // Throws when even a new file cannot be opened, and on any other failure (a file another process holds
-    // locked past the busy time-out, a full disk), leaving the file as it was.
+    // Opens the file and purges old forecasts; recovers from any database error there by keeping the file aside
+    // and starting over (logged at level 3). Throws when even a new file cannot be opened, and when another
+    // process holds the file locked past the busy time-out, leaving the file as it was.
     explicit ForecastCache(Log::ScopedLogPtr log);
     ~ForecastCache() override;
 

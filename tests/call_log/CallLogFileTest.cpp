@@ -2,6 +2,9 @@
 
 #include "CallLogFixture.h"
 
+#include "StoreFiles.h"
+#include "kit/StoreFileChecks.h"
+
 #include <filesystem>
 #include <fstream>
 
@@ -71,6 +74,55 @@ TEST_F(CallLogFileTest, TheLogSurvivesARestartAsTheLastCallLeftIt) {
     calllog::Reset();
     ASSERT_TRUE(calllog::UseLogFile(File(), "call\tmissed\t1\t2\t0\n"));
     EXPECT_TRUE(calllog::Calls().empty());
+}
+
+// One damaged call among good ones costs that call only: the rest loads, the row is logged and stays in the file
+// as it was, even through clearing the log.
+TEST_F(CallLogFileTest, ARowThatDoesNotDecodeIsLeftOutLoggedAndKeptInTheFile) {
+    const std::pair<const char*, const char*> damages[] = {
+        {"a start time of text", "UPDATE calls SET start = 'soon' WHERE id = 2"},
+        {"a negative direction", "UPDATE calls SET direction = -1 WHERE id = 2"},
+        {"a number of half a unit more", "UPDATE calls SET number = number || x'00' WHERE id = 2"},
+        {"a note of text", "UPDATE calls SET note = 'hi' WHERE id = 2"},
+        {"flags past 32 bits", "UPDATE calls SET flags = 4294967296 WHERE id = 2"},
+    };
+    std::string seed;
+    for (int n = 1; n <= 5; ++n) {
+        seed += "call\tmissed\t" + std::to_string(1000 * n) + "\t" + std::to_string(1000 * n + 10) + "\t0\t555" +
+                std::to_string(n) + "\n";
+    }
+    for (const auto& [name, sql] : damages) {
+        SCOPED_TRACE(name);
+        calllog::Reset();
+        store::Reset();
+        std::filesystem::remove(File());
+        ASSERT_TRUE(calllog::UseLogFile(File(), seed));
+        ASSERT_EQ(calllog::Calls().size(), 5u);
+        calllog::Reset();
+        ASSERT_EQ(testkit::ExecuteOn(File(), sql), "");
+        const std::string rowQuery = "SELECT quote(start) || quote(direction) || quote(flags) || quote(number) || "
+                                     "quote(note) FROM calls WHERE id = 2";
+        const std::optional<std::string> damaged = testkit::FirstBytesOf(File(), rowQuery);
+        ASSERT_TRUE(damaged.has_value());
+
+        log.lines.clear();
+        Parvel::services::contacts::KeepStoresInFiles();
+        EXPECT_TRUE(Logged("3 Contacts - The store file \\calllog.db: row 2 of calls could not be read; it is left "
+                           "out and kept in the file as it is\n"));
+        std::vector<std::uint64_t> starts;
+        for (const CallLogEntry& call : calllog::Calls()) starts.push_back(call.startTime / 1000);
+        EXPECT_EQ(starts, (std::vector<std::uint64_t>{5, 4, 3, 1}));
+
+        // Clearing the log and writing to it again leave the row as it was.
+        EXPECT_EQ(platform::CallLogDeleteAll(), platform::S_OK);
+        EXPECT_TRUE(calllog::AddCall(Call(CallDirection::Outgoing, 9)));
+        calllog::Reset();
+        EXPECT_EQ(testkit::FirstBytesOf(File(), rowQuery), damaged);
+        const platform::StoreFileStatus again = calllog::UseLogFile(File(), "");
+        EXPECT_EQ(again.unreadableRows, (std::vector<platform::UnreadableRow>{{"calls", 2}}));
+        ASSERT_EQ(calllog::Calls().size(), 1u);
+        EXPECT_EQ(calllog::Calls()[0].startTime, 9000u);
+    }
 }
 
 TEST_F(CallLogFileTest, AFileThatIsNoCallLogIsKeptAsideAndAFileThatCannotBeMadeRefusesChanges) {

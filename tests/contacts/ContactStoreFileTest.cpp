@@ -4,6 +4,7 @@
 
 #include "StoreFiles.h"
 #include "kit/KillTrials.h"
+#include "kit/StoreFileChecks.h"
 #include "platform/DevicePath.h"
 #include "platform/PhoneCallLog.h"
 
@@ -111,6 +112,68 @@ TEST_F(ContactStoreFileTest, AFileThatIsNoStoreIsKeptAsideAndANewEmptyStoreFileI
     store::Reset();
     std::ofstream(File(), std::ios::binary | std::ios::trunc) << junk;
     EXPECT_EQ(store::UseStoreFile(File(), "").keptAs, platform::GetDeviceRoot() / "contacts.db.unreadable-2");
+}
+
+// One damaged row among good ones costs that row only: the rest loads, the row is logged and stays in the file
+// as it was, through later saves and restarts.
+TEST_F(ContactStoreFileTest, ARowThatDoesNotDecodeIsLeftOutLoggedAndKeptInTheFile) {
+    struct Damage {
+        const char* name;
+        const char* table;
+        const char* sql;  // damages the row with id 1 of the table
+        std::size_t contacts;  // contacts that load
+    };
+    const Damage damages[] = {
+        {"a contact with one byte more", "contacts", "UPDATE contacts SET record = record || x'00' WHERE oid = 1", 3},
+        {"a contact cut short", "contacts",
+         "UPDATE contacts SET record = substr(record, 1, length(record) - 3) WHERE oid = 1", 3},
+        {"a contact of text", "contacts", "UPDATE contacts SET record = 'Ann' WHERE oid = 1", 3},
+        {"a contact of no bytes", "contacts", "UPDATE contacts SET record = x'' WHERE oid = 1", 3},
+        {"a name whose count runs past its end", "names", "UPDATE names SET name = x'05000000' WHERE rowid = 1", 4},
+    };
+    const std::string seed =
+        "named\tOrvoFavorite\t000B\n"
+        "contact\ntext\tFileAs\tAnn\nbool\tOrvoFavorite\t1\n"
+        "contact\ntext\tFileAs\tBob\n"
+        "contact\ntext\tFileAs\tCy\n"
+        "contact\ntext\tFileAs\tDi\n";
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        store::Reset();
+        platform::call_log_simulation::Reset();
+        std::filesystem::remove(File());
+        ASSERT_TRUE(store::UseStoreFile(File(), seed));
+        ASSERT_EQ(store::Contacts(), (std::vector<pim::CEOID>{1, 2, 3, 4}));
+        store::Reset();
+        ASSERT_EQ(testkit::ExecuteOn(File(), damage.sql), "");
+        const std::string rowQuery = std::string("SELECT * FROM ") + damage.table + " WHERE rowid = 1";
+        const std::optional<std::string> damaged = testkit::FirstBytesOf(File(), rowQuery);
+        ASSERT_TRUE(damaged.has_value());
+        ASSERT_EQ(testkit::IntegrityOf(File()), "ok");
+
+        log.lines.clear();
+        contacts::KeepStoresInFiles();
+        EXPECT_TRUE(Logged("3 Contacts - The store file \\contacts.db: row 1 of " + std::string(damage.table) +
+                           " could not be read; it is left out and kept in the file as it is\n"));
+        EXPECT_FALSE(std::filesystem::exists(platform::GetDeviceRoot() / "contacts.db.unreadable"));
+        const std::vector<pim::CEOID> loaded = store::Contacts();
+        ASSERT_EQ(loaded.size(), damage.contacts);
+        EXPECT_EQ(Stored(loaded.back(), kFileAs), pim::PropValue::Text(kFileAs, u"Di"));
+
+        // Saves after the load never take the left-out row's place: a new contact gets a new id.
+        const pim::CEOID added = store::AddContact(store::ContactSpec().Text(kFileAs, u"Ed"));
+        EXPECT_EQ(added, 5u);
+        EXPECT_TRUE(store::DeleteContact(loaded.front()));
+        store::Reset();
+        EXPECT_EQ(testkit::FirstBytesOf(File(), rowQuery), damaged);
+
+        const platform::StoreFileStatus again = store::UseStoreFile(File(), "");
+        EXPECT_EQ(again.state, platform::StoreFileState::Opened);
+        EXPECT_EQ(again.unreadableRows, (std::vector<platform::UnreadableRow>{{damage.table, 1}}));
+        EXPECT_EQ(store::Contacts().size(), damage.contacts);
+        EXPECT_EQ(store::Contacts().back(), added);
+    }
+    platform::call_log_simulation::Reset();
 }
 
 TEST_F(ContactStoreFileTest, TheShellKeepsBothStoresInFilesSeededFromTheFixtures) {

@@ -1,5 +1,5 @@
-// A volume keeps every batch of writes that a handle's close reported kept: across kills at any point and on
-// a full disk; and it is the user's own file.
+// A volume keeps every write that returned and every transaction whose end reported it kept: across kills at any
+// point (with a handle kept open) and on a full disk; and it is the user's own file.
 
 #include "kit/DurabilityTrials.h"
 #include "kit/StoreFileChecks.h"
@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <set>
 #include <sstream>
 #include <stdexcept>
@@ -53,12 +54,9 @@ public:
         return CeWriteRecordProps(handle_, 0, 2, values);
     }
     bool Delete(CEOID oid) { return CeDeleteRecord(handle_, oid) != 0; }
-    // Closes the handle: the batch is kept, or the close fails.
-    bool Close() {
-        const bool closed = CloseHandle(handle_) != 0;
-        handle_ = nullptr;
-        return closed;
-    }
+    bool Begin() { return CeBeginTransaction(&volume_) != 0; }
+    // Ends the transaction: its writes are kept, or the end fails.
+    bool End() { return CeEndTransaction(&volume_, 1) != 0; }
 
     Names ReadNames() {
         Names names;
@@ -103,14 +101,56 @@ protected:
     }
 };
 
-TEST_F(EdbDurabilityTest, EveryBatchAHandlesCloseReportedKeptSurvivesAKill) {
+// One handle open for the whole run: each record is on disk once its write returned, each delete once it
+// returned, whatever the handle does next.
+TEST_F(EdbDurabilityTest, EveryWriteThatReturnedSurvivesAKillWithTheHandleKeptOpen) {
+    Names expected;
+    std::size_t trials = 0, done = 0;
+    testkit::RunKillTrials(
+        [](int trial, testkit::SavedReporter& reporter) {
+            OpenTable table;
+            std::vector<std::pair<std::string, CEOID>> written;
+            for (int n = 0;; ++n) {
+                // Every fifth change deletes the oldest record of this run that is still there.
+                if (n % 5 == 4) {
+                    reporter.Saved("try delete " + written.front().first);
+                    if (!table.Delete(written.front().second)) throw std::runtime_error("a delete failed");
+                    written.erase(written.begin());
+                } else {
+                    const std::string name = "t" + std::to_string(trial) + "-" + std::to_string(n);
+                    reporter.Saved("try write " + name);
+                    const CEOID oid = table.Write(Utf8ToUtf16(name), n);
+                    if (oid == 0) throw std::runtime_error("a write failed");
+                    written.emplace_back(name, oid);
+                }
+                reporter.Saved("done");
+            }
+        },
+        [&](const testkit::KillTrialOutcome& outcome) {
+            const Names stored = StoredNames();
+            ResetEdbSimulation();
+            EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
+            const std::vector<testkit::ReportedChange> changes = testkit::ReportedChangesOf(outcome.saved);
+            ++trials;
+            for (const testkit::ReportedChange& change : changes) done += change.done ? 1 : 0;
+            testkit::ExpectKeptAsReported(stored, expected, changes,
+                                          [](Names& names, const testkit::ReportedChange& change) {
+                                              if (change.verb == "write") names.insert(change.subject);
+                                              if (change.verb == "delete") names.erase(change.subject);
+                                          });
+        });
+    std::cout << trials << " kill trials, " << done << " writes and deletes reported done, each found as reported\n";
+}
+
+TEST_F(EdbDurabilityTest, EveryTransactionItsEndReportedKeptSurvivesAKill) {
     Names expected;
     testkit::RunKillTrials(
         [](int trial, testkit::SavedReporter& reporter) {
-            // Batches of three records, every third batch also deleting the oldest batch of this run.
+            // Transactions of three records, every third also deleting the oldest transaction of this run.
+            OpenTable table;
             std::vector<std::pair<int, std::vector<CEOID>>> batches;  // (batch, its records) still there
             for (int b = 0;; ++b) {
-                OpenTable table;
+                if (!table.Begin()) throw std::runtime_error("no transaction");
                 std::string line = "try batch";
                 std::vector<CEOID> oids;
                 for (int k = 0; k < 3; ++k) {
@@ -129,7 +169,7 @@ TEST_F(EdbDurabilityTest, EveryBatchAHandlesCloseReportedKeptSurvivesAKill) {
                 }
                 batches.emplace_back(b, oids);
                 reporter.Saved(line);
-                if (!table.Close()) throw std::runtime_error("a batch was lost");
+                if (!table.End()) throw std::runtime_error("a transaction was lost");
                 reporter.Saved("done");
             }
         },
@@ -153,18 +193,19 @@ TEST_F(EdbDurabilityTest, EveryBatchAHandlesCloseReportedKeptSurvivesAKill) {
         });
 }
 
-TEST_F(EdbDurabilityTest, AFullDiskFailsTheCloseAndKeepsEveryEarlierBatch) {
+TEST_F(EdbDurabilityTest, AFullDiskFailsTheTransactionsEndAndKeepsEveryEarlierOne) {
     testkit::RunFullDiskTrial(
         [](testkit::SavedReporter& reporter) {
             const std::u16string padding(1000, u'p');
+            OpenTable table;
             for (int b = 0; b < 10000; ++b) {
-                OpenTable table;
+                if (!table.Begin()) throw std::runtime_error("no transaction");
                 bool written = true;
                 for (int k = 0; k < 10; ++k) {
                     const std::u16string name = Utf8ToUtf16(std::to_string(b) + "-" + std::to_string(k)) + padding;
                     written = written && table.Write(name, k) != 0;
                 }
-                if (!table.Close()) {
+                if (!table.End()) {
                     reporter.Saved("refused " + std::to_string(GetLastError()));
                     return;
                 }
@@ -177,7 +218,7 @@ TEST_F(EdbDurabilityTest, AFullDiskFailsTheCloseAndKeepsEveryEarlierBatch) {
             EXPECT_TRUE(outcome.refusal == std::to_string(ERROR_DISK_FULL) ||
                         outcome.refusal == std::to_string(ERROR_GEN_FAILURE))
                 << outcome.refusal;
-            // Every batch reported kept, and nothing of the refused one.
+            // Every transaction reported kept, and nothing of the refused one.
             EXPECT_EQ(StoredNames().size(), outcome.saved.size() * 10);
             ResetEdbSimulation();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace testkit {
@@ -32,6 +33,34 @@ inline std::string IntegrityOf(const std::filesystem::path& file) {
     }
     sqlite3_close(db);
     return answer;
+}
+
+// Runs SQL on a store file as another program would (for damaging rows on purpose); "" or SQLite's message.
+inline std::string ExecuteOn(const std::filesystem::path& file, const std::string& sql) {
+    sqlite3* db = nullptr;
+    std::string answer;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) {
+        answer = sqlite3_errmsg(db);
+    }
+    sqlite3_close(db);
+    return answer;
+}
+
+// The bytes of the first column of the query's first row; none without a row.
+inline std::optional<std::string> FirstBytesOf(const std::filesystem::path& file, const std::string& query) {
+    sqlite3* db = nullptr;
+    std::optional<std::string> bytes;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, query.c_str(), -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_step(statement) == SQLITE_ROW) {
+        const auto* data = static_cast<const char*>(sqlite3_column_blob(statement, 0));
+        bytes = std::string(data != nullptr ? data : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, 0)));
+    }
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return bytes;
 }
 
 // The permission bits of a file (0 when missing).

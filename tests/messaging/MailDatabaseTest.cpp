@@ -4,6 +4,9 @@
 #include "MailStoreFixture.h"
 #include "MessagingService.h"
 #include "kit/ScopedDeviceRoot.h"
+#include "kit/ShellFixture.h"
+#include "kit/StoreFileChecks.h"
+#include "platform/DevicePath.h"
 #include "query/MailSortBy.h"
 #include "query/MailWhereCondition.h"
 
@@ -346,6 +349,35 @@ TEST_F(MailDatabaseTest, TheShellsStoreFileStartsWithTheTextStoreAndKeepsMessage
         MailDatabase reopened(u"SMS", nullptr);
         EXPECT_EQ(reopened.Select(sentItems.get(), nullptr)->GetCount(), 1u);
     }
+    store_sim::Reset();
+}
+
+// A message that does not decode is left out of the shell's store and said so at the error level.
+TEST_F(MailDatabaseTest, TheShellLogsAMessageRowThatCannotBeRead) {
+    testkit::ScopedDeviceRoot root;
+    store_sim::Reset();
+    Parvel::database::OpenMailStoreFile();
+    {
+        MailDatabase database(u"SMS", nullptr);
+        for (const char16_t* receiver : {u"+4612345", u"+4667890"}) {
+            MailMessage message;
+            message.ReceiverField() = receiver;
+            ASSERT_EQ(database.Insert(&message), DatabaseOperationResult::Success);
+        }
+    }
+    store_sim::Reset();
+    const auto file = platform::HostPath(Parvel::database::kMailStoreFile);
+    ASSERT_TRUE(file);
+    const std::optional<std::string> first = testkit::FirstBytesOf(*file, "SELECT MIN(seq) FROM messages");
+    ASSERT_TRUE(first.has_value());
+    ASSERT_EQ(testkit::ExecuteOn(*file, "UPDATE messages SET properties = x'' WHERE seq = " + *first), "");
+    testkit::RecordingLogSink log;
+    Parvel::Application::Instance().GetLog(u"Messaging")->AddSink(&log);
+    Parvel::database::OpenMailStoreFile();
+    Parvel::Application::Instance().GetLog(u"Messaging")->RemoveSink(&log);
+    EXPECT_EQ(log.lines, std::vector<std::string>{"3 Messaging - Row " + *first +
+                                                  " of messages in the messaging store's file could not be read; it "
+                                                  "is left out and kept in the file as it is."});
     store_sim::Reset();
 }
 

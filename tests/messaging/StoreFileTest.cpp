@@ -2,6 +2,7 @@
 
 #include "StoreFixture.h"
 #include "kit/KillTrials.h"
+#include "kit/StoreFileChecks.h"
 
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -168,10 +169,10 @@ TEST_F(StoreFileTest, AFileThatCannotBeReadIsKeptAsideAndANewStoreBegun) {
         {"a text file", [](const std::filesystem::path& file) {
              std::ofstream(file, std::ios::binary) << "this is not a database file, only text of ours";
          }},
-        {"a message record that cannot be read", [](const std::filesystem::path& file) {
-             ASSERT_TRUE(store_sim::UseStoreFile(file, kSeed));
-             store_sim::Reset();
-             Outside(file, "UPDATE messages SET properties = x'0100';");
+        {"a stores table of another program", [](const std::filesystem::path& file) {
+             Outside(file, "CREATE TABLE stores(name TEXT); INSERT INTO stores VALUES('mine');"
+                           "CREATE TABLE folders(name TEXT); CREATE TABLE messages(name TEXT);"
+                           "CREATE TABLE counters(name TEXT);");
          }},
     };
     for (const Case& test : cases) {
@@ -190,6 +191,65 @@ TEST_F(StoreFileTest, AFileThatCannotBeReadIsKeptAsideAndANewStoreBegun) {
     EXPECT_EQ(store_sim::UseStoreFile(folder_ / "missing" / "x.db", kSeed).result,
               store_sim::StoreFileUse::CannotOpen);
     EXPECT_TRUE(Contents().empty());
+}
+
+// One damaged row among good ones costs that row only: the rest loads, the row is named and stays in the file as
+// it was, through later saves and restarts.
+TEST_F(StoreFileTest, ARowThatDoesNotDecodeIsLeftOutAndKeptInTheFile) {
+    struct Damage {
+        const char* name;
+        const char* sql;
+        platform::UnreadableRow row;
+        std::vector<std::string> contents;
+    };
+    const std::vector<std::string> withoutFirst{"SMS/0 second flags 1", "SMS/0 third flags 0", "Work/1 mailed flags 0"};
+    const Damage damages[] = {
+        {"properties with one byte more", "UPDATE messages SET properties = properties || x'00' WHERE seq = 1",
+         {"messages", 1}, withoutFirst},
+        {"properties cut short", "UPDATE messages SET properties = substr(properties, 1, 9) WHERE seq = 1",
+         {"messages", 1}, withoutFirst},
+        {"recipients with one byte more", "UPDATE messages SET recipients = recipients || x'00' WHERE seq = 1",
+         {"messages", 1}, withoutFirst},
+        {"a message of no folder", "UPDATE messages SET folder = x'00' WHERE seq = 1", {"messages", 1}, withoutFirst},
+        {"a store's properties of text", "UPDATE stores SET properties = 'Work' WHERE seq = 2", {"stores", 2},
+         {"SMS/0 first flags 0", "SMS/0 second flags 1", "SMS/0 third flags 0"}},
+    };
+    const char seed[] =
+        "store\tSMS\n"
+        "message\tinbox\nsubject\tfirst\nflags\t0\n"
+        "message\tinbox\nsubject\tsecond\nflags\t1\n"
+        "message\tinbox\nsubject\tthird\n"
+        "store\tWork\tIMAP4\n"
+        "message\tsent\nsubject\tmailed\n";
+    for (const Damage& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        store_sim::Reset();
+        const std::filesystem::path file = folder_ / "messages.db";
+        std::filesystem::remove(file);
+        ASSERT_TRUE(store_sim::UseStoreFile(file, seed));
+        ASSERT_EQ(Contents().size(), 4u);
+        store_sim::Reset();
+        Outside(file, damage.sql);
+        const std::string rowQuery =
+            "SELECT * FROM " + damage.row.table + " WHERE seq = " + std::to_string(damage.row.row);
+        const std::optional<std::string> damaged = testkit::FirstBytesOf(file, rowQuery);
+        ASSERT_TRUE(damaged.has_value());
+        ASSERT_EQ(IntegrityOf(file), "ok");
+
+        const store_sim::StoreFileUse use = store_sim::UseStoreFile(file, seed);
+        EXPECT_EQ(use.result, store_sim::StoreFileUse::Opened);
+        EXPECT_EQ(use.unreadableRows, std::vector<platform::UnreadableRow>{damage.row});
+        EXPECT_EQ(Contents(), damage.contents);
+
+        // Saves after the load never take the left-out row's place.
+        const mapi::EntryId sms = FirstStore();
+        store_sim::DeliverMessage(store_sim::Inbox(sms), store_sim::MessageSpec().Subject(u"fourth"));
+        store_sim::Reset();
+        EXPECT_EQ(testkit::FirstBytesOf(file, rowQuery), damaged);
+        const store_sim::StoreFileUse again = store_sim::UseStoreFile(file, seed);
+        EXPECT_EQ(again.unreadableRows, std::vector<platform::UnreadableRow>{damage.row});
+        EXPECT_EQ(Contents().size(), damage.contents.size() + 1);
+    }
 }
 
 TEST_F(StoreFileTest, TheFileAndItsLogAreTheOwnersOnly) {

@@ -272,7 +272,7 @@ TEST_F(HiveFiles, AHiveWhoseOriginalCannotBeKeptIsNotWritten) {
     testkit::DebugOutputCapture output;
     ASSERT_TRUE(registry_.restart());
     // Something that is not a file holds the name: the original cannot go there.
-    std::filesystem::create_directory(registry_.hiveFile(HKEY_CURRENT_USER).string() + ".orig.tmp");
+    std::filesystem::create_symlink("nowhere", registry_.hiveFile(HKEY_CURRENT_USER).string() + ".orig");
     EXPECT_EQ(RegFlushKey(HKEY_CURRENT_USER), ERROR_ACCESS_DENIED);
     EXPECT_NE(output.utf8().find("cannot keep the original"), std::string::npos) << output.utf8();
     EXPECT_EQ(registry_.readHiveFile(HKEY_CURRENT_USER), original);

@@ -179,13 +179,57 @@ TEST_F(ForecastCacheTest, ATextFileInPlaceIsKeptAsideForAnEmptyCache) {
     const Strings warnings = log.warnings();
     ASSERT_EQ(warnings.size(), 3u);
     EXPECT_EQ(warnings[0].rfind("3|ERROR FROM SQLITE WHILE ACCESSING FORECAST CACHE: ", 0), 0u);
-    EXPECT_EQ(warnings[1], "3|The damaged cache file is kept as forecast_cache.db.orig");
+    EXPECT_EQ(warnings[1], "3|The old cache file is kept as forecast_cache.db.orig");
     EXPECT_EQ(warnings[2], "3|Deleted and reinitialized cache -- everything looks okay now.");
     std::ifstream kept(File().string() + ".orig");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()), notes);
     EXPECT_EQ(cache->GetDownloadTime(paris), 0);
     cache->StoreForecast(MakeForecast(paris, At(2026, 1, 20, 11, 0)));
     EXPECT_NE(Open()->GetDownloadTime(paris), 0);
+}
+
+// Files of an older layout: the tables are there, but not with the columns read and written now.
+TEST_F(ForecastCacheTest, AFileOfAnOlderLayoutIsKeptAsideForANewCache) {
+    struct Layout {
+        const char* name;
+        std::string sql;
+        const char* keptQuery;  // finds the old table in the kept file
+    };
+    const std::vector<Layout> layouts = {
+        {"forecasts without downloadTime",
+         "CREATE TABLE forecasts (cityId INTEGER PRIMARY KEY, currentConditionIcon INTEGER);"
+         "INSERT INTO forecasts VALUES(7, 3);",
+         "SELECT currentConditionIcon FROM forecasts WHERE cityId = 7"},
+        {"points with one column more",
+         "CREATE TABLE forecastPoints (cityId INTEGER NOT NULL, type INTEGER NOT NULL, dayOfWeek TEXT, "
+         "conditionIcon INTEGER NOT NULL, condition TEXT, highC INTEGER, highF INTEGER, lowC INTEGER, lowF INTEGER, "
+         "windDirection INTEGER, windSpeedKPH INTEGER, windSpeedMPH INTEGER, UVIndex INTEGER, sortOrder INTEGER, "
+         "precipitation INTEGER);",
+         "SELECT precipitation FROM forecastPoints"},
+    };
+    for (const auto& [name, sql, keptQuery] : layouts) {
+        SCOPED_TRACE(name);
+        std::filesystem::remove(File());
+        std::filesystem::remove(File().string() + ".orig");
+        Outside(sql);
+        log.clear();
+        ForecastCachePtr cache;
+        ASSERT_NO_THROW(cache = Open());
+        const Strings warnings = log.warnings();
+        ASSERT_EQ(warnings.size(), 3u);
+        EXPECT_EQ(warnings[0].rfind("3|ERROR FROM SQLITE WHILE ACCESSING FORECAST CACHE: ", 0), 0u);
+        EXPECT_EQ(warnings[1], "3|The old cache file is kept as forecast_cache.db.orig");
+        // The new cache works, and the old file is there as it was.
+        cache->StoreForecast(MakeForecast(paris, At(2026, 1, 20, 11, 0)));
+        EXPECT_NE(cache->GetDownloadTime(paris), 0);
+        cache.reset();
+        EXPECT_NE(Open()->GetDownloadTime(paris), 0);
+        sqlite3* kept = nullptr;
+        ASSERT_EQ(sqlite3_open_v2((File().string() + ".orig").c_str(), &kept, SQLITE_OPEN_READONLY, nullptr),
+                  SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(kept, keptQuery, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(kept);
+        sqlite3_close(kept);
+    }
 }
 
 TEST_F(ForecastCacheTest, AFileAnotherProcessHoldsLockedIsNotStartedOver) {

@@ -7,8 +7,9 @@
 //
 // The hive folder holds "HKEY_CURRENT_USER.reg" and "HKEY_LOCAL_MACHINE.reg". Imports go through the registry's
 // own calls, as another program's changes would. A shell reads the files when it starts and writes them when it
-// saves its settings, so import while it is stopped. Exit status: 0 when everything was applied, 1 otherwise
-// (skipped lines are listed on stderr and the rest is still applied), 2 for a usage error.
+// saves its settings, so import while it is stopped: while a running shell (or another program) holds the hives,
+// import says so and changes nothing. Exit status: 0 when everything was applied, 1 otherwise (skipped lines are
+// listed on stderr and the rest is still applied), 2 for a usage error.
 
 #include "platform/Registry.h"
 #include "platform/Text.h"
@@ -51,8 +52,11 @@ int Import(int count, char** files) {
         for (const std::string& line : skipped) std::cerr << files[i] << ", " << line << " (skipped)\n";
         complete = complete && skipped.empty();
     }
-    if (SaveRegistry() != ERROR_SUCCESS) {
-        std::cerr << "regimport: the hives could not be saved\n";
+    if (const LONG saved = SaveRegistry(); saved != ERROR_SUCCESS) {
+        std::cerr << "regimport: the hives could not be saved";
+        if (saved == ERROR_FILE_INVALID) std::cerr << ": another program saved a hive meanwhile; import again";
+        if (saved == ERROR_SHARING_VIOLATION) std::cerr << ": another program kept saving a hive";
+        std::cerr << "\n";
         return 1;
     }
     return complete ? 0 : 1;
@@ -98,6 +102,13 @@ int main(int argc, char** argv) {
     // Refused hive files were reported on stderr; a hive that cannot be saved must not be imported into.
     if (!SetRegistryFolder(argv[1]) && import) {
         std::cerr << "regimport: a hive file in " << argv[1] << " is refused; nothing imported\n";
+        return 1;
+    }
+    // The holder keeps the hives in its memory and saves them whole: its next save would be refused (or, for a
+    // program that does not check, write over the import).
+    if (import && RegistryHeldElsewhere()) {
+        std::cerr << "regimport: a running shell or another program holds the hives in " << argv[1]
+                  << "; stop it first. Nothing imported\n";
         return 1;
     }
     return import ? Import(argc - 3, argv + 3) : Export(argv[3], argc == 5 ? argv[4] : nullptr);

@@ -213,9 +213,11 @@ std::uint32_t SongTables::insert(InsertRequest& request) {
         return kInvalidId;
     }
     TableAccess table(*spec, volume_);
-    const bool written = table.open(spec->name(), nullptr) &&
-                         table.insertRecords(request.mask, request.recordCount, request.records, request.inserted);
-    return written ? kSuccess : kFailed;
+    if (!table.open(spec->name(), nullptr) || !beginWrites()) return kFailed;
+    const bool written = table.insertRecords(request.mask, request.recordCount, request.records, request.inserted);
+    // The records written before a refused one stay.
+    const bool kept = endWrites(true);
+    return written && kept ? kSuccess : kFailed;
 }
 
 std::uint32_t SongTables::replace(InsertRequest& request) {
@@ -234,10 +236,25 @@ std::uint32_t SongTables::clearAndFill(std::uint32_t tableId, InsertRequest* req
         return kInvalidId;
     }
     TableAccess table(*spec, volume_);
-    if (!table.open(spec->name(), nullptr) || !table.clearRecords()) return kFailed;
-    const bool written =
-        !request || table.insertRecords(request->mask, request->recordCount, request->records, request->inserted);
-    return written ? kSuccess : kFailed;
+    if (!table.open(spec->name(), nullptr) || !beginWrites()) return kFailed;
+    const bool cleared = table.clearRecords();
+    const bool written = cleared && (!request || table.insertRecords(request->mask, request->recordCount,
+                                                                     request->records, request->inserted));
+    // A failed clear writes nothing; after a refused insert the records written before it stay.
+    const bool kept = endWrites(cleared);
+    return written && kept ? kSuccess : kFailed;
+}
+
+bool SongTables::beginWrites() {
+    if (CeBeginTransaction(&volume_.guid())) return true;
+    MvdbTrace(u"CeBeginTransaction Failed:%u", GetLastError());
+    return false;
+}
+
+bool SongTables::endWrites(bool keep) {
+    if (CeEndTransaction(&volume_.guid(), keep ? 1 : 0)) return keep;
+    MvdbTrace(u"CeEndTransaction Failed:%u", GetLastError());
+    return false;
 }
 
 }  // namespace Parvel::Services::Media

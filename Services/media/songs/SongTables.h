@@ -56,6 +56,10 @@ private:
     const TableSpec* findTableSpec(std::uint32_t tableId);
     // Clears the table and, given a request, writes its records under the same handle.
     std::uint32_t clearAndFill(std::uint32_t tableId, InsertRequest* request);
+    // The writes of one operation as one step on the volume (one sync of the disk for all its records): begun,
+    // then kept (keep) or dropped whole; false, traced, when that fails or nothing is kept.
+    bool beginWrites();
+    bool endWrites(bool keep);
 
     Volume volume_;
     StorageNameList storages_;

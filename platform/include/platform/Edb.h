@@ -143,16 +143,23 @@ CEOID CeSeekDatabaseEx(CEHANDLE table, DWORD seekType, DWORD_PTR value, WORD val
 CEOID CeReadRecordProps(CEHANDLE table, DWORD flags, WORD* count, const CEPROPID* propertyIds, BYTE** buffer,
                         DWORD* size);
 // Writes a new record (oid 0) of count values and returns its object id (0: see GetLastError, ERROR_DISK_FULL
-// for a full disk).
+// for a full disk). A write or delete that succeeds is on disk when it returns, unless a transaction is open.
 CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL* values);
 BOOL CeDeleteRecord(CEHANDLE table, CEOID oid);
-// Closes a table handle; the handle is released even when the close reports failure. The writes and deletes of
-// the handles open on a volume at once are kept as one step when the last of them closes: that close fails (its
-// last error says why, ERROR_DISK_FULL for a full disk) when they could not be kept, and then none of them is.
+// Closes a table handle; the handle is released even when the close reports failure.
 BOOL CloseHandle(CEHANDLE table);
+// Groups every write and delete made on the volume, by any handle, until CeEndTransaction into one step (one at
+// a time per volume; sessions are not modelled, so the volume stands for the session). The thread that begins it
+// ends it; other threads' calls on the volume wait until it ends. After a failed write the
+// transaction's later writes fail with the same error. CeEndTransaction keeps them all (commit) or none: it
+// fails, keeping none, when a write failed or the commit did (its last error says why, ERROR_DISK_FULL for a
+// full disk). A transaction left open when the volume is unmounted keeps nothing.
+BOOL CeBeginTransaction(const CEGUID* volume);
+BOOL CeEndTransaction(const CEGUID* volume, BOOL commit);
 
 // ---- Tests and simulations --------------------------------------------------------------------------------
-enum class EdbCall { Mount, Unmount, CreateDatabase, Open, Seek, Read, Write, Delete, Close };
+enum class EdbCall { Mount, Unmount, CreateDatabase, Open, Seek, Read, Write, Delete, Close, BeginTransaction,
+                     EndTransaction };
 
 // While on, every call is noted in the journal with its outcome (off at start).
 void RecordEdbCalls(bool on);

@@ -6,6 +6,7 @@
 // (message_store_simulation). Thread-safe; advise sinks are called without the store's lock.
 
 #include "platform/Errors.h"
+#include "platform/StoreFile.h"
 #include "platform/Types.h"
 
 #include <cstdint>
@@ -278,12 +279,15 @@ struct StoreFileUse {
     };
     Result result = CannotOpen;
     std::filesystem::path keptAs;
+    // The rows left out of the file because they did not decode (they stay in it as they are).
+    std::vector<UnreadableRow> unreadableRows;
     // Whether the store is kept in the file.
     explicit operator bool() const { return result == Opened || result == KeptAside; }
 };
 
 // Keeps the store in an SQLite file from now on: a file without stores is filled from the seed text first (in one
-// transaction), any other file is read as it is; every change is then written through, each as one transaction,
+// transaction), any other file is read as it is (a row that does not decode is left out and named in
+// unreadableRows; it stays in the file as it is); every change is then written through, each as one transaction,
 // and a change the file refuses fails (the session calls answer kNotEnoughDisk or kDiskError, the simulation's
 // changes throw std::runtime_error) with nothing of it kept. The file is this process's alone while it is used and
 // readable by its owner only. Reset closes the file and keeps it.

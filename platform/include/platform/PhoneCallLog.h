@@ -103,8 +103,9 @@ std::size_t LoadSeed(std::string_view seed, std::vector<std::string>* errors);
 // Keeps the log in an SQLite file from now on, locked for this process and readable by the user only: a new
 // file is filled from the seed text, any other is read as it is; every change is then written through, one step
 // each. A file that cannot be read is kept aside (status KeptAside, its new name in keptAs) and a new, empty log
-// file made. When the file cannot be had (status InUse: another process holds it; Failed), the log is left
-// empty and refuses every change with an error.
+// file made. A row that does not decode is left out (named in unreadableRows) and stays in the file as it is,
+// even when the log is cleared; every other row is read. When the file cannot be had (status InUse: another
+// process holds it; Failed), the log is left empty and refuses every change with an error.
 StoreFileStatus UseLogFile(const std::filesystem::path& file, std::string_view seed);
 
 }  // namespace platform::call_log_simulation

@@ -88,14 +88,21 @@ LONG RegQueryInfoKey(HKEY key, DWORD* subKeys, DWORD* maxSubKeyLength, DWORD* va
 // file is kept as "<file>.orig" (never replaced once there). A file that is no text at all (or larger than
 // 64 MiB) is refused: a debug line says why, the hive stays empty, and that file is never written over until
 // the next successful load. An empty folder keeps the hives in memory only. Returns false when a file was
-// refused.
+// refused. While its folder is set, the process holds both hives (advisory locks in "<file>.lock"), so that other
+// programs can tell that it may save them (RegistryHeldElsewhere).
 bool SetRegistryFolder(const std::filesystem::path& folder);
+// Whether another process holds a hive of the current folder (a running shell, or another tool).
+bool RegistryHeldElsewhere();
 // The folder given last; empty when the hives live in memory only.
 std::filesystem::path GetRegistryFolder();
 // The file of a predefined root in the current folder; empty without a folder.
 std::filesystem::path GetRegistryHiveFile(HKEY root);
-// Writes both hives to their files, each atomically (written beside it, then renamed over it).
-// ERROR_SUCCESS without a folder; ERROR_ACCESS_DENIED when a file was refused at load or cannot be written.
+// Writes both hives to their files, each atomically (written to a temporary file of its own beside it, synced,
+// then renamed over it) under the hive's save lock, so that saves of several processes follow one another.
+// A save never writes over what another process saved: when the file is no longer what this process read or
+// wrote last, the hive is not written (ERROR_FILE_INVALID, with a debug line) until the folder is set again.
+// ERROR_SUCCESS without a folder; ERROR_SHARING_VIOLATION when another process's save holds the lock past 5 s;
+// ERROR_ACCESS_DENIED when a file was refused at load or cannot be written. RegFlushKey saves the same way.
 LONG SaveRegistry();
 
 // ---- Simulation and tests -----------------------------------------------------------------------------------

@@ -1,9 +1,21 @@
 #pragma once
 // How a device store took the file it keeps its data in, for the service that asked it to.
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace platform {
+
+// A row of a store file that did not decode: the store leaves it out and never writes over it, so that what it
+// holds is still in the file for whoever can rescue it.
+struct UnreadableRow {
+    std::string table;
+    std::int64_t row = 0;  // its row id (the contact's object id, the call's key, ...)
+
+    bool operator==(const UnreadableRow& other) const { return table == other.table && row == other.row; }
+};
 
 enum class StoreFileState {
     Opened,     // an existing store file was read
@@ -16,6 +28,8 @@ enum class StoreFileState {
 struct StoreFileStatus {
     StoreFileState state = StoreFileState::Failed;
     std::filesystem::path keptAs;
+    // The rows left out of an opened file, in the order they were read.
+    std::vector<UnreadableRow> unreadableRows;
 
     // Whether the store writes its changes to a file now.
     explicit operator bool() const {

@@ -66,18 +66,18 @@ public:
     bool write(const char16_t* table, const std::vector<CEPROPVAL>& values) {
         CEHANDLE handle = open(table);
         if (handle == nullptr) return false;
+        // The write is on disk when it returns.
         const bool written = CeWriteRecordProps(handle, 0, static_cast<WORD>(values.size()), values.data()) != 0;
-        // The write is kept when the handle closes.
-        const bool kept = CloseHandle(handle) != 0;
-        return written && kept;
+        CloseHandle(handle);
+        return written;
     }
 
     bool erase(const char16_t* table, CEOID oid) {
         CEHANDLE handle = open(table);
         if (handle == nullptr) return false;
         const bool erased = CeDeleteRecord(handle, oid) != 0;
-        const bool kept = CloseHandle(handle) != 0;
-        return erased && kept;
+        CloseHandle(handle);
+        return erased;
     }
 
 private:

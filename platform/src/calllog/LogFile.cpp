@@ -4,6 +4,8 @@
 
 #include <sqlite3.h>
 
+#include <string>
+
 namespace platform::call_log {
 
 namespace {
@@ -97,13 +99,16 @@ HRESULT LogFile::MarkSeeded() {
     return result;
 }
 
-bool LogFile::Load(const std::function<void(std::int64_t key, CallLogEntry entry)>& call) {
+bool LogFile::Load(const std::function<void(std::int64_t key, CallLogEntry entry)>& call,
+                   std::vector<UnreadableRow>* unreadable) {
+    unreadable_.clear();
     const Statement statement(
         db_, "SELECT id, start, end, direction, flags, cidt, number, name, nametype, note FROM calls ORDER BY id");
     if (!statement) return false;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
         sqlite3_stmt* row = statement.get();
+        const std::int64_t key = sqlite3_column_int64(row, 0);
         CallLogEntry entry;
         std::uint64_t direction = 0, flags = 0, cidt = 0;
         constexpr std::uint64_t kDword = 0xFFFFFFFFu;
@@ -113,12 +118,14 @@ bool LogFile::Load(const std::function<void(std::int64_t key, CallLogEntry entry
             !ColumnNumber(row, 5, kDword, &cidt) || !ColumnText(row, 6, &entry.number) ||
             !ColumnText(row, 7, &entry.name) || !ColumnText(row, 8, &entry.nameType) ||
             !ColumnText(row, 9, &entry.note)) {
-            return false;
+            unreadable_.push_back(key);
+            unreadable->push_back({"calls", key});
+            continue;
         }
         entry.direction = static_cast<CallDirection>(direction);
         entry.flags = static_cast<DWORD>(flags);
         entry.callerIdType = static_cast<DWORD>(cidt);
-        call(sqlite3_column_int64(row, 0), std::move(entry));
+        call(key, std::move(entry));
     }
     return step == SQLITE_DONE;
 }
@@ -155,7 +162,13 @@ HRESULT LogFile::Delete(std::int64_t key) {
 }
 
 HRESULT LogFile::DeleteAll() {
-    return writes_.Run([this] { return store_file::Execute(db_, "DELETE FROM calls"); });
+    // Rows left out at load stay: the log never held them, so clearing it does not take them.
+    std::string sql = "DELETE FROM calls";
+    for (std::size_t i = 0; i < unreadable_.size(); ++i) {
+        sql += (i == 0 ? " WHERE id NOT IN (" : ", ") + std::to_string(unreadable_[i]);
+    }
+    if (!unreadable_.empty()) sql += ")";
+    return writes_.Run([&] { return store_file::Execute(db_, sql.c_str()); });
 }
 
 }  // namespace platform::call_log

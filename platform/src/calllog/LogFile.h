@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace platform::call_log {
 
@@ -26,8 +27,10 @@ public:
 
     // Whether the file was made by this open (no seed was read into it yet).
     bool IsNew() const { return isNew_; }
-    // Every row, oldest first, with its key; false when a row cannot be read.
-    bool Load(const std::function<void(std::int64_t key, CallLogEntry entry)>& call);
+    // Every row, oldest first, with its key. A row that does not decode is left out, named in `unreadable`, and
+    // kept in the file from then on (DeleteAll leaves it). False when SQLite cannot read the file.
+    bool Load(const std::function<void(std::int64_t key, CallLogEntry entry)>& call,
+              std::vector<UnreadableRow>* unreadable);
     // Each change one step; the error when it was not kept. Insert gives the new row's key.
     HRESULT Insert(const CallLogEntry& entry, std::int64_t* key);
     HRESULT Delete(std::int64_t key);
@@ -46,6 +49,7 @@ private:
     sqlite3* db_;
     store_file::Transactions writes_;
     bool isNew_;
+    std::vector<std::int64_t> unreadable_;  // the keys of the rows Load left out
 };
 
 }  // namespace platform::call_log

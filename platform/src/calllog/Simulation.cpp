@@ -120,10 +120,10 @@ StoreFileStatus UseLogFile(const std::filesystem::path& file, std::string_view s
     StoreFileStatus status;
     std::unique_ptr<call_log::LogFile> opened = call_log::LogFile::Open(file, &status);
     if (opened != nullptr && !opened->IsNew() &&
-        !opened->Load([&state](std::int64_t key, CallLogEntry entry) {
-            state.calls.push_back({key, std::move(entry)});
-        })) {
+        !opened->Load([&state](std::int64_t key, CallLogEntry entry) { state.calls.push_back({key, std::move(entry)}); },
+                      &status.unreadableRows)) {
         state.calls.clear();
+        status.unreadableRows.clear();
         opened = call_log::LogFile::Replace(std::move(opened), file, &status);
     }
     // After a loss the log starts empty: the seed is a new device's content, not a replacement.

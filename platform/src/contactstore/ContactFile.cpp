@@ -171,42 +171,59 @@ int ContactFile::SaveNumber(const char* name, std::uint64_t value) {
     return step == SQLITE_DONE ? SQLITE_OK : step;
 }
 
-bool ContactFile::Load(StoreState& state) {
+bool ContactFile::Load(StoreState& state, std::vector<UnreadableRow>* unreadable) {
     {
+        // The counters are raised past the rows below anyway: a value out of range is passed over.
         const Statement statement(db_, "SELECT name, value FROM contactstore_meta");
         if (!statement) return false;
-        while (sqlite3_step(statement.get()) == SQLITE_ROW) {
-            const std::string name(reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0)));
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+            const std::string name(text != nullptr ? text : "");
             const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 1);
-            if (value < 0 || value > 0xFFFFFFFF) return false;
+            if (value < 0 || value > 0xFFFFFFFF) continue;
             if (name == "next_oid") state.nextOid = static_cast<pim::CEOID>(value);
             if (name == "next_named") state.nextNamedNumber = static_cast<std::uint32_t>(value);
         }
+        if (step != SQLITE_DONE) return false;
     }
     {
-        const Statement statement(db_, "SELECT name, id FROM names");
+        const Statement statement(db_, "SELECT name, id, rowid FROM names ORDER BY rowid");
         if (!statement) return false;
-        while (sqlite3_step(statement.get()) == SQLITE_ROW) {
+        int step = SQLITE_ROW;
+        while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
             Reader reader(sqlite3_column_blob(statement.get(), 0), sqlite3_column_bytes(statement.get(), 0));
             std::u16string name;
             const sqlite3_int64 id = sqlite3_column_int64(statement.get(), 1);
-            if (!reader.Units(name) || id <= 0 || id > 0xFFFFFFFF) return false;
+            const bool validId = id > 0 && id <= 0xFFFFFFFF;
+            // The numbers of a left-out name stay taken, so that no new name shares its id.
+            if (validId) {
+                state.nextNamedNumber = std::max(state.nextNamedNumber, static_cast<std::uint32_t>((id >> 16) + 1));
+            }
+            if (!reader.Units(name) || !validId) {
+                unreadable->push_back({"names", sqlite3_column_int64(statement.get(), 2)});
+                continue;
+            }
             state.names[name] = static_cast<pim::CEPROPID>(id);
-            state.nextNamedNumber = std::max(state.nextNamedNumber, static_cast<std::uint32_t>((id >> 16) + 1));
         }
+        if (step != SQLITE_DONE) return false;
     }
     const Statement statement(db_, "SELECT oid, record FROM contacts ORDER BY oid");
     if (!statement) return false;
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(statement.get())) == SQLITE_ROW) {
         const sqlite3_int64 oid = sqlite3_column_int64(statement.get(), 0);
-        if (oid <= 0 || oid >= 0xFFFFFFFF) return false;
+        const bool validOid = oid > 0 && oid < 0xFFFFFFFF;
+        // Files written before a contact and its counter were one step may hold a contact past the counter; a
+        // left-out contact's id stays taken too, so that no new contact is written over it.
+        if (validOid) state.nextOid = std::max(state.nextOid, static_cast<pim::CEOID>(oid + 1));
         Reader reader(sqlite3_column_blob(statement.get(), 1), sqlite3_column_bytes(statement.get(), 1));
         ContactRecord record;
-        if (!reader.Record(record)) return false;
+        if (!validOid || !reader.Record(record)) {
+            unreadable->push_back({"contacts", oid});
+            continue;
+        }
         state.contacts[static_cast<pim::CEOID>(oid)] = std::move(record);
-        // Files written before a contact and its counter were one step may hold a contact past the counter.
-        state.nextOid = std::max(state.nextOid, static_cast<pim::CEOID>(oid + 1));
     }
     return step == SQLITE_DONE;
 }

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace platform::contact_store {
 
@@ -26,9 +27,10 @@ public:
 
     // Whether no seed was read into the file yet.
     bool IsNew() const { return isNew_; }
-    // Reads contacts, names and next ids into the state (under its lock); false when a record cannot be read.
-    // Counters behind the highest stored id are raised past it.
-    bool Load(StoreState& state);
+    // Reads contacts, names and next ids into the state (under its lock). A row that does not decode is left
+    // out, named in `unreadable`, and its id stays taken (counters are raised past every stored id, read or not).
+    // False when SQLite cannot read the file.
+    bool Load(StoreState& state, std::vector<UnreadableRow>* unreadable);
     // Writes the contact (null: deletes it) with the next id, as one step; the error when it was not kept.
     HRESULT SaveContact(CEOID oid, const ContactRecord* record, CEOID nextOid);
     // Writes a named property with the next named number, as one step.

@@ -153,7 +153,8 @@ StoreFileStatus UseStoreFile(const std::filesystem::path& file, std::string_view
     ++state.generation;
     StoreFileStatus status;
     std::unique_ptr<contact_store::ContactFile> opened = contact_store::ContactFile::Open(file, &status);
-    if (opened != nullptr && !opened->IsNew() && !opened->Load(state)) {
+    if (opened != nullptr && !opened->IsNew() && !opened->Load(state, &status.unreadableRows)) {
+        status.unreadableRows.clear();
         state.contacts.clear();
         state.names.clear();
         state.nextOid = 1;

@@ -44,7 +44,6 @@ struct EdbOpenTable {
     std::optional<std::vector<CEOID>> following;
     std::size_t nextFollowing = 0;
     bool walkIsEqual = false;  // walk holds only the records equal to a seek's values
-    bool writing = false;      // the handle's writes are part of the volume's handle transaction
     // The columns of the property ids read last: a read loop asks for the same ones each time.
     std::vector<CEPROPID> readIds;
     std::vector<int> readColumns;
@@ -97,13 +96,6 @@ CEOID Step(EdbOpenTable& table) {
     table.positioned = true;
     table.current = static_cast<CEOID>(sqlite3_column_int64(table.walk.get(), 0));
     return table.current;
-}
-
-// Joins the volume's handle transaction at the handle's first write or delete.
-void StartWriting(EdbOpenTable& table) {
-    if (table.writing) return;
-    table.volume->beginHandleWrites();
-    table.writing = true;
 }
 
 // Ends the walk: the next seek starts afresh. A clear seeks to the beginning once a record, so the statement of
@@ -244,20 +236,25 @@ CEOID SeekFirstEqual(EdbOpenTable& table, const CEPROPVAL* values, WORD count) {
     return Step(table);
 }
 
-// Deletes one record inside the handle's writes: ERROR_SUCCESS, or why not.
+// Deletes one record, kept on disk when it returns (or joining the open batch): ERROR_SUCCESS, or why not.
 DWORD EraseRecord(EdbOpenTable& table, CEOID oid) {
-    StartWriting(table);
     if (!table.erase) {
         table.erase = table.volume->take(edb::DeleteRecordSql(table.schema.oid));
         if (!table.erase) return ERROR_GEN_FAILURE;
     }
     sqlite3_stmt* erase = table.erase.get();
     sqlite3_bind_int64(erase, 1, oid);
-    if (const DWORD lost = table.volume->handleWritesError(); lost != ERROR_SUCCESS) return lost;
-    const int result = sqlite3_step(erase);
-    sqlite3_reset(erase);
-    if (result != SQLITE_DONE) return table.volume->failHandleWrites(result);
-    return sqlite3_changes(table.volume->connection()) == 0 ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
+    // A batch that lost a write is lost whole: nothing more joins it.
+    if (const DWORD lost = table.volume->batchError(); lost != ERROR_SUCCESS) return lost;
+    int changes = 0;
+    const int result = table.volume->write([&] {
+        const int step = sqlite3_step(erase);
+        sqlite3_reset(erase);
+        changes = sqlite3_changes(table.volume->connection());
+        return step;
+    });
+    if (result != SQLITE_DONE) return table.volume->failWrite(result);
+    return changes == 0 ? ERROR_INVALID_PARAMETER : ERROR_SUCCESS;
 }
 
 }  // namespace
@@ -276,6 +273,26 @@ BOOL CeMountDBVolEx(CEGUID* volume, const char16_t* path, const CEVOLUMEOPTIONS*
 
 BOOL CeUnmountDBVol(const CEGUID* volume) {
     return Call(EdbCall::Unmount, [&]() -> BOOL { return edb::Unmount(volume) ? 1 : 0; });
+}
+
+BOOL CeBeginTransaction(const CEGUID* volume) {
+    return Call(EdbCall::BeginTransaction, [&]() -> BOOL {
+        const std::shared_ptr<edb::VolumeFile> file = edb::MountedVolume(volume);
+        if (!file) return Fail<BOOL>(ERROR_INVALID_HANDLE);
+        const auto lock = file->lock();
+        const DWORD error = file->beginBatch();
+        return error == ERROR_SUCCESS ? 1 : Fail<BOOL>(error);
+    });
+}
+
+BOOL CeEndTransaction(const CEGUID* volume, BOOL commit) {
+    return Call(EdbCall::EndTransaction, [&]() -> BOOL {
+        const std::shared_ptr<edb::VolumeFile> file = edb::MountedVolume(volume);
+        if (!file) return Fail<BOOL>(ERROR_INVALID_HANDLE);
+        const auto lock = file->lock();
+        const DWORD error = file->endBatch(commit != 0);
+        return error == ERROR_SUCCESS ? 1 : Fail<BOOL>(error);
+    });
 }
 
 CEOID CeCreateDatabaseWithProps(const CEGUID* volume, const CEDBASEINFOEX* info, DWORD propertyCount,
@@ -465,9 +482,8 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
         // Records are only added here; the audio program rewrites its own tables.
         if (oid != 0 || (count && !values)) return Fail<CEOID>(ERROR_INVALID_PARAMETER);
         table->volume->settleDeletes();
-        StartWriting(*table);
         // A batch that lost a write is lost whole: nothing more joins it.
-        if (const DWORD lost = table->volume->handleWritesError(); lost != ERROR_SUCCESS) return Fail<CEOID>(lost);
+        if (const DWORD lost = table->volume->batchError(); lost != ERROR_SUCCESS) return Fail<CEOID>(lost);
         const bool sameIds = table->insert && table->insertIds.size() == count &&
                              std::equal(table->insertIds.begin(), table->insertIds.end(), values,
                                         [](CEPROPID id, const CEPROPVAL& value) { return id == value.propid; });
@@ -499,11 +515,17 @@ CEOID CeWriteRecordProps(CEHANDLE table, CEOID oid, WORD count, const CEPROPVAL*
                 return Fail<CEOID>(ERROR_INVALID_PARAMETER);
             }
         }
-        const int result = sqlite3_step(insert);
-        sqlite3_reset(insert);
-        if (result == SQLITE_CONSTRAINT) return Fail<CEOID>(ERROR_ALREADY_EXISTS);
-        if (result != SQLITE_DONE) return Fail<CEOID>(table->volume->failHandleWrites(result));
-        return static_cast<CEOID>(sqlite3_last_insert_rowid(table->volume->connection()));
+        // Kept on disk when the call returns, or part of the batch the caller began.
+        CEOID added = 0;
+        const int result = table->volume->write([&] {
+            const int step = sqlite3_step(insert);
+            sqlite3_reset(insert);
+            added = static_cast<CEOID>(sqlite3_last_insert_rowid(table->volume->connection()));
+            return step;
+        });
+        if ((result & 0xFF) == SQLITE_CONSTRAINT) return Fail<CEOID>(ERROR_ALREADY_EXISTS);
+        if (result != SQLITE_DONE) return Fail<CEOID>(table->volume->failWrite(result));
+        return added;
     });
 }
 
@@ -511,7 +533,8 @@ BOOL CeDeleteRecord(CEHANDLE table, CEOID oid) {
     return Call(EdbCall::Delete, [&]() -> BOOL {
         if (!table) return Fail<BOOL>(ERROR_INVALID_HANDLE);
         const auto lock = table->volume->lock();
-        if (ContinuesClear(*table, oid)) {
+        // Deferred deletes are answered before they are made: only inside a batch, which keeps them or none.
+        if (table->volume->inBatch() && ContinuesClear(*table, oid)) {
             // Made with the clear's end, or before anything else uses the volume.
             table->volume->deferDelete(table, table->schema.oid, oid);
             EndWalk(*table);
@@ -543,11 +566,9 @@ BOOL CloseHandle(CEHANDLE table) {
     if (volume) lock = volume->lock();
     const std::unique_ptr<EdbOpenTable> closing(table);
     if (closing) closing->volume->settleDeletes();
-    // The close of the last handle that wrote keeps the batch, or answers why it was lost.
-    const DWORD lost = closing && closing->writing ? closing->volume->endHandleWrites() : ERROR_SUCCESS;
     return Call(EdbCall::Close, [&]() -> BOOL {
         if (!closing) return Fail<BOOL>(ERROR_INVALID_HANDLE);
-        return lost == ERROR_SUCCESS ? 1 : Fail<BOOL>(lost);
+        return 1;
     });
 }
 

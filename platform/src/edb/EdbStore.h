@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -88,22 +89,28 @@ public:
     CachedStatement take(const std::string& sql);
     void giveBack(std::string sql, Statement statement);
 
-    // The writes of open table handles gather in one transaction: it begins at the first write of a handle
-    // and commits when the last handle that wrote closes, so a batch of records costs one commit, not one each.
-    // A transaction somebody else began on the connection is left to them. The writes are kept when the last
-    // handle closes: endHandleWrites answers ERROR_SUCCESS then, else the error that lost them (a failed write
-    // of the batch, or its commit), and none of the batch is kept.
-    void beginHandleWrites();
-    DWORD endHandleWrites();
-    // A write of the open batch failed with this SQLite result: the batch is lost (SQLite may have rolled it back
-    // already), and its later writes fail with the same error. The error to answer for it.
-    DWORD failHandleWrites(int sqliteResult);
-    // The error of the open batch, ERROR_SUCCESS while none failed.
-    DWORD handleWritesError() const { return writesError_.load(); }
+    // Writes are kept on disk when they return: outside a batch, each runs in a transaction of its own, committed
+    // before write answers; inside a batch that a caller began (CeBeginTransaction), every write of every handle
+    // joins it, and the batch is kept or dropped whole when it ends. write runs the step (an SQLite statement's
+    // result) that way and answers its result, or the result of the begin or commit that failed.
+    int write(const std::function<int()>& step);
+    // Begins a batch: ERROR_SUCCESS, or why not (one at a time). The calling thread keeps the volume until the
+    // batch ends (endBatch on the same thread), so another thread's write never joins a batch it did not begin.
+    DWORD beginBatch();
+    // Ends the batch: its writes are kept when keep is set and none failed, else none of them is. ERROR_SUCCESS,
+    // or the error that lost a batch meant to be kept (a failed write's, or the commit's).
+    DWORD endBatch(bool keep);
+    bool inBatch() const { return inBatch_; }
+    // A write failed with this SQLite result: inside a batch the batch is lost (SQLite may have rolled it back
+    // already) and its later writes fail with the same error. The error to answer for it.
+    DWORD failWrite(int sqliteResult);
+    // The error of the open batch; ERROR_SUCCESS while none failed, and outside a batch.
+    DWORD batchError() const { return batchError_; }
 
-    // A clear's deletes of the records after its first are answered at once and made later: all together, by
-    // emptying the table, when the clear reaches its end; one by one, in the order answered, as soon as
-    // anything else is to use the connection. They belong to one handle (owner) at a time.
+    // Inside a batch, a clear's deletes of the records after its first are answered at once and made later: all
+    // together, by emptying the table, when the clear reaches its end; one by one, in the order answered, as soon
+    // as anything else is to use the connection (and before the batch ends). They belong to one handle (owner) at
+    // a time.
     void deferDelete(const EdbOpenTable* owner, CEOID table, CEOID oid);
     // Makes every deferred delete now: called before any use of the connection but a clear's own next step.
     void settleDeletes() {
@@ -121,10 +128,10 @@ private:
 
     sqlite3* db_;
     std::recursive_mutex connectionMutex_;
-    std::mutex writeMutex_;
-    int writingHandles_ = 0;
-    bool ownsTransaction_ = false;
-    std::atomic<DWORD> writesError_{ERROR_SUCCESS};
+    std::unique_lock<std::recursive_mutex> batchLock_;  // held from beginBatch to endBatch
+    // Under the connection's lock.
+    bool inBatch_ = false;
+    DWORD batchError_ = ERROR_SUCCESS;
     std::atomic<bool> hasDeferred_{false};
     std::mutex deferredMutex_;
     const EdbOpenTable* deferredOwner_ = nullptr;

@@ -97,8 +97,8 @@ std::shared_ptr<VolumeFile> VolumeFile::Open(const std::filesystem::path& file, 
 }
 
 VolumeFile::~VolumeFile() {
-    settleDeletes();
-    if (ownsTransaction_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    // A batch still open when the volume goes was never reported kept: it is dropped.
+    if (inBatch_) endBatch(false);
     cache_.clear();
     sqlite3_close_v2(db_);
 }
@@ -140,33 +140,54 @@ void CachedStatement::reset() {
     statement_.reset();
 }
 
-void VolumeFile::beginHandleWrites() {
-    const std::lock_guard<std::mutex> lock(writeMutex_);
-    if (writingHandles_++ == 0 && sqlite3_get_autocommit(db_) != 0) {
-        ownsTransaction_ = sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+int VolumeFile::write(const std::function<int()>& step) {
+    if (inBatch_) return step();
+    // BEGIN and COMMIT of our own: an implicit transaction would wait for the connection's open walks to end
+    // before it commits.
+    int result = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) return result;
+    result = step();
+    if (result == SQLITE_DONE) {
+        const int committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (committed != SQLITE_OK) result = committed;
     }
+    // A failed step or commit may leave the transaction open: nothing of it is kept.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return result;
 }
 
-DWORD VolumeFile::endHandleWrites() {
-    const std::lock_guard<std::mutex> lock(writeMutex_);
-    if (--writingHandles_ != 0) return ERROR_SUCCESS;
-    DWORD error = writesError_.exchange(ERROR_SUCCESS);
-    if (ownsTransaction_) {
-        if (error == ERROR_SUCCESS) {
-            const int committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
-            if (committed != SQLITE_OK) error = ErrorOfWrite(committed);
-        }
-        // A failed commit may leave the transaction open: none of the batch is kept.
-        if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        ownsTransaction_ = false;
+DWORD VolumeFile::beginBatch() {
+    if (inBatch_) return ERROR_INVALID_PARAMETER;
+    settleDeletes();
+    const int begun = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    if (begun != SQLITE_OK) return ErrorOfWrite(begun);
+    inBatch_ = true;
+    batchError_ = ERROR_SUCCESS;
+    batchLock_ = lock();
+    return ERROR_SUCCESS;
+}
+
+DWORD VolumeFile::endBatch(bool keep) {
+    if (!inBatch_) return ERROR_INVALID_PARAMETER;
+    settleDeletes();
+    DWORD error = batchError_;
+    if (error == ERROR_SUCCESS && keep) {
+        const int committed = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (committed != SQLITE_OK) error = ErrorOfWrite(committed);
     }
+    // A failed or dropped batch may leave the transaction open: none of it is kept.
+    if (sqlite3_get_autocommit(db_) == 0) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    inBatch_ = false;
+    batchError_ = ERROR_SUCCESS;
+    if (batchLock_.owns_lock()) batchLock_.unlock();
     return error;
 }
 
-DWORD VolumeFile::failHandleWrites(int sqliteResult) {
-    DWORD expected = ERROR_SUCCESS;
-    writesError_.compare_exchange_strong(expected, ErrorOfWrite(sqliteResult));
-    return writesError_.load();
+DWORD VolumeFile::failWrite(int sqliteResult) {
+    const DWORD error = ErrorOfWrite(sqliteResult);
+    if (!inBatch_) return error;
+    if (batchError_ == ERROR_SUCCESS) batchError_ = error;
+    return batchError_;
 }
 
 void VolumeFile::deferDelete(const EdbOpenTable* owner, CEOID table, CEOID oid) {
@@ -187,13 +208,13 @@ void VolumeFile::makeDeferred() {
     if (!deferred_.empty()) {
         // The records exist: nothing but their owner's clear has used the connection since they were found.
         const CachedStatement erase = take(DeleteRecordSql(deferredTable_));
-        if (!erase) failHandleWrites(sqlite3_errcode(db_));
+        if (!erase) failWrite(sqlite3_errcode(db_));
         for (CEOID oid : deferred_) {
             if (!erase) break;
             sqlite3_bind_int64(erase.get(), 1, oid);
             const int step = sqlite3_step(erase.get());
             sqlite3_reset(erase.get());
-            if (step != SQLITE_DONE) failHandleWrites(step);
+            if (step != SQLITE_DONE) failWrite(step);
         }
     }
     deferred_.clear();

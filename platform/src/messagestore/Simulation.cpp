@@ -336,14 +336,16 @@ namespace {
 
 // Under the lock: opens the file and reads it into the state; null, with the reason, when it cannot.
 std::unique_ptr<message_store::StoreFile> OpenAndLoad(const std::filesystem::path& path, StoreState& state,
-                                                     bool& seedIt, message_store::StoreFile::Refusal& refusal) {
+                                                     bool& seedIt, message_store::StoreFile::Refusal& refusal,
+                                                     std::vector<UnreadableRow>& unreadable) {
     using message_store::StoreFile;
     auto file = StoreFile::Open(path, refusal);
     if (!file) return nullptr;
     const std::optional<bool> empty = file->IsEmpty();
     seedIt = empty.value_or(false);
-    if (!empty || (!seedIt && !file->Load(state))) {
+    if (!empty || (!seedIt && !file->Load(state, &unreadable))) {
         state.Clear();
+        unreadable.clear();
         refusal = StoreFile::Refusal::Unreadable;
         return nullptr;
     }
@@ -362,13 +364,13 @@ StoreFileUse UseStoreFile(const std::filesystem::path& path, std::string_view se
         // Closing the file in use first lets the same file be taken again.
         state.Clear();
         StoreFile::Refusal refusal = StoreFile::Refusal::None;
-        auto file = OpenAndLoad(path, state, seedIt, refusal);
+        auto file = OpenAndLoad(path, state, seedIt, refusal, use.unreadableRows);
         if (!file && refusal == StoreFile::Refusal::Unreadable) {
             // Never written over: what it holds may still be saved by hand.
             const auto kept = KeepStoreFileAside(path, kOrigNames);
             if (!kept) return use;
             use.keptAs = *kept;
-            file = OpenAndLoad(path, state, seedIt, refusal);
+            file = OpenAndLoad(path, state, seedIt, refusal, use.unreadableRows);
         }
         if (!file) {
             use.result = refusal == StoreFile::Refusal::InUse ? StoreFileUse::InUse : StoreFileUse::CannotOpen;

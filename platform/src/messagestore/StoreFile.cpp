@@ -177,6 +177,21 @@ constexpr ULONG kNameSlot = 0xFFFF001F;
 constexpr ULONG kStateSlot = 0xFFFE0003;
 constexpr ULONG kInboxSlot = 0xFFFD0102;
 
+// A message's properties and recipients as Writer wrote them; false when they do not decode whole.
+bool ReadMessage(Reader properties, Reader recipients, MessageRecord& record) {
+    std::vector<PropValue> values;
+    if (!properties.Values(values) || !properties.AtEnd()) return false;
+    for (PropValue& value : values) record.properties[value.tag] = std::move(value);
+    std::uint32_t count = 0;
+    if (!recipients.U32(count)) return false;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Row row;
+        if (!recipients.Values(row)) return false;
+        record.recipients.push_back(std::move(row));
+    }
+    return recipients.AtEnd();
+}
+
 }  // namespace
 
 std::unique_ptr<StoreFile> StoreFile::Open(const std::filesystem::path& path, Refusal& refusal) {
@@ -256,22 +271,26 @@ std::optional<bool> StoreFile::IsEmpty() {
     return count.ColumnInt(0) == 0;
 }
 
-bool StoreFile::Load(StoreState& state) {
-    // Identifiers are numbered from one counter: a counter behind the records (an older file) is raised past them.
+bool StoreFile::Load(StoreState& state, std::vector<UnreadableRow>* unreadable) {
+    // Identifiers are numbered from one counter: a counter behind the records (an older file, or rows left out)
+    // is raised past them.
     std::uint64_t highest = 0;
-    Statement stores(db_, "SELECT id, properties FROM stores ORDER BY seq");
+    Statement stores(db_, "SELECT id, properties, seq FROM stores ORDER BY seq");
     while (stores.Next()) {
         StoreRecord store;
         store.id = stores.ColumnBytes(0);
+        highest = std::max(highest, EntryNumber(store.id));
         std::vector<PropValue> values;
         Reader reader = stores.ColumnReader(1);
-        if (!reader.Values(values) || !reader.AtEnd() || values.size() < 3) return false;
+        if (!reader.Values(values) || !reader.AtEnd() || values.size() < 3) {
+            unreadable->push_back({"stores", stores.ColumnInt(2)});
+            continue;
+        }
         store.name = values[0].text;
         store.transportProvider = values[1].text;
         store.nameReadable = values[1].number != 0;
         store.inbox = values[2].bytes;
         for (std::size_t i = 3; i < values.size(); ++i) store.properties[values[i].tag] = values[i];
-        highest = std::max(highest, EntryNumber(store.id));
         state.stores.push_back(std::move(store));
     }
     if (!stores.Done()) return false;
@@ -282,28 +301,19 @@ bool StoreFile::Load(StoreState& state) {
         state.folders[std::move(id)] = FolderRecord{folders.ColumnBytes(1), {}};
     }
     if (!folders.Done()) return false;
-    Statement messages(db_, "SELECT id, folder, store, properties, recipients FROM messages ORDER BY seq");
+    Statement messages(db_, "SELECT id, folder, store, properties, recipients, seq FROM messages ORDER BY seq");
     while (messages.Next()) {
-        MessageRecord record;
         EntryId id = messages.ColumnBytes(0);
+        highest = std::max(highest, EntryNumber(id));
+        MessageRecord record;
         record.folder = messages.ColumnBytes(1);
         record.store = messages.ColumnBytes(2);
-        std::vector<PropValue> values;
-        Reader properties = messages.ColumnReader(3);
-        if (!properties.Values(values) || !properties.AtEnd()) return false;
-        for (PropValue& value : values) record.properties[value.tag] = std::move(value);
-        Reader recipients = messages.ColumnReader(4);
-        std::uint32_t count = 0;
-        if (!recipients.U32(count)) return false;
-        for (std::uint32_t i = 0; i < count; ++i) {
-            Row row;
-            if (!recipients.Values(row)) return false;
-            record.recipients.push_back(std::move(row));
-        }
         const auto folder = state.folders.find(record.folder);
-        if (folder == state.folders.end()) return false;
+        if (folder == state.folders.end() || !ReadMessage(messages.ColumnReader(3), messages.ColumnReader(4), record)) {
+            unreadable->push_back({"messages", messages.ColumnInt(5)});
+            continue;
+        }
         folder->second.messages.push_back(id);
-        highest = std::max(highest, EntryNumber(id));
         state.messages[std::move(id)] = std::move(record);
     }
     if (!messages.Done()) return false;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 struct sqlite3;
 
@@ -32,8 +33,10 @@ public:
 
     // Whether the file holds no store yet; none when that cannot be read.
     std::optional<bool> IsEmpty();
-    // Reads everything into the state (under its lock); false when a record cannot be read.
-    bool Load(StoreState& state);
+    // Reads everything into the state (under its lock). A store or message row that does not decode (or a
+    // message of no folder) is left out and named in `unreadable`; its identifier stays taken, so no new entry
+    // is written over it. False when SQLite cannot read the file.
+    bool Load(StoreState& state, std::vector<UnreadableRow>* unreadable);
 
     // Runs the writes of one change as one transaction: S_OK when all of them are on disk, else the failure
     // (mapi::kNotEnoughDisk, mapi::kDiskError) with the file as it was. Inside a batch the writes join the batch's transaction.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
@@ -37,7 +38,8 @@ bool SyncFolder(const std::filesystem::path& folder, std::string& error) {
     return synced;
 }
 
-// Writes and syncs contents to "<file>.tmp"; returns its path, or an empty path with error set.
+// Writes and syncs contents to a new temporary file of its own beside file ("<file>.tmp.XXXXXX"): writers of one
+// file in several processes or threads never share one. Returns its path, or an empty path with error set.
 std::filesystem::path WriteTemporary(const std::filesystem::path& file, std::string_view contents, std::string& error) {
     std::error_code code;
     std::filesystem::create_directories(file.parent_path(), code);
@@ -45,15 +47,14 @@ std::filesystem::path WriteTemporary(const std::filesystem::path& file, std::str
         error = code.message();
         return {};
     }
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    // Settings are the user's own: no other local account may read them or write them for the shell. The mode is
-    // set explicitly, since a temporary file left by a crash keeps whatever mode it was created with.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::string name = file.string() + ".tmp.XXXXXX";
+    // Settings are the user's own: the file is made for its owner only (0600), whatever the umask.
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) {
         error = ErrnoText();
         return {};
     }
+    const std::filesystem::path temporary(name);
     const bool written = ::fchmod(fd, 0600) == 0 && WriteAll(fd, contents) && ::fsync(fd) == 0;
     if (!written) error = ErrnoText();
     const bool closed = ::close(fd) == 0;

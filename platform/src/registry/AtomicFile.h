@@ -8,9 +8,10 @@
 
 namespace platform::registry {
 
-// Writes contents to a temporary file beside file (readable and writable by its owner only), syncs it, renames
-// it over file and syncs the folder, creating the folder when missing. On failure error describes the fault, and file is unchanged unless only
-// the folder's sync failed (the new contents are then in place but may not survive a power cut).
+// Writes contents to a temporary file of its own beside file (readable and writable by its owner only), syncs
+// it, renames it over file and syncs the folder, creating the folder when missing. On failure error describes
+// the fault, and file is unchanged unless only the folder's sync failed (the new contents are then in place but
+// may not survive a power cut).
 bool ReplaceFileAtomically(const std::filesystem::path& file, std::string_view contents, std::string& error);
 
 // The same for a file that must not exist yet: an existing file is never replaced (false, and error says so).

@@ -2,6 +2,7 @@
 // The store behind Registry.h: both hives, the table of open handles, and the hive files. One lock guards
 // the trees and handles; every real change of a value is published to the notification broker under it.
 
+#include "HiveLock.h"
 #include "HiveTree.h"
 
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::registry {
 
@@ -38,6 +40,8 @@ public:
 
     bool SetFolder(const std::filesystem::path& folder);
     std::filesystem::path Folder();
+    // Whether another process holds a hive of the folder.
+    bool HeldElsewhere();
     std::filesystem::path HiveFile(HKEY root);
     LONG Flush(HKEY key);
     // The export text of key\subKey and everything below it.
@@ -51,6 +55,10 @@ private:
     LONG Resolve(HKEY key, const std::shared_ptr<Key>*& found);
     void ReplaceRoots();  // mutex_ held
     LONG SaveHive(Hive hive);
+    // Writes hive i's text to its file under the save lock, unless the file is no longer what this process read
+    // or wrote last; fileMutex_ held. The lines to report are appended.
+    LONG WriteHive(std::size_t i, const std::filesystem::path& file, const std::string& text,
+                   std::vector<std::string>& reports);
     // Publishes every value that differs between two versions of a key and the keys below it (either may be
     // missing: all its values were then created or deleted); mutex_ held.
     void PublishDifferences(const Key* before, const Key* after);
@@ -60,6 +68,10 @@ private:
     std::shared_ptr<Key> roots_[kHiveCount];
     bool refused_[kHiveCount] = {};       // the file was refused at load: never write over it
     bool keepOriginal_[kHiveCount] = {};  // its load skipped lines; guarded by fileMutex_
+    // Guarded by fileMutex_: the hive held while the folder is set, and the hive file as this process read or
+    // wrote it last (a save finding anything else on disk would write over another process's save).
+    std::unique_ptr<HiveLock> holds_[kHiveCount];
+    std::size_t baseline_[kHiveCount] = {};
     std::filesystem::path folder_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<Key>> handles_;
     std::uintptr_t nextHandle_ = 1;

@@ -10,9 +10,12 @@
 #include "platform/Text.h"
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform::registry {
@@ -53,6 +56,27 @@ std::optional<std::string> ReadHiveFile(const std::filesystem::path& file, std::
     return contents;
 }
 
+// How long a save waits for another process's save of the same hive.
+constexpr std::chrono::milliseconds kSaveWait{5000};
+
+// What a save compares the hive file with: a hash of its bytes, with its size (a missing file reads as empty).
+std::size_t IdentityOf(std::string_view contents) {
+    return std::hash<std::string_view>()(contents) ^ (contents.size() * 0x9E3779B97F4A7C15ull);
+}
+
+// Removes the temporary files of saves that a crash cut short. Under the save lock no other save of the hive is
+// under way, so every "<file>.tmp.*" beside it is left over.
+void RemoveLeftTemporaries(const std::filesystem::path& file) {
+    const std::string prefix = file.filename().string() + ".tmp.";
+    std::error_code code;
+    std::vector<std::filesystem::path> leftovers;
+    for (std::filesystem::directory_iterator entry(file.parent_path(), code), end; !code && entry != end;
+         entry.increment(code)) {
+        if (entry->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(entry->path());
+    }
+    for (const auto& leftover : leftovers) std::filesystem::remove(leftover, code);
+}
+
 // Keeps file as "<file>.orig" unless that exists already (it is never replaced); the lines to report are
 // appended. False when the original could not be kept: the file must not be written over then.
 bool KeepOriginal(const std::filesystem::path& file, std::vector<std::string>& reports) {
@@ -85,11 +109,19 @@ bool HiveStore::SetFolder(const std::filesystem::path& folder) {
         std::copy(std::begin(roots_), std::end(roots_), std::begin(before));
         ReplaceRoots();
         folder_ = folder;
+        for (auto& hold : holds_) hold.reset();
         for (std::size_t i = 0; i < kHiveCount && !folder.empty(); ++i) {
             const Hive hive = static_cast<Hive>(i);
             const std::filesystem::path file = FileOf(folder, hive);
+            holds_[i] = HiveLock::Hold(file);
+            // Temporary files of saves a crash cut short go, unless another process is saving just now.
+            if (holds_[i] && holds_[i]->LockSave(std::chrono::milliseconds(0))) {
+                RemoveLeftTemporaries(file);
+                holds_[i]->UnlockSave();
+            }
             std::string refusal;
             const std::optional<std::string> contents = ReadHiveFile(file, refusal);
+            if (contents) baseline_[i] = IdentityOf(*contents);
             HiveLoadResult loaded;
             if (contents) {
                 loaded = LoadHiveText(hive, *contents);
@@ -120,6 +152,14 @@ bool HiveStore::SetFolder(const std::filesystem::path& folder) {
 std::filesystem::path HiveStore::Folder() {
     std::lock_guard<std::mutex> lock(mutex_);
     return folder_;
+}
+
+bool HiveStore::HeldElsewhere() {
+    std::lock_guard<std::mutex> files(fileMutex_);
+    for (const auto& hold : holds_) {
+        if (hold && hold->HeldElsewhere()) return true;
+    }
+    return false;
 }
 
 std::filesystem::path HiveStore::HiveFile(HKEY root) {
@@ -162,17 +202,47 @@ LONG HiveStore::SaveHive(Hive hive) {
             file = FileOf(folder_, hive);
             text = WriteHiveText(*roots_[i]);
         }
-        std::string error;
-        if (keepOriginal_[i] && !KeepOriginal(file, reports)) {
-            result = ERROR_ACCESS_DENIED;
-        } else if (ReplaceFileAtomically(file, text, error)) {
-            keepOriginal_[i] = false;
-        } else {
-            reports.push_back("Registry: cannot write the hive file " + file.string() + ": " + error);
-            result = ERROR_ACCESS_DENIED;
-        }
+        result = WriteHive(i, file, text, reports);
     }
     for (const auto& line : reports) Report(line);
+    return result;
+}
+
+LONG HiveStore::WriteHive(std::size_t i, const std::filesystem::path& file, const std::string& text,
+                          std::vector<std::string>& reports) {
+    if (!holds_[i]) {
+        reports.push_back("Registry: cannot write the hive file " + file.string() + ": its lock file cannot be made");
+        return ERROR_ACCESS_DENIED;
+    }
+    if (!holds_[i]->LockSave(kSaveWait)) {
+        reports.push_back("Registry: cannot save the hive file " + file.string() + ": another program kept saving it");
+        return ERROR_SHARING_VIOLATION;
+    }
+    LONG result = ERROR_SUCCESS;
+    std::string refusal, error;
+    const std::optional<std::string> onDisk = ReadHiveFile(file, refusal);
+    if (!onDisk) {
+        reports.push_back("Registry: cannot write the hive file " + file.string() + ": " + refusal);
+        result = ERROR_ACCESS_DENIED;
+    } else if (IdentityOf(*onDisk) != baseline_[i]) {
+        // Writing the whole hive now would silently undo the other program's save: this one fails instead.
+        reports.push_back("Registry: the hive file " + file.string() +
+                          " was saved by another program since this one read it; not written over, so this "
+                          "program's changes to it are not saved until it reads the file again");
+        result = ERROR_FILE_INVALID;
+    } else if (keepOriginal_[i] && !KeepOriginal(file, reports)) {
+        result = ERROR_ACCESS_DENIED;
+    } else if (ReplaceFileAtomically(file, text, error)) {
+        keepOriginal_[i] = false;
+        baseline_[i] = IdentityOf(text);
+    } else {
+        reports.push_back("Registry: cannot write the hive file " + file.string() + ": " + error);
+        result = ERROR_ACCESS_DENIED;
+        // Only the folder's sync may have failed, with the new text in place: it is then what this process wrote.
+        const std::optional<std::string> now = ReadHiveFile(file, refusal);
+        if (now && *now == text) baseline_[i] = IdentityOf(text);
+    }
+    holds_[i]->UnlockSave();
     return result;
 }
 
@@ -202,6 +272,7 @@ void HiveStore::Reset() {
     std::lock_guard<std::mutex> lock(mutex_);
     ReplaceRoots();
     folder_.clear();
+    for (auto& hold : holds_) hold.reset();
 }
 
 }  // namespace platform::registry

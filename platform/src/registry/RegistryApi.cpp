@@ -57,6 +57,8 @@ bool SetRegistryFolder(const std::filesystem::path& folder) { return HiveStore::
 
 std::filesystem::path GetRegistryFolder() { return HiveStore::Instance().Folder(); }
 
+bool RegistryHeldElsewhere() { return HiveStore::Instance().HeldElsewhere(); }
+
 std::filesystem::path GetRegistryHiveFile(HKEY root) { return HiveStore::Instance().HiveFile(root); }
 
 LONG SaveRegistry() { return HiveStore::Instance().SaveAll(); }
