@@ -209,8 +209,13 @@ TEST_F(ForecastCacheTest, AFileOfAnOlderLayoutIsKeptAsideForANewCache) {
     };
     for (const auto& [name, sql, keptQuery] : layouts) {
         SCOPED_TRACE(name);
-        std::filesystem::remove(File());
-        std::filesystem::remove(File().string() + ".orig");
+        // Each layout starts from nothing: the cache and the file kept from the case before, with SQLite's files
+        // beside them (reading the kept file leaves its own, which would make the next one take another name).
+        for (const std::string kept : {"", ".orig"}) {
+            for (const char* companion : {"", "-wal", "-shm", "-journal"}) {
+                std::filesystem::remove(File().string() + kept + companion);
+            }
+        }
         Outside(sql);
         log.clear();
         ForecastCachePtr cache;
