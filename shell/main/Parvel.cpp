@@ -110,7 +110,7 @@ void RegisterServiceScriptModules() {
 // Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
 // shows where it was thrown.
 int main(int argc, char** argv) {
-    Parvel::InstallTopLevelFailureHandlers();
+    Parvel::InstallTopLevelFailureHandlers(Parvel::kProgramFailureHandlers);
     // The device's settings (the package key, the language override, the stored page visibility) live in hive
     // files at the device root.
     platform::SetRegistryFolder(platform::GetDeviceRoot());
