@@ -111,7 +111,7 @@ void RegisterServiceScriptModules() {
 // Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
 // shows where it was thrown.
 int main(int argc, char** argv) {
-    Parvel::InstallTopLevelFailureHandlers();
+    Parvel::InstallTopLevelFailureHandlers(Parvel::kProgramFailureHandlers);
     // Nothing in the shell reads the simulated devices' journals: kept, they would grow with every call for as
     // long as the phone is on.
     platform::journals::KeepLatest(0);

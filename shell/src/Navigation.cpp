@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Launch.h"
 #include "platform/Messages.h"
+#include "tarnwell/lua/RunningCalls.h"
 
 #include <stdexcept>
 
@@ -58,6 +59,25 @@ Navigation::~Navigation() {
     for (Request* request = currentRequest_.get(); request != nullptr; request = request->GetPreviousRequest()) {
         request->Cleanup();
     }
+    if (retiredDock_ != nullptr) retiredDock_->GetOnUpdate().Disconnect(this, &Navigation::OnRetiredDue);
+    for (auto& request : retired_) request->Cleanup();
+}
+
+void Navigation::Retire(std::unique_ptr<Request> request, ondrel::Node& dock) {
+    retired_.push_back(std::move(request));
+    if (retiredDock_ == nullptr) {
+        retiredDock_ = &dock;
+        dock.GetOnUpdate().Connect(this, &Navigation::OnRetiredDue);
+    }
+}
+
+void Navigation::OnRetiredDue(tarnwell::SwigScriptObject) {
+    if (tarnwell::IsAnyScriptCallRunning()) return;
+    retiredDock_->GetOnUpdate().Disconnect(this, &Navigation::OnRetiredDue);
+    retiredDock_ = nullptr;
+    const std::vector<std::unique_ptr<Request>> due = std::move(retired_);
+    retired_.clear();
+    for (const auto& request : due) request->Cleanup();
 }
 
 void Navigation::AddConfigurationObject(std::int32_t type, BString, std::unique_ptr<IConfigurationObject> child) {

@@ -10,6 +10,7 @@
 #include "ondrel/MovieClip.h"
 #include "ondrel/Node.h"
 #include "platform/Clock.h"
+#include "tarnwell/lua/RunningCalls.h"
 
 #include <lua.hpp>
 
@@ -89,8 +90,27 @@ void Request::Begin(bool hidePrevious) {
 }
 
 void Request::DestroyPrevious() {
-    previous_->Cleanup();
-    previous_.reset();
+    if (!tarnwell::IsAnyScriptCallRunning()) {
+        previous_->Cleanup();
+        previous_.reset();
+        return;
+    }
+    // A script is running, perhaps one of the previous page's own (a press on the leaving page whose handler
+    // navigates): destroying its page now would close the state under it. The page leaves the hand-over and
+    // the screen now and goes once no script runs.
+    std::unique_ptr<Request> overtaken = std::move(previous_);
+    overtaken->navigatedOut_.Disconnect(this, &Request::LoadPage);
+    overtaken->Withdraw();
+    navigation_.Retire(std::move(overtaken), dock_);
+}
+
+void Request::Withdraw() {
+    dock_.GetOnUpdate().Disconnect(this, &Request::OnNavigateInComplete);
+    dock_.GetOnUpdate().Disconnect(this, &Request::OnNavigateOutComplete);
+    if (component_ != nullptr) {
+        component_->SetOpacity(tarnwell::fixed());
+        component_->SetVisible(false);
+    }
 }
 
 void Request::NavigateOut(std::int32_t direction) {

@@ -130,8 +130,9 @@ void EnableCrashDumps(bool on) { g_crashDumpsOn = on; }
 
 bool CrashDumpsEnabled() { return g_crashDumpsOn; }
 
-void InstallTopLevelFailureHandlers() {
+void InstallTopLevelFailureHandlers(FailureHandlers handlers) {
     std::set_terminate(&OnTerminate);
+    if (handlers == FailureHandlers::ExceptionsOnly) return;
     // The first backtrace loads the unwinder, which allocates: do it here rather than inside a fault.
     void* frame = nullptr;
     backtrace(&frame, 1);

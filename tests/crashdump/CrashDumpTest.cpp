@@ -141,7 +141,7 @@ protected:
     }
 
     void Prepare(bool dumps) {
-        Parvel::InstallTopLevelFailureHandlers();
+        Parvel::InstallTopLevelFailureHandlers(Parvel::FailureHandlers::ExceptionsAndFaults);
         Parvel::EnableCrashDumps(dumps);
         application->EnableLogging(true);
     }

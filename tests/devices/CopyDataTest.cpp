@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace devicestest {
 namespace {
@@ -95,6 +96,27 @@ TEST_F(CopyData, IdlePeersDoNotHoldUpARealSender) {
     }
     EXPECT_EQ(shell.Finish(), 0);
     EXPECT_EQ(shell.ReadLine(), "done") << "nothing of the idle peers reached the window";
+}
+
+// More silent peers than the receiver keeps open arrive right behind a sender that wrote its request: they push
+// out their own kind, never the sender, which is answered.
+TEST_F(CopyData, AFloodOfSilentPeersPushesOutItsOwnNotASender) {
+    HelperProcess shell({"copydata-window", "ParvelTestShell", "wait"});
+    ASSERT_EQ(shell.ReadLine(), "ready");
+    ASSERT_NE(FindWindow(kClass, nullptr), nullptr);
+    const std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 3, 0, 2, 0};
+    const int sender = ConnectIdlePeer(std::string(reinterpret_cast<const char*>(head), sizeof head) + "ab");
+    std::vector<int> flood;
+    for (int peer = 0; peer < 48; ++peer) flood.push_back(ConnectIdlePeer());
+
+    std::int64_t result = 0;
+    ASSERT_EQ(::recv(sender, &result, sizeof result, MSG_WAITALL), static_cast<ssize_t>(sizeof result));
+    EXPECT_EQ(result, 1002);
+    EXPECT_EQ(shell.ReadLine(), "copydata 3 6162 get");
+    ::close(sender);
+    for (const int peer : flood) ::close(peer);
+    EXPECT_EQ(shell.Finish(), 0);
+    EXPECT_EQ(shell.ReadLine(), "done");
 }
 
 TEST_F(CopyData, TheSenderGivesUpOnAReceiverThatDoesNotRun) {

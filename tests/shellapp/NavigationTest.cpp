@@ -5,9 +5,12 @@
 
 #include "kit/SecretUrls.h"
 
+#include "Parvel/Application.h"
 #include "Parvel/DialogManager.h"
 #include "Parvel/Request.h"
 #include "ondrel/Component.h"
+#include "ondrel/Input.h"
+#include "ondrel/Movie.h"
 #include "ondrel/MovieClip.h"
 #include "ondrel/Node.h"
 #include "platform/Launch.h"
@@ -412,6 +415,58 @@ TEST_F(NavigationTest, APageExternalScriptRunsInItsComponentState) {
         lua_pop(state, 1);
         // The hand-over went on regardless.
         EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://Home\\Inner\\Scripted.page"));
+        TearDown();
+    }
+    SetUp();
+}
+
+// Input reaches the page that is leaving: the new page has navigated in (input is back on) while the old one
+// stays attached until the hand-over completes at the next dock update. A handler of the leaving page that
+// navigates overtakes the hand-over, whose leaving page must then go; it goes only once no script runs, so the
+// handler finishes in its own state, and at the next update with nothing running it is cleaned up.
+TEST_F(NavigationTest, AnInputHandlerOfTheLeavingPageThatNavigatesFinishesInItsOwnState) {
+    const struct Case {
+        const char* file;
+        const char* connect;  // connects `go` (which navigates) to an input of the page
+        void (*trigger)(Parvel::Application&);
+    } cases[] = {
+        {"press.lua", "content.onMouseDown:connect(go)",
+         [](Parvel::Application& app) {
+             app.GetNavigation()->GetMovie()->ProcessMouseEvent(ondrel::MouseEvent::Down, 100, 300);
+         }},
+        {"softkey.lua", "_application:SetLeftSoftkey(Softkey('Go', go))",
+         [](Parvel::Application& app) { app.OnSoftkeyCommand(Parvel::Application::kLeftSoftkey); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.file);
+        SetUp();
+        externalScript = test.file;
+        testkit::WriteUtf16File(u"\\" + platform::Utf8ToUtf16(test.file),
+                                std::string("function go() _application.Navigation:Navigate(URL('Parvel://First.page')) "
+                                            "finished = true end ") +
+                                    test.connect);
+        ASSERT_EQ(Launch(), "");
+        ASSERT_TRUE(Navigate(u"Parvel://Home\\Inner\\Scripted.page"));
+        Settle();
+        ASSERT_TRUE(Navigate(u"Parvel://Home\\Inner\\Deep.page"));
+        for (int frame = 0; frame < 8 && !application->IsInputProcessingAllowed(); ++frame) Frame();
+        ASSERT_TRUE(application->IsInputProcessingAllowed());
+        ASSERT_EQ(RequestChainLength(), 2u) << "the leaving page is still attached";
+        lua_State* leaving =
+            navigation().GetCurrentRequest()->GetPreviousRequest()->GetComponent()->GetComponentClip()->GetLUAState();
+
+        test.trigger(*application);
+        EXPECT_EQ(CurrentPageName(), "Parvel://First.page");
+        lua_getglobal(leaving, "finished");
+        EXPECT_TRUE(lua_toboolean(leaving, -1)) << "the handler ran to its end";
+        lua_pop(leaving, 1);
+        EXPECT_EQ(RequestChainLength(), 2u) << "the overtaken page left the hand-over";
+
+        Settle();
+        EXPECT_EQ(CurrentPageName(), "Parvel://First.page");
+        EXPECT_EQ(RequestChainLength(), 1u);
+        EXPECT_EQ(DockChildren(), 1u);
+        EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://First.page"));
         TearDown();
     }
     SetUp();

@@ -8,7 +8,10 @@
 #include "kit/TempDeviceRoot.h"
 
 #include "Parvel/CrashDump.h"
+#include "Parvel/WinMain.h"
 
+#include "platform/Handles.h"
+#include "platform/Mutex.h"
 #include "platform/WindowSharing.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +20,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -74,7 +78,6 @@ protected:
         return peer;
     }
 
-private:
     std::filesystem::path runtimeBase_;
 };
 
@@ -122,13 +125,46 @@ TEST_F(ShellStartTest, IdlePeersOnTheHandOverSocketDoNotHoldUpASecondStart) {
     EXPECT_EQ(first->Wait(), 0);
 }
 
+// A start that finds the single-instance marker held (here by the test) but no shell window to take its line
+// says so and fails, instead of ending as if the shell had acted on it.
+TEST_F(ShellStartTest, ASecondStartWhoseLineNoShellTakesSaysSoAndFails) {
+    ::setenv("PARVEL_RUNTIME_DIR", (runtimeBase_ / "run").c_str(), 1);
+    const platform::HANDLE marker = platform::CreateMutex(nullptr, 0, u"Parvel");
+    ::unsetenv("PARVEL_RUNTIME_DIR");
+    ASSERT_NE(marker, nullptr);
+
+    const std::unique_ptr<ShellProcess> second = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(second->Wait(), Parvel::kCommandLineNotTakenExitCode);
+    const std::vector<std::string>& lines = second->Lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Parvel: the running shell did not take the command line"),
+              lines.end());
+    platform::CloseHandle(marker);
+}
+
+// A shell built with AddressSanitizer leaves the fault to the sanitizer, whose report is in its output, and
+// writes no dump; any other build writes the dump and ends with the failure code.
 TEST_F(ShellStartTest, AFaultInTheRunningShellWritesADumpWhenDumpsAreOn) {
     MakeHostFile("HKEY_CURRENT_USER.reg", "[HKEY_CURRENT_USER\\Software\\Orvo\\Parvel]\n"
                                           "\"EnableCrashDumps\"=dword:00000001\n");
     const std::unique_ptr<ShellProcess> shell = Start({});
     ASSERT_TRUE(shell->WaitForLine("Navigating to").has_value());
     shell->SignalWhenIdle(SIGSEGV);
-    EXPECT_EQ(shell->Wait(), Parvel::kTopLevelFailureExitCode);
+    const int exitCode = shell->Wait();
+    if constexpr (Parvel::kProgramFailureHandlers == Parvel::FailureHandlers::ExceptionsOnly) {
+        EXPECT_NE(exitCode, 0);
+        EXPECT_NE(exitCode, Parvel::kTopLevelFailureExitCode);
+        const std::vector<std::string>& lines = shell->Lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+            return line.find("ERROR: AddressSanitizer: SEGV") != std::string::npos;
+        }));
+        if (std::filesystem::exists(root() / "OrvoLog")) {
+            for (const auto& entry : std::filesystem::directory_iterator(root() / "OrvoLog")) {
+                EXPECT_NE(entry.path().extension(), ".dmp") << entry.path();
+            }
+        }
+        return;
+    }
+    EXPECT_EQ(exitCode, Parvel::kTopLevelFailureExitCode);
     std::vector<std::string> dumps;
     for (const auto& entry : std::filesystem::directory_iterator(root() / "OrvoLog")) {
         dumps.push_back(entry.path().filename().string());

@@ -51,9 +51,27 @@ std::uint32_t ExceptionCodeOfSignal(int signal, int signalCode);
 void EnableCrashDumps(bool on);
 bool CrashDumpsEnabled();
 
-// Makes every top-level failure end in the filter: a terminate handler, and handlers of the fault signals on
-// an alternate stack. Called once at the start of the program, on the UI thread.
-void InstallTopLevelFailureHandlers();
+// Which top-level failures end in the filter: thrown exceptions only, or processor faults too.
+enum class FailureHandlers { ExceptionsOnly, ExceptionsAndFaults };
+
+// Makes the top-level failures end in the filter: a terminate handler, and with ExceptionsAndFaults handlers
+// of the fault signals on an alternate stack. Called once at the start of the program, on the UI thread.
+void InstallTopLevelFailureHandlers(FailureHandlers handlers);
+
+// The handlers the program installs. A build with AddressSanitizer leaves processor faults to the sanitizer:
+// its report names the bad access and where the memory came from and went, where the shell's own handler would
+// log only "Win32 exception thrown" and end the process before the sanitizer could speak.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr FailureHandlers kProgramFailureHandlers = FailureHandlers::ExceptionsOnly;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr FailureHandlers kProgramFailureHandlers = FailureHandlers::ExceptionsOnly;
+#else
+inline constexpr FailureHandlers kProgramFailureHandlers = FailureHandlers::ExceptionsAndFaults;
+#endif
+#else
+inline constexpr FailureHandlers kProgramFailureHandlers = FailureHandlers::ExceptionsAndFaults;
+#endif
 
 // Writes the dump (when on), releases the texture cache and the EGL display, and logs the failure at level 3 on
 // the application's "parvelmain" channel: std::bad_alloc as "BadAlloc" on the debug output, another

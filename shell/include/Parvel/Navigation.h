@@ -94,6 +94,9 @@ public:
     ondrel::Movie* GetMovie() const { return movie_.get(); }
     void SetLog(Log::ScopedLogPtr log) { log_ = std::move(log); }
     const Log::ScopedLogPtr& GetLog() const { return log_; }
+    // Keeps a request overtaken while a script was running (its page is hidden and out of the hand-over)
+    // until an update of the dock during which no script runs, then cleans it up and destroys it.
+    void Retire(std::unique_ptr<Request> request, ondrel::Node& dock);
     // Records that a request now shows the page at `address`.
     void SetCurrentAddress(const tarnwell::URL& address);
     // Whether a request has shown a page yet, and the address it showed.
@@ -106,12 +109,16 @@ private:
     // Starts the program a "shell.page" address names; false when the address is no such command.
     bool ShellOut(tarnwell::URL& address);
     void Write(Log::Level level, const Bstrlib::BString& line);
+    void OnRetiredDue(tarnwell::SwigScriptObject);
 
     std::unique_ptr<PageGroup> topLevelGroup_;
     boost::intrusive_ptr<ondrel::Movie> movie_;
     Log::ScopedLogPtr log_;
     std::vector<tarnwell::URL> history_;
     std::unique_ptr<Request> currentRequest_;
+    std::vector<std::unique_ptr<Request>> retired_;
+    // The dock whose update cleans up the retired requests; null while none waits.
+    ondrel::Node* retiredDock_ = nullptr;
     tarnwell::URL currentAddress_;
     bool hasCurrentRequest_ = false;
     Bstrlib::BString title_;

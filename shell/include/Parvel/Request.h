@@ -86,7 +86,11 @@ private:
     void OnExternalScript(tarnwell::SwigScriptObject);
     void OnNavigateInComplete(tarnwell::SwigScriptObject);
     void OnNavigateOutComplete(tarnwell::SwigScriptObject);
+    // Cleans up and destroys the previous request; while a script runs, hands it to the navigation to be
+    // cleaned up later instead.
     void DestroyPrevious();
+    // Takes this request out of the hand-over: its completions no longer run and its page is hidden.
+    void Withdraw();
     void Log(const Bstrlib::BString& line);
 
     Navigation& navigation_;

@@ -13,6 +13,10 @@ namespace Parvel {
 // existing shell window forward, ends with 0).
 constexpr int kWindowSetUpFailureExitCode = 4;
 
+// The exit code of a second start whose command line the running shell did not take: no shell window was
+// found, or it did not answer within platform::kCopyDataTimeoutMilliseconds.
+constexpr int kCommandLineNotTakenExitCode = 5;
+
 // How the window set-up ended.
 enum class WindowSetUp {
     Shown,           // the shell window exists and is shown
@@ -20,9 +24,9 @@ enum class WindowSetUp {
     Failed,          // hashed paths, class registration or window creation failed
 };
 
-// The process's entry: the message loop's exit code for the first instance, 0 for a second instance or a
-// start that found the shell window, kWindowSetUpFailureExitCode when the window set-up failed. Exceptions of
-// the launch leave it.
+// The process's entry: the message loop's exit code for the first instance; for a second instance 0 once the
+// running shell took its command line and kCommandLineNotTakenExitCode otherwise; 0 for a start that found the
+// shell window, kWindowSetUpFailureExitCode when the window set-up failed. Exceptions of the launch leave it.
 int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance, const char16_t* commandLine,
             int showCommand);
 

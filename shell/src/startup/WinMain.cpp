@@ -8,6 +8,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/LastError.h"
+#include "platform/Messages.h"
 #include "platform/Mutex.h"
 #include "platform/RegistryNotify.h"
 #include "platform/WindowSharing.h"
@@ -42,15 +43,19 @@ private:
 };
 
 // Hands the command line to the shell window, the own one included, as a copy-data message of kind 1 with
-// the characters and no terminating zero. Without a window the line is lost: the first start has not made
-// its window yet, and a later start cannot wait for it.
-void SendCommandLine(const Bstrlib::BString& commandLine) {
+// the characters and no terminating zero. True when there was nothing to hand over or the window answered
+// within the time-out; false when no shell window was found (the first start has not made its window yet, and
+// a later start cannot wait for it) or the running shell did not answer in time.
+bool SendCommandLine(const Bstrlib::BString& commandLine) {
+    if (commandLine.length() == 0) return true;
     const platform::HWND window = platform::FindWindow(u"Parvel", nullptr);
-    if (commandLine.length() == 0 || window == nullptr) return;
+    if (window == nullptr) return false;
     const platform::COPYDATASTRUCT data{kCopyDataCommandLine,
                                         static_cast<platform::DWORD>(commandLine.length() * sizeof(char16_t)),
                                         commandLine.data()};
-    platform::SendMessage(window, platform::WM_COPYDATA, 0, reinterpret_cast<platform::LPARAM>(&data));
+    platform::DWORD_PTR result = 0;
+    return platform::SendMessageTimeout(window, platform::WM_COPYDATA, 0, reinterpret_cast<platform::LPARAM>(&data),
+                                        0, platform::kCopyDataTimeoutMilliseconds, &result) != 0;
 }
 
 // Runs the shell until it quits, with the dispatcher's wake-ups and the watched command line in place.
@@ -74,8 +79,10 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     const InstanceMutex mutex;
     Bstrlib::BString line(commandLine != nullptr ? commandLine : u"");
     if (mutex.SecondInstance()) {
-        SendCommandLine(line);
-        return 0;
+        if (SendCommandLine(line)) return 0;
+        // The caller (a script, another program) must not take a line the shell never got for one it acts on.
+        platform::OutputDebugString(u"Parvel: the running shell did not take the command line\n");
+        return kCommandLineNotTakenExitCode;
     }
     switch (InitInstance(instance, showCommand)) {
         case WindowSetUp::Shown:

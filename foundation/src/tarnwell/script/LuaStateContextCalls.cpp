@@ -3,8 +3,28 @@
 
 #include "tarnwell/LuaObjectRef.h"
 #include "tarnwell/lua/LuaStateContext.h"
+#include "tarnwell/lua/RunningCalls.h"
 
 namespace tarnwell {
+
+namespace {
+
+// Calls through LuaStateContext::Call now running on this thread (a script may call native code that
+// calls a script again).
+thread_local int runningCalls = 0;
+
+// Counts one running call for as long as it lives, exceptions included.
+class RunningCall {
+public:
+    RunningCall() { ++runningCalls; }
+    ~RunningCall() { --runningCalls; }
+    RunningCall(const RunningCall&) = delete;
+    RunningCall& operator=(const RunningCall&) = delete;
+};
+
+}  // namespace
+
+bool IsAnyScriptCallRunning() { return runningCalls != 0; }
 
 void LuaStateContext::Push(const LuaObjectRef& reference) {
     if (!reference.IsSet() || reference.GetRecord()->GetState() != state_ || !reference.Push(state_)) {
@@ -15,6 +35,7 @@ void LuaStateContext::Push(const LuaObjectRef& reference) {
 // On failure the error value is replaced by `resultCount` nils, so that the caller finds the same
 // stack shape either way: what it held before the function was pushed, plus the results.
 int LuaStateContext::Call(int argumentCount, int resultCount) {
+    const RunningCall running;
     lua_State* const state = state_;
     int handlerIndex = 0;
     if (errorHandler_ != nullptr && lua_checkstack(state, 1) != 0) {

@@ -40,9 +40,17 @@ void Answer(Incoming& request) {
     std::vector<std::uint8_t>& bytes = request.Bytes();
     const COPYDATASTRUCT data{static_cast<UINT_PTR>(request.Kind()), static_cast<DWORD>(bytes.size()),
                               bytes.empty() ? nullptr : bytes.data()};
-    const std::int64_t result = SendMessage(request.Window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data));
+    // Never without a time-out: a window that does not answer would hold this thread, and every request queued
+    // behind it would wait in vain until the queue is full and later ones are dropped. Unanswered, the
+    // connection closes without a result and the sender reports that its message was not taken.
+    DWORD_PTR result = 0;
+    if (SendMessageTimeout(request.Window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), 0,
+                           kCopyDataTimeoutMilliseconds, &result) == 0) {
+        return;
+    }
+    const std::int64_t answer = static_cast<std::int64_t>(result);
     const Deadline replyDeadline{CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
-    WriteAll(request.Socket(), &result, sizeof result, &BeforeDeadline, &replyDeadline);
+    WriteAll(request.Socket(), &answer, sizeof answer, &BeforeDeadline, &replyDeadline);
 }
 
 void Run() {

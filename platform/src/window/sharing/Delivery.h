@@ -1,6 +1,7 @@
 #pragma once
 // Hands complete requests to their windows as sent messages, one after another on a thread of its own, and
-// answers each peer with the window's result. The thread that reads connections never waits for a window.
+// answers each peer with the window's result; a window that does not answer within kCopyDataTimeoutMilliseconds
+// leaves its peer unanswered (the connection closes). The thread that reads connections never waits for a window.
 
 #include "Incoming.h"
 

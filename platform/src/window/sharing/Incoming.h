@@ -30,6 +30,8 @@ public:
     // well-formed WM_COPYDATA of at most the largest size.
     Progress ReadAvailable();
     bool Expired(std::int64_t nowTicks) const { return nowTicks >= deadline_; }
+    // Whether nothing of the request has arrived yet.
+    bool Idle() const { return headRead_ == 0; }
 
     int Socket() const { return socket_; }
     HWND Window() const { return hwnd_; }

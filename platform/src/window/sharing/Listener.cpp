@@ -57,13 +57,25 @@ void Poke() {
     }
 }
 
-// Connections whose requests are still arriving at most; a further one pushes out the oldest of them.
+// Connections whose requests are still arriving at most; a further one pushes out one of them (MakeRoom).
 constexpr std::size_t kMostConnections = 32;
 
 // How often the reading thread looks at the deadlines while connections are open.
 constexpr int kSliceMilliseconds = 20;
 
-// Accepts every connection waiting on a listening socket. Peers of another user are closed unanswered.
+// Makes room for one more connection when the most are open: the oldest that has sent nothing goes, and only
+// when every one has begun its request, the oldest. A sender writes its request as soon as it is connected,
+// so a connection that stays silent is the likeliest to stay so; a flood of silent peers then pushes out its
+// own members, never a sender that has begun.
+void MakeRoom(std::vector<Incoming>& reading) {
+    if (reading.size() < kMostConnections) return;
+    const auto idle =
+        std::find_if(reading.begin(), reading.end(), [](const Incoming& incoming) { return incoming.Idle(); });
+    reading.erase(idle != reading.end() ? idle : reading.begin());
+}
+
+// Accepts every connection waiting on a listening socket and reads what each holds already (a sender's request
+// is usually whole by now: it goes for delivery at once). Peers of another user are closed unanswered.
 void AcceptWaiting(int listening, HWND hwnd, std::vector<Incoming>& reading) {
     for (;;) {
         const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
@@ -75,9 +87,15 @@ void AcceptWaiting(int listening, HWND hwnd, std::vector<Incoming>& reading) {
             ::close(client);
             continue;
         }
-        if (reading.size() >= kMostConnections) reading.erase(reading.begin());
-        reading.emplace_back(client, hwnd,
-                             CurrentClock().Counter() + MillisecondsToTicks(kRequestReadMilliseconds));
+        Incoming incoming(client, hwnd, CurrentClock().Counter() + MillisecondsToTicks(kRequestReadMilliseconds));
+        const Incoming::Progress progress = incoming.ReadAvailable();
+        if (progress == Incoming::Progress::Complete) {
+            Deliver(std::move(incoming));
+            continue;
+        }
+        if (progress == Incoming::Progress::Drop) continue;
+        MakeRoom(reading);
+        reading.push_back(std::move(incoming));
     }
 }
 
