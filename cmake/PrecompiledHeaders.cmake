@@ -75,13 +75,9 @@ endfunction()
 
 # Applies parvel_precompile to every target defined in `directory` and below.
 function(parvel_precompile_all directory)
-  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  parvel_targets_below(targets ${directory})
   foreach(target ${targets})
     parvel_precompile(${target})
-  endforeach()
-  get_property(children DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
-  foreach(child ${children})
-    parvel_precompile_all(${child})
   endforeach()
 endfunction()
 

@@ -129,18 +129,23 @@ void BM_PageOfFifteenWithFiveGetters(benchmark::State& state) {
 }
 BENCHMARK(BM_PageOfFifteenWithFiveGetters)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
+// Reads a contacts page as the page does: the view, then five fields of each of its contacts.
+void ReadPage(contacts::PoomSortBy* sortBy) {
+    const auto result = contacts::PoomDatabase::Instance()->Select(nullptr, sortBy);
+    for (std::uint32_t i = 0; i < result->GetCount(); ++i) {
+        contacts::PoomContact* contact = result->GetItem(i);
+        benchmark::DoNotOptimize(contact->GetFileAs());
+        benchmark::DoNotOptimize(contact->GetFirstName());
+        benchmark::DoNotOptimize(contact->GetLastName());
+        benchmark::DoNotOptimize(contact->GetMobileTelephoneNumber());
+        benchmark::DoNotOptimize(contact->GetEmail1Address());
+    }
+}
+
 void ContactsPage(benchmark::State& state, contacts::PoomSortBy* sortBy) {
     FillStore(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const auto result = contacts::PoomDatabase::Instance()->Select(nullptr, sortBy);
-        for (std::uint32_t i = 0; i < result->GetCount(); ++i) {
-            contacts::PoomContact* contact = result->GetItem(i);
-            benchmark::DoNotOptimize(contact->GetFileAs());
-            benchmark::DoNotOptimize(contact->GetFirstName());
-            benchmark::DoNotOptimize(contact->GetLastName());
-            benchmark::DoNotOptimize(contact->GetMobileTelephoneNumber());
-            benchmark::DoNotOptimize(contact->GetEmail1Address());
-        }
+        ReadPage(sortBy);
         store::ClearJournal();
     }
     state.SetItemsProcessed(state.iterations() * 15);
@@ -164,15 +169,7 @@ void BM_JournalAfterPages(benchmark::State& state) {
     if (state.range(0) == 0) platform::journals::KeepLatest(0);
     const std::size_t heapBefore = ::mallinfo2().uordblks;
     for (auto _ : state) {
-        const auto result = contacts::PoomDatabase::Instance()->Select(nullptr, nullptr);
-        for (std::uint32_t i = 0; i < result->GetCount(); ++i) {
-            contacts::PoomContact* contact = result->GetItem(i);
-            benchmark::DoNotOptimize(contact->GetFileAs());
-            benchmark::DoNotOptimize(contact->GetFirstName());
-            benchmark::DoNotOptimize(contact->GetLastName());
-            benchmark::DoNotOptimize(contact->GetMobileTelephoneNumber());
-            benchmark::DoNotOptimize(contact->GetEmail1Address());
-        }
+        ReadPage(nullptr);
     }
     const double pages = static_cast<double>(state.iterations());
     state.counters["lines/page"] = static_cast<double>(store::Journal().size()) / pages;
