@@ -2,7 +2,7 @@
 // lists, writes, moves and deletes through it: every operation sees the folder or is refused, none reaches out.
 // PARVEL_LINK_SWAP_ROUNDS asks for a longer run by hand (the default is a short one).
 
-#include "kit/TempDeviceRoot.h"
+#include "RootWithOutside.h"
 
 #include "platform/Files.h"
 
@@ -15,8 +15,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <iterator>
-#include <map>
 #include <string>
 #include <thread>
 
@@ -38,12 +36,10 @@ long Rounds() {
 
 std::string Content(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
-class LinkSwapRace : public TempDeviceRoot {
+class LinkSwapRace : public RootWithOutside {
 protected:
     void SetUp() override {
-        TempDeviceRoot::SetUp();
-        outside_ = root().parent_path() / (root().filename().string() + "-outside");
-        fs::create_directories(outside_);
+        RootWithOutside::SetUp();
         for (const char* name : {"file.txt", "victim.txt", "m1.txt", "note.txt", "outside-only.txt"}) {
             std::ofstream(outside_ / name) << "outside";
         }
@@ -52,21 +48,6 @@ protected:
         }
         fs::create_directory_symlink(outside_, root() / "swap-link");
         fs::create_symlink(outside_ / "note.txt", root() / "note-link");
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(outside_, ignored);
-        TempDeviceRoot::TearDown();
-    }
-
-    // Every name outside with its content.
-    std::map<std::string, std::string> Outside() const {
-        std::map<std::string, std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(outside_)) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            names[fs::relative(entry.path(), outside_).string()] = std::string(std::istreambuf_iterator<char>(in), {});
-        }
-        return names;
     }
 
     // Exchanges the folder with the folder link, and the file with the file link, each in one step.
@@ -77,8 +58,6 @@ protected:
                ::renameat2(AT_FDCWD, (base + "note.txt").c_str(), AT_FDCWD, (base + "note-link").c_str(),
                            RENAME_EXCHANGE) == 0;
     }
-
-    fs::path outside_;
 };
 
 TEST_F(LinkSwapRace, NoOperationReachesOutOfTheRoot) {

@@ -1,7 +1,7 @@
 // Symbolic links inside the device root: those that stay under it are followed, those that lead out of it (or
 // nowhere) are refused by every operation of the file layer, and nothing outside changes.
 
-#include "kit/TempDeviceRoot.h"
+#include "RootWithOutside.h"
 
 #include "platform/DevicePath.h"
 #include "platform/Files.h"
@@ -21,11 +21,10 @@ using platform::FileAccess;
 using platform::FileDisposition;
 using platform::FileError;
 
-class LinksOutOfTheRoot : public TempDeviceRoot {
+class LinksOutOfTheRoot : public RootWithOutside {
 protected:
     void SetUp() override {
-        TempDeviceRoot::SetUp();
-        outside_ = root().parent_path() / (root().filename().string() + "-outside");
+        RootWithOutside::SetUp();
         fs::create_directories(outside_ / "folder");
         std::ofstream(outside_ / "secret.txt") << "secret";
         MakeHostFile("Windows/a.txt", "inside");
@@ -36,28 +35,6 @@ protected:
         fs::create_directory_symlink(root() / "Windows", root() / "inside");
         fs::create_directory_symlink("Windows", root() / "sideways");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(outside_, ignored);
-        TempDeviceRoot::TearDown();
-    }
-
-    // Every name outside, with its content ("/" for folders).
-    std::map<std::string, std::string> Outside() const {
-        std::map<std::string, std::string> names;
-        for (const auto& entry : fs::recursive_directory_iterator(outside_)) {
-            const std::string name = fs::relative(entry.path(), outside_).string();
-            if (entry.is_directory()) {
-                names[name] = "/";
-            } else {
-                std::ifstream in(entry.path(), std::ios::binary);
-                names[name] = std::string(std::istreambuf_iterator<char>(in), {});
-            }
-        }
-        return names;
-    }
-
-    fs::path outside_;
 };
 
 FileError OpenError(std::u16string_view path, FileAccess access, FileDisposition disposition) {
