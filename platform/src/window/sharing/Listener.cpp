@@ -66,12 +66,21 @@ constexpr int kSliceMilliseconds = 20;
 // Makes room for one more connection when the most are open: the oldest that has sent nothing goes, and only
 // when every one has begun its request, the oldest. A sender writes its request as soon as it is connected,
 // so a connection that stays silent is the likeliest to stay so; a flood of silent peers then pushes out its
-// own members, never a sender that has begun.
+// own members, never a sender that has begun. A connection silent when it was accepted is read once more
+// before it is judged: its sender may have written in the meantime (a request it completes goes for delivery,
+// which makes the room as well).
 void MakeRoom(std::vector<Incoming>& reading) {
     if (reading.size() < kMostConnections) return;
-    const auto idle =
-        std::find_if(reading.begin(), reading.end(), [](const Incoming& incoming) { return incoming.Idle(); });
-    reading.erase(idle != reading.end() ? idle : reading.begin());
+    for (auto it = reading.begin(); it != reading.end(); ++it) {
+        if (!it->Idle()) continue;
+        const Incoming::Progress progress = it->ReadAvailable();
+        if (progress == Incoming::Progress::Complete) Deliver(std::move(*it));
+        if (progress != Incoming::Progress::More || it->Idle()) {
+            reading.erase(it);
+            return;
+        }
+    }
+    reading.erase(reading.begin());
 }
 
 // Accepts every connection waiting on a listening socket and reads what each holds already (a sender's request
