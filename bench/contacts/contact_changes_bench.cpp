@@ -8,6 +8,8 @@
 // favourites counted through an index (BM_Bare...). Goal: 100k within 2x of 1k, and within 3x bare.
 // The store keeps no journal, as in a running shell.
 
+#include "../TemporaryFolder.h"
+
 #include "platform/ContactStore.h"
 #include "platform/Journals.h"
 #include "platform/Text.h"
@@ -40,20 +42,8 @@ std::string Number(int i) { return "+46 70 " + std::to_string(1000000 + i); }
 
 // A temporary folder for the benchmark's files, removed at exit.
 const std::filesystem::path& Folder() {
-    struct Temporary {
-        std::filesystem::path path;
-        Temporary() {
-            std::string pattern = (std::filesystem::temp_directory_path() / "parvel-contact-changes-XXXXXX").string();
-            if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-            path = pattern;
-        }
-        ~Temporary() {
-            std::error_code ignored;
-            std::filesystem::remove_all(path, ignored);
-        }
-    };
-    static const Temporary folder;
-    return folder.path;
+    static const TemporaryFolder folder("parvel-contact-changes");
+    return folder.path();
 }
 
 // The store in its file with `size` contacts, the application, and the favourites' live view.

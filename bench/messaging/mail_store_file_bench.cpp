@@ -7,6 +7,8 @@
 //   BM_ModifyInFile: a message's flags changed.
 // The store keeps no journal, as in a running shell.
 
+#include "../TemporaryFolder.h"
+
 #include "platform/Journals.h"
 #include "platform/MessageStore.h"
 
@@ -24,26 +26,6 @@ namespace {
 
 namespace tags = platform::mapi::tags;
 namespace store_sim = platform::message_store_simulation;
-
-// A fresh temporary folder, removed with its files.
-class TemporaryFolder {
-public:
-    TemporaryFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-mailfile-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-        path_ = pattern;
-    }
-    ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TemporaryFolder(const TemporaryFolder&) = delete;
-    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // A store file in a fresh temporary folder, holding one "SMS" store with `messages` inbox messages (seeded in
 // one transaction).
@@ -93,7 +75,7 @@ private:
         return rows[0][1].bytes;
     }
 
-    TemporaryFolder folder_;
+    TemporaryFolder folder_{"parvel-mailfile"};
     platform::mapi::EntryId store_;
 };
 
@@ -120,7 +102,7 @@ BENCHMARK(BM_MoveInFile)->Arg(kMessages)->Arg(1000)->Arg(100000)->Unit(benchmark
 // The store file's SQL for the same move, bare: the message's row deleted and written again at the end (a move
 // keeps the folder's order as the rows' order), and the entry counter, in one transaction.
 void BM_BareMoveInFile(benchmark::State& state) {
-    const TemporaryFolder folder;
+    const TemporaryFolder folder("parvel-mailfile");
     sqlite3* db = nullptr;
     sqlite3_open((folder.path() / "bare.db").c_str(), &db);
     const auto run = [db](const char* sql) { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
