@@ -17,51 +17,84 @@ bool IsTrueColour(FIBITMAP* bitmap) {
     return FreeImage_GetImageType(bitmap) == FIT_BITMAP && (depth == 24 || depth == 32);
 }
 
-// A plain bitmap (at most 8 bits a sample) of a picture of another sample type, as the engine shows it:
-// 16-bit samples keep their high byte (grey ones too: scaling them to their own range would change the
-// picture's contrast), other types are scaled into range.
-Bitmap Standard(FIBITMAP* picture) {
-    switch (FreeImage_GetImageType(picture)) {
-    case FIT_RGB16:
-        return Bitmap(FreeImage_ConvertTo24Bits(picture));
-    case FIT_RGBA16:
-        return Bitmap(FreeImage_ConvertTo32Bits(picture));
-    case FIT_UINT16:
-        return Bitmap(FreeImage_ConvertTo8Bits(picture));
-    default:
-        return Bitmap(FreeImage_ConvertToStandardType(picture, TRUE));
-    }
+Bitmap Stretched(FIBITMAP* picture, const Cut& cut, int scaledWidth, int scaledHeight) {
+    return Bitmap(FreeImage_RescaleRect(picture, scaledWidth, scaledHeight, cut.left, cut.top, cut.left + cut.width,
+                                        cut.top + cut.height, FILTER_BILINEAR, FI_RESCALE_OMIT_METADATA));
 }
 
-// Pictures of other pixels (palettes, grey, 16-bit samples): the cut is copied and widened to whole colours,
-// which bilinear filtering needs, then stretched.
+// Samples of 16 bits keep their high byte, as the engine shows such pictures (grey ones too: scaling them to
+// their own range would change the picture's contrast). The rows of the cut are narrowed where they lie, each
+// pixel's bytes written over its own or an earlier pixel's, so no copy of a large picture is made: RGB becomes
+// 24-bit, RGBA 32-bit, grey 8-bit grey, which the stretch reads as it would their widened 24-bit colours. The
+// result views the picture's memory; the picture's pixels are no longer what they were.
+Bitmap NarrowedInPlace(FIBITMAP* picture, const Cut& cut) {
+    const FREE_IMAGE_TYPE type = FreeImage_GetImageType(picture);
+    const unsigned samples = type == FIT_RGBA16 ? 4 : type == FIT_RGB16 ? 3 : 1;
+    const int height = static_cast<int>(FreeImage_GetHeight(picture));
+    const unsigned columns = static_cast<unsigned>(cut.left + cut.width);
+    for (int row = cut.top; row < cut.top + cut.height; ++row) {
+        BYTE* line = FreeImage_GetScanLine(picture, height - 1 - row);  // the library keeps the bottom row first
+        for (unsigned x = 0; x < columns; ++x) {
+            const auto* wide = reinterpret_cast<const std::uint16_t*>(line) + x * samples;
+            BYTE narrow[4];
+            if (samples == 1) {
+                narrow[0] = static_cast<BYTE>(wide[0] >> 8);
+            } else {
+                narrow[FI_RGBA_RED] = static_cast<BYTE>(wide[0] >> 8);
+                narrow[FI_RGBA_GREEN] = static_cast<BYTE>(wide[1] >> 8);
+                narrow[FI_RGBA_BLUE] = static_cast<BYTE>(wide[2] >> 8);
+                if (samples == 4) narrow[FI_RGBA_ALPHA] = static_cast<BYTE>(wide[3] >> 8);
+            }
+            std::memcpy(line + x * samples, narrow, samples);
+        }
+    }
+    Bitmap view(FreeImage_ConvertFromRawBitsEx(FALSE, FreeImage_GetBits(picture), FIT_BITMAP,
+                                               static_cast<int>(FreeImage_GetWidth(picture)), height,
+                                               static_cast<int>(FreeImage_GetPitch(picture)), samples * 8,
+                                               FI_RGBA_RED_MASK, FI_RGBA_GREEN_MASK, FI_RGBA_BLUE_MASK));
+    if (view && samples == 1) {
+        RGBQUAD* palette = FreeImage_GetPalette(view.get());
+        for (unsigned level = 0; level < 256; ++level) {
+            palette[level].rgbRed = palette[level].rgbGreen = palette[level].rgbBlue = static_cast<BYTE>(level);
+            palette[level].rgbReserved = 0;
+        }
+    }
+    return view;
+}
+
+// Pictures of other pixels, stretched in at most a small copy of their cut beside them.
 Bitmap ScaledFromOtherPixels(FIBITMAP* source, const Cut& cut, int scaledWidth, int scaledHeight) {
-    const bool wholePicture = cut.left == 0 && cut.top == 0 &&
-                              cut.width == static_cast<int>(FreeImage_GetWidth(source)) &&
-                              cut.height == static_cast<int>(FreeImage_GetHeight(source));
-    Bitmap cutOut;
-    FIBITMAP* picture = source;
-    if (!wholePicture) {
-        cutOut.reset(FreeImage_Copy(source, cut.left, cut.top, cut.left + cut.width, cut.top + cut.height));
-        if (!cutOut) return nullptr;
-        picture = cutOut.get();
+    switch (FreeImage_GetImageType(source)) {
+    case FIT_RGB16:
+    case FIT_RGBA16:
+    case FIT_UINT16: {
+        const Bitmap narrowed = NarrowedInPlace(source, cut);
+        return narrowed ? Stretched(narrowed.get(), cut, scaledWidth, scaledHeight) : nullptr;
     }
-    // Bilinear filtering needs whole colours: palettes, 16-bit and other pixel types are widened first. The
-    // 24-bit conversion knows plain bitmaps only (and 16 bits a channel), so other sample types, such as
-    // 16-bit grey, become plain bitmaps before.
-    Bitmap standard;
-    if (FreeImage_GetImageType(picture) != FIT_BITMAP) {
-        standard = Standard(picture);
-        if (!standard) return nullptr;
-        picture = standard.get();
+    case FIT_BITMAP: break;
+    default: return nullptr;  // the image decoder gives no other sample types
     }
-    Bitmap widened;
-    if (!IsTrueColour(picture)) {
-        widened.reset(FreeImage_ConvertTo24Bits(picture));
-        if (!widened) return nullptr;
-        picture = widened.get();
+    switch (FreeImage_GetBPP(source)) {
+    case 8:
+        // Palettes and grey levels are looked up as the stretch reads them.
+        return Stretched(source, cut, scaledWidth, scaledHeight);
+    case 16: {
+        // Packed colours are widened to 24 bits as the library widens them (the stretch reading them itself
+        // rounds otherwise): the cut alone, read through a view of the picture.
+        const Bitmap view(
+            FreeImage_CreateView(source, static_cast<unsigned>(cut.left), static_cast<unsigned>(cut.top),
+                                 static_cast<unsigned>(cut.left + cut.width), static_cast<unsigned>(cut.top + cut.height)));
+        const Bitmap widened(view ? FreeImage_ConvertTo24Bits(view.get()) : nullptr);
+        return widened ? Bitmap(FreeImage_Rescale(widened.get(), scaledWidth, scaledHeight, FILTER_BILINEAR)) : nullptr;
     }
-    return Bitmap(FreeImage_Rescale(picture, scaledWidth, scaledHeight, FILTER_BILINEAR));
+    default: {
+        // Pixels of 1 or 4 bits: the stretch misreads a cut that does not start on a byte, so the cut (at most
+        // half a byte a pixel) is copied out first.
+        const Bitmap cutOut(
+            FreeImage_Copy(source, cut.left, cut.top, cut.left + cut.width, cut.top + cut.height));
+        return cutOut ? Bitmap(FreeImage_Rescale(cutOut.get(), scaledWidth, scaledHeight, FILTER_BILINEAR)) : nullptr;
+    }
+    }
 }
 
 }  // namespace
@@ -71,14 +104,9 @@ std::optional<std::vector<std::uint16_t>> RenderThumbnail(FIBITMAP* source, cons
     const bool sideways = clockwiseAngle == 90 || clockwiseAngle == 270;
     const int scaledWidth = sideways ? outputHeight : outputWidth;
     const int scaledHeight = sideways ? outputWidth : outputHeight;
-    Bitmap scaled;
-    if (IsTrueColour(source)) {
-        // Whole colours are stretched straight from the cut: no copy of a large picture is made.
-        scaled.reset(FreeImage_RescaleRect(source, scaledWidth, scaledHeight, cut.left, cut.top, cut.left + cut.width,
-                                           cut.top + cut.height, FILTER_BILINEAR, FI_RESCALE_OMIT_METADATA));
-    } else {
-        scaled = ScaledFromOtherPixels(source, cut, scaledWidth, scaledHeight);
-    }
+    // Whole colours are stretched straight from the cut: no copy of a large picture is made.
+    Bitmap scaled = IsTrueColour(source) ? Stretched(source, cut, scaledWidth, scaledHeight)
+                                         : ScaledFromOtherPixels(source, cut, scaledWidth, scaledHeight);
     if (!scaled) return std::nullopt;
     if (clockwiseAngle != 0) {
         // The library turns counter-clockwise for positive angles.

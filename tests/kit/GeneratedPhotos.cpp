@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -146,33 +147,54 @@ std::vector<std::uint8_t> GeneratedJpeg(int width, int height, PhotoColour colou
 }
 
 std::vector<std::uint8_t> GeneratedPng(int width, int height, PhotoColour colour, PhotoColour mark) {
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> header;
-    PutU32(header, static_cast<std::uint32_t>(width));
-    PutU32(header, static_cast<std::uint32_t>(height));
-    header.insert(header.end(), {8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, no filter method, not interlaced
-    PutChunk(out, "IHDR", header);
-
-    z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("deflateInit");
     const auto rowOf = [&](bool marked) {
-        std::vector<std::uint8_t> row(1 + static_cast<std::size_t>(width) * 3);
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
         for (int x = 0; x < width; ++x) {
             const PhotoColour& c = marked && x < std::max(1, width / 8) ? mark : colour;
-            row[1 + 3 * static_cast<std::size_t>(x)] = c.red;
-            row[2 + 3 * static_cast<std::size_t>(x)] = c.green;
-            row[3 + 3 * static_cast<std::size_t>(x)] = c.blue;
+            row[3 * static_cast<std::size_t>(x)] = c.red;
+            row[3 * static_cast<std::size_t>(x) + 1] = c.green;
+            row[3 * static_cast<std::size_t>(x) + 2] = c.blue;
         }
         return row;
     };
     const std::vector<std::uint8_t> markedRow = rowOf(true);
     const std::vector<std::uint8_t> plainRow = rowOf(false);
+    PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    return GeneratedPngOf(layout, [&](int y, std::uint8_t* row) {
+        const std::vector<std::uint8_t>& source = y < std::max(1, height / 8) ? markedRow : plainRow;
+        std::copy(source.begin(), source.end(), row);
+    });
+}
+
+std::size_t PngRowBytes(const PngLayout& layout) {
+    constexpr std::size_t kSamples[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+    const std::size_t samples = layout.colourType < std::size(kSamples) ? kSamples[layout.colourType] : 0;
+    return (static_cast<std::size_t>(layout.width) * samples * layout.bitDepth + 7) / 8;
+}
+
+std::vector<std::uint8_t> GeneratedPngOf(const PngLayout& layout,
+                                         const std::function<void(int y, std::uint8_t* row)>& fillRow) {
+    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<std::uint8_t> header;
+    PutU32(header, static_cast<std::uint32_t>(layout.width));
+    PutU32(header, static_cast<std::uint32_t>(layout.height));
+    // Deflate, no filter method, not interlaced.
+    header.insert(header.end(), {layout.bitDepth, layout.colourType, 0, 0, 0});
+    PutChunk(out, "IHDR", header);
+    if (!layout.palette.empty()) PutChunk(out, "PLTE", layout.palette);
+    if (!layout.transparency.empty()) PutChunk(out, "tRNS", layout.transparency);
+
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_SPEED) != Z_OK) throw std::runtime_error("deflateInit");
+    std::vector<std::uint8_t> row(1 + PngRowBytes(layout));  // a filter byte of 0 (none), then the samples
     std::vector<std::uint8_t> compressed;
     std::vector<std::uint8_t> buffer(1 << 16);
-    for (int y = 0; y <= height; ++y) {
-        const bool last = y == height;
-        const std::vector<std::uint8_t>& row = y < std::max(1, height / 8) ? markedRow : plainRow;
-        stream.next_in = last ? nullptr : const_cast<Bytef*>(row.data());
+    for (int y = 0; y <= layout.height; ++y) {
+        const bool last = y == layout.height;
+        if (!last) fillRow(y, row.data() + 1);
+        stream.next_in = last ? nullptr : row.data();
         stream.avail_in = last ? 0 : static_cast<uInt>(row.size());
         int result = Z_OK;
         do {
