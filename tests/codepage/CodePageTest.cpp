@@ -4,14 +4,23 @@
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <new>
+#include <set>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace {
 
 using namespace platform;
+
+constexpr const char* kUtf16 = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "UTF-16LE" : "UTF-16BE";
 
 TEST(CodePage, ValidWhenKnownAndConvertible) {
     for (const CodePage codePage : {65001u, 65000u, 20127u, 1250u, 1252u, 1258u, 28591u, 28599u, 28603u, 28605u,
@@ -89,6 +98,11 @@ TEST(CodePage, CharsetNamesTheTableLacksAreAskedOfIconv) {
     EXPECT_GE(ibm866->codePage, 65536u);
     EXPECT_EQ(ibm866->familyCodePage, ibm866->codePage);
     EXPECT_EQ(GetCharsetInfo("IBM866")->codePage, ibm866->codePage);
+    // Its aliases decode alike, so they share its number.
+    for (const char* alias : {"cp866", "866", "csIBM866", "x-cp866"}) {
+        ASSERT_TRUE(GetCharsetInfo(alias).has_value()) << alias;
+        EXPECT_EQ(GetCharsetInfo(alias)->codePage, ibm866->codePage) << alias;
+    }
     EXPECT_TRUE(IsValidCodePage(ibm866->codePage));
     EXPECT_EQ(MultiByteToWideChar(ibm866->codePage, "\x8F\xE0\xA8\xA2\xA5\xE2"), u"Привет");
     EXPECT_EQ(WideCharToMultiByte(ibm866->codePage, u"Привет"), "\x8F\xE0\xA8\xA2\xA5\xE2");
@@ -191,6 +205,144 @@ TEST(CodePage, ConvertsBetweenCodePages) {
     EXPECT_EQ(ConvertString(20866, 1251, "\xf0\xd2\xc9\xd7\xc5\xd4"), "\xCF\xF0\xE8\xE2\xE5\xF2");
     EXPECT_EQ(ConvertString(50220, 932, "\x1b$BF|\x1b(B"), "\x93\xfa");
     EXPECT_EQ(ConvertString(12345, 1251, "x"), std::nullopt);
+}
+
+// The names the host's iconv lists (its own program, asked now), in lower case as mail writes them.
+std::vector<std::string> IconvNames() {
+    std::vector<std::string> names;
+    FILE* const list = ::popen("iconv -l", "r");
+    if (list == nullptr) return names;
+    std::string name;
+    for (int c = 0; (c = std::fgetc(list)) != EOF;) {
+        if (c == ',' || c == ' ' || c == '\n' || c == '\t') {
+            // Each name ends in "//", but for a few of iconv's own syntax ("iso-10646/ucs2/").
+            if (name.size() > 2 && name.compare(name.size() - 2, 2, "//") == 0) name.resize(name.size() - 2);
+            if (!name.empty()) names.push_back(name);
+            name.clear();
+        } else {
+            name.push_back(static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c));
+        }
+    }
+    ::pclose(list);
+    return names;
+}
+
+// iconv(3) itself: the conversion of all of `input`, none when a byte of it is not text.
+std::optional<std::string> IconvConverts(const std::string& to, const std::string& from, std::string_view input) {
+    const iconv_t converter = iconv_open(to.c_str(), from.c_str());
+    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    std::string out(input.size() * 8 + 64, '\0');
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* target = out.data();
+    std::size_t targetLeft = out.size();
+    const bool whole = iconv(converter, &in, &inLeft, &target, &targetLeft) != static_cast<std::size_t>(-1) &&
+                       iconv(converter, nullptr, nullptr, &target, &targetLeft) != static_cast<std::size_t>(-1);
+    iconv_close(converter);
+    if (!whole) return std::nullopt;
+    out.resize(out.size() - targetLeft);
+    return out;
+}
+
+std::u16string Units(const std::string& bytes) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return text;
+}
+
+// Text in many scripts, as UTF-32: each character that the charset can write joins its sample.
+std::vector<char32_t> Repertoire() {
+    std::vector<char32_t> characters;
+    const std::pair<char32_t, char32_t> ranges[] = {
+        {0x20, 0x7E},     {0xA0, 0x24F},    {0x370, 0x3FF},   {0x400, 0x4FF},   {0x530, 0x58F},   {0x5D0, 0x5EA},
+        {0x600, 0x6FF},   {0x900, 0x97F},   {0xE01, 0xE5B},   {0xE81, 0xEDD},   {0x10A0, 0x10FF}, {0x1E00, 0x1EFF},
+        {0x2010, 0x206F}, {0x20A0, 0x20BF}, {0x2100, 0x22FF}, {0x2300, 0x23FF}, {0x2500, 0x25FF}, {0x2600, 0x266F},
+        {0x3000, 0x30FF}, {0x4E00, 0x4E3F}, {0x65E5, 0x65E5}, {0x672C, 0x672C}, {0xAC00, 0xAC3F}, {0xFF01, 0xFF9F},
+    };
+    for (const auto& [first, last] : ranges) {
+        for (char32_t c = first; c <= last; ++c) characters.push_back(c);
+    }
+    return characters;
+}
+
+// Converts a character or so alone with an open descriptor, from its initial state: none when it cannot.
+std::optional<std::string> ConvertAlone(iconv_t converter, std::string_view input) {
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char out[64];
+    char* target = out;
+    std::size_t targetLeft = sizeof out;
+    iconv(converter, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(converter, &in, &inLeft, &target, &targetLeft) == static_cast<std::size_t>(-1) ||
+        iconv(converter, nullptr, nullptr, &target, &targetLeft) == static_cast<std::size_t>(-1)) {
+        return std::nullopt;
+    }
+    return std::string(out, static_cast<std::size_t>(target - out));
+}
+
+// A sample of the charset: each character of the repertoire that it writes and reads back, as iconv writes it
+// alone (a charset with shift states shifts for each and back); empty when there are none.
+std::string SampleOf(const std::string& name, const std::vector<char32_t>& repertoire) {
+    const iconv_t writer = iconv_open(name.c_str(), "UTF-32LE");
+    const iconv_t reader = iconv_open("UTF-32LE", name.c_str());
+    std::string sample;
+    if (writer != reinterpret_cast<iconv_t>(-1) && reader != reinterpret_cast<iconv_t>(-1)) {
+        for (const char32_t c : repertoire) {
+            const auto bytes = ConvertAlone(writer, {reinterpret_cast<const char*>(&c), sizeof c});
+            if (bytes && ConvertAlone(reader, *bytes)) sample += *bytes;
+        }
+    }
+    if (writer != reinterpret_cast<iconv_t>(-1)) iconv_close(writer);
+    if (reader != reinterpret_cast<iconv_t>(-1)) iconv_close(reader);
+    return sample;
+}
+
+// Every name the host's iconv lists, asked in turn, as mail with a thousand different charset names would: a
+// charset only the host knows is never unknown, however many came before, and decodes as iconv decodes it under
+// that name; a number, once given, stays. Names no mail could carry ('/', parentheses: iconv's own syntax) are
+// not asked. Last in this file: it fills the host's table.
+TEST(CodePage, EveryCharsetIconvListsIsKnown) {
+    const std::vector<std::string> names = IconvNames();
+    ASSERT_GT(names.size(), 500u);
+    const std::vector<char32_t> repertoire = Repertoire();
+    std::map<std::string, CodePage> numbers;
+    std::set<CodePage> hostNumbers;
+    std::size_t decoded = 0, table = 0, notAscii = 0, ownSyntax = 0;
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        if (name.find_first_of("/()") != std::string::npos) {
+            ++ownSyntax;
+            continue;
+        }
+        const auto info = GetCharsetInfo(name);
+        if (!info) {
+            // Only a charset that does not read ASCII as ASCII falls back.
+            std::string ascii;
+            for (char c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
+            const auto read = IconvConverts(kUtf16, name, ascii);
+            EXPECT_TRUE(!read || Units(*read) != std::u16string(ascii.begin(), ascii.end()));
+            ++notAscii;
+            continue;
+        }
+        numbers[name] = info->codePage;
+        if (info->codePage < 0x10000) {
+            ++table;  // a device code page: the table's own decoding, tested above
+            continue;
+        }
+        hostNumbers.insert(info->codePage);
+        const std::string sample = SampleOf(name, repertoire);
+        ASSERT_FALSE(sample.empty());
+        const auto expected = IconvConverts(kUtf16, name, sample);
+        ASSERT_TRUE(expected.has_value()) << sample;
+        EXPECT_EQ(MultiByteToWideChar(info->codePage, sample), Units(*expected));
+        ++decoded;
+    }
+    for (const auto& [name, codePage] : numbers) EXPECT_EQ(GetCharsetInfo(name)->codePage, codePage) << name;
+    // Aliases share a number.
+    EXPECT_LT(hostNumbers.size(), decoded);
+    std::printf("iconv lists %zu names: %zu decoded through host code pages (%zu numbers), %zu of the table, "
+                "%zu not ASCII-compatible, %zu in iconv's own syntax\n",
+                names.size(), decoded, hostNumbers.size(), table, notAscii, ownSyntax);
 }
 
 }  // namespace

@@ -130,6 +130,8 @@ TEST_F(ContactStoreFileTest, ARowThatDoesNotDecodeIsLeftOutLoggedAndKeptInTheFil
         {"a contact of text", "contacts", "UPDATE contacts SET record = 'Ann' WHERE oid = 1", 3},
         {"a contact of no bytes", "contacts", "UPDATE contacts SET record = x'' WHERE oid = 1", 3},
         {"a name whose count runs past its end", "names", "UPDATE names SET name = x'05000000' WHERE rowid = 1", 4},
+        // The name reads, so defining it again must not take the row's key.
+        {"a name whose id is out of range", "names", "UPDATE names SET id = 4294967296 WHERE rowid = 1", 4},
     };
     const std::string seed =
         "named\tOrvoFavorite\t000B\n"
@@ -146,7 +148,9 @@ TEST_F(ContactStoreFileTest, ARowThatDoesNotDecodeIsLeftOutLoggedAndKeptInTheFil
         ASSERT_EQ(store::Contacts(), (std::vector<pim::CEOID>{1, 2, 3, 4}));
         store::Reset();
         ASSERT_EQ(testkit::ExecuteOn(File(), damage.sql), "");
-        const std::string rowQuery = std::string("SELECT * FROM ") + damage.table + " WHERE rowid = 1";
+        const std::string columns = std::string(damage.table) == "names" ? "quote(name) || quote(id)"
+                                                                          : "quote(oid) || quote(record)";
+        const std::string rowQuery = "SELECT " + columns + " FROM " + damage.table + " WHERE rowid = 1";
         const std::optional<std::string> damaged = testkit::FirstBytesOf(File(), rowQuery);
         ASSERT_TRUE(damaged.has_value());
         ASSERT_EQ(testkit::IntegrityOf(File()), "ok");
@@ -160,8 +164,11 @@ TEST_F(ContactStoreFileTest, ARowThatDoesNotDecodeIsLeftOutLoggedAndKeptInTheFil
         ASSERT_EQ(loaded.size(), damage.contacts);
         EXPECT_EQ(Stored(loaded.back(), kFileAs), pim::PropValue::Text(kFileAs, u"Di"));
 
-        // Saves after the load never take the left-out row's place: a new contact gets a new id.
+        // Saves after the load never take the left-out row's place: a new contact gets a new id, a name a row
+        // of its own.
         const pim::CEOID added = store::AddContact(store::ContactSpec().Text(kFileAs, u"Ed"));
+        const pim::CEPROPID favourite = store::DefineNamedProperty(u"OrvoFavorite", pim::kTypeBool);
+        EXPECT_NE(favourite, 0u);
         EXPECT_EQ(added, 5u);
         EXPECT_TRUE(store::DeleteContact(loaded.front()));
         store::Reset();
@@ -172,6 +179,7 @@ TEST_F(ContactStoreFileTest, ARowThatDoesNotDecodeIsLeftOutLoggedAndKeptInTheFil
         EXPECT_EQ(again.unreadableRows, (std::vector<platform::UnreadableRow>{{damage.table, 1}}));
         EXPECT_EQ(store::Contacts().size(), damage.contacts);
         EXPECT_EQ(store::Contacts().back(), added);
+        EXPECT_EQ(store::DefineNamedProperty(u"OrvoFavorite", pim::kTypeBool), favourite);
     }
     platform::call_log_simulation::Reset();
 }

@@ -7,7 +7,10 @@
 // (ISO-8859-16), 932, 50220, 50221, 51932, 936, 54936, 949, 950, 20866, 21866, 21867 (KOI8-RU) and 874. Code page
 // 0 (the device's ANSI code page) is not valid, but decodes and encodes as Windows-1252, like all narrow text of
 // the system. Charsets that iconv knows and this list lacks ("ibm866", "macintosh", "iso-8859-14", ...) get
-// numbers of this host's own, from 65536 on, when GetCharsetInfo first meets their names.
+// numbers of this host's own, from 65536 on, when GetCharsetInfo first meets their names, and keep them for the
+// life of the process; there are as many as the host has charsets. The names of one single-byte charset ("ibm866",
+// "cp866", "866") share its number: they decode each of the 256 bytes alike. A multi-byte charset iconv knows
+// under several names takes a number for each, as no short probe tells that two of them decode all text alike.
 //
 // Conversion descriptors are opened per call. A code page is valid when it is known, whatever the host's state:
 // a converter that does not open for a known code page makes the call throw, std::bad_alloc for lack of memory,

@@ -3,6 +3,7 @@
 #include "../Utf16Units.h"
 #include "CodePageTable.h"
 #include "Iconv.h"
+#include "SingleByteDecoding.h"
 #include "platform/Text.h"
 
 #include <algorithm>
@@ -125,7 +126,9 @@ std::optional<CharsetInfo> GetCharsetInfo(std::string_view charsetName) {
             row = codepage::FindCharset(*spelling);
         }
         for (auto spelling = spellings.begin(); row == nullptr && spelling != spellings.end(); ++spelling) {
-            if (HostReadsAsText(*spelling)) row = codepage::AddHostCharset(lower, *spelling);
+            if (HostReadsAsText(*spelling)) {
+                row = codepage::AddHostCharset(lower, *spelling, codepage::SingleByteDecoding(spelling->c_str()));
+            }
         }
     }
     if (row == nullptr) return std::nullopt;

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 
 namespace platform::codepage {
 namespace {
@@ -82,19 +83,31 @@ struct HostRow {
     HostRow(const HostRow&) = delete;
     HostRow& operator=(const HostRow&) = delete;
 
-    const std::string name;
+    const std::string name;  // the first name met
     const std::string iconv;
     const CodePageRow row;
 };
 
+// Rows by number from kFirstHostCodePage on, and the names and decodings that lead to them. Nothing bounds them
+// but the host: a name joins only when iconv opens it (as written or in a common spelling of it), and iconv knows
+// a fixed set of names.
 struct HostRows {
     std::mutex lock;
     std::deque<HostRow> rows;
+    std::unordered_map<std::string, const CodePageRow*> byName;
+    std::unordered_map<std::string, const CodePageRow*> byDecoding;
 };
 
 HostRows& Hosted() {
     static HostRows* const hosted = new HostRows;  // never destroyed: callers may convert during exit
     return *hosted;
+}
+
+std::string Lower(std::string_view name) {
+    std::string lower(name);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    return lower;
 }
 
 }  // namespace
@@ -117,21 +130,25 @@ const CodePageRow* FindCharset(std::string_view charsetName) {
     }
     HostRows& hosted = Hosted();
     const std::lock_guard<std::mutex> lock(hosted.lock);
-    for (const HostRow& host : hosted.rows) {
-        if (EqualsCaseless(charsetName, host.name)) return &host.row;
-    }
-    return nullptr;
+    const auto found = hosted.byName.find(Lower(charsetName));
+    return found == hosted.byName.end() ? nullptr : found->second;
 }
 
-const CodePageRow* AddHostCharset(std::string_view charsetName, std::string_view iconvName) {
+const CodePageRow* AddHostCharset(std::string_view charsetName, std::string_view iconvName,
+                                  const std::optional<std::string>& decoding) {
     HostRows& hosted = Hosted();
     const std::lock_guard<std::mutex> lock(hosted.lock);
-    for (const HostRow& host : hosted.rows) {
-        if (host.name == charsetName) return &host.row;
+    const CodePageRow*& named = hosted.byName[std::string(charsetName)];
+    if (named != nullptr) return named;
+    if (decoding) {
+        if (const auto same = hosted.byDecoding.find(*decoding); same != hosted.byDecoding.end()) {
+            return named = same->second;
+        }
     }
-    if (hosted.rows.size() == kMaxHostRows) return nullptr;
     const auto codePage = static_cast<CodePage>(kFirstHostCodePage + hosted.rows.size());
-    return &hosted.rows.emplace_back(codePage, charsetName, iconvName).row;
+    named = &hosted.rows.emplace_back(codePage, charsetName, iconvName).row;
+    if (decoding) hosted.byDecoding.emplace(*decoding, named);
+    return named;
 }
 
 }  // namespace platform::codepage

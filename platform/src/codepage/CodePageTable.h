@@ -4,6 +4,8 @@
 
 #include "platform/CodePage.h"
 
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform::codepage {
@@ -15,17 +17,19 @@ struct CodePageRow {
     std::string_view charsetNames;  // lower case, separated by spaces
 };
 
-// Host rows are numbered from here on, as they are met: no device code page is this large.
+// Host rows are numbered from here on, as they are met: no device code page is this large. A number stays its
+// charset's for the life of the process.
 constexpr CodePage kFirstHostCodePage = 0x10000;
-// At most this many host rows are kept (iconv knows about a thousand names; mail in the wild uses a few dozen).
-constexpr std::size_t kMaxHostRows = 256;
 
 // The row of a code page (a host row included), or null. Code page 0 has no row.
 const CodePageRow* FindCodePage(CodePage codePage);
 // The row whose charset names hold the name (compared without case), host rows included; or null.
 const CodePageRow* FindCharset(std::string_view charsetName);
-// Adds a host row for a charset name (lower case) that iconv opens under `iconvName`, or finds the one added
-// before; null when the host rows are full. Any thread.
-const CodePageRow* AddHostCharset(std::string_view charsetName, std::string_view iconvName);
+// The host row of a charset name (lower case) that iconv opens under `iconvName`: the one found before for the
+// name, else the one whose `decoding` is the same (so the aliases of a single-byte charset share its number),
+// else a new one. `decoding` describes the charset's whole decoding (SingleByteDecoding); without one the name is
+// a charset of its own. Any thread.
+const CodePageRow* AddHostCharset(std::string_view charsetName, std::string_view iconvName,
+                                  const std::optional<std::string>& decoding);
 
 }  // namespace platform::codepage

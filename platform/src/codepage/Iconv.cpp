@@ -60,4 +60,22 @@ std::string Iconv::Convert(std::string_view input, const Replacement& replacemen
     return out;
 }
 
+Iconv::Outcome Iconv::ConvertAlone(std::string_view input, std::string& out) {
+    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    char buffer[64];
+    char* in = const_cast<char*>(input.data());  // iconv only reads it
+    std::size_t inLeft = input.size();
+    char* target = buffer;
+    std::size_t targetLeft = sizeof buffer;
+    Outcome outcome = Outcome::Converted;
+    if (iconv(descriptor_, &in, &inLeft, &target, &targetLeft) == static_cast<std::size_t>(-1)) {
+        outcome = errno == EINVAL ? Outcome::Incomplete : Outcome::Invalid;
+    } else if (iconv(descriptor_, nullptr, nullptr, &target, &targetLeft) == static_cast<std::size_t>(-1)) {
+        outcome = Outcome::Invalid;
+    }
+    out.append(buffer, static_cast<std::size_t>(target - buffer));
+    iconv(descriptor_, nullptr, nullptr, nullptr, nullptr);
+    return outcome;
+}
+
 }  // namespace platform::codepage

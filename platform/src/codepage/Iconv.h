@@ -35,6 +35,11 @@ public:
     // Converts all of input; an unconvertible or incomplete sequence becomes the replacement.
     std::string Convert(std::string_view input, const Replacement& replacement);
 
+    enum class Outcome { Converted, Invalid, Incomplete };
+    // Converts a short input on its own, from the initial state and flushed after (a decoder that holds a
+    // character back to combine it gives it out), appending the output to `out`; how the input read.
+    Outcome ConvertAlone(std::string_view input, std::string& out);
+
 private:
     explicit Iconv(iconv_t descriptor) : descriptor_(descriptor) {}
     iconv_t descriptor_;

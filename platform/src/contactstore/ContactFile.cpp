@@ -200,10 +200,13 @@ bool ContactFile::Load(StoreState& state, std::vector<UnreadableRow>* unreadable
             if (validId) {
                 state.nextNamedNumber = std::max(state.nextNamedNumber, static_cast<std::uint32_t>((id >> 16) + 1));
             }
+            // What follows the name's units, if anything, only keeps its key apart (SaveName).
             if (!reader.Units(name) || !validId) {
                 unreadable->push_back({"names", sqlite3_column_int64(statement.get(), 2)});
                 continue;
             }
+            // Of two readable rows of one name (a left-out row mended by hand after the name took a row of its
+            // own), the later one holds: it is the one values were written under since.
             state.names[name] = static_cast<pim::CEPROPID>(id);
         }
         if (step != SQLITE_DONE) return false;
@@ -252,15 +255,26 @@ HRESULT ContactFile::SaveContact(CEOID oid, const ContactRecord* record, CEOID n
 
 HRESULT ContactFile::SaveName(const std::u16string& key, pim::CEPROPID id, std::uint32_t nextNamedNumber) {
     return writes_.Run([&]() -> int {
+        // Rows are keyed by the name's bytes, and a row of this name may be one the load left out (its id out of
+        // range), which must stay as it is. Such a row keeps its key: the name then takes a key of its own, its
+        // bytes followed by a number, which the load reads past. Ends: the table holds finitely many rows.
         Writer writer;
         writer.Units(key);
-        const Statement statement(db_, "INSERT OR REPLACE INTO names(name, id) VALUES(?, ?)");
+        const std::size_t nameSize = writer.bytes.size();
+        const Statement statement(db_, "INSERT OR IGNORE INTO names(name, id) VALUES(?, ?)");
         if (!statement) return sqlite3_errcode(db_);
-        sqlite3_bind_blob(statement.get(), 1, writer.bytes.data(), static_cast<int>(writer.bytes.size()),
-                          SQLITE_TRANSIENT);
-        sqlite3_bind_int64(statement.get(), 2, id);
-        const int step = sqlite3_step(statement.get());
-        return step == SQLITE_DONE ? SaveNumber("next_named", nextNamedNumber) : step;
+        for (std::uint32_t apart = 1;; ++apart) {
+            sqlite3_bind_blob(statement.get(), 1, writer.bytes.data(), static_cast<int>(writer.bytes.size()),
+                              SQLITE_TRANSIENT);
+            sqlite3_bind_int64(statement.get(), 2, id);
+            const int step = sqlite3_step(statement.get());
+            if (step != SQLITE_DONE) return step;
+            if (sqlite3_changes(db_) == 1) break;
+            sqlite3_reset(statement.get());
+            writer.bytes.resize(nameSize);
+            writer.U32(apart);
+        }
+        return SaveNumber("next_named", nextNamedNumber);
     });
 }
 

@@ -34,7 +34,10 @@ std::u16string Folded(std::u16string_view name) {
     return folded;
 }
 
-bool EndsParameter(char16_t unit) { return unit == u'&' || unit == u';' || unit == u'#' || unit == u'?'; }
+// A '?' may stand inside a value, but an address carried in another parameter's value ("next=/a?sig=s") brings
+// its own parameters: names are looked for after a '?' as well, while a secret value runs on past it.
+bool EndsValue(char16_t unit) { return unit == u'&' || unit == u';' || unit == u'#'; }
+bool EndsParameter(char16_t unit) { return EndsValue(unit) || unit == u'?'; }
 
 }  // namespace
 
@@ -60,6 +63,7 @@ void MaskSecretParameters(Bstrlib::BString& text, std::int32_t from) {
         }
         if (equals >= 0 &&
             IsSecretParameterName(std::u16string_view(text.data() + at, static_cast<std::size_t>(equals - at)))) {
+            while (end < text.length() && !EndsValue(text[end])) ++end;
             text.replace(equals + 1, end - equals - 1, Bstrlib::BString(u"***"));
             end = equals + 4;
         }
