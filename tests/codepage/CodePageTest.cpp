@@ -114,7 +114,8 @@ TEST(CodePage, CharsetNamesTheTableLacksAreAskedOfIconv) {
                                 "iso-8859-1 ", "a-name-longer-than-forty-characters-is-not-asked"}) {
         EXPECT_FALSE(GetCharsetInfo(unknown).has_value()) << unknown;
     }
-    EXPECT_FALSE(IsValidCodePage(0x10000u + 255u));
+    // A host number never given is no code page.
+    EXPECT_FALSE(IsValidCodePage(0x10000u + 0xFFFFu));
 }
 
 // Every charset of the table, by one of its names, decoded by its own code page: characters chosen where the
@@ -300,7 +301,7 @@ std::string SampleOf(const std::string& name, const std::vector<char32_t>& reper
 // Every name the host's iconv lists, asked in turn, as mail with a thousand different charset names would: a
 // charset only the host knows is never unknown, however many came before, and decodes as iconv decodes it under
 // that name; a number, once given, stays. Names no mail could carry ('/', parentheses: iconv's own syntax) are
-// not asked. Last in this file: it fills the host's table.
+// not asked.
 TEST(CodePage, EveryCharsetIconvListsIsKnown) {
     const std::vector<std::string> names = IconvNames();
     ASSERT_GT(names.size(), 500u);
