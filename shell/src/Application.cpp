@@ -7,6 +7,7 @@
 #include "Parvel/ShellScriptModule.h"
 #include "Parvel/UserLocale.h"
 
+#include "HTTP/WinInetHTTPClient.h"
 #include "Log/FileLogSink.h"
 #include "Log/Logger.h"
 #include "Log/RemoteLogSink.h"
@@ -132,6 +133,9 @@ Application::~Application() {
     if (radio_ != nullptr) platform::RadioClose(radio_);
     mainDispatcher_.Cancel(radioClientId_);
     if (hooks_.releaseServices) hooks_.releaseServices();
+    // While this thread and its dispatcher still run: a client left to the exit handlers would end its transfers
+    // after both have gone.
+    Services::HTTP::WinInetHTTPClient::ReleaseInstance();
     if (CThreadDispatcher::FindMainDispatcher() == &mainDispatcher_) CThreadDispatcher::UnregisterMainDispatcher();
     Services::Shell::SetLog(nullptr);
     g_application = nullptr;

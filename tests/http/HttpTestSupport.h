@@ -138,8 +138,8 @@ protected:
         return id;
     }
 
-    // Runs the UI thread until the condition holds: the dispatcher's work and the thread's messages (the
-    // client's slices of a long body come by timer). The limit only guards against a hang.
+    // Runs the UI thread until the condition holds: the dispatcher's work and the thread's messages (a test's
+    // own timers among them). The limit only guards against a hang.
     template <class Condition>
     bool PumpUntil(Condition condition, std::chrono::seconds limit = std::chrono::seconds(20)) {
         const auto end = std::chrono::steady_clock::now() + limit;

@@ -1,13 +1,17 @@
 // A body is read on the UI thread in passes bounded in time, not in bytes: however much waits and however slow
-// the stream, each pass ends once its budget is spent, and the rest comes after the thread's other messages.
+// the stream, each pass ends once its budget is spent, and the rest comes through the main dispatcher, after what
+// the thread has queued meanwhile.
 
+#include "Compress.h"
 #include "HttpTestSupport.h"
 
 #include "kit/FakeClock.h"
+#include "kit/RecordingWindow.h"
 
 #include <algorithm>
 #include <atomic>
 #include <istream>
+#include <random>
 
 namespace httptest {
 namespace {
@@ -30,6 +34,42 @@ private:
     testkit::FakeClock& clock_;
 };
 
+// Text that compresses to little more than half: a compressed body still takes many reads.
+std::string Varied(std::size_t size) {
+    std::mt19937 random(7);
+    std::string text;
+    for (std::size_t i = 0; i < size; ++i) text.push_back(static_cast<char>('a' + random() % 26));
+    return text;
+}
+
+// A response whose body comes in pieces, each after a pause: some passes find nothing left, others more.
+ScriptedResponse InPieces(const std::string& body, std::size_t piece, std::chrono::milliseconds pause) {
+    ScriptedResponse response{
+        {{std::chrono::milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n"}},
+        true};
+    for (std::size_t at = 0; at < body.size(); at += piece) response.steps.push_back({pause, body.substr(at, piece)});
+    return response;
+}
+
+// A stream that notes every write in a list of events and posts a message to a window meanwhile.
+class NotingStream : public std::stringbuf {
+public:
+    NotingStream(std::vector<std::string>& events, platform::HWND window, platform::UINT message)
+        : events_(events), window_(window), message_(message) {}
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        events_.push_back("pass");
+        platform::PostMessage(window_, message_, 0, 0);
+        return std::stringbuf::xsputn(bytes, count);
+    }
+
+private:
+    std::vector<std::string>& events_;
+    platform::HWND window_;
+    platform::UINT message_;
+};
+
 class ReadPassTest : public HttpTest {
 protected:
     testkit::FakeClock clock_;
@@ -42,7 +82,7 @@ TEST_F(ReadPassTest, EachPassEndsOnceItsTimeIsSpent) {
     SlowStream stream(clock_);
     auto body = std::make_shared<std::iostream>(&stream);
     // The UI thread, one item at a time: each posted item and each message runs at most one pass, and the
-    // clock's advance while it runs is the time that pass took. Idle turns move the clock on to the next timer.
+    // clock's advance while it runs is the time that pass took. Idle turns move the clock on.
     std::atomic<std::size_t> posted{0};  // other threads post too
     std::size_t processed = 0;
     boost::signals2::scoped_connection counting = dispatcher_.RequestPosted.connect([&] { ++posted; });
@@ -81,6 +121,89 @@ TEST_F(ReadPassTest, EachPassEndsOnceItsTimeIsSpent) {
     // A pass ends with the read under way once the budget is spent: one millisecond of writing over it at most.
     EXPECT_LE(longest, platform::MillisecondsToTicks(budget) + platform::MillisecondsToTicks(1));
     EXPECT_GE(passes, static_cast<int>(kBodySize / WinInetHTTPClient::kReadBlock / (budget + 1)));
+}
+
+// The rest of a body comes the way every other report of the client comes, through the main dispatcher: with
+// every pass cut short after its first read, a body still ends on a thread that runs nothing but the
+// dispatcher's requests (no message, no timer), as the weather tests' thread does.
+TEST_F(ReadPassTest, PassesCutShortGoOnThroughTheDispatcherAlone) {
+    settings_.readPassMilliseconds = 0;
+    const std::string plain = Varied(40 << 10);
+    struct Case {
+        const char* name;
+        ScriptedResponse response;
+    };
+    const Case cases[] = {
+        {"waiting all at once", ScriptedResponse::Plain(200, {}, plain)},
+        {"in pieces over time", InPieces(plain, 4096, std::chrono::milliseconds(3))},
+        {"gzip", ScriptedResponse::Plain(200, {"Content-Encoding: gzip"}, Compress(plain, Wrapping::Gzip))},
+    };
+    for (const Case& test : cases) {
+        ScriptedHttpServer server;
+        server.Queue(test.response);
+        const RequestID id = Submit(Get(server.Url("/body")));
+        // The wall-clock limit only guards against a hang.
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!reports_[id].Ended() && std::chrono::steady_clock::now() < limit) {
+            dispatcher_.ProcessAll();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(reports_[id].Last(), Status::Completed) << test.name;
+        EXPECT_EQ(BodyOf(id), plain) << test.name;
+    }
+}
+
+// Between two passes the thread runs what was queued for it meanwhile. Here the dispatcher's requests reach the
+// thread as the shell's do, one posted message each, and every pass posts a message of its own: each is handled
+// before the next pass starts.
+TEST_F(ReadPassTest, WhatAPassQueuesRunsBeforeTheNextPass) {
+    settings_.readPassMilliseconds = 0;
+    constexpr platform::UINT kQueuedDuringPass = platform::WM_USER + 100;
+    constexpr std::size_t kBodySize = 16 << 10;
+    std::vector<std::string> events;
+    testkit::RecordingWindow window;
+    window.setHandler([&](platform::UINT message, platform::WPARAM,
+                          platform::LPARAM) -> std::optional<platform::LRESULT> {
+        if (message == WM_DISPATCHER_REQUEST) {
+            dispatcher_.ProcessOne();
+            return 0;
+        }
+        if (message == kQueuedDuringPass) {
+            events.push_back("message");
+            return 0;
+        }
+        return std::nullopt;
+    });
+    const boost::signals2::scoped_connection route = ConnectRequestMessages(dispatcher_, window.hwnd());
+    ScriptedHttpServer server;
+    server.Queue(ScriptedResponse::Plain(200, {}, std::string(kBodySize, 'q')));
+    NotingStream stream(events, window.hwnd(), kQueuedDuringPass);
+    bool ended = false;
+    Client().SubmitRequest(
+        Get(server.Url("/queued")), [&](RequestID, Status::Value status) { ended = ended || IsFinal(status); }, {},
+        std::make_shared<std::iostream>(&stream));
+
+    // The wall-clock limit only guards against a hang.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!ended && std::chrono::steady_clock::now() < limit) {
+        platform::MSG message{};
+        if (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+            platform::DispatchMessage(&message);
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(stream.str(), std::string(kBodySize, 'q'));
+    // One read a pass, each pass followed by its message.
+    const auto passes = std::count(events.begin(), events.end(), "pass");
+    EXPECT_GE(passes, static_cast<std::ptrdiff_t>(kBodySize / WinInetHTTPClient::kReadBlock));
+    std::vector<std::string> expected;
+    for (std::ptrdiff_t i = 0; i < passes; ++i) {
+        expected.push_back("pass");
+        expected.push_back("message");
+    }
+    EXPECT_EQ(events, expected);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "ShellMovies.h"
 
+#include "HTTP/WinInetHTTPClient.h"
+
 #include "platform/Display.h"
 #include "platform/Registry.h"
 
@@ -15,6 +17,8 @@ class MachineStatusWatcher {};
 namespace shellapp {
 namespace {
 
+using HttpClient = Parvel::Services::HTTP::WinInetHTTPClient;
+
 class HooksTest : public LaunchFixture {
 protected:
     void SetUp() override {
@@ -26,7 +30,10 @@ protected:
             calls.push_back(given == watcher && state != nullptr ? "core module" : "core module without watcher");
         };
         hooks.warmServices = [this] { calls.push_back("warm"); };
-        hooks.releaseServices = [this] { calls.push_back("release"); };
+        hooks.releaseServices = [this] {
+            calls.push_back("release");
+            clientAtRelease = HttpClient::Existing() != nullptr;
+        };
         hooks.firstFrameRendered = [this] { calls.push_back("first frame"); };
         LaunchFixture::SetUp();
     }
@@ -34,6 +41,7 @@ protected:
     std::shared_ptr<Parvel::Services::MachineStatusWatcher> watcher =
         std::make_shared<Parvel::Services::MachineStatusWatcher>();
     std::vector<std::string> calls;
+    bool clientAtRelease = false;
 };
 
 TEST_F(HooksTest, EachSeamRunsAtItsMoment) {
@@ -49,6 +57,18 @@ TEST_F(HooksTest, EachSeamRunsAtItsMoment) {
     calls.clear();
     application.reset();
     EXPECT_EQ(calls, std::vector<std::string>{"release"});
+}
+
+// The process-wide HTTP client goes with the application, after the services the hook releases, while the thread
+// still runs; a user that holds a reference of its own keeps it.
+TEST_F(HooksTest, DestructionReleasesTheProcessWideHttpClient) {
+    HttpClient* client = HttpClient::Instance().get();
+    const HttpClient::Ptr user = client;
+    application.reset();
+    EXPECT_TRUE(clientAtRelease);
+    EXPECT_EQ(HttpClient::Existing(), nullptr);
+    EXPECT_EQ(user.get(), client);
+    EXPECT_EQ(user->GetReferenceCount(), 1);
 }
 
 TEST_F(HooksTest, OrientationFollowsTheDisplayOnlyWhenLandscapeIsEnabled) {

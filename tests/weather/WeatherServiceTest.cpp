@@ -4,9 +4,35 @@
 
 #include "kit/SecretUrls.h"
 
+#include "platform/Clock.h"
+
+#include <atomic>
+
 namespace {
 
 using namespace weathertest;
+
+// A process clock a second further on at every reading, as on a machine so busy that any bounded piece of work
+// overruns: every pass over a body ends after its first read.
+class JumpingClock final : public platform::Clock {
+public:
+    JumpingClock() : previous_(platform::InstallClock(this)) {}
+    ~JumpingClock() override { platform::InstallClock(previous_); }
+    JumpingClock(const JumpingClock&) = delete;
+    JumpingClock& operator=(const JumpingClock&) = delete;
+
+    std::int64_t Counter() const override { return ++readings_ * kFrequency; }
+    std::int64_t Frequency() const override { return kFrequency; }
+    void Sleep(platform::DWORD milliseconds) override {
+        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    }
+    bool IsManual() const override { return false; }
+
+private:
+    static constexpr std::int64_t kFrequency = 65536;
+    mutable std::atomic<std::int64_t> readings_{0};
+    platform::Clock* previous_;
+};
 
 bool HasLine(const std::vector<std::string>& lines, const std::string& part) {
     for (const auto& line : lines) {
@@ -121,6 +147,31 @@ TEST_F(WeatherServiceTest, CachedForcedAndRefusedRequests) {
     service.BeginGetForecast(other, false, Callback("off"));
     EXPECT_EQ(Calls(), "first=false cached=false forced=false off=true");
     EXPECT_EQ(server_.Requests().size(), 2u);
+}
+
+// The forecast's body continues through the main dispatcher, the only thing these tests run: however often a
+// pass over it is cut short, the forecast arrives.
+TEST_F(WeatherServiceTest, AForecastArrivesWhenEveryReadPassIsCutShort) {
+    const JumpingClock clock;
+    // Many reads' worth of forecast, sent in pieces.
+    const std::string forecast = kForecast.substr(0, kForecast.find("<current>")) + std::string(8000, ' ') +
+                                 kForecast.substr(kForecast.find("<current>"));
+    ScriptedResponse pieces{
+        {{std::chrono::milliseconds(0), "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(forecast.size()) +
+                                            "\r\n\r\n" + forecast.substr(0, 2000)}},
+        true};
+    for (std::size_t at = 2000; at < forecast.size(); at += 2000) {
+        pieces.steps.push_back({std::chrono::milliseconds(2), forecast.substr(at, 2000)});
+    }
+    server_.Queue(pieces);
+    auto& service = Service();
+    const City city = MakeCity("J");
+    auto& statuses = Watch(city);
+    service.BeginGetForecast(city, false, Callback("cut"));
+    ASSERT_TRUE(PumpUntil([&] { return Calls() != ""; }));
+    EXPECT_EQ(Calls(), "cut=false");
+    EXPECT_EQ(statuses, (std::vector<std::int32_t>{1, 2, 3, 0}));
+    EXPECT_NE(service.GetForecast(city), nullptr);
 }
 
 TEST_F(WeatherServiceTest, RoamingNeedsThePermission) {

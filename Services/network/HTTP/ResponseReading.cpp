@@ -52,7 +52,7 @@ void WinInetHTTPClient::ReadLoop(RequestID id) {
     case BodyReader::Outcome::Pending:
         return;
     case BodyReader::Outcome::MoreWaiting:
-        ContinueReadingLater(id);
+        transport_->ReadLater(*request->transfer);
         return;
     case BodyReader::Outcome::End:
         Log(u"status::completed");

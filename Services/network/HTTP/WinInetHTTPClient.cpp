@@ -70,7 +70,6 @@ WinInetHTTPClient::WinInetHTTPClient(ClientSettings settings)
 }
 
 WinInetHTTPClient::~WinInetHTTPClient() {
-    StopContinuationTimer();
     CancelAllRequests();
     transport_.reset();
     alive_.reset();

@@ -17,7 +17,6 @@
 #include "tarnwell/CountedObject.h"
 
 #include "platform/HttpTransport.h"
-#include "platform/Timers.h"
 
 #include <boost/intrusive_ptr.hpp>
 #include <boost/signals2/connection.hpp>
@@ -41,9 +40,9 @@ struct ClientSettings {
     // The largest body a file download takes unless its caller asks for more.
     std::uint64_t maximumDownloadBytes = std::uint64_t{64} << 20;
     // The longest one pass of the UI thread reads a body, in milliseconds of the process clock: the rest waits
-    // for the next pass, after the thread's other messages, so that neither a fast server nor a slow stream keeps
-    // the thread from drawing and taking input (a frame is 16 ms). A pass ends within this time plus one read of
-    // kReadBlock bytes, whatever the amount waiting.
+    // for the next pass, which comes as a report of the transport through the main dispatcher like every other,
+    // so that neither a fast server nor a slow stream keeps the thread from drawing and taking input (a frame is
+    // 16 ms). A pass ends within this time plus one read of kReadBlock bytes, whatever the amount waiting.
     std::uint32_t readPassMilliseconds = 4;
 };
 
@@ -133,14 +132,10 @@ private:
     // Response side: headers and the body.
     ResponseHeaders GetResponseHeaders(ActiveRequest& request);
     void FirstCompletion(RequestID id);
-    // Reads what waits of the body, for one pass at most; ends the request when the body ended or failed.
+    // Reads what waits of the body, for one pass at most; ends the request when the body ended or failed. A pass
+    // cut short asks the transport for another request-complete report, so the next pass comes through the
+    // main dispatcher after what the thread has queued meanwhile, as any other read does.
     void ReadLoop(RequestID id);
-    // Reads on after the UI thread's other waiting messages: a one-shot timer of the thread, which the platform
-    // hands out after posted messages, input and painting.
-    void ContinueReadingLater(RequestID id);
-    static void OnContinuationTimer(platform::HWND, platform::UINT, platform::UINT_PTR timer, platform::DWORD);
-    void ContinueReading();
-    void StopContinuationTimer();
 
     ClientSettings settings_;
     RequestID nextRequestId_ = 1;
@@ -151,9 +146,6 @@ private:
     // Queued reports reach the client only while this lives.
     std::shared_ptr<WinInetHTTPClient*> alive_;
     std::unique_ptr<platform::http::HttpTransport> transport_;
-    // The requests whose bodies wait for the next pass, and the timer that brings it (0 when none runs).
-    std::vector<RequestID> continuing_;
-    platform::UINT_PTR continuationTimer_ = 0;
 };
 
 // Lines go out only when the channel has the level enabled; values follow their text directly.

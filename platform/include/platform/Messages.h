@@ -4,6 +4,11 @@
 // Every thread gets a queue on its first call into the window system. A queue is read in this order: sent
 // messages (handled inside GetMessage/PeekMessage, never returned), posted messages, input messages, WM_PAINT
 // for an invalid window, WM_TIMER for a due timer, and WM_QUIT last, once nothing else matches.
+//
+// The queue goes when its thread ends; the main thread's goes when the process exits, before the static objects
+// are destroyed. Calls the thread makes after that (from a static object's destructor, say) are refused without
+// touching it: nothing is queued, sent, created or waited for, timers answer 0, and retrieval finds nothing
+// (GetMessage answers -1).
 
 #include "platform/Types.h"
 
@@ -60,6 +65,7 @@ constexpr UINT PM_REMOVE = 0x0001;
 constexpr DWORD INFINITE = 0xFFFFFFFF;
 constexpr DWORD WAIT_OBJECT_0 = 0;
 constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
 
 // ---- Records -----------------------------------------------------------------------------------------------
 struct POINT {
@@ -134,8 +140,8 @@ BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // ---- Retrieval ---------------------------------------------------------------------------------------------
 // Waits for the next message of the calling thread for hwnd (nullptr: any; (HWND)-1: thread messages only)
-// within [filterMin, filterMax] (both 0: all). Returns 0 for WM_QUIT, -1 for a window that does not exist,
-// else 1.
+// within [filterMin, filterMax] (both 0: all). Returns 0 for WM_QUIT, -1 for a window that does not exist (or
+// a thread whose queue has gone), else 1.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 
 // As GetMessage without waiting: 0 when nothing matches. With PM_NOREMOVE the message stays queued.
@@ -149,7 +155,8 @@ BOOL TranslateMessage(const MSG* msg);
 LRESULT DispatchMessage(const MSG* msg);
 
 // Waits until the calling thread has a message to retrieve or the milliseconds pass on the clock in force
-// (INFINITE: no limit). WAIT_OBJECT_0 when a message is there, WAIT_TIMEOUT otherwise.
+// (INFINITE: no limit). WAIT_OBJECT_0 when a message is there, WAIT_TIMEOUT otherwise; WAIT_FAILED at once for a
+// thread whose queue has gone.
 DWORD MsgWaitForMessages(DWORD milliseconds);
 
 // Waits without limit until the calling thread has a message to retrieve.

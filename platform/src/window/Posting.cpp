@@ -46,7 +46,9 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 void PostQuitMessage(int exitCode) {
-    ThreadQueue& queue = *CurrentQueue();
+    const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return;
+    ThreadQueue& queue = *self;
     std::lock_guard<std::mutex> lock(System().mutex);
     queue.quitPosted = true;
     queue.exitCode = exitCode;
@@ -82,6 +84,7 @@ constexpr std::chrono::microseconds kReplySpin{50};
 // ran out first; a message that timed out is still handled later.
 std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::optional<DWORD> timeout) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return std::nullopt;  // a thread whose queue has gone could not wait for the answer
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex, std::defer_lock);
     LockSpinning(lock);

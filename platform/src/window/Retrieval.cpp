@@ -104,8 +104,11 @@ void TranslateDisplayEvents(std::unique_lock<std::mutex>& lock, const ThreadQueu
 }
 
 // Handles the waiting sent messages, then looks for a message; waits when asked to and none is there.
+// False at once for a thread whose queue has gone.
 bool Retrieve(MSG* out, const Filter& filter, bool remove, bool wait) {
-    ThreadQueue& queue = *CurrentQueue();
+    const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return false;
+    ThreadQueue& queue = *self;
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex, std::defer_lock);
     LockSpinning(lock);
@@ -134,7 +137,7 @@ bool IsFilterWindowValid(HWND hwnd) {
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
     if (!IsFilterWindowValid(hwnd)) return -1;
-    Retrieve(msg, Filter{hwnd, filterMin, filterMax}, true, true);
+    if (!Retrieve(msg, Filter{hwnd, filterMin, filterMax}, true, true)) return -1;
     return msg->message == WM_QUIT ? 0 : 1;
 }
 
@@ -146,6 +149,7 @@ BOOL TranslateMessage(const MSG*) { return 0; }
 
 LRESULT DispatchMessage(const MSG* msg) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return 0;
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex);
     if (msg->message == WM_TIMER && msg->lParam != 0) {
@@ -176,7 +180,9 @@ LRESULT DispatchMessage(const MSG* msg) {
 }
 
 DWORD MsgWaitForMessages(DWORD milliseconds) {
-    ThreadQueue& queue = *CurrentQueue();
+    const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return WAIT_FAILED;
+    ThreadQueue& queue = *self;
     const std::optional<std::int64_t> deadline =
         milliseconds == INFINITE ? std::nullopt
                                  : std::optional<std::int64_t>(CurrentClock().Counter() + MillisecondsToTicks(milliseconds));
@@ -195,9 +201,10 @@ DWORD MsgWaitForMessages(DWORD milliseconds) {
 BOOL WaitMessage() { return MsgWaitForMessages(INFINITE) == WAIT_OBJECT_0 ? 1 : 0; }
 
 void SetMessageWaitSpin(std::chrono::microseconds spin) {
-    ThreadQueue& queue = *CurrentQueue();
+    const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return;
     std::lock_guard<std::mutex> lock(System().mutex);
-    queue.waitSpin = spin;
+    self->waitSpin = spin;
 }
 
 }  // namespace platform

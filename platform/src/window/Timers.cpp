@@ -39,6 +39,7 @@ std::vector<TimerRecord>::iterator FindTimer(ThreadQueue& queue, HWND hwnd, UINT
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR timerId, UINT milliseconds, TIMERPROC callback) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return 0;
     const std::int64_t intervalTicks =
         MillisecondsToTicks(std::clamp(milliseconds, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM));
     const std::int64_t now = CurrentClock().Counter();
@@ -66,6 +67,8 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR timerId, UINT milliseconds, TIMERPROC call
 
 BOOL KillTimer(HWND hwnd, UINT_PTR timerId) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    // A thread whose queue has gone has no timers left to stop.
+    if (!self) return 0;
     WindowSystem& system = System();
     std::lock_guard<std::mutex> lock(system.mutex);
     ThreadQueue* queue = self.get();

@@ -16,12 +16,18 @@ namespace platform {
 namespace window {
 namespace {
 
+// Set, never cleared, once the calling thread's queue has gone. A plain flag stays readable after the thread's
+// other locals were destroyed, which for the main thread is before the static objects: their destructors may
+// still call into the window system, and must then find no queue rather than the destroyed one.
+thread_local bool t_queueEnded = false;
+
 // Ends the calling thread's part in the window system when the thread ends: its windows go away silently
 // (their procedures would run on a dying thread), and senders waiting on it get 0.
 struct QueueHolder {
     std::shared_ptr<ThreadQueue> queue;
 
     ~QueueHolder() {
+        t_queueEnded = true;
         if (!queue) return;
         WindowSystem& system = System();
         std::unique_lock<std::mutex> lock(system.mutex);
@@ -58,6 +64,9 @@ WindowSystem& System() {
 }
 
 const std::shared_ptr<ThreadQueue>& CurrentQueue() {
+    // Never destroyed, so that it can be handed out from exit-time destructors.
+    static const std::shared_ptr<ThreadQueue>* const none = new std::shared_ptr<ThreadQueue>();
+    if (t_queueEnded) return *none;
     if (!t_queue.queue) {
         auto queue = std::make_shared<ThreadQueue>(GetCurrentThreadId());
         WindowSystem& system = System();

@@ -110,7 +110,9 @@ struct WindowSystem {
 // The process-wide state; never destroyed, so exit-time destructors may still use the window system.
 WindowSystem& System();
 
-// The calling thread's queue, created (and entered in the queue table) on first use. Call without the lock.
+// The calling thread's queue, created (and entered in the queue table) on first use; null once the thread's
+// queue has gone at its end (or, for the main thread, at the process's), when every call that needs it is
+// refused. Call without the lock.
 const std::shared_ptr<ThreadQueue>& CurrentQueue();
 
 // A new window handle. Handles come from a serial that only grows, so no two windows of a process ever share

@@ -55,6 +55,7 @@ HWND CreateWindowEx(DWORD exStyle, const char16_t* className, const char16_t* wi
                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
     if (className == nullptr) return nullptr;
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
+    if (!self) return nullptr;  // nobody would run its procedure
     const std::u16string key = FoldName(className);
     WindowSystem& system = System();
     std::unique_lock<std::mutex> lock(system.mutex);
