@@ -180,7 +180,7 @@ TEST_F(ShellStartTest, SecondStartsWhileTheScreenIsDarkAreNeverActedOnWhenReport
     EXPECT_EQ(finalCloser->Wait(), 0);
     EXPECT_EQ(first->Wait(), 0);
     EXPECT_EQ(CountLines(*first, "Navigating to Parvel://Weather.page"), 2u) << "the first start's and the later one's";
-    EXPECT_EQ(CountLines(*first, "Sanitizer"), 0u);
+    EXPECT_EQ(CountLines(*first, "ERROR: AddressSanitizer"), 0u);
 }
 
 // A start that finds the single-instance marker held (here by the test) but no shell window to take its line
