@@ -48,6 +48,8 @@ bool BeforeDeadline(const void* context) {
 }
 
 void Answer(Delivery& delivery) {
+    // Its time ran out while it waited for its turn: its peer hears "not taken", so the window never sees it.
+    if (CurrentClock().Counter() >= delivery.deadlineTicks) return;
     Incoming& request = delivery.request;
     std::vector<std::uint8_t>& bytes = request.Bytes();
     const COPYDATASTRUCT data{static_cast<UINT_PTR>(request.Kind()), static_cast<DWORD>(bytes.size()),

@@ -110,7 +110,7 @@ std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM, LPARA
     // The receiver decides whether the message was taken: within its own time-out of the request's arrival it
     // answers, or closes the connection having taken the request back. The sender waits for that verdict
     // beyond its own time-out, so that it never reports "not taken" for a message the window still handles;
-    // only a receiving process frozen outright outlasts the extra wait.
+    // only a receiver that stalls (or handles one message) for a whole further time-out outlasts the wait.
     const Deadline verdictDeadline{deadline.ticks + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
     std::int64_t result = 0;
     const bool answered = WriteAll(socket, head, sizeof head, &BeforeDeadline, &deadline) &&
