@@ -7,9 +7,14 @@
 //                            shares a top-level window of CLASS and prints "ready"; each WM_COPYDATA prints
 //                            "copydata <kind> <bytes in hex> <where>", where telling whether it arrived inside
 //                            PeekMessage or GetMessage, and answers 1000 + the byte count. LOOP is "burst"
-//                            (PeekMessage without waiting, as in a render burst), "wait" (GetMessage) or
-//                            "stuck" (no message is taken until the input closes). Prints "done" at the end.
+//                            (PeekMessage without waiting, as in a render burst), "wait" (GetMessage),
+//                            "stuck" (no message is taken until the input closes) or "commanded": the
+//                            process's clock is manual and the input says, a line each, "advance MS" (the
+//                            clock moves; prints "advanced") or "take" (GetMessage until one WM_COPYDATA
+//                            was handled); a WM_COPYDATA of kind 9 prints "holding" and is handled only once
+//                            the input says "release" (advancing meanwhile). Prints "done" at the end.
 
+#include "platform/Clock.h"
 #include "platform/Handles.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
@@ -21,6 +26,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -51,10 +57,58 @@ int HoldMutex(const char* name) {
 
 const char* g_where = "outside";
 
+// Time that moves only when the input says so, in milliseconds.
+class CommandedClock final : public platform::Clock {
+public:
+    std::int64_t Counter() const override { return counter_.load(); }
+    std::int64_t Frequency() const override { return 1000; }
+    void Sleep(platform::DWORD milliseconds) override { Advance(milliseconds); }
+    bool IsManual() const override { return true; }
+    void Advance(std::int64_t milliseconds) {
+        counter_ += milliseconds;
+        platform::NotifyClockAdvanced();
+    }
+
+private:
+    std::atomic<std::int64_t> counter_{0};
+};
+
+CommandedClock* g_commandedClock = nullptr;  // set in the "commanded" loop
+constexpr platform::UINT_PTR kHeldKind = 9;
+constexpr platform::UINT kCopyDataHandled = platform::WM_APP + 1;
+
+// The next line of the input without its line feed; false at its end.
+bool ReadCommand(std::string& command) {
+    command.clear();
+    for (int c = std::getchar(); c != EOF; c = std::getchar()) {
+        if (c == '\n') return true;
+        command.push_back(static_cast<char>(c));
+    }
+    return !command.empty();
+}
+
+// Runs an "advance" command; false for anything else.
+bool Advance(const std::string& command) {
+    if (command.rfind("advance ", 0) != 0) return false;
+    g_commandedClock->Advance(std::stoll(command.substr(8)));
+    Say("advanced");
+    return true;
+}
+
+// Inside the window procedure: the clock moves on command until the input says "release".
+void HoldUntilReleased() {
+    Say("holding");
+    for (std::string command; ReadCommand(command) && command != "release";) Advance(command);
+}
+
 platform::LRESULT CopyDataProcedure(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
                                     platform::LPARAM lParam) {
     if (message != platform::WM_COPYDATA) return platform::DefWindowProc(hwnd, message, wParam, lParam);
     const auto* data = reinterpret_cast<const platform::COPYDATASTRUCT*>(lParam);
+    if (g_commandedClock != nullptr) {
+        if (data->dwData == kHeldKind) HoldUntilReleased();
+        platform::PostMessage(nullptr, kCopyDataHandled, 0, 0);
+    }
     std::string hex;
     for (platform::DWORD i = 0; i < data->cbData; ++i) {
         char digits[3];
@@ -73,6 +127,11 @@ bool InputClosed() {
 
 int CopyDataWindow(const std::string& className, const std::string& loop, bool asNobody) {
     if (asNobody && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 4;
+    static CommandedClock commandedClock;
+    if (loop == "commanded") {
+        platform::InstallClock(&commandedClock);
+        g_commandedClock = &commandedClock;
+    }
     if (!platform::ShareWindowsWithOtherProcesses()) return 3;
     const std::u16string name = platform::Utf8ToUtf16(className);
     const platform::WNDCLASS windowClass{0, &CopyDataProcedure, 0, 0, nullptr, nullptr,
@@ -105,6 +164,17 @@ int CopyDataWindow(const std::string& className, const std::string& loop, bool a
             platform::DispatchMessage(&msg);
         }
         watcher.join();
+    } else if (loop == "commanded") {
+        for (std::string command; ReadCommand(command);) {
+            if (Advance(command) || command != "take") continue;
+            g_where = "get";
+            while (platform::GetMessage(&msg, nullptr, 0, 0) > 0 && msg.message != kCopyDataHandled) {
+                platform::DispatchMessage(&msg);
+            }
+            g_where = "outside";
+        }
+        g_where = "peek";
+        while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) platform::DispatchMessage(&msg);
     } else {
         WaitForEndOfInput();
         g_where = "peek";

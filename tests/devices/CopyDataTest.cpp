@@ -9,6 +9,7 @@
 #include "platform/Window.h"
 #include "platform/WindowSharing.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -16,6 +17,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -142,6 +145,77 @@ TEST_F(CopyData, TheSenderGivesUpOnAReceiverThatDoesNotRun) {
 
     EXPECT_EQ(shell.Finish(), 0);
     EXPECT_EQ(shell.ReadLine(), "copydata 1 6162 peek") << "the receiver handles it once it runs again";
+}
+
+// One whole request as a sender writes it.
+std::string Request(std::uint32_t kind, const std::string& bytes) {
+    const std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, kind, 0,
+                                   static_cast<std::uint32_t>(bytes.size()), 0};
+    return std::string(reinterpret_cast<const char*>(head), sizeof head) + bytes;
+}
+
+// The peer's verdict: the window's answer, or nullopt when the connection closed unanswered.
+std::optional<std::int64_t> Verdict(int peer) {
+    std::int64_t answer = 0;
+    const ssize_t read = ::recv(peer, &answer, sizeof answer, MSG_WAITALL);
+    ::close(peer);
+    return read == static_cast<ssize_t>(sizeof answer) ? std::optional<std::int64_t>(answer) : std::nullopt;
+}
+
+// Whether the peer has its verdict, looking for a moment of real time (only a pace, never a deadline).
+bool HasVerdict(int peer) {
+    pollfd ready{peer, POLLIN, 0};
+    return ::poll(&ready, 1, 50) > 0;
+}
+
+// Moves the receiver's clock a second at a time until the peer has its verdict (a guard stops a hung test).
+std::optional<std::int64_t> VerdictWhileTimePasses(HelperProcess& shell, int peer) {
+    for (int second = 0; second < 300 && !HasVerdict(peer); ++second) {
+        shell.Tell("advance 1000");
+        EXPECT_EQ(shell.ReadLine(), "advanced");
+    }
+    return Verdict(peer);
+}
+
+// The receiver takes no messages while its own delivery thread's time runs out: those requests are taken back,
+// their peers hear "not taken", and once the window runs it gets only what came later, with its own bytes.
+TEST_F(CopyData, ARequestTheWindowDidNotTakeInTimeIsNeverHandled) {
+    HelperProcess shell({"copydata-window", "ParvelTestShell", "commanded"});
+    ASSERT_EQ(shell.ReadLine(), "ready");
+    const int first = ConnectIdlePeer(Request(1, "aa"));
+    const int second = ConnectIdlePeer(Request(2, "bbbb"));
+    EXPECT_FALSE(VerdictWhileTimePasses(shell, first).has_value()) << "not taken in time";
+    EXPECT_FALSE(VerdictWhileTimePasses(shell, second).has_value()) << "its time ran while it waited behind the first";
+
+    const int third = ConnectIdlePeer(Request(3, "cc"));
+    shell.Tell("take");
+    EXPECT_EQ(shell.ReadLine(), "copydata 3 6363 get") << "neither a request given up nor another's bytes";
+    EXPECT_EQ(Verdict(third), 1002);
+    EXPECT_EQ(shell.Finish(), 0);
+    EXPECT_EQ(shell.ReadLine(), "done") << "the requests given up never reach the window";
+}
+
+// The window takes a request just before its time runs out and is still handling it after: the peer waits for
+// the answer, and the request behind it is served as usual.
+TEST_F(CopyData, ARequestTakenInTimeIsAnsweredHoweverLongItsHandlingTakes) {
+    HelperProcess shell({"copydata-window", "ParvelTestShell", "commanded"});
+    ASSERT_EQ(shell.ReadLine(), "ready");
+    const int held = ConnectIdlePeer(Request(9, "hh"));
+    shell.Tell("take");
+    ASSERT_EQ(shell.ReadLine(), "holding");
+    shell.Tell("advance " + std::to_string(3 * kCopyDataTimeoutMilliseconds));
+    EXPECT_EQ(shell.ReadLine(), "advanced");
+    EXPECT_FALSE(HasVerdict(held)) << "no verdict while the window handles it";
+    shell.Tell("release");
+    EXPECT_EQ(shell.ReadLine(), "copydata 9 6868 get");
+    EXPECT_EQ(Verdict(held), 1002) << "taken, so answered";
+
+    const int next = ConnectIdlePeer(Request(1, "ab"));
+    shell.Tell("take");
+    EXPECT_EQ(shell.ReadLine(), "copydata 1 6162 get");
+    EXPECT_EQ(Verdict(next), 1002);
+    EXPECT_EQ(shell.Finish(), 0);
+    EXPECT_EQ(shell.ReadLine(), "done");
 }
 
 TEST_F(CopyData, APeerOfAnotherUserIsRefusedOnBothEnds) {

@@ -58,6 +58,13 @@ std::optional<std::string> HelperProcess::ReadLine() {
     }
 }
 
+void HelperProcess::Tell(const std::string& line) {
+    const std::string written = line + "\n";
+    if (input_ < 0 || ::write(input_, written.data(), written.size()) != static_cast<ssize_t>(written.size())) {
+        throw std::runtime_error("the device helper does not listen");
+    }
+}
+
 int HelperProcess::Finish() {
     ::close(input_);
     input_ = -1;

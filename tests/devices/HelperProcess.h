@@ -21,6 +21,8 @@ public:
     // The next line of output without its line feed; nullopt at the end of output or after a guard of 30 s
     // that only stops a hung test.
     std::optional<std::string> ReadLine();
+    // Writes one line (a line feed is added) to the helper's standard input.
+    void Tell(const std::string& line);
     // Closes the helper's standard input (its sign to end) and returns its exit code (-1 when killed).
     int Finish();
     // Kills it with SIGKILL and collects it.

@@ -10,7 +10,10 @@
 
 #include <atomic>
 #include <future>
+#include <memory>
+#include <string>
 #include <thread>
+#include <vector>
 
 namespace devicestest {
 namespace {
@@ -62,6 +65,50 @@ TEST(SendMessageTimeout, AnswersInTimeOrGivesUp) {
     busy.join();
 
     EXPECT_FALSE(SendMessageTimeout(other, kAsk, 0, 0, 0, 500, &result)) << "the window is gone";
+}
+
+// A sender that gave up frees its data record and bytes; the receiver that runs later reads the message's own
+// copy of both.
+TEST(SendMessageTimeout, ACopyDataThatTimedOutCarriesItsOwnData) {
+    testkit::FakeClock clock;
+    std::promise<HWND> made;
+    std::promise<void> pump;
+    std::vector<std::string> received;
+    std::thread busy([&] {
+        testkit::RecordingWindow window;
+        window.setHandler([&received](UINT message, WPARAM, LPARAM lParam) -> std::optional<LRESULT> {
+            if (message != WM_COPYDATA) return std::nullopt;
+            const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+            received.emplace_back(static_cast<const char*>(data->lpData), data->cbData);
+            received.back() += "/" + std::to_string(data->dwData);
+            return 1;
+        });
+        made.set_value(window.hwnd());
+        pump.get_future().wait();
+        MSG msg{};
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+    });
+    const HWND other = made.get_future().get();
+    std::atomic<bool> done{false};
+    std::thread time([&] {
+        while (!done.load()) {
+            clock.AdvanceMilliseconds(100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    for (const char* text : {"first", "second"}) {
+        auto bytes = std::make_unique<std::string>(text);
+        const auto data = std::make_unique<COPYDATASTRUCT>(
+            COPYDATASTRUCT{bytes->size(), static_cast<DWORD>(bytes->size()), bytes->data()});
+        DWORD_PTR result = 0;
+        EXPECT_FALSE(SendMessageTimeout(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(data.get()), 0, 500, &result));
+        bytes->assign(bytes->size(), 'x');  // what a freed buffer might hold next
+    }
+    done.store(true);
+    time.join();
+    pump.set_value();
+    busy.join();
+    EXPECT_EQ(received, (std::vector<std::string>{"first/5", "second/6"})) << "each as it was sent, once";
 }
 
 }  // namespace

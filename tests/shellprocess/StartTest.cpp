@@ -16,8 +16,10 @@
 
 #include <gtest/gtest.h>
 
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,6 +28,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
 
 namespace shellprocess {
 namespace {
@@ -78,8 +84,31 @@ protected:
         return peer;
     }
 
+    // Runs the companion program with the arguments against the running shell; its exit code.
+    int Device(const std::vector<std::string>& arguments) const {
+        std::vector<std::string> all{PARVEL_DEVICE_PROGRAM};
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& argument : all) argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::setenv("PARVEL_RUNTIME_DIR", (runtimeBase_ / "run").c_str(), 1);
+        pid_t pid = -1;
+        const int failed = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        ::unsetenv("PARVEL_RUNTIME_DIR");
+        if (failed != 0) return -1;
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
     std::filesystem::path runtimeBase_;
 };
+
+std::size_t CountLines(const ShellProcess& shell, const std::string& text) {
+    const std::vector<std::string>& lines = shell.Lines();
+    return static_cast<std::size_t>(std::count_if(
+        lines.begin(), lines.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
 
 TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandLines) {
     const std::unique_ptr<ShellProcess> first = Start({});
@@ -123,6 +152,35 @@ TEST_F(ShellStartTest, IdlePeersOnTheHandOverSocketDoNotHoldUpASecondStart) {
     const std::unique_ptr<ShellProcess> closer = Start({"--close"});
     EXPECT_EQ(closer->Wait(), 0);
     EXPECT_EQ(first->Wait(), 0);
+}
+
+// With the backlight off, a render burst blocks the shell's thread until the screen comes on again. Second starts
+// meanwhile (a page switch and a close) are not taken within their time-out: they say so, and the shell, once
+// it runs again, acts on neither of them (and reads no memory of theirs); a later start is taken as usual.
+TEST_F(ShellStartTest, SecondStartsWhileTheScreenIsDarkAreNeverActedOnWhenReportedNotTaken) {
+    const std::unique_ptr<ShellProcess> first = Start({"--switchtopage", "Parvel://Weather.page"});
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    ASSERT_EQ(Device({"backlight", "off"}), 0);
+    // The home key's page change starts a burst, whose first look at the power queue finds the screen dark.
+    ASSERT_EQ(Device({"home"}), 0);
+    ASSERT_TRUE(first->WaitForLine("Backlight is off -- suspending render loop.").has_value());
+
+    const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(switcher->Wait(), Parvel::kCommandLineNotTakenExitCode);
+    EXPECT_EQ(closer->Wait(), Parvel::kCommandLineNotTakenExitCode);
+    ASSERT_EQ(Device({"backlight", "on"}), 0);
+    ASSERT_TRUE(first->WaitForLine("Backlight is back on -- resuming render loop.").has_value());
+
+    // Still running: a start now is taken and acted on, and it is the only switch since the dark spell.
+    const std::unique_ptr<ShellProcess> later = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(later->Wait(), 0);
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    const std::unique_ptr<ShellProcess> finalCloser = Start({"--close"});
+    EXPECT_EQ(finalCloser->Wait(), 0);
+    EXPECT_EQ(first->Wait(), 0);
+    EXPECT_EQ(CountLines(*first, "Navigating to Parvel://Weather.page"), 2u) << "the first start's and the later one's";
+    EXPECT_EQ(CountLines(*first, "ERROR: AddressSanitizer"), 0u);
 }
 
 // A start that finds the single-instance marker held (here by the test) but no shell window to take its line

@@ -82,7 +82,8 @@ struct MSG {
     POINT pt;
 };
 
-// The data record of WM_COPYDATA (lParam points to it for the duration of the send).
+// The data record of WM_COPYDATA (lParam points to it for the duration of the send). Sent to a window of another
+// thread, the message carries its own copy of the record and the bytes, which is what the receiver reads.
 struct COPYDATASTRUCT {
     UINT_PTR dwData;
     DWORD cbData;

@@ -10,9 +10,12 @@
 // connections as their bytes come, gives each peer about a second to send its request whole, and hands complete
 // requests to the windows on a thread of its own. Peers that connect and stay silent thus hold up no sender.
 //
-// Only peers of the same user are served, on both ends. A sender gives up after kCopyDataTimeoutMilliseconds
-// on the clock in force and answers 0, so a receiver that is blocked (its display off, say) cannot hang the
-// sender; the receiver still handles the message once it runs again. Other messages do not cross.
+// Only peers of the same user are served, on both ends. A window that has not taken a message within
+// kCopyDataTimeoutMilliseconds (on the clock in force) of its arrival never gets it: the receiver takes it back
+// and closes the connection, and the sender answers 0, so a receiver that is blocked (its display off, say)
+// cannot hang the sender, and a sender told "not taken" is told the truth. A message the window took in time
+// is answered once handled; the sender waits for that verdict up to one time-out beyond its own. Other
+// messages do not cross.
 
 #include "platform/Types.h"
 

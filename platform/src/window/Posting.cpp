@@ -1,5 +1,6 @@
 // Putting messages into queues: posting, thread messages, quit, simulated input, and sending.
 
+#include "Sending.h"
 #include "Spin.h"
 #include "WindowSystem.h"
 #include "sharing/Sharing.h"
@@ -7,7 +8,9 @@
 #include "platform/Clock.h"
 #include "platform/WindowSharing.h"
 
+#include <algorithm>
 #include <chrono>
+#include <limits>
 #include <optional>
 
 namespace platform {
@@ -79,10 +82,43 @@ namespace {
 // microseconds, while waking a sleeping sender costs tens of them on a busy machine.
 constexpr std::chrono::microseconds kReplySpin{50};
 
-// Sends and waits for the result, at most until deadlineTicks on the clock in force (none: no limit).
-// nullopt when the window does not exist, dies meanwhile (0 then, as the platform answers), or the time
-// ran out first; a message that timed out is still handled later.
-std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, std::optional<DWORD> timeout) {
+// What becomes of a message whose sender stops waiting before the answer.
+enum class OnTimeOut {
+    Leave,     // it stays queued and is still handled later, as on the platform
+    Withdraw,  // it is taken back out, unless the window has taken it already
+};
+
+struct SendLimit {
+    std::optional<std::int64_t> deadlineTicks;  // none: no limit
+    OnTimeOut onTimeOut = OnTimeOut::Leave;
+};
+
+SendLimit LimitOf(std::optional<DWORD> timeout) {
+    if (!timeout) return SendLimit{};
+    return SendLimit{CurrentClock().Counter() + MillisecondsToTicks(*timeout), OnTimeOut::Leave};
+}
+
+// The milliseconds left until the deadline on the clock in force, rounded up; 0 once it has passed.
+DWORD MillisecondsUntil(std::int64_t deadlineTicks) {
+    const Clock& clock = CurrentClock();
+    const std::int64_t remaining = std::max<std::int64_t>(0, deadlineTicks - clock.Counter());
+    const std::int64_t milliseconds = (remaining * 1000 + clock.Frequency() - 1) / clock.Frequency();
+    return static_cast<DWORD>(std::min<std::int64_t>(milliseconds, std::numeric_limits<DWORD>::max()));
+}
+
+// Takes a message that its window's thread has not taken yet back out of the queue; false when the thread has
+// taken it (it is being handled, or was answered). Lock held.
+bool Withdraw(ThreadQueue& receiver, const std::shared_ptr<SentMessage>& sent) {
+    const auto found = std::find(receiver.sent.begin(), receiver.sent.end(), sent);
+    if (found == receiver.sent.end()) return false;
+    receiver.sent.erase(found);
+    return true;
+}
+
+// Sends and waits for the result, at most until the limit's deadline on the clock in force. nullopt when the
+// window does not exist, dies meanwhile (0 then, as the platform answers), or the time ran out first; what
+// then becomes of the message the limit says.
+std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, SendLimit limit) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
     if (!self) return std::nullopt;  // a thread whose queue has gone could not wait for the answer
     WindowSystem& system = System();
@@ -91,19 +127,19 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     WindowRecord* record = FindWindowRecord(system, hwnd);
     if (record == nullptr) {
         lock.unlock();
-        return sharing::SendToRemoteWindow(hwnd, message, wParam, lParam,
-                                           timeout ? *timeout : kCopyDataTimeoutMilliseconds);
+        return sharing::SendToRemoteWindow(
+            hwnd, message, wParam, lParam,
+            limit.deadlineTicks ? MillisecondsUntil(*limit.deadlineTicks) : kCopyDataTimeoutMilliseconds);
     }
     if (record->owner == self) {
         const WNDPROC procedure = record->procedure;
         lock.unlock();
         return procedure(hwnd, message, wParam, lParam);
     }
-    const std::optional<std::int64_t> deadline =
-        timeout ? std::optional<std::int64_t>(CurrentClock().Counter() + MillisecondsToTicks(*timeout)) : std::nullopt;
+    const std::shared_ptr<ThreadQueue> receiver = record->owner;
     auto sent = std::make_shared<SentMessage>(hwnd, message, wParam, lParam, self);
-    record->owner->sent.push_back(sent);
-    Wake(*record->owner);
+    receiver->sent.push_back(sent);
+    Wake(*receiver);
     // While waiting, handle what other threads send to this one, so that two threads sending to each other
     // do not wait forever.
     while (!sent->done.load(std::memory_order_relaxed)) {
@@ -121,12 +157,15 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (sent->done.load(std::memory_order_acquire)) return sent->result;
         LockSpinning(lock);
         if (self->wakeCount.load(std::memory_order_relaxed) != seen) continue;
-        if (!deadline) {
+        if (!limit.deadlineTicks) {
             self->wake.wait(lock);
-        } else if (CurrentClock().Counter() >= *deadline) {
-            return std::nullopt;
+        } else if (CurrentClock().Counter() >= *limit.deadlineTicks) {
+            if (limit.onTimeOut == OnTimeOut::Leave || Withdraw(*receiver, sent)) return std::nullopt;
+            // The window took it just as the time ran out: it is being handled, and its answer is what the
+            // caller must hear.
+            limit.deadlineTicks.reset();
         } else {
-            WaitForQueue(lock, *self, deadline);
+            WaitForQueue(lock, *self, limit.deadlineTicks);
         }
     }
     return sent->result;
@@ -134,13 +173,32 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 }  // namespace
 
+namespace window {
+
+SentMessage::SentMessage(HWND window, UINT number, WPARAM w, LPARAM l, std::shared_ptr<ThreadQueue> from)
+    : hwnd(window), message(number), wParam(w), lParam(l), sender(std::move(from)) {
+    const auto* record = reinterpret_cast<const COPYDATASTRUCT*>(l);
+    if (number != WM_COPYDATA || record == nullptr) return;
+    const auto* bytes = static_cast<const std::uint8_t*>(record->lpData);
+    if (bytes != nullptr) carriedBytes_.assign(bytes, bytes + record->cbData);
+    carriedRecord_ = COPYDATASTRUCT{record->dwData, record->cbData, bytes == nullptr ? nullptr : carriedBytes_.data()};
+    lParam = reinterpret_cast<LPARAM>(&carriedRecord_);
+}
+
+std::optional<LRESULT> SendOrWithdraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      std::int64_t deadlineTicks) {
+    return Send(hwnd, message, wParam, lParam, SendLimit{deadlineTicks, OnTimeOut::Withdraw});
+}
+
+}  // namespace window
+
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    return Send(hwnd, message, wParam, lParam, std::nullopt).value_or(0);
+    return Send(hwnd, message, wParam, lParam, SendLimit{}).value_or(0);
 }
 
 LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT, UINT timeout,
                            DWORD_PTR* result) {
-    const std::optional<LRESULT> answer = Send(hwnd, message, wParam, lParam, timeout);
+    const std::optional<LRESULT> answer = Send(hwnd, message, wParam, lParam, LimitOf(timeout));
     if (result != nullptr) *result = answer ? static_cast<DWORD_PTR>(*answer) : 0;
     return answer ? 1 : 0;
 }

@@ -23,10 +23,13 @@ namespace platform::window {
 struct ThreadQueue;
 
 // A message sent across threads: the sender waits until `done`. `result` is written before `done` is set
-// (under the lock), so a sender that sees `done` reads it without the lock.
+// (under the lock), so a sender that sees `done` reads it without the lock. A WM_COPYDATA carries its own
+// copy of the data record and its bytes, as on the platform, and lParam points to that copy: a sender that
+// gave up waiting may free its own before the receiver runs.
 struct SentMessage {
-    SentMessage(HWND window, UINT number, WPARAM w, LPARAM l, std::shared_ptr<ThreadQueue> from)
-        : hwnd(window), message(number), wParam(w), lParam(l), sender(std::move(from)) {}
+    SentMessage(HWND window, UINT number, WPARAM w, LPARAM l, std::shared_ptr<ThreadQueue> from);
+    SentMessage(const SentMessage&) = delete;
+    SentMessage& operator=(const SentMessage&) = delete;
 
     HWND hwnd;
     UINT message;
@@ -35,6 +38,10 @@ struct SentMessage {
     std::shared_ptr<ThreadQueue> sender;
     LRESULT result = 0;
     std::atomic<bool> done{false};
+
+private:
+    COPYDATASTRUCT carriedRecord_{};
+    std::vector<std::uint8_t> carriedBytes_;
 };
 
 struct TimerRecord {

@@ -2,6 +2,8 @@
 
 #include "Wire.h"
 
+#include "../Sending.h"
+
 #include "platform/Clock.h"
 #include "platform/Messages.h"
 #include "platform/WindowSharing.h"
@@ -11,15 +13,24 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace platform::window::sharing {
 namespace {
 
+// A complete request and when its window must have taken it: the time-out runs from the request's arrival,
+// not from its turn, so requests queued behind one that waits in vain are not held longer than their peers
+// wait for a verdict.
+struct Delivery {
+    Incoming request;
+    std::int64_t deadlineTicks;
+};
+
 struct Deliveries {
     std::mutex mutex;
     std::condition_variable queued;
-    std::deque<Incoming> waiting;
+    std::deque<Delivery> waiting;
     bool started = false;
 };
 
@@ -36,19 +47,21 @@ bool BeforeDeadline(const void* context) {
     return CurrentClock().Counter() < static_cast<const Deadline*>(context)->ticks;
 }
 
-void Answer(Incoming& request) {
+void Answer(Delivery& delivery) {
+    // Its time ran out while it waited for its turn: its peer hears "not taken", so the window never sees it.
+    if (CurrentClock().Counter() >= delivery.deadlineTicks) return;
+    Incoming& request = delivery.request;
     std::vector<std::uint8_t>& bytes = request.Bytes();
     const COPYDATASTRUCT data{static_cast<UINT_PTR>(request.Kind()), static_cast<DWORD>(bytes.size()),
                               bytes.empty() ? nullptr : bytes.data()};
     // Never without a time-out: a window that does not answer would hold this thread, and every request queued
-    // behind it would wait in vain until the queue is full and later ones are dropped. Unanswered, the
-    // connection closes without a result and the sender reports that its message was not taken.
-    DWORD_PTR result = 0;
-    if (SendMessageTimeout(request.Window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), 0,
-                           kCopyDataTimeoutMilliseconds, &result) == 0) {
-        return;
-    }
-    const std::int64_t answer = static_cast<std::int64_t>(result);
+    // behind it would wait in vain until the queue is full and later ones are dropped. A request the window has
+    // not taken in time is taken back and never handled, so the peer's "not taken" (the connection closes
+    // unanswered) is true; one the window took meanwhile is answered once handled.
+    const std::optional<LRESULT> result =
+        SendOrWithdraw(request.Window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), delivery.deadlineTicks);
+    if (!result) return;
+    const std::int64_t answer = static_cast<std::int64_t>(*result);
     const Deadline replyDeadline{CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
     WriteAll(request.Socket(), &answer, sizeof answer, &BeforeDeadline, &replyDeadline);
 }
@@ -58,10 +71,10 @@ void Run() {
     for (;;) {
         std::unique_lock<std::mutex> lock(deliveries.mutex);
         deliveries.queued.wait(lock, [&] { return !deliveries.waiting.empty(); });
-        Incoming request = std::move(deliveries.waiting.front());
+        Delivery delivery = std::move(deliveries.waiting.front());
         deliveries.waiting.pop_front();
         lock.unlock();
-        Answer(request);
+        Answer(delivery);
     }
 }
 
@@ -71,7 +84,8 @@ bool Deliver(Incoming request) {
     Deliveries& deliveries = TheDeliveries();
     std::lock_guard<std::mutex> lock(deliveries.mutex);
     if (deliveries.waiting.size() >= kMostWaitingDeliveries) return false;
-    deliveries.waiting.push_back(std::move(request));
+    deliveries.waiting.push_back(
+        Delivery{std::move(request), CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)});
     if (!deliveries.started) {
         std::thread(&Run).detach();
         deliveries.started = true;

@@ -1,7 +1,9 @@
 #pragma once
 // Hands complete requests to their windows as sent messages, one after another on a thread of its own, and
-// answers each peer with the window's result; a window that does not answer within kCopyDataTimeoutMilliseconds
-// leaves its peer unanswered (the connection closes). The thread that reads connections never waits for a window.
+// answers each peer with the window's result. A request its window has not taken within
+// kCopyDataTimeoutMilliseconds of its arrival is taken back, never handled, and its peer is left unanswered (the
+// connection closes); one the window took in time is answered once handled. The thread that reads connections
+// never waits for a window.
 
 #include "Incoming.h"
 

@@ -107,10 +107,15 @@ std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM, LPARA
     std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 0, 0, data->cbData, 0};
     const std::uint64_t kind = data->dwData;
     std::memcpy(&head[2], &kind, sizeof kind);
+    // The receiver decides whether the message was taken: within its own time-out of the request's arrival it
+    // answers, or closes the connection having taken the request back. The sender waits for that verdict
+    // beyond its own time-out, so that it never reports "not taken" for a message the window still handles;
+    // only a receiver that stalls (or handles one message) for a whole further time-out outlasts the wait.
+    const Deadline verdictDeadline{deadline.ticks + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
     std::int64_t result = 0;
     const bool answered = WriteAll(socket, head, sizeof head, &BeforeDeadline, &deadline) &&
                           WriteAll(socket, data->lpData, data->cbData, &BeforeDeadline, &deadline) &&
-                          ReadAll(socket, &result, sizeof result, &BeforeDeadline, &deadline);
+                          ReadAll(socket, &result, sizeof result, &BeforeDeadline, &verdictDeadline);
     ::close(socket);
     return answered ? std::optional<LRESULT>(static_cast<LRESULT>(result)) : std::nullopt;
 }

@@ -18,8 +18,10 @@ void WindowsRemoved();
 // A window of another process for FindWindow, or nullptr. Call without the window system's lock.
 HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName);
 
-// Sends a message to a window of another process and waits at most the milliseconds for its answer:
-// WM_COPYDATA is carried; anything else, an unknown window or no answer in time gives nullopt.
+// Sends a message to a window of another process: WM_COPYDATA is carried; anything else, an unknown window or a
+// request not taken gives nullopt. Connecting and writing get the milliseconds; the receiver's verdict (its
+// answer, or the connection closed when the window did not take the request in time) is waited for up to
+// kCopyDataTimeoutMilliseconds longer.
 // Call without the window system's lock.
 std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                           DWORD timeoutMilliseconds);

@@ -1,0 +1,19 @@
+#pragma once
+// Sending for the window system's own forwarders, which must know whether a message that timed out will still
+// be handled.
+
+#include "platform/Window.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace platform::window {
+
+// Sends as SendMessageTimeout does, giving up at deadlineTicks on the clock in force; but a message that the
+// window has not taken by then is taken back out of its queue and never handled, so nullopt means it never
+// will be. A message the window took meanwhile is being handled: its answer is waited for, however late.
+// nullopt too when the window does not exist. Call without the window system's lock.
+std::optional<LRESULT> SendOrWithdraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                                      std::int64_t deadlineTicks);
+
+}  // namespace platform::window
