@@ -237,7 +237,7 @@ TEST_F(DeviceEvents, SilentClientsHoldNoEventBack) {
     Listen();
     testkit::FakeClock clock;
     std::vector<std::unique_ptr<SilentClient>> silent;
-    for (int i = 0; i < 40; ++i) {
+    for (int i = 0; i < 40; ++i) {  // more than the listener keeps open at once
         silent.push_back(std::make_unique<SilentClient>(ListeningRuntime() / "devices.sock"));
         ASSERT_TRUE(silent.back()->connected()) << i;
     }
