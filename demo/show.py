@@ -4,15 +4,17 @@
 Every run starts from a fresh copy of the device root the build wrote, with the forecast server of the demo
 (on 127.0.0.1, its port chosen at start) named in the copy's settings. The shell runs on the user's display, or
 under Xvfb when there is none. Once the home screen has come to rest, second starts with `--switchtopage` visit
-every page (the dialogs page a second time, asked to open its question); each visit's last picture of its render
-burst is copied beside the build, and every path is printed.
+every page (the dialogs page twice more, asked to open its question, then its colour menu, where the companion
+program taps a colour); each visit's last picture of its render burst is copied beside the build, and every path
+is printed.
 Under Xvfb the shell is then ended with a second start, `Parvel --close`; on a real display it stays open, and
 this program serves the forecasts until the shell ends (`Parvel --close` from anywhere). The server and the
 temporary device root go with it.
 
 With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
 must show its known colours at known points, texts in its list rows and write the line that shows its service
-answered; the dialogs page, asked to, must show its question; the music page must report the audio program playing (the companion program then stops it, so the
+answered; the dialogs page, asked to, must show its question, then its colour menu, which a tap on a colour
+must close with the page's swatch in that colour; the music page must report the audio program playing (the companion program then stops it, so the
 page comes to rest at 0:00); a launcher page item must bring the shell to its page; a Wi-Fi switch sent by the
 companion program must change the status page; the ticker page must show the ticker's entry on the device,
 then the next one its program (the companion program's ticker mode, which the shell starts through the demo's
@@ -92,6 +94,19 @@ DIALOG_POINTS = [((70, 200), (235, 235, 240), "question's card"), ((240, 260), (
                  ((20, 500), (10, 10, 20), "panel over the page")]
 DIALOG_QUESTION = (80, 160, 400, 200)
 
+# The colour menu over the dialogs page (window pixels): its dark panel and its three rows, each row's text;
+# a tap on the second row (teal) closes it, and the page's swatch takes that colour.
+MENU_ROW = (52, 70, 104)
+MENU_POINTS = [((20, 500), (10, 10, 20), "panel over the page"), ((104, 146), MENU_ROW, "first colour row"),
+               ((104, 202), MENU_ROW, "second colour row"), ((104, 258), MENU_ROW, "third colour row")]
+MENU_ROWS = [(112, 150, 400, 186), (112, 206, 400, 242), (112, 262, 400, 298)]
+MENU_TAP = (260, 224)
+MENU_PICKED_LINE = "Demo dialogs: Colours.dialog closed with teal"
+# A script error names its file and line; neither script of the page and its menu may report one.
+MENU_SCRIPTS = ("menu.lua:", "dialogs.lua:")
+SWATCH = (240, 330)
+MENU_CLOSED_POINTS = [((470, 60), (190, 70, 90), "dialogs banner back"), (SWATCH, (40, 150, 150), "teal swatch")]
+
 # The texts of the music page's first three artist rows (window pixels): the opened artist, its "AllSongs" and
 # its first album.
 MUSIC_ARTIST_TEXT = (16, 292, 232, 316)
@@ -109,7 +124,7 @@ PAGES = [
          (16, 120, 464, 528), [(28, 128, 112, 152), (28, 337, 240, 355), (28, 364, 300, 388)]),
     Page("Dialogs",
          [((470, 60), (190, 70, 90), "dialogs banner"), ((40, 150), (60, 120, 200), "button to the question"),
-          ((440, 150), (60, 160, 140), "button to the menu")],
+          ((440, 150), (60, 160, 140), "button to the menu"), (SWATCH, (70, 70, 80), "swatch not yet coloured")],
          [],
          (16, 120, 464, 232)),
     # The page again, asked to open its question as a tap on the first button would: the dialog over the page.
@@ -117,6 +132,11 @@ PAGES = [
          DIALOG_POINTS,
          ["Demo dialogs: Confirm.dialog open"],
          DIALOG_QUESTION, query="?open=Confirm", shot="dialog-open"),
+    # And asked to open its menu: the colours the menu's generator shows as rows over the page.
+    Page("Dialogs",
+         MENU_POINTS,
+         ["Demo dialogs: menu of 3 colours", "Demo dialogs: Colours.dialog open"],
+         MENU_ROWS[0], rows=MENU_ROWS, query="?open=Colours", shot="menu-open"),
     Page("Status",
          [((470, 60), (60, 140, 200), "status banner"), ((452, 202), (64, 200, 96), "Wi-Fi lamp lit"),
           ((20, 300), ROW, "first ring tone row")],
@@ -606,6 +626,21 @@ class Run:
             raise CheckFailed(f"the status page did not follow the Wi-Fi switch: no line \"{WIFI_OFF_LINE}\"")
         return self.frames.wait_for_rest(self.running, seen)
 
+    def companion_picks_a_colour(self):
+        """A tap (a swipe that does not move) on the menu's teal row; the dialogs page's picture once the menu
+        has closed with that colour."""
+        seen = self.frames.count()
+        x, y = MENU_TAP
+        if self.shell.companion_sends("swipe", str(x), str(y), str(x), str(y)) != 0:
+            raise CheckFailed("the companion program's tap on the menu did not reach the shell")
+        if not wait_for_line(self.log, MENU_PICKED_LINE):
+            raise CheckFailed(f"the menu did not close with the colour tapped: no line \"{MENU_PICKED_LINE}\"")
+        picture = self.frames.wait_for_rest(self.running, seen)
+        for script in MENU_SCRIPTS:
+            if count_lines(self.log, script) != 0:
+                raise CheckFailed(f"a script of the dialogs page failed: \"{script}\" in the shell's output")
+        return picture
+
     def ticker_publishes(self):
         """The ticker program publishes its next entry as another program would, then is let go; the ticker page's
         picture once it has shown the entry."""
@@ -656,6 +691,8 @@ def check_run(build, work, display, language, server, log):
             for region in page.blank:
                 check_blank(picture, region, f"{page.name}'s empty rows")
             check_indents(picture, page.indents, page.name)
+            if page.shot == "menu-open":
+                check_points(read_png(run.companion_picks_a_colour()), MENU_CLOSED_POINTS, "Dialogs after the menu")
             if page.name == "Status":
                 check_points(read_png(run.companion_switches_wifi()), [WIFI_LAMP_OUT], "Status after the switch")
             if page.name == "Launcher":
@@ -725,6 +762,8 @@ def show(build, output_folder, display, own_display):
                 # Its picture shows the entry its program published after the device's own.
                 picture = run.ticker_publishes()
             shots.append((page.shot, picture))
+            if page.shot == "menu-open":
+                shots.append(("colour-picked", run.companion_picks_a_colour()))
         for name, picture in shots:
             path = os.path.join(output_folder, f"demo-{name}.png")
             shutil.copyfile(picture, path)

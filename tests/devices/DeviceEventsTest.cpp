@@ -3,6 +3,7 @@
 
 #include "TempRuntime.h"
 
+#include "kit/FakeClock.h"
 #include "kit/RecordingWindow.h"
 #include "kit/TempRegistry.h"
 
@@ -14,8 +15,17 @@
 
 #include <gmock/gmock.h>
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 extern char** environ;
 
@@ -57,8 +67,65 @@ int RunCompanion(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// A client of the device-event socket that connects and then sends nothing.
+class SilentClient {
+public:
+    // Connects without blocking, trying again (up to a generous guard) while the listener's backlog is full, so
+    // a listener that stops accepting fails the test instead of hanging it.
+    explicit SilentClient(const std::filesystem::path& socketPath)
+        : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
+        for (int attempt = 0; attempt < 6000 && !connected_; ++attempt) {
+            connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            if (!connected_ && errno != EAGAIN) break;
+            if (!connected_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    }
+    ~SilentClient() { ::close(socket_); }
+    SilentClient(const SilentClient&) = delete;
+    SilentClient& operator=(const SilentClient&) = delete;
+
+    bool connected() const { return connected_; }
+    // The listener has not let it go: nothing to read, not even the end of the stream.
+    bool StillHeld() const {
+        pollfd ready{socket_, POLLIN, 0};
+        return ::poll(&ready, 1, 0) == 0;
+    }
+    // Waits (up to a generous guard) for the listener to close the connection unanswered.
+    bool LetGo() const {
+        pollfd ready{socket_, POLLIN, 0};
+        char byte = 0;
+        return ::poll(&ready, 1, 60000) == 1 && ::recv(socket_, &byte, 1, 0) == 0;
+    }
+
+private:
+    int socket_;
+    bool connected_ = false;
+};
+
 class DeviceEvents : public TempRuntime {
 protected:
+    // The listener starts once per process, in the runtime folder of that moment: the tests that talk to it
+    // share one folder for the whole suite.
+    static void SetUpTestSuite() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-listening-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        listening_ = new std::filesystem::path(pattern);
+    }
+    static void TearDownTestSuite() {
+        std::error_code ignored;
+        std::filesystem::remove_all(*listening_, ignored);
+        delete listening_;
+        listening_ = nullptr;
+    }
+    static std::filesystem::path ListeningRuntime() { return *listening_ / "run"; }
+    static void Listen() {
+        ::setenv("PARVEL_RUNTIME_DIR", ListeningRuntime().c_str(), 1);
+        ASSERT_TRUE(device_events::ListenForDeviceEvents());
+    }
+
     void SetUp() override {
         TempRuntime::SetUp();
         power_simulation::SetBacklight(D0);
@@ -94,6 +161,7 @@ protected:
     RecordingWindow shell_;
     HANDLE queue_ = nullptr;
     HANDLE notification_ = nullptr;
+    static inline std::filesystem::path* listening_ = nullptr;
 };
 
 TEST_F(DeviceEvents, KeysAndTheTouchScreenActOnTheShellsWindow) {
@@ -118,7 +186,7 @@ TEST_F(DeviceEvents, KeysAndTheTouchScreenActOnTheShellsWindow) {
 }
 
 TEST_F(DeviceEvents, TheCompanionDrivesTheShellFromAnotherProcess) {
-    ASSERT_TRUE(device_events::ListenForDeviceEvents());
+    Listen();
     RegisterHomeKey();
     const struct {
         std::vector<std::string> arguments;
@@ -160,6 +228,26 @@ TEST_F(DeviceEvents, TheCompanionDrivesTheShellFromAnotherProcess) {
 
     ::setenv("PARVEL_RUNTIME_DIR", (base() / "elsewhere").c_str(), 1);
     EXPECT_EQ(RunCompanion({"home"}), 1) << "no shell listens there";
+}
+
+// Clients are served side by side: a soft key goes through while silent clients stay connected and silent (the
+// listener's clock stands still, so no deadline of theirs can pass), and a flood of them is bounded: the
+// oldest silent ones are let go to make room.
+TEST_F(DeviceEvents, SilentClientsHoldNoEventBack) {
+    Listen();
+    testkit::FakeClock clock;
+    std::vector<std::unique_ptr<SilentClient>> silent;
+    for (int i = 0; i < 40; ++i) {  // more than the listener keeps open at once
+        silent.push_back(std::make_unique<SilentClient>(ListeningRuntime() / "devices.sock"));
+        ASSERT_TRUE(silent.back()->connected()) << i;
+    }
+
+    EXPECT_EQ(RunCompanion({"softkey", "right"}), 0);
+    EXPECT_TRUE(silent.back()->StillHeld()) << "the newest silent client was not waited out";
+    Pump();
+    ASSERT_EQ(shell_.messages(WM_COMMAND).size(), 1u);
+    EXPECT_EQ(shell_.messages(WM_COMMAND)[0].wParam, WPARAM{40001});
+    EXPECT_TRUE(silent.front()->LetGo()) << "the oldest silent client still holds a place";
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Device events in this process and between processes: a listener thread on "devices.sock" serves one event
-// per connection and answers "ok" or "no".
+// Device events in this process and between processes: a listener thread on "devices.sock" (EventService.h)
+// serves one event per connection and answers "ok" or "no".
 
 #include "platform/DeviceEvents.h"
 
 #include "../window/sharing/Wire.h"
 #include "EventLine.h"
+#include "EventService.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 
@@ -22,7 +23,6 @@ using window::sharing::IsSameUserPeer;
 using window::sharing::ReadAll;
 using window::sharing::WriteAll;
 
-constexpr std::size_t kLongestLine = 1 << 16;
 constexpr DWORD kAnswerTimeoutMilliseconds = 10000;
 
 template <class... Handlers>
@@ -45,36 +45,6 @@ Deadline DeadlineFromNow() {
 }
 
 std::filesystem::path SocketPath() { return settings::RuntimeFolderPath() / "devices.sock"; }
-
-// One line up to its line feed; nullopt when the stream ends first or the line is too long.
-std::optional<std::string> ReadLine(int socket) {
-    const Deadline deadline = DeadlineFromNow();
-    std::string line;
-    char unit = 0;
-    while (line.size() < kLongestLine && ReadAll(socket, &unit, 1, &BeforeDeadline, &deadline)) {
-        if (unit == '\n') return line;
-        line.push_back(unit);
-    }
-    return std::nullopt;
-}
-
-void Serve(int client) {
-    if (!IsSameUserPeer(client)) return;
-    const std::optional<std::string> line = ReadLine(client);
-    const std::optional<Event> event = line ? Decode(*line) : std::nullopt;
-    const char* answer = event && Apply(*event) ? "ok\n" : "no\n";
-    const Deadline deadline = DeadlineFromNow();
-    WriteAll(client, answer, 3, &BeforeDeadline, &deadline);
-}
-
-void Run(int listening) {
-    for (;;) {
-        const int client = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
-        if (client < 0) continue;
-        Serve(client);
-        ::close(client);
-    }
-}
 
 }  // namespace
 
@@ -107,7 +77,8 @@ bool ListenForDeviceEvents() {
     const std::filesystem::path path = SocketPath();
     const auto address = Address(path);
     if (!address) return false;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    // Non-blocking: a client that connects and goes before it is accepted must not stop the thread in accept.
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0) return false;
     // One shell runs per user (its single-instance lock comes first), so a socket left here is stale.
     ::unlink(path.c_str());
@@ -116,7 +87,7 @@ bool ListenForDeviceEvents() {
         ::close(socket);
         return false;
     }
-    std::thread(&Run, socket).detach();
+    std::thread(&ServeEventClients, socket).detach();
     listening = true;
     return true;
 }

@@ -1,0 +1,148 @@
+#include "EventService.h"
+
+#include "../window/sharing/Wire.h"
+#include "EventLine.h"
+#include "platform/Clock.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform::device_events {
+namespace {
+
+using window::sharing::IsSameUserPeer;
+
+constexpr std::size_t kLongestLine = 1 << 16;
+// How long a client may take over its line; the companion writes it as soon as it is connected.
+constexpr DWORD kLineMilliseconds = 10000;
+// Clients whose lines are still arriving at most; a further one pushes out one of them (MakeRoom).
+constexpr std::size_t kMostClients = 16;
+// How often the serving thread looks at the deadlines while clients are open.
+constexpr int kSliceMilliseconds = 20;
+
+// A connected client and what it has sent of its line so far.
+class Client {
+public:
+    Client(int socket, std::int64_t deadline) : socket_(socket), deadline_(deadline) {}
+    Client(Client&& other) noexcept
+        : socket_(std::exchange(other.socket_, -1)), deadline_(other.deadline_), line_(std::move(other.line_)) {}
+    Client& operator=(Client&& other) noexcept {
+        std::swap(socket_, other.socket_);
+        deadline_ = other.deadline_;
+        line_ = std::move(other.line_);
+        return *this;
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+    ~Client() {
+        if (socket_ >= 0) ::close(socket_);
+    }
+
+    int Socket() const { return socket_; }
+    bool Silent() const { return line_.empty(); }
+    bool Expired(std::int64_t now) const { return now >= deadline_; }
+
+    // Reads what the socket holds without waiting: the line once its line feed came, an empty optional with
+    // `gone` false while more may come, or with `gone` true when the client ended, failed or sent too much.
+    std::optional<std::string> ReadAvailable(bool& gone) {
+        gone = false;
+        char buffer[512];
+        for (;;) {
+            const ssize_t count = ::recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
+            if (count < 0 && errno == EINTR) continue;
+            if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return std::nullopt;
+            if (count <= 0) break;
+            line_.append(buffer, static_cast<std::size_t>(count));
+            const std::size_t end = line_.find('\n');
+            if (end != std::string::npos) return line_.substr(0, end);
+            if (line_.size() > kLongestLine) break;
+        }
+        gone = true;
+        return std::nullopt;
+    }
+
+    // Carries out the line's event and answers "ok" or "no". The answer is three bytes to a socket that has
+    // had nothing else written to it, so it fits its buffer and the write never waits.
+    void Answer(const std::string& line) {
+        const std::optional<Event> event = Decode(line);
+        const char* answer = event && Apply(*event) ? "ok\n" : "no\n";
+        [[maybe_unused]] const ssize_t ignored = ::send(socket_, answer, 3, MSG_DONTWAIT | MSG_NOSIGNAL);
+    }
+
+private:
+    int socket_;
+    std::int64_t deadline_;
+    std::string line_;
+};
+
+// Reads the client's waiting bytes; true when the client is done with (answered or gone).
+bool Progress(Client& client) {
+    bool gone = false;
+    const std::optional<std::string> line = client.ReadAvailable(gone);
+    if (line) client.Answer(*line);
+    return line || gone;
+}
+
+// Makes room for one more client when the most are open: the oldest that has sent nothing goes, and only when
+// every one has begun its line, the oldest. The companion writes its line at once, so a flood of silent
+// clients pushes out its own members, never a sender that has begun. A client silent when it was last read is
+// read once more before it is judged: it may have written in the meantime (a line it completes is answered,
+// which makes the room as well).
+void MakeRoom(std::vector<Client>& clients) {
+    if (clients.size() < kMostClients) return;
+    for (auto it = clients.begin(); it != clients.end(); ++it) {
+        if (!it->Silent()) continue;
+        if (Progress(*it) || it->Silent()) {
+            clients.erase(it);
+            return;
+        }
+    }
+    clients.erase(clients.begin());
+}
+
+// Accepts every waiting connection and reads what each holds already (usually its whole line, answered at
+// once). Clients of another user are closed unanswered.
+void AcceptWaiting(int listening, std::vector<Client>& clients) {
+    for (;;) {
+        const int socket = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (socket < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        Client client(socket, CurrentClock().Counter() + MillisecondsToTicks(kLineMilliseconds));
+        if (!IsSameUserPeer(socket) || Progress(client)) continue;
+        MakeRoom(clients);
+        clients.push_back(std::move(client));
+    }
+}
+
+}  // namespace
+
+void ServeEventClients(int listening) {
+    std::vector<Client> clients;
+    for (;;) {
+        std::vector<pollfd> watched{pollfd{listening, POLLIN, 0}};
+        for (const Client& client : clients) watched.push_back(pollfd{client.Socket(), POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), clients.empty() ? -1 : kSliceMilliseconds) < 0) continue;
+
+        std::vector<Client> still;
+        const std::int64_t now = CurrentClock().Counter();
+        for (std::size_t i = 0; i < clients.size(); ++i) {
+            Client& client = clients[i];
+            if (watched[i + 1].revents != 0 && Progress(client)) continue;
+            if (!client.Expired(now)) still.push_back(std::move(client));
+        }
+        clients.swap(still);
+        if ((watched[0].revents & POLLIN) != 0) AcceptWaiting(listening, clients);
+    }
+}
+
+}  // namespace platform::device_events
