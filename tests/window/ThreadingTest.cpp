@@ -153,10 +153,12 @@ TEST_F(QueueFixture, SendMessageOnTheOwningThreadIsADirectCall) {
 }
 
 // A window whose thread stops taking messages and then destroys the window (or ends) while a send waits:
-// the sender gets 0 and the procedure never sees the message.
+// the sender gets 0 and the procedure never sees the message; a send with a time-out fails, so a forwarder
+// never reports as handled what nobody handled.
 struct AbandonCase {
     const char* name;
-    bool endThread;  // else: destroy the window
+    bool endThread;    // else: destroy the window
+    bool withTimeOut;  // else: a plain send
 };
 
 class AbandonedSend : public QueueFixture, public ::testing::WithParamInterface<AbandonCase> {};
@@ -172,7 +174,13 @@ TEST_P(AbandonedSend, AnswersZero) {
         if (!GetParam().endThread) DestroyWindow(window->hwnd());
     });
     const HWND hwnd = created.get_future().get();
-    std::future<LRESULT> result = std::async(std::launch::async, [hwnd] { return SendMessage(hwnd, kWork, 0, 0); });
+    std::future<LRESULT> result = std::async(std::launch::async, [hwnd] {
+        if (!GetParam().withTimeOut) return SendMessage(hwnd, kWork, 0, 0);
+        DWORD_PTR answer = 99;
+        const LRESULT sent = SendMessageTimeout(hwnd, kWork, 0, 0, 0, 3'600'000, &answer);
+        EXPECT_EQ(answer, 0u);
+        return sent;
+    });
     owner.join();
     EXPECT_EQ(result.get(), 0);
     EXPECT_FALSE(IsWindow(hwnd));
@@ -180,7 +188,10 @@ TEST_P(AbandonedSend, AnswersZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Owner, AbandonedSend,
-                         ::testing::Values(AbandonCase{"WindowDestroyed", false}, AbandonCase{"ThreadEnded", true}),
+                         ::testing::Values(AbandonCase{"WindowDestroyed", false, false},
+                                           AbandonCase{"ThreadEnded", true, false},
+                                           AbandonCase{"WindowDestroyedWithTimeOut", false, true},
+                                           AbandonCase{"ThreadEndedWithTimeOut", true, true}),
                          [](const ::testing::TestParamInfo<AbandonCase>& info) { return info.param.name; });
 
 TEST_F(QueueFixture, ASenderIsReleasedWhenTheProcedureThrows) {

@@ -115,8 +115,14 @@ bool Withdraw(ThreadQueue& receiver, const std::shared_ptr<SentMessage>& sent) {
     return true;
 }
 
+// The answer of a message marked done; none when no procedure ran.
+std::optional<LRESULT> AnswerOf(const SentMessage& sent) {
+    if (sent.refused) return std::nullopt;
+    return sent.result;
+}
+
 // Sends and waits for the result, at most until the limit's deadline on the clock in force. nullopt when the
-// window does not exist, dies meanwhile (0 then, as the platform answers), or the time ran out first; what
+// window does not exist, goes (or its thread ends) before handling the message, or the time ran out first; what
 // then becomes of the message the limit says.
 std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, SendLimit limit) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
@@ -154,7 +160,7 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                        self->wakeCount.load(std::memory_order_acquire) != seen;
             },
             kReplySpin);
-        if (sent->done.load(std::memory_order_acquire)) return sent->result;
+        if (sent->done.load(std::memory_order_acquire)) return AnswerOf(*sent);
         LockSpinning(lock);
         if (self->wakeCount.load(std::memory_order_relaxed) != seen) continue;
         if (!limit.deadlineTicks) {
@@ -168,7 +174,7 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
             WaitForQueue(lock, *self, limit.deadlineTicks);
         }
     }
-    return sent->result;
+    return AnswerOf(*sent);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct QueueHolder {
         }
         for (HWND handle : owned) RemoveWindowRecord(system, handle);
         if (!owned.empty()) sharing::WindowsRemoved();
-        for (const auto& sent : queue->sent) Reply(*sent, 0);
+        for (const auto& sent : queue->sent) Refuse(*sent);
         queue->sent.clear();
         queue->posted.clear();
         queue->input.clear();
@@ -95,7 +95,7 @@ void RemoveWindowRecord(WindowSystem& system, HWND hwnd) {
                        owner.timers.end());
     for (auto it = owner.sent.begin(); it != owner.sent.end();) {
         if ((*it)->hwnd == hwnd) {
-            Reply(**it, 0);
+            Refuse(**it);
             it = owner.sent.erase(it);
         } else {
             ++it;
@@ -110,6 +110,11 @@ void Reply(SentMessage& sent, LRESULT result) {
     sent.result = result;
     sent.done.store(true, std::memory_order_release);
     Wake(*sent.sender);
+}
+
+void Refuse(SentMessage& sent) {
+    sent.refused = true;
+    Reply(sent, 0);
 }
 
 std::u16string FoldName(const char16_t* name) {
@@ -132,7 +137,7 @@ void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr
     WindowSystem& system = System();
     const WindowRecord* record = FindWindowRecord(system, sent->hwnd);
     if (record == nullptr) {
-        Reply(*sent, 0);
+        Refuse(*sent);
         return;
     }
     const WNDPROC procedure = record->procedure;

@@ -37,6 +37,7 @@ struct SentMessage {
     LPARAM lParam;
     std::shared_ptr<ThreadQueue> sender;
     LRESULT result = 0;
+    bool refused = false;  // answered without any procedure running: its window or thread went first
     std::atomic<bool> done{false};
 
 private:
@@ -135,6 +136,10 @@ void RemoveWindowRecord(WindowSystem& system, HWND hwnd);
 
 // Marks a sent message answered and wakes its sender. Lock held.
 void Reply(SentMessage& sent, LRESULT result);
+
+// Answers a sent message that no procedure will handle (its window or thread went): 0, and its sender learns
+// that nothing ran. Lock held.
+void Refuse(SentMessage& sent);
 
 // Case-insensitive key for class and message names.
 std::u16string FoldName(const char16_t* name);
