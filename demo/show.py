@@ -36,6 +36,8 @@ import time
 import zlib
 
 QUIET_SECONDS = 1.5
+# The shell's line naming each picture of its frame tap.
+FRAME_SAVED = "Frame tap: saved "
 GUARD_SECONDS = 60.0
 TOLERANCE = 10
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -73,7 +75,8 @@ class Page:
         self.lines = lines
         self.region = region
         self.rows = rows
-        # What brings a page that keeps moving to rest once its lines were written: a function of the run.
+        # What brings a page that keeps moving to rest once its lines were written: a function of the run that
+        # returns where the line showing it at rest ends in the shell's output.
         self.settle = settle
         self.shot = shot or name.lower()
         self.blank = blank
@@ -285,36 +288,41 @@ def check_indents(picture, pairs, where):
 
 
 class Frames:
-    """The frame tap's folder: one picture per render burst."""
+    """The frame tap's pictures, one per render burst, as the shell's output names them once each is whole. A
+    picture named after a line of that output shows what the shell drew after it wrote the line, so a page's
+    picture is taken after the lines that show it arrived, however long a busy machine holds the shell back."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, log):
         self.folder = folder
+        self.log = log
         os.makedirs(folder, exist_ok=True)
 
-    def pictures(self):
-        return sorted(name for name in os.listdir(self.folder) if name.endswith(".png"))
+    def named_after(self, position):
+        """The pictures named after the output's first `position` bytes, in order."""
+        with open(self.log, "rb") as lines:
+            lines.seek(position)
+            text = lines.read().decode(errors="replace")
+        # A line still being written has no end yet: only whole lines count.
+        return [line.split(FRAME_SAVED, 1)[1] for line in text.split("\n")[:-1] if FRAME_SAVED in line]
 
-    def count(self):
-        return len(self.pictures())
-
-    def wait_for_rest(self, shell, seen=0):
-        """Waits for a burst after the first `seen` pictures and until no picture follows for a while; the
-        last picture's path."""
+    def wait_for_rest(self, shell, position):
+        """Waits for a picture named after the output's first `position` bytes, then until no picture follows for
+        a while; the last picture's path."""
         start = time.monotonic()
-        while len(self.pictures()) <= seen:
+        while not self.named_after(position):
             if shell.poll() is not None:
                 raise CheckFailed(f"the shell ended with exit code {shell.returncode} before it drew")
             if time.monotonic() - start > GUARD_SECONDS:
                 raise CheckFailed("the shell drew nothing")
             time.sleep(0.05)
-        count, since = len(self.pictures()), time.monotonic()
+        count, since = len(self.named_after(position)), time.monotonic()
         while time.monotonic() - since < QUIET_SECONDS:
             if time.monotonic() - start > GUARD_SECONDS:
                 raise CheckFailed("the shell never came to rest")
             time.sleep(0.05)
-            if len(self.pictures()) != count:
-                count, since = len(self.pictures()), time.monotonic()
-        return os.path.join(self.folder, self.pictures()[-1])
+            if len(self.named_after(position)) != count:
+                count, since = len(self.named_after(position)), time.monotonic()
+        return os.path.join(self.folder, self.named_after(position)[-1])
 
 
 class ForecastServer:
@@ -435,7 +443,9 @@ def start_xvfb():
             continue
         server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "640x640x24", "-nolisten", "tcp"],
                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        for _ in range(500):
+        # A busy machine may take seconds to start it; one that cannot take the display ends at once.
+        start = time.monotonic()
+        while time.monotonic() - start < GUARD_SECONDS:
             if os.path.exists(f"/tmp/.X11-unix/X{number}"):
                 return server, f":{number}"
             if server.poll() is not None:
@@ -542,14 +552,16 @@ def count_lines(log, text):
         return lines.read().count(text.encode())
 
 
-def wait_for_line(log, text, seen=0, limit=GUARD_SECONDS):
-    """Waits until the shell's output holds the text more than `seen` times."""
-    start = time.monotonic()
-    while time.monotonic() - start < limit:
-        if count_lines(log, text) > seen:
-            return True
-        time.sleep(0.05)
-    return False
+def line_end(log, text, seen=0):
+    """Where the output's occurrence of the text after its first `seen` ends (a byte position), or None."""
+    with open(log, "rb") as lines:
+        data = lines.read()
+    needle, at = text.encode(), -1
+    for _ in range(seen + 1):
+        at = data.find(needle, at + 1)
+        if at < 0:
+            return None
+    return at + len(needle)
 
 
 def pixels_of(picture, box):
@@ -565,8 +577,8 @@ class Run:
     """One run of the shell on a fresh device root in `work`, its output going to `log`."""
 
     def __init__(self, build, work, display, language, log, server, runtime=None):
-        self.frames = Frames(os.path.join(work, f"frames-{language or 'user'}"))
         self.log = log
+        self.frames = Frames(os.path.join(work, f"frames-{language or 'user'}"), log)
         folder = os.path.join(work, f"root-{language or 'user'}")
         root = fresh_device_root(build, folder, server)
         self.ticker = TickerPacer(folder)
@@ -578,27 +590,37 @@ class Run:
     def start(self):
         """Starts the shell; the path of its home screen's picture once it has come to rest."""
         self.running = self.shell.start()
-        home = self.frames.wait_for_rest(self.running)
-        if not wait_for_line(self.log, "Navigate in complete: Parvel://Home.page"):
-            raise CheckFailed("the home page never completed its hand-over")
-        return home
+        home = self.wait_for("Navigate in complete: Parvel://Home.page", 0,
+                             "the home page never completed its hand-over")
+        return self.frames.wait_for_rest(self.running, home)
+
+    def wait_for(self, text, seen, failure):
+        """Waits until the shell's output holds the text more than `seen` times; where that occurrence ends."""
+        start = time.monotonic()
+        while True:
+            end = line_end(self.log, text, seen)
+            if end is not None:
+                return end
+            if self.running.poll() is not None:
+                raise CheckFailed(f"{failure}: the shell ended with exit code {self.running.returncode}")
+            if time.monotonic() - start > GUARD_SECONDS:
+                raise CheckFailed(failure)
+            time.sleep(0.05)
 
     def visit(self, page):
         """Switches to the page with a second start, waits for its hand-over and its service's lines; the path
-        of its picture at rest."""
-        seen = self.frames.count()
+        of its picture at rest, drawn after all of them."""
         completed = count_lines(self.log, f"Navigate in complete: {page.address}")
         if self.shell.send("--switchtopage", page.address) != 0:
             raise CheckFailed(f"the second start with --switchtopage {page.address} did not exit with 0")
         # Every page hands over, so input comes back on: a page script that never completes holds it.
-        if not wait_for_line(self.log, f"Navigate in complete: {page.address}", completed):
-            raise CheckFailed(f"{page.address} never completed its hand-over")
+        shown = self.wait_for(f"Navigate in complete: {page.address}", completed,
+                              f"{page.address} never completed its hand-over")
         for line in page.lines:
-            if not wait_for_line(self.log, line):
-                raise CheckFailed(f"{page.name}: no line \"{line}\"")
+            shown = max(shown, self.wait_for(line, 0, f"{page.name}: no line \"{line}\""))
         if page.settle:
-            page.settle(self)
-        return self.frames.wait_for_rest(self.running, seen)
+            shown = max(shown, page.settle(self))
+        return self.frames.wait_for_rest(self.running, shown)
 
     def launcher_opens_a_page(self, launcher):
         """Goes home and opens the launcher page again, asked to launch a page item: the shell must arrive at that
@@ -607,24 +629,22 @@ class Run:
         home = count_lines(self.log, "Navigate in complete: Parvel://Home.page")
         if self.shell.send("--switchtopage", "Parvel://Home.page") != 0:
             raise CheckFailed("the second start with --switchtopage Parvel://Home.page did not exit with 0")
-        if not wait_for_line(self.log, "Navigate in complete: Parvel://Home.page", home):
-            raise CheckFailed("the home page never completed its hand-over")
+        self.wait_for("Navigate in complete: Parvel://Home.page", home, "the home page never completed its hand-over")
         if self.shell.send("--switchtopage", launcher.address + LAUNCH_PARAMETER) != 0:
             raise CheckFailed(f"the second start with --switchtopage {launcher.address} did not exit with 0")
-        if not wait_for_line(self.log, LAUNCH_LINE):
-            raise CheckFailed(f"the launcher page did not launch its item: no line \"{LAUNCH_LINE}\"")
-        if not wait_for_line(self.log, f"Navigate in complete: {LAUNCHED_PAGE}", arrived):
-            raise CheckFailed(f"the launched page item did not bring the shell to {LAUNCHED_PAGE}")
+        self.wait_for(LAUNCH_LINE, 0, f"the launcher page did not launch its item: no line \"{LAUNCH_LINE}\"")
+        self.wait_for(f"Navigate in complete: {LAUNCHED_PAGE}", arrived,
+                      f"the launched page item did not bring the shell to {LAUNCHED_PAGE}")
 
     def companion_switches_wifi(self):
         """The companion program turns the Wi-Fi connection off as another program would; the status page's
         picture once it has shown the change."""
-        seen = self.frames.count()
+        switched = count_lines(self.log, WIFI_OFF_LINE)
         if self.shell.companion_sends("registry", "HKLM", "System\\State\\Hardware", "WiFi", "--dword", "2") != 0:
             raise CheckFailed("the companion program's Wi-Fi switch did not reach the shell")
-        if not wait_for_line(self.log, WIFI_OFF_LINE):
-            raise CheckFailed(f"the status page did not follow the Wi-Fi switch: no line \"{WIFI_OFF_LINE}\"")
-        return self.frames.wait_for_rest(self.running, seen)
+        shown = self.wait_for(WIFI_OFF_LINE, switched,
+                              f"the status page did not follow the Wi-Fi switch: no line \"{WIFI_OFF_LINE}\"")
+        return self.frames.wait_for_rest(self.running, shown)
 
     def companion_picks_a_colour(self):
         """A tap (a swipe that does not move) on the menu's teal row; the dialogs page's picture once the menu
@@ -644,24 +664,24 @@ class Run:
     def ticker_publishes(self):
         """The ticker program publishes its next entry as another program would, then is let go; the ticker page's
         picture once it has shown the entry."""
-        seen = self.frames.count()
         answer = self.ticker.step()
         if answer != TICKER_PUBLISHED:
             raise CheckFailed(f"the ticker program answered \"{answer}\", not \"{TICKER_PUBLISHED}\"")
-        if not wait_for_line(self.log, TICKER_NEXT_LINE):
-            raise CheckFailed(f"the ticker page did not show the published entry: no line \"{TICKER_NEXT_LINE}\"")
-        picture = self.frames.wait_for_rest(self.running, seen)
+        shown = self.wait_for(TICKER_NEXT_LINE, 0,
+                              f"the ticker page did not show the published entry: no line \"{TICKER_NEXT_LINE}\"")
+        picture = self.frames.wait_for_rest(self.running, shown)
         if not self.ticker.end():
             raise CheckFailed("the ticker program is still running after it was let go")
         return picture
 
     def companion_stops_the_music(self):
-        """The companion program stops the audio program through its mailbox; the music page shows the stop."""
+        """The companion program stops the audio program through its mailbox; where the music page's line of the
+        stop ends in the output."""
         stopped = count_lines(self.log, MUSIC_STOPPED_LINE)
         if self.shell.companion_sends("registry", "HKLM", AUDIO_MAILBOX, "command", "--dword", str(STOP_COMMAND)) != 0:
             raise CheckFailed("the companion program's stop command did not reach the shell")
-        if not wait_for_line(self.log, MUSIC_STOPPED_LINE, stopped):
-            raise CheckFailed(f"the audio program did not stop: no line \"{MUSIC_STOPPED_LINE}\"")
+        return self.wait_for(MUSIC_STOPPED_LINE, stopped,
+                             f"the audio program did not stop: no line \"{MUSIC_STOPPED_LINE}\"")
 
     def close(self):
         exit_code = self.shell.close(self.running)

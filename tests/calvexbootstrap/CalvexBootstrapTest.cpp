@@ -23,6 +23,7 @@
 namespace {
 
 using namespace Parvel::Services::CalvexBootstrap;
+using testkit::ScriptedGate;
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 using S = CalvexBootstrapStatus;
@@ -153,14 +154,17 @@ TEST_F(CalvexBootstrapTest, ANotFoundIsAnErrorAndStillCloses) {
 
 TEST_F(CalvexBootstrapTest, ASecondStartEndsTheFirst) {
     ScriptedHttpServer server;
+    // The first answer comes only after the second start.
+    const auto secondStarted = std::make_shared<ScriptedGate>();
     ScriptedResponse slow = ScriptedResponse::Plain(200, {}, "first");
-    slow.steps.insert(slow.steps.begin(), {std::chrono::milliseconds(300), ""});
+    slow.steps.insert(slow.steps.begin(), {std::chrono::milliseconds(0), "", secondStarted});
     server.Queue(slow);
     server.Queue(ScriptedResponse::Plain(200, {}, "second"));
     Service().Start(B(server.Url("/1")));
     PumpUntil([&] { return heard_.statuses.size() >= 2; });
     heard_ = Heard{};
     Service().Start(B(server.Url("/2")));
+    secondStarted->Open();
     EXPECT_EQ(Service().GetStatus(), S::Idle);
     ASSERT_TRUE(RunToEnd());
     PumpUntil([] { return false; }, std::chrono::milliseconds(500));
@@ -180,14 +184,20 @@ TEST_F(CalvexBootstrapTest, OnlySetTimeoutGivesRequestsAReceiveTimeOut) {
         SCOPED_TRACE(c.name);
         service_.reset();
         ScriptedHttpServer server;
+        // Without a time-out the answer comes after 800 ms; with one, only once the request has ended, so a busy
+        // machine cannot get it there before the time-out.
+        const auto answer = std::make_shared<ScriptedGate>();
         ScriptedResponse slow = ScriptedResponse::Plain(200, {}, "late");
-        slow.steps.insert(slow.steps.begin(), {std::chrono::milliseconds(800), ""});
+        slow.steps.insert(slow.steps.begin(), {std::chrono::milliseconds(800), "", answer});
         server.Queue(slow);
         if (c.timeoutMs) {
             Service().SetTimeout(*c.timeoutMs);
+        } else {
+            answer->Open();
         }
         Service().Start(B(server.Url("/provision")));
         ASSERT_TRUE(RunToEnd());
+        answer->Open();
         EXPECT_EQ(Service().GetStatus(), c.end);
     }
 }

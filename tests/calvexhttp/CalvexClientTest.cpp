@@ -7,6 +7,7 @@
 namespace calvextest {
 namespace {
 
+using testkit::ScriptedGate;
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 using V = std::vector<Status::Value>;
@@ -191,13 +192,17 @@ TEST_F(CalvexTest, AServerAskingForACertificateIsAskedOnceMore) {
 
 TEST_F(CalvexTest, AReceiveTimeOutIsPerRequest) {
     ScriptedHttpServer server;
+    // The answers also wait until the limited request has ended: a busy machine cannot get one to it in time.
+    const auto limitedEnded = std::make_shared<ScriptedGate>();
     ScriptedResponse slow;
-    slow.steps = {{std::chrono::milliseconds(1500), "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"}};
+    slow.steps = {
+        {std::chrono::milliseconds(1500), "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok", limitedEnded}};
     server.Queue(slow);
     server.Queue(slow);
     const RequestID limited = Submit(Get(server.Url("/limited")), 200);
     ASSERT_TRUE(RunToEnd(limited));
     EXPECT_EQ(StatusesOf(limited).back(), Status::Error);
+    limitedEnded->Open();
 
     const RequestID patient = Submit(Get(server.Url("/patient")), -1);
     ASSERT_TRUE(RunToEnd(patient));
@@ -207,8 +212,10 @@ TEST_F(CalvexTest, AReceiveTimeOutIsPerRequest) {
 
 TEST_F(CalvexTest, ACancelledRequestReportsNothingMoreAndPassesTheTurnOn) {
     ScriptedHttpServer server;
+    // The running request's answer comes only after it was cancelled.
+    const auto cancelled = std::make_shared<ScriptedGate>();
     ScriptedResponse slow = ScriptedResponse::Plain(200, {}, "late");
-    slow.steps.insert(slow.steps.begin(), {std::chrono::milliseconds(300), ""});
+    slow.steps.insert(slow.steps.begin(), {std::chrono::milliseconds(0), "", cancelled});
     server.Queue(slow);
     server.Queue(ScriptedResponse::Plain(200, {}, "third"));
 
@@ -218,6 +225,7 @@ TEST_F(CalvexTest, ACancelledRequestReportsNothingMoreAndPassesTheTurnOn) {
     Client().CancelRequest(waiting);  // waiting for its turn
     ASSERT_TRUE(PumpUntil([&] { return StatusesOf(running).size() >= 3; }));
     Client().CancelRequest(running);  // on the wire
+    cancelled->Open();
     ASSERT_TRUE(RunToEnd(third));
     EXPECT_EQ(BodyOf(third), "third");
     EXPECT_TRUE(StatusesOf(waiting).empty());
@@ -234,10 +242,12 @@ TEST_F(CalvexTest, ACancelledRequestReportsNothingMoreAndPassesTheTurnOn) {
 TEST_F(CalvexTest, ARequestCanBeCancelledAfterItsRedirectWasReported) {
     ScriptedHttpServer elsewhere;
     ScriptedHttpServer server;
+    // The redirect's body comes only after the request was cancelled.
+    const auto cancelled = std::make_shared<ScriptedGate>();
     ScriptedResponse redirect;
     redirect.steps = {{std::chrono::milliseconds(0),
                        "HTTP/1.1 302 Found\r\nLocation: " + elsewhere.Url() + "\r\nContent-Length: 4\r\n\r\n"},
-                      {std::chrono::milliseconds(500), "done"}};
+                      {std::chrono::milliseconds(0), "done", cancelled}};
     server.Queue(redirect);
     const RequestID id = Submit(Get(server.Url()));
     ASSERT_TRUE(PumpUntil([&] {
@@ -245,6 +255,7 @@ TEST_F(CalvexTest, ARequestCanBeCancelledAfterItsRedirectWasReported) {
         return std::find(statuses.begin(), statuses.end(), Status::Redirected) != statuses.end();
     }));
     Client().CancelRequest(id);
+    cancelled->Open();
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     const auto statuses = StatusesOf(id);
     EXPECT_EQ(std::find(statuses.begin(), statuses.end(), Status::Completed), statuses.end());

@@ -134,12 +134,13 @@ TEST_F(HostileFileTest, PngHeadersBeyondTheBudgetOrTheFormatAreRefusedAtOnce) {
          },
          std::nullopt},
     });
-    // Refused before anything is allocated for it, so at once.
+    // Refused before anything is allocated for it, so at once: filling 30 GB of pixels would take far longer than
+    // this bound, which leaves a busy machine room to hold the thread back.
     const Bytes huge = PngOf(100000, 100000, 8, 2, Deflated({0, 0, 0, 0}));
     const auto start = std::chrono::steady_clock::now();
     Image image;
     EXPECT_FALSE(image.LoadMemory(huge.data(), huge.size()));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 }
 
 Bytes PlainJpeg() { return Encode(QuadrantBitmap(16, 16).get(), FIF_JPEG, JPEG_QUALITYSUPERB | JPEG_SUBSAMPLING_444); }

@@ -176,10 +176,10 @@ bool ScriptedHttpServer::Stopping() {
     return stopping_;
 }
 
-// Waits out a scripted pause; false when the server stops or the peer closes meanwhile.
-bool ScriptedHttpServer::Pause(ServerLink& link, std::chrono::milliseconds pause) {
-    const auto end = std::chrono::steady_clock::now() + pause;
-    while (std::chrono::steady_clock::now() < end) {
+// Waits out a step's pause and its gate; false when the server stops or the peer closes meanwhile.
+bool ScriptedHttpServer::Pause(ServerLink& link, const ScriptedResponse::Step& step) {
+    const auto end = std::chrono::steady_clock::now() + step.pause;
+    while (std::chrono::steady_clock::now() < end || (step.gate && !step.gate->IsOpen())) {
         if (Stopping()) {
             return false;
         }
@@ -269,7 +269,7 @@ void ScriptedHttpServer::Serve(ServerLink& link, std::size_t connection) {
         }
         changed_.notify_all();
         for (const auto& step : response.steps) {
-            if (step.pause.count() > 0 && !Pause(link, step.pause)) {
+            if ((step.pause.count() > 0 || step.gate) && !Pause(link, step)) {
                 return;
             }
             if (!step.bytes.empty() && !link.Send(step.bytes)) {

@@ -5,6 +5,7 @@
 // targets ("GET http://host/path HTTP/1.1") the same way. It can serve https instead, with a test certificate
 // that clients must be told to trust. Every wait is bounded and ends when it stops.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -36,10 +37,27 @@ struct RecordedRequest {
     std::optional<std::string> Header(const std::string& name) const;
 };
 
+// A point of a scripted response that the test opens: the step that holds it writes its bytes only once it is
+// open, so the test acts before the client hears more however long a busy machine holds the test back.
+class ScriptedGate {
+public:
+    void Open() { open_.store(true); }
+    bool IsOpen() const { return open_.load(); }
+
+private:
+    std::atomic<bool> open_{false};
+};
+
 struct ScriptedResponse {
     struct Step {
+        Step() = default;
+        Step(std::chrono::milliseconds pause, std::string bytes, std::shared_ptr<ScriptedGate> gate = nullptr)
+            : pause(pause), bytes(std::move(bytes)), gate(std::move(gate)) {}
+
         std::chrono::milliseconds pause{0};  // before the bytes are written
         std::string bytes;
+        // When set, the bytes also wait until it is open (or the peer has gone, or the server stops).
+        std::shared_ptr<ScriptedGate> gate;
     };
     std::vector<Step> steps;
     // Close the connection after the steps (otherwise it stays open for the next request of the client).
@@ -84,7 +102,7 @@ private:
     ScriptedResponse NextQueued();
     void Run();
     void Serve(ServerLink& link, std::size_t connection);
-    bool Pause(ServerLink& link, std::chrono::milliseconds pause);
+    bool Pause(ServerLink& link, const ScriptedResponse::Step& step);
     bool Stopping();
 
     Script script_;

@@ -5,6 +5,7 @@
 
 #include "LunetManager.h"
 
+#include "kit/FakeClock.h"
 #include "kit/TempRegistry.h"
 #include "kit/UiThread.h"
 
@@ -55,6 +56,9 @@ protected:
         return {changed_, [this] { return visible_; }};
     }
 
+    // Every send to the simulated service waits on the manual clock, so a busy machine that holds the service's
+    // thread back for seconds cannot make one time out.
+    testkit::FakeClock clock_;
     testkit::TempRegistry registry_;
     uithread::UiThread ui_;
     tarnwell::event<> changed_;

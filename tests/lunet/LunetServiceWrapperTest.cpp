@@ -5,6 +5,7 @@
 
 #include "LunetServiceWrapper.h"
 
+#include "kit/AdvanceWhileAsleep.h"
 #include "kit/DebugOutputCapture.h"
 #include "kit/FakeClock.h"
 
@@ -17,9 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 namespace lunettest {
 namespace {
@@ -80,7 +79,14 @@ std::array<std::uint32_t, 2> CornerPixels(const ondrel::Image& image) {
     return corners;
 }
 
-TEST(LunetServiceWrapper, BuildsWidgetsFromTheAreas) {
+// Every send to the simulated service waits on the manual clock, so a busy machine that holds the service's
+// thread back for seconds cannot make one time out; only the hung service's test moves the clock on.
+class LunetServiceWrapperTest : public testing::Test {
+protected:
+    testkit::FakeClock clock_;
+};
+
+TEST_F(LunetServiceWrapperTest, BuildsWidgetsFromTheAreas) {
     sim::WidgetService service({WidgetDataBuilder().word(2).record(40, u"Clock").record(41, u"Weather").bytes(),
                                 {{40, MarkedIcon(1)}, {41, MarkedIcon(9)}}});
     testkit::DebugOutputCapture output;
@@ -103,7 +109,7 @@ TEST(LunetServiceWrapper, BuildsWidgetsFromTheAreas) {
               std::u16string::npos);
 }
 
-TEST(LunetServiceWrapper, EmptyListStillEndsTheRequest) {
+TEST_F(LunetServiceWrapperTest, EmptyListStillEndsTheRequest) {
     sim::WidgetService service({WidgetDataBuilder().word(0).bytes(), {}});
     WidgetList list;
     LunetServiceWrapper().GetWidgets(list);
@@ -112,7 +118,7 @@ TEST(LunetServiceWrapper, EmptyListStillEndsTheRequest) {
     EXPECT_EQ(SentTo(service, sim::kListWindowClass), expected);
 }
 
-TEST(LunetServiceWrapper, IconAreaThatFailsLeavesAGap) {
+TEST_F(LunetServiceWrapperTest, IconAreaThatFailsLeavesAGap) {
     sim::WidgetService service(
         {WidgetDataBuilder().word(3).record(1, u"a").record(2, u"b").record(3, u"c").bytes(), {}});
     WidgetList list;
@@ -126,7 +132,7 @@ TEST(LunetServiceWrapper, IconAreaThatFailsLeavesAGap) {
     EXPECT_EQ(file_mapping_simulation::OpenViewCount(), 2u) << "only the service's own views stay open";
 }
 
-TEST(LunetServiceWrapper, WidgetDataThatFailsGivesAnEmptyList) {
+TEST_F(LunetServiceWrapperTest, WidgetDataThatFailsGivesAnEmptyList) {
     sim::WidgetService service({WidgetDataBuilder().word(1).record(1, u"a").bytes(), {}});
     WidgetList list;
     file_mapping_simulation::FailMap(1);
@@ -136,7 +142,7 @@ TEST(LunetServiceWrapper, WidgetDataThatFailsGivesAnEmptyList) {
     EXPECT_EQ(SentTo(service, sim::kListWindowClass).back(), (Sent{kEndList, 0, 0}));
 }
 
-TEST(LunetServiceWrapper, OpenWidgetSendsTheModeAndForOpenTheId) {
+TEST_F(LunetServiceWrapperTest, OpenWidgetSendsTheModeAndForOpenTheId) {
     sim::WidgetService service({});
     testkit::DebugOutputCapture output;
     LunetServiceWrapper client;
@@ -149,7 +155,7 @@ TEST(LunetServiceWrapper, OpenWidgetSendsTheModeAndForOpenTheId) {
               std::u16string::npos);
 }
 
-TEST(LunetServiceWrapper, NoServiceWindow) {
+TEST_F(LunetServiceWrapperTest, NoServiceWindow) {
     testkit::DebugOutputCapture output;
     WidgetList list;
     LunetServiceWrapper client;
@@ -160,25 +166,15 @@ TEST(LunetServiceWrapper, NoServiceWindow) {
                              u"[LunetServiceWrapper] -OpenWidget MODE_OPEN nIndex = 1\r\n");
 }
 
-TEST(LunetServiceWrapper, HungServiceCostsOneTimeOut) {
-    testkit::FakeClock clock;
+TEST_F(LunetServiceWrapperTest, HungServiceCostsOneTimeOut) {
     sim::WidgetService service(
         {WidgetDataBuilder().word(2).record(1, u"a").record(2, u"b").bytes(), {}, /*hung=*/true});
-    std::atomic<bool> done{false};
-    // Small steps: the time that passes between the call's return and the reading below (a busy machine may hold
-    // this thread back for a while) stays far below one more send's time-out.
-    std::thread time([&] {
-        while (!done.load()) {
-            clock.AdvanceMilliseconds(10);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
-    const std::int64_t start = clock.Counter();
+    // Time passes in small steps and only while the call waits: the time it saw is what its sends waited,
+    // however long a busy machine holds this thread or the call's back.
+    const std::int64_t start = clock_.Counter();
     WidgetList list;
-    LunetServiceWrapper().GetWidgets(list);
-    const std::int64_t waited = clock.Counter() - start;
-    done.store(true);
-    time.join();
+    testkit::AdvanceWhileAsleep(clock_, 10, [&list] { LunetServiceWrapper().GetWidgets(list); });
+    const std::int64_t waited = clock_.Counter() - start;
     EXPECT_TRUE(list.empty());
     EXPECT_GE(waited, MillisecondsToTicks(kServiceSendTimeoutMilliseconds));
     EXPECT_LT(waited, MillisecondsToTicks(2 * kServiceSendTimeoutMilliseconds)) << "one send gave up, no more sent";

@@ -2,6 +2,7 @@
 
 #include "StoreFixture.h"
 
+#include <chrono>
 #include <thread>
 
 namespace messaging_test {
@@ -349,7 +350,9 @@ TEST_F(MessageStoreTest, OutsideDeterministicModeSinksRunOnTheStoresThread) {
     mapi::ULONG connection = 0;
     ASSERT_EQ(Open(sms_)->Advise({}, 124, sink, &connection), platform::S_OK);
     store_sim::DeliverMessage(store_sim::Inbox(sms_), Sms());
-    for (int spin = 0; spin < 2000; ++spin) {
+    // A guard against a hang only: a busy machine may hold the store's thread back for seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < giveUp) {
         {
             std::lock_guard<std::mutex> lock(sink->mutex);
             if (!sink->events.empty()) break;

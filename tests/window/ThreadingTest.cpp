@@ -127,7 +127,8 @@ TEST_P(SentAnswer, ReachesTheSenderWhetherItSpinsOrSleeps) {
         const LRESULT expected = (static_cast<LRESULT>(i) + 1) * 2;
         if (GetParam().withTimeout) {
             DWORD_PTR result = 0;
-            ASSERT_EQ(SendMessageTimeout(other.hwnd(), kWork, i, 0, 0, 5000, &result), 1);
+            // A guard only: the answer never takes this long, however busy the machine.
+            ASSERT_EQ(SendMessageTimeout(other.hwnd(), kWork, i, 0, 0, 60000, &result), 1);
             ASSERT_EQ(static_cast<LRESULT>(result), expected);
         } else {
             ASSERT_EQ(SendMessage(other.hwnd(), kWork, i, 0), expected);

@@ -3,6 +3,7 @@
 
 #include "XvfbServer.h"
 
+#include "kit/DebugOutputCapture.h"
 #include "kit/HeadlessStage.h"
 
 #include "platform/FrameTap.h"
@@ -16,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
+#include <string>
 
 namespace xwindowtest {
 namespace {
@@ -89,10 +92,12 @@ TEST_F(FrameTap, TheLastFrameOfABurstIsSavedAsDrawn) {
     stage.RenderFrame([] { DrawPattern(1.0f, 5, 20); });
     const std::vector<Rgba> drawn = stage.ReadPixels();  // bottom row first
 
+    testkit::DebugOutputCapture output;
     const auto file = platform::frame_tap::EndOfBurst();
     ASSERT_TRUE(file.has_value());
     EXPECT_EQ(file->filename(), "frame-000001.png");
-    EXPECT_EQ(SavedCount(), 1u) << "only the burst's last frame";
+    EXPECT_EQ(SavedCount(), 1u) << "only the burst's last frame, and nothing of it under another name";
+    EXPECT_EQ(output.utf8(), "Frame tap: saved frame-000001.png\n") << "the picture is named once it is whole";
     EXPECT_EQ(platform::frame_tap::EndOfBurst(), std::nullopt) << "no new frame since";
 
     const Picture saved = ReadPng(*file);
@@ -111,8 +116,14 @@ TEST_F(FrameTap, EveryFrameWhenAsked) {
     ::setenv("PARVEL_FRAME_TAP_EACH", "1", 1);
     testkit::HeadlessStage stage(16, 8);
     ASSERT_TRUE(stage.initialized());
+    testkit::DebugOutputCapture output;
     for (int frame = 0; frame < 3; ++frame) stage.RenderFrame([] { DrawPattern(0.5f, 0, 0); });
     EXPECT_EQ(SavedCount(), 3u);
+    std::set<std::string> saved;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) saved.insert(entry.path().filename());
+    std::string named;
+    for (const std::string& name : saved) named += "Frame tap: saved " + name + "\n";
+    EXPECT_EQ(output.utf8(), named) << "each picture named in order, once it is whole";
     EXPECT_EQ(platform::frame_tap::EndOfBurst(), std::nullopt) << "each frame was saved already";
 }
 

@@ -19,6 +19,9 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <chrono>
+#include <thread>
+
 namespace xwindowtest {
 namespace {
 
@@ -86,8 +89,10 @@ void PumpUntil(const RecordingWindow& window, std::initializer_list<std::pair<UI
         return true;
     };
     platform::MSG msg{};
-    // Bounded by a guard only: the events come from another connection and arrive when they arrive.
-    for (int guard = 0; guard < 1000 && !seenAll(); ++guard) {
+    // Bounded by a guard only: the events come from another connection and arrive when they arrive, and a busy
+    // machine may hold the server back for seconds.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!seenAll() && std::chrono::steady_clock::now() < giveUp) {
         platform::MsgWaitForMessages(10);
         while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) platform::DispatchMessage(&msg);
     }

@@ -2,7 +2,9 @@
 // Frames saved as pictures, to look at a running shell without a screen. When the setting PARVEL_FRAME_TAP
 // (platform/Settings.h) names a folder, the stage hands every finished frame here before showing it, and the
 // last frame of a render burst is saved as "frame-NNNNNN.png" (numbered from 1 in each process) when the
-// burst ends; with PARVEL_FRAME_TAP_EACH=1 every frame is saved at once. Thread-safe.
+// burst ends; with PARVEL_FRAME_TAP_EACH=1 every frame is saved at once. Each picture appears whole (it is
+// written under another name first) and is then named on the debug output as "Frame tap: saved <file>", so a
+// program reading that output knows which picture was drawn after a line it waits for. Thread-safe.
 
 #include <cstdint>
 #include <filesystem>

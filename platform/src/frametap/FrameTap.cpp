@@ -1,7 +1,9 @@
 #include "platform/FrameTap.h"
 
 #include "Png.h"
+#include "platform/DebugOutput.h"
 #include "platform/Settings.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -27,7 +29,9 @@ Tap& TheTap() {
     return tap;
 }
 
-// Saves the frame as the next numbered file. Lock held.
+// Saves the frame as the next numbered file and names it on the debug output. The file is written under another
+// name and renamed, so a picture appears whole or not at all, and its line comes after it: a program that
+// watches the output knows that the picture shows what was drawn after every line before. Lock held.
 std::optional<std::filesystem::path> Save(Tap& tap, const Frame& frame) {
     const auto folder = settings::FrameTapFolder();
     if (!folder) return std::nullopt;
@@ -41,8 +45,17 @@ std::optional<std::filesystem::path> Save(Tap& tap, const Frame& frame) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06u.png", tap.next);
     const std::filesystem::path file = *folder / name;
-    if (!WritePng(file, frame.width, frame.height, topDown)) return std::nullopt;
+    std::filesystem::path partial = file;
+    partial += ".part";
+    const bool written = WritePng(partial, frame.width, frame.height, topDown);
+    std::error_code failed;
+    if (written) std::filesystem::rename(partial, file, failed);
+    if (!written || failed) {
+        std::filesystem::remove(partial, failed);
+        return std::nullopt;
+    }
     ++tap.next;
+    OutputDebugString(u"Frame tap: saved " + Utf8ToUtf16(name) + u"\n");
     return file;
 }
 
