@@ -649,13 +649,13 @@ class Run:
     def companion_picks_a_colour(self):
         """A tap (a swipe that does not move) on the menu's teal row; the dialogs page's picture once the menu
         has closed with that colour."""
-        seen = self.frames.count()
+        picked = count_lines(self.log, MENU_PICKED_LINE)
         x, y = MENU_TAP
         if self.shell.companion_sends("swipe", str(x), str(y), str(x), str(y)) != 0:
             raise CheckFailed("the companion program's tap on the menu did not reach the shell")
-        if not wait_for_line(self.log, MENU_PICKED_LINE):
-            raise CheckFailed(f"the menu did not close with the colour tapped: no line \"{MENU_PICKED_LINE}\"")
-        picture = self.frames.wait_for_rest(self.running, seen)
+        shown = self.wait_for(MENU_PICKED_LINE, picked,
+                              f"the menu did not close with the colour tapped: no line \"{MENU_PICKED_LINE}\"")
+        picture = self.frames.wait_for_rest(self.running, shown)
         for script in MENU_SCRIPTS:
             if count_lines(self.log, script) != 0:
                 raise CheckFailed(f"a script of the dialogs page failed: \"{script}\" in the shell's output")
