@@ -1,6 +1,7 @@
 // The code-page layer: which code pages are valid, and decoding, encoding and converting narrow text.
 
 #include "kit/FailingIconvOpen.h"
+#include "kit/IconvReference.h"
 #include "platform/CodePage.h"
 
 #include <gtest/gtest.h>
@@ -228,23 +229,6 @@ std::vector<std::string> IconvNames() {
     return names;
 }
 
-// iconv(3) itself: the conversion of all of `input`, none when a byte of it is not text.
-std::optional<std::string> IconvConverts(const std::string& to, const std::string& from, std::string_view input) {
-    const iconv_t converter = iconv_open(to.c_str(), from.c_str());
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(input.size() * 8 + 64, '\0');
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    char* target = out.data();
-    std::size_t targetLeft = out.size();
-    const bool whole = iconv(converter, &in, &inLeft, &target, &targetLeft) != static_cast<std::size_t>(-1) &&
-                       iconv(converter, nullptr, nullptr, &target, &targetLeft) != static_cast<std::size_t>(-1);
-    iconv_close(converter);
-    if (!whole) return std::nullopt;
-    out.resize(out.size() - targetLeft);
-    return out;
-}
-
 std::u16string Units(const std::string& bytes) {
     std::u16string text(bytes.size() / 2, u'\0');
     std::memcpy(text.data(), bytes.data(), text.size() * 2);
@@ -320,7 +304,7 @@ TEST(CodePage, EveryCharsetIconvListsIsKnown) {
             // Only a charset that does not read ASCII as ASCII falls back.
             std::string ascii;
             for (char c = 0x20; c < 0x7F; ++c) ascii.push_back(c);
-            const auto read = IconvConverts(kUtf16, name, ascii);
+            const auto read = testkit::IconvConvert(kUtf16, name, ascii);
             EXPECT_TRUE(!read || Units(*read) != std::u16string(ascii.begin(), ascii.end()));
             ++notAscii;
             continue;
@@ -333,7 +317,7 @@ TEST(CodePage, EveryCharsetIconvListsIsKnown) {
         hostNumbers.insert(info->codePage);
         const std::string sample = SampleOf(name, repertoire);
         ASSERT_FALSE(sample.empty());
-        const auto expected = IconvConverts(kUtf16, name, sample);
+        const auto expected = testkit::IconvConvert(kUtf16, name, sample);
         ASSERT_TRUE(expected.has_value()) << sample;
         EXPECT_EQ(MultiByteToWideChar(info->codePage, sample), Units(*expected));
         ++decoded;

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,27 @@ namespace {
 using namespace platform;
 
 constexpr UINT kAsk = WM_APP + 3;
+
+// Moves the fake clock on in steps of 100 ms while it lives, so a sender's time-out runs out without the test
+// waiting for it.
+class ClockRunning {
+public:
+    explicit ClockRunning(testkit::FakeClock& clock)
+        : thread_([this, &clock] {
+              while (!done_.load()) {
+                  clock.AdvanceMilliseconds(100);
+                  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+              }
+          }) {}
+    ~ClockRunning() {
+        done_.store(true);
+        thread_.join();
+    }
+
+private:
+    std::atomic<bool> done_{false};
+    std::thread thread_;
+};
 
 TEST(SendMessageTimeout, AnswersInTimeOrGivesUp) {
     testkit::FakeClock clock;
@@ -47,18 +69,11 @@ TEST(SendMessageTimeout, AnswersInTimeOrGivesUp) {
         EXPECT_EQ(window.messages(kAsk).size(), 1u) << "a message that timed out is still handled";
     });
     const HWND other = made.get_future().get();
-    std::atomic<bool> done{false};
-    std::thread time([&] {
-        while (!done.load()) {
-            clock.AdvanceMilliseconds(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    std::optional<ClockRunning> time(std::in_place, clock);
     result = 99;
     const std::int64_t start = clock.Counter();
     EXPECT_FALSE(SendMessageTimeout(other, kAsk, 0, 0, 0, 500, &result));
-    done.store(true);
-    time.join();
+    time.reset();
     EXPECT_EQ(result, 0u);
     EXPECT_GE(clock.Counter() - start, MillisecondsToTicks(500));
     pump.set_value();
@@ -89,13 +104,7 @@ TEST(SendMessageTimeout, ACopyDataThatTimedOutCarriesItsOwnData) {
         while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
     });
     const HWND other = made.get_future().get();
-    std::atomic<bool> done{false};
-    std::thread time([&] {
-        while (!done.load()) {
-            clock.AdvanceMilliseconds(100);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    std::optional<ClockRunning> time(std::in_place, clock);
     for (const char* text : {"first", "second"}) {
         auto bytes = std::make_unique<std::string>(text);
         const auto data = std::make_unique<COPYDATASTRUCT>(
@@ -104,8 +113,7 @@ TEST(SendMessageTimeout, ACopyDataThatTimedOutCarriesItsOwnData) {
         EXPECT_FALSE(SendMessageTimeout(other, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(data.get()), 0, 500, &result));
         bytes->assign(bytes->size(), 'x');  // what a freed buffer might hold next
     }
-    done.store(true);
-    time.join();
+    time.reset();
     pump.set_value();
     busy.join();
     EXPECT_EQ(received, (std::vector<std::string>{"first/5", "second/6"})) << "each as it was sent, once";

@@ -7,6 +7,7 @@
 #include "body/MailBodyMimeHandler.h"
 #include "kit/DebugOutputCapture.h"
 #include "kit/FailingIconvOpen.h"
+#include "kit/IconvReference.h"
 #include "mime/ParseMimeContent.h"
 
 #include <gtest/gtest.h>
@@ -125,23 +126,6 @@ TEST(MimeBody, DecodesEachCharsetToItsText) {
     }
 }
 
-// The host's own converter, as the reference: text encoded and bytes decoded under a charset name iconv knows.
-std::optional<std::string> IconvConvert(const char* to, const char* from, std::string_view bytes) {
-    const iconv_t converter = iconv_open(to, from);
-    if (converter == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
-    std::string out(bytes.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inLeft = bytes.size();
-    char* target = out.data();
-    std::size_t targetLeft = out.size();
-    const bool converted = iconv(converter, &in, &inLeft, &target, &targetLeft) != static_cast<std::size_t>(-1) &&
-                           iconv(converter, nullptr, nullptr, &target, &targetLeft) != static_cast<std::size_t>(-1);
-    iconv_close(converter);
-    if (!converted) return std::nullopt;
-    out.resize(out.size() - targetLeft);
-    return out;
-}
-
 // Charset names found in mail, those the code-page table lacks and the table's own: text in each, as bytes iconv
 // writes under the name (or, for names iconv lacks, under the charset's name there), reads as iconv reads those
 // bytes, through both the MIME and the HTML path.
@@ -214,10 +198,10 @@ TEST(Charsets, NamesDecodeAsIconvDecodes) {
     for (const auto& c : cases) {
         const char* reference = c.iconvName != nullptr ? c.iconvName : c.name;
         const std::u16string text(c.text);
-        const auto bytes = IconvConvert(reference, "UTF-16LE",
+        const auto bytes = testkit::IconvConvert(reference, "UTF-16LE",
                                         {reinterpret_cast<const char*>(text.data()), text.size() * 2});
         ASSERT_TRUE(bytes.has_value()) << c.name;
-        const auto read = IconvConvert("UTF-16LE", reference, *bytes);
+        const auto read = testkit::IconvConvert("UTF-16LE", reference, *bytes);
         ASSERT_TRUE(read.has_value()) << c.name;
         const BString expected(reinterpret_cast<const char16_t*>(read->data()),
                                static_cast<std::int32_t>(read->size() / 2));
