@@ -8,6 +8,7 @@
 namespace httptest {
 namespace {
 
+using testkit::ScriptedGate;
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 
@@ -20,13 +21,18 @@ TEST_F(FailuresTest, BrokenTransfersEndWithOneError) {
         ScriptedResponse response;
         const char* logLine;
     };
+    // The silent server's bytes wait for a gate that is never opened: they would come only after the client's
+    // receive time-out however long a busy machine holds the client back (the server stopping ends the wait).
+    const auto never = std::make_shared<ScriptedGate>();
     const Case cases[] = {
         {"closed before the headers", ScriptedResponse::Raw(""), "connection reset"},
         {"body cut short", ScriptedResponse::Raw("HTTP/1.1 200 X\r\nContent-Length: 100\r\n\r\nonly ten b"), nullptr},
         {"silent past the receive time-out",
-         {{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 10\r\n\r\n12345"}, {milliseconds(5000), "67890"}}, true},
+         {{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 10\r\n\r\n12345"}, {milliseconds(0), "67890", never}},
+          true},
          nullptr},
-        {"silent before the headers", {{{milliseconds(5000), "HTTP/1.1 200 X\r\n\r\n"}}, true}, "async_result error 12002"},
+        {"silent before the headers", {{{milliseconds(0), "HTTP/1.1 200 X\r\n\r\n", never}}, true},
+         "async_result error 12002"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -207,8 +213,11 @@ TEST_F(FailuresTest, ATricklingBodyEndsAtTheDeadlineAndTheNextRequestRuns) {
         settings_.transferTimeoutMs = c.transferTimeoutMs;
         settings_.lowSpeedBytesPerSecond = c.lowSpeedBytesPerSecond;
         settings_.lowSpeedSeconds = 1;
+        // The last byte waits for a gate that is never opened, so the body cannot be whole before the limit
+        // however slowly a busy machine runs the client.
         ScriptedResponse trickle{{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 200\r\n\r\n"}}, true};
-        for (int i = 0; i < 200; ++i) trickle.steps.push_back({milliseconds(100), "t"});
+        for (int i = 0; i < 199; ++i) trickle.steps.push_back({milliseconds(100), "t"});
+        trickle.steps.push_back({milliseconds(100), "t", std::make_shared<ScriptedGate>()});
         ScriptedHttpServer server;
         server.Queue(std::move(trickle));
         server.Queue(ScriptedResponse::Plain(200, {}, "next"));

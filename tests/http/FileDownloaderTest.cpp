@@ -18,6 +18,7 @@
 namespace httptest {
 namespace {
 
+using testkit::ScriptedGate;
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 
@@ -126,7 +127,10 @@ TEST_F(FileDownloaderTest, NotModifiedLeavesTheFileUntouched) {
 TEST_F(FileDownloaderTest, StopsAndRestartsFireOnlyForTheLastStart) {
     using std::chrono::milliseconds;
     ScriptedHttpServer server;
-    server.Queue({{{milliseconds(200), "HTTP/1.1 200 X\r\nContent-Length: 3\r\n\r\none"}}, true});
+    // Each first answer comes only once the test has restarted or stopped the download: on a busy machine it could
+    // otherwise be whole, and its completion run, before the test got there.
+    const auto restarted = std::make_shared<ScriptedGate>();
+    server.Queue({{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 3\r\n\r\none", restarted}}, true});
     server.Queue(ScriptedResponse::Plain(200, {}, "two"));
     auto& downloader = Make(server.Url());
     EXPECT_EQ(downloader.GetRequestID(), HttpFileDownloader::kNoRequest);
@@ -134,16 +138,19 @@ TEST_F(FileDownloaderTest, StopsAndRestartsFireOnlyForTheLastStart) {
     downloader.StartDownload();
     const RequestID first = downloader.GetRequestID();
     downloader.StartDownload();
+    restarted->Open();
     EXPECT_NE(downloader.GetRequestID(), first);
     ASSERT_TRUE(RunToCompletion());
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_EQ(outcomes_, std::vector<std::int32_t>{FileDownloadStatus::Success});
 
     outcomes_.clear();
-    server.Queue({{{milliseconds(200), "HTTP/1.1 200 X\r\nContent-Length: 5\r\n\r\nthree"}}, true});
+    const auto stopped = std::make_shared<ScriptedGate>();
+    server.Queue({{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 5\r\n\r\nthree", stopped}}, true});
     downloader.StartDownload();
     dispatcher_.ProcessAll();
     downloader.StopDownload();
+    stopped->Open();
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_TRUE(outcomes_.empty()) << "a stopped download fires nothing";
 }
@@ -197,10 +204,13 @@ TEST_F(FileDownloaderTest, ABodyWithoutEndStopsAtTheMaximumSizeWhileTheUiThreadR
 TEST_F(FileDownloaderTest, ADestroyedDownloaderFiresNothing) {
     using std::chrono::milliseconds;
     ScriptedHttpServer server;
-    server.Queue({{{milliseconds(200), "HTTP/1.1 200 X\r\nContent-Length: 3\r\n\r\nabc"}}, true});
+    // The answer comes only once the downloader is gone, however long a busy machine holds the test back.
+    const auto destroyed = std::make_shared<ScriptedGate>();
+    server.Queue({{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 3\r\n\r\nabc", destroyed}}, true});
     Make(server.Url()).StartDownload();
     dispatcher_.ProcessAll();
     downloader_.reset();
+    destroyed->Open();
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_TRUE(outcomes_.empty());
     EXPECT_FALSE(platform::GetFileAttributes(u"\\target.txt"));

@@ -9,6 +9,7 @@ namespace httptest {
 namespace {
 
 using platform::connmgr::ProxyConfig;
+using testkit::ScriptedGate;
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 
@@ -74,9 +75,13 @@ TEST_F(ProxyTest, ASecondFailureOnTheAlternatePathIsAnError) {
 }
 
 TEST_F(ProxyTest, ADroppedConnectionEndsItsRequestWithAnError) {
+    // The body stays half sent until the request has ended: the rest waits for a gate opened only then, and no
+    // receive time-out comes first however long a busy machine holds the test back.
+    settings_.receiveTimeoutMs = 60000;
     ScriptedHttpServer server;
+    const auto ended = std::make_shared<ScriptedGate>();
     server.Queue({{{std::chrono::milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 10\r\n\r\n12345"},
-                   {std::chrono::milliseconds(5000), "67890"}},
+                   {std::chrono::milliseconds(0), "67890", ended}},
                   true});
     server.Queue(ScriptedResponse::Plain(200, {}, "next"));
     const RequestID dropped = Submit(Get(server.Url("/a")));
@@ -84,6 +89,7 @@ TEST_F(ProxyTest, ADroppedConnectionEndsItsRequestWithAnError) {
     ASSERT_TRUE(PumpUntil([&] { return reports_[dropped].Last() == Status::Receiving; }));
     ASSERT_TRUE(provider_->Report(1, platform::connmgr::CONNMGR_STATUS_CONNECTIONFAILED));
     ASSERT_TRUE(RunToEnd(dropped));
+    ended->Open();
     EXPECT_EQ(reports_[dropped].Last(), Status::Error);
     EXPECT_EQ(lines_.Count("disconnected, so returning error"), 1);
     ASSERT_TRUE(RunToEnd(next));

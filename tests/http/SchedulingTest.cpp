@@ -5,6 +5,7 @@
 namespace httptest {
 namespace {
 
+using testkit::ScriptedGate;
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 
@@ -52,7 +53,7 @@ TEST_F(SchedulingTest, RequestsToOtherPortsRunAtOnce) {
     bool sawOther = false;
     // The first server answers only once the other port has its request: with a shared slot it never would.
     ScriptedHttpServer holding([&](const testkit::RecordedRequest&) {
-        sawOther = other.WaitForRequests(1, std::chrono::seconds(5));
+        sawOther = other.WaitForRequests(1, std::chrono::minutes(1));
         return ScriptedResponse::Plain(200, {}, "a");
     });
     const RequestID a = Submit(Get(holding.Url()));
@@ -73,13 +74,17 @@ TEST_F(SchedulingTest, CancelsTellNothingAndPassTheSlotOn) {
         {"waiting for its connection", Status::Prewaiting},
         {"receiving", Status::Receiving},
     };
+    // The running request stays half received until it is cancelled, and no receive time-out ends it first,
+    // however long a busy machine holds the test back.
+    settings_.receiveTimeoutMs = 60000;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
-        ScriptedHttpServer server([](const testkit::RecordedRequest& request) {
+        const auto cancelled = std::make_shared<ScriptedGate>();
+        ScriptedHttpServer server([cancelled](const testkit::RecordedRequest& request) {
             if (request.target == "/running") {
                 return ScriptedResponse{{{std::chrono::milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 10\r\n\r\n12345"},
-                                         {std::chrono::milliseconds(3000), "67890"}},
+                                         {std::chrono::milliseconds(0), "67890", cancelled}},
                                         true};
             }
             return ScriptedResponse::Plain(200, {}, "next");
@@ -93,6 +98,7 @@ TEST_F(SchedulingTest, CancelsTellNothingAndPassTheSlotOn) {
         }
         const auto heardBefore = reports_[running].statuses.size();
         Client().CancelRequest(running);
+        cancelled->Open();
         ASSERT_TRUE(RunToEnd(waiting));
         EXPECT_EQ(reports_[waiting].Last(), Status::Completed);
         EXPECT_EQ(BodyOf(waiting), "next");
@@ -135,9 +141,12 @@ TEST_F(SchedulingTest, OnlyTheStatusesTheClientFollowsArePosted) {
 }
 
 TEST_F(SchedulingTest, ReportsPostedTogetherStopWhenAHandlerReleasesTheClient) {
+    // The transfer stays at Sending while the test plays its reports: the answer waits for a gate that is never
+    // opened, and no receive time-out ends the transfer first however long a busy machine holds the test back.
+    settings_.receiveTimeoutMs = 60000;
     ScriptedHttpServer server;
     auto slow = ScriptedResponse::Plain(200, {}, "late");
-    slow.steps.front().pause = std::chrono::milliseconds(300);
+    slow.steps.front().gate = std::make_shared<ScriptedGate>();
     server.Queue(slow);
     std::vector<Status::Value> heard;
     bool releaseOnConnected = false;

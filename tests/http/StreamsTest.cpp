@@ -13,6 +13,7 @@
 namespace httptest {
 namespace {
 
+using testkit::ScriptedGate;
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 
@@ -98,7 +99,10 @@ class WebRequestTest : public HttpTest {};
 TEST_F(WebRequestTest, ADestroyedWaitingRequestLeavesTheClientWithoutACall) {
     using std::chrono::milliseconds;
     ScriptedHttpServer server;
-    server.Queue({{{milliseconds(300), "HTTP/1.1 200 X\r\nContent-Length: 2\r\n\r\nok"}}, true});
+    // The first answer comes only once the second request is gone: were it whole earlier, the dispatcher step below
+    // could end the first and start the second on a busy machine.
+    const auto secondGone = std::make_shared<ScriptedGate>();
+    server.Queue({{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 2\r\n\r\nok", secondGone}}, true});
     MemoryWebRequest first(&Client(), Web(server.Url("/first")));
     std::vector<Status::Value> firstStatuses;
     first.Submit([&](RequestID, Status::Value s) { firstStatuses.push_back(s); });
@@ -109,6 +113,7 @@ TEST_F(WebRequestTest, ADestroyedWaitingRequestLeavesTheClientWithoutACall) {
         dispatcher_.ProcessAll();
         EXPECT_EQ(lines_.Count("prewaiting"), 1) << "the second request waits behind the first one's host slot";
     }
+    secondGone->Open();
     ASSERT_TRUE(PumpUntil([&] { return !firstStatuses.empty() && IsFinal(firstStatuses.back()); }));
     dispatcher_.ProcessAll();
     EXPECT_EQ(secondCalls, 0);
