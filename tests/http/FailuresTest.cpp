@@ -24,6 +24,7 @@ TEST_F(FailuresTest, BrokenTransfersEndWithOneError) {
     // The silent server's bytes wait for a gate that is never opened: they would come only after the client's
     // receive time-out however long a busy machine holds the client back (the server stopping ends the wait).
     const auto never = std::make_shared<ScriptedGate>();
+    settings_.receiveTimeoutMs = 1000;  // the silent cases end on it
     const Case cases[] = {
         {"closed before the headers", ScriptedResponse::Raw(""), "connection reset"},
         {"body cut short", ScriptedResponse::Raw("HTTP/1.1 200 X\r\nContent-Length: 100\r\n\r\nonly ten b"), nullptr},

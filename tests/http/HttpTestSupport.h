@@ -172,8 +172,9 @@ protected:
     Log::LogManager manager_;
     LogLines lines_;
     Log::ScopedLogPtr log_;
-    // The settings of the client that Client() makes: short waits, so failures come quickly.
-    ClientSettings settings_{1000};
+    // The settings of the client that Client() makes. A receive time-out that a busy machine's stall of the
+    // server's thread cannot reach: a test of the time-out itself sets a short one.
+    ClientSettings settings_{60000};
     WinInetHTTPClient::Ptr client_;
     std::map<RequestID, Reports> reports_;
 };

@@ -75,9 +75,7 @@ TEST_F(ProxyTest, ASecondFailureOnTheAlternatePathIsAnError) {
 }
 
 TEST_F(ProxyTest, ADroppedConnectionEndsItsRequestWithAnError) {
-    // The body stays half sent until the request has ended: the rest waits for a gate opened only then, and no
-    // receive time-out comes first however long a busy machine holds the test back.
-    settings_.receiveTimeoutMs = 60000;
+    // The body stays half sent until the request has ended: the rest waits for a gate opened only then.
     ScriptedHttpServer server;
     const auto ended = std::make_shared<ScriptedGate>();
     server.Queue({{{std::chrono::milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 10\r\n\r\n12345"},

@@ -74,9 +74,7 @@ TEST_F(SchedulingTest, CancelsTellNothingAndPassTheSlotOn) {
         {"waiting for its connection", Status::Prewaiting},
         {"receiving", Status::Receiving},
     };
-    // The running request stays half received until it is cancelled, and no receive time-out ends it first,
-    // however long a busy machine holds the test back.
-    settings_.receiveTimeoutMs = 60000;
+    // The running request stays half received until it is cancelled.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         reports_.clear();
@@ -142,8 +140,7 @@ TEST_F(SchedulingTest, OnlyTheStatusesTheClientFollowsArePosted) {
 
 TEST_F(SchedulingTest, ReportsPostedTogetherStopWhenAHandlerReleasesTheClient) {
     // The transfer stays at Sending while the test plays its reports: the answer waits for a gate that is never
-    // opened, and no receive time-out ends the transfer first however long a busy machine holds the test back.
-    settings_.receiveTimeoutMs = 60000;
+    // opened.
     ScriptedHttpServer server;
     auto slow = ScriptedResponse::Plain(200, {}, "late");
     slow.steps.front().gate = std::make_shared<ScriptedGate>();
