@@ -27,6 +27,8 @@ TEST(IdleWake, AnIdleThreadWakesOnlyForAPostOrADueTimer) {
     ASSERT_TRUE(ui.WaitForMessages(kPing, 1));
     EXPECT_EQ(ui.wakeUps(), idle + 1);
 
+    // The timer must fall due while the thread sleeps, not while it still handles the post.
+    ASSERT_TRUE(ui.WaitUntilIdle());
     clock.AdvanceMilliseconds(500);
     ASSERT_TRUE(ui.WaitForMessages(WM_TIMER, 1));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));

@@ -144,12 +144,16 @@ TEST_F(FileDownloaderTest, StopsAndRestartsFireOnlyForTheLastStart) {
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_EQ(outcomes_, std::vector<std::int32_t>{FileDownloadStatus::Success});
 
+    // A server of its own: the restarted first request may never have reached the first server, whose second
+    // answer, not held by any gate, would then still wait there for the next request.
     outcomes_.clear();
+    ScriptedHttpServer stopServer;
     const auto stopped = std::make_shared<ScriptedGate>();
-    server.Queue({{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 5\r\n\r\nthree", stopped}}, true});
-    downloader.StartDownload();
+    stopServer.Queue({{{milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: 5\r\n\r\nthree", stopped}}, true});
+    auto& stopping = Make(stopServer.Url());
+    stopping.StartDownload();
     dispatcher_.ProcessAll();
-    downloader.StopDownload();
+    stopping.StopDownload();
     stopped->Open();
     PumpUntil([] { return false; }, std::chrono::seconds(1));
     EXPECT_TRUE(outcomes_.empty()) << "a stopped download fires nothing";

@@ -59,16 +59,28 @@ public:
         ran.get_future().wait();
     }
 
-    // Waits until the window has received `count` messages of that number; false after a 10-second guard.
+    // Waits until the window has received `count` messages of that number; false after a one-minute guard.
     bool WaitForMessages(platform::UINT message, std::size_t count) const {
-        for (int guard = 0; guard < 10000; ++guard) {
-            if (window_->messages(message).size() >= count) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-        return false;
+        return WaitFor([&] { return window_->messages(message).size() >= count; });
+    }
+
+    // Waits until the thread is back in its wait for a message (a message it just received is handled by
+    // then), so that what comes next must wake it; false after a one-minute guard.
+    bool WaitUntilIdle() const {
+        return WaitFor([this] { return platform::window_statistics::Waiting(threadId_); });
     }
 
 private:
+    template <class Condition>
+    static bool WaitFor(Condition condition) {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > guard) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return true;
+    }
+
     std::unique_ptr<RecordingWindow> window_;
     platform::DWORD threadId_ = 0;
     std::thread thread_;

@@ -168,6 +168,8 @@ namespace window_statistics {
 // How often the thread's waits for a message ended: an idle thread wakes only for a message (a post, a
 // send, input, a paint), a due timer or a change of the clock. 0 for a thread without a queue.
 std::uint64_t WakeUps(DWORD threadId);
+// Whether the thread is in a wait for a message now: what comes from then on wakes it.
+bool Waiting(DWORD threadId);
 
 }  // namespace window_statistics
 

@@ -196,6 +196,12 @@ bool SpinForWake(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::ch
 }
 
 void WaitForQueue(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::optional<std::int64_t> deadlineTicks) {
+    // Set and cleared with the lock held, whichever way the wait ends.
+    struct Waiting {
+        ThreadQueue& queue;
+        explicit Waiting(ThreadQueue& q) : queue(q) { queue.waiting = true; }
+        ~Waiting() { queue.waiting = false; }
+    } waiting{queue};
     if (queue.waitSpin.count() > 0 && SpinForWake(lock, queue, queue.waitSpin)) {
         ++queue.wakeUps;
         return;
@@ -231,6 +237,13 @@ std::uint64_t WakeUps(DWORD threadId) {
     std::lock_guard<std::mutex> lock(system.mutex);
     const auto found = system.queues.find(threadId);
     return found == system.queues.end() ? 0 : found->second->wakeUps;
+}
+
+bool Waiting(DWORD threadId) {
+    window::WindowSystem& system = window::System();
+    std::lock_guard<std::mutex> lock(system.mutex);
+    const auto found = system.queues.find(threadId);
+    return found != system.queues.end() && found->second->waiting;
 }
 
 }  // namespace window_statistics

@@ -63,6 +63,7 @@ struct ThreadQueue {
     // Wake) and the X connection instead of on the condition.
     int wakeDescriptor = -1;
     std::uint64_t wakeUps = 0;  // waits for a message that ended
+    bool waiting = false;       // in a wait for a message now
     // Counts Wake calls, so that a thread polling for a wake-up sees one without taking the lock.
     std::atomic<std::uint64_t> wakeCount{0};
     // How long this thread's waits for messages spin before they sleep (SetMessageWaitSpin).
