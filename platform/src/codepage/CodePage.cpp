@@ -116,9 +116,7 @@ std::optional<std::string> WideCharToMultiByte(CodePage codePage, std::u16string
 }
 
 std::optional<CharsetInfo> GetCharsetInfo(std::string_view charsetName) {
-    std::string lower(charsetName);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
+    const std::string lower = codepage::LowerAscii(charsetName);
     const CodePageRow* row = codepage::FindCharset(lower);
     if (row == nullptr && IsPlainCharsetName(lower)) {
         const std::vector<std::string> spellings = Spellings(lower);

@@ -103,14 +103,14 @@ HostRows& Hosted() {
     return *hosted;
 }
 
-std::string Lower(std::string_view name) {
+}  // namespace
+
+std::string LowerAscii(std::string_view name) {
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(),
                    [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
     return lower;
 }
-
-}  // namespace
 
 const CodePageRow* FindCodePage(CodePage codePage) {
     if (codePage >= kFirstHostCodePage) {
@@ -130,7 +130,7 @@ const CodePageRow* FindCharset(std::string_view charsetName) {
     }
     HostRows& hosted = Hosted();
     const std::lock_guard<std::mutex> lock(hosted.lock);
-    const auto found = hosted.byName.find(Lower(charsetName));
+    const auto found = hosted.byName.find(LowerAscii(charsetName));
     return found == hosted.byName.end() ? nullptr : found->second;
 }
 

@@ -21,6 +21,9 @@ struct CodePageRow {
 // charset's for the life of the process.
 constexpr CodePage kFirstHostCodePage = 0x10000;
 
+// The name with ASCII letters in lower case (charset names are ASCII; no locale is asked).
+std::string LowerAscii(std::string_view name);
+
 // The row of a code page (a host row included), or null. Code page 0 has no row.
 const CodePageRow* FindCodePage(CodePage codePage);
 // The row whose charset names hold the name (compared without case), host rows included; or null.
