@@ -189,16 +189,16 @@ TEST(CodePage, AliasesOfTableCharsetsTakeTheTableNumber) {
         CodePage codePage;
         CodePage family;
     } cases[] = {
-        {"cp819", 28591, 28591},   {"ibm819", 28591, 28591},   {"iso-ir-100", 28591, 28591},
+        {"cp819", 28591, 28591},       {"ibm819", 28591, 28591},     {"iso-ir-100", 28591, 28591},
         {"csisolatin1", 28591, 28591}, {"iso-ir-101", 28592, 28592}, {"iso-ir-144", 28595, 28595},
-        {"ms-ansi", 1252, 1252},   {"ms-ee", 1250, 1250},      {"ms-cyrl", 1251, 1251},
-        {"ms-greek", 1253, 1253},  {"ms-turk", 1254, 1254},    {"ms-hebr", 1255, 1255},
-        {"ms-arab", 1256, 1256},   {"winbaltrim", 1257, 1257}, {"x-ms-ansi", 1252, 1252},
-        {"ibm367", 20127, 20127},  {"us", 20127, 20127},       {"koi8r", 20866, 1251},
+        {"ms-ansi", 1252, 1252},       {"ms-ee", 1250, 1250},        {"ms-cyrl", 1251, 1251},
+        {"ms-greek", 1253, 1253},      {"ms-turk", 1254, 1254},      {"ms-hebr", 1255, 1255},
+        {"ms-arab", 1256, 1256},       {"winbaltrim", 1257, 1257},   {"x-ms-ansi", 1252, 1252},
+        {"ibm367", 20127, 20127},      {"us", 20127, 20127},         {"koi8r", 20866, 1251},
         {"koi8u", 21866, 1251},
     };
     for (const bool fresh : {true, false}) {
-        // Met first in this process, then after every other name of the table.
+        // By a host that has met no charset yet, then by this process's, whatever other tests met before.
         std::optional<FreshHostCharsets> scope;
         if (fresh) scope.emplace();
         for (const auto& c : cases) {
@@ -363,10 +363,10 @@ std::string SampleOf(const std::string& name, const std::vector<char32_t>& reper
 
 // Every name the host's iconv lists, asked in turn, as mail with a thousand different charset names would: a
 // charset only the host knows is never unknown, however many came before, and decodes as iconv decodes it under
-// that name; a number, once given, stays. Names no mail could carry ('/', parentheses: iconv's own syntax) are
-// not asked.
+// that name; a number, once given, stays; and which names share a number does not depend on the order they come
+// in. Names no mail could carry ('/', parentheses: iconv's own syntax) are not asked.
 TEST(CodePage, EveryCharsetIconvListsIsKnown) {
-    // Meeting a thousand names is this test's own: other tests meet the host's charsets afresh all the same.
+    // The thousand names met here are forgotten when the test ends: no other test finds them met.
     const FreshHostCharsets fresh;
     const std::vector<std::string> names = IconvNames();
     ASSERT_GT(names.size(), 500u);
@@ -406,6 +406,22 @@ TEST(CodePage, EveryCharsetIconvListsIsKnown) {
     for (const auto& [name, codePage] : numbers) EXPECT_EQ(GetCharsetInfo(name)->codePage, codePage) << name;
     // Aliases share a number.
     EXPECT_LT(hostNumbers.size(), decoded);
+    {
+        // Met afresh in reverse alphabetical order, the names share numbers as before: the table's the same, the
+        // host's renumbered one for one.
+        const FreshHostCharsets reversed;
+        std::map<CodePage, CodePage> renumbered, back;
+        for (auto named = numbers.rbegin(); named != numbers.rend(); ++named) {
+            const auto& [name, codePage] = *named;
+            const CodePage again = GetCharsetInfo(name)->codePage;
+            if (codePage < 0x10000) {
+                EXPECT_EQ(again, codePage) << name;
+            } else {
+                EXPECT_EQ(renumbered.emplace(codePage, again).first->second, again) << name;
+                EXPECT_EQ(back.emplace(again, codePage).first->second, codePage) << name;
+            }
+        }
+    }
     std::printf("iconv lists %zu names: %zu decoded through host code pages (%zu numbers), %zu of the table, "
                 "%zu not ASCII-compatible, %zu in iconv's own syntax\n",
                 names.size(), decoded, hostNumbers.size(), table, notAscii, ownSyntax);

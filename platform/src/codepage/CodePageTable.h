@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <vector>
 
 namespace platform::codepage {
 
@@ -27,7 +26,13 @@ constexpr CodePage kFirstHostCodePage = 0x10000;
 std::string LowerAscii(std::string_view name);
 
 // The rows of the fixed table (no host row).
-const std::vector<CodePageRow>& TableRows();
+struct TableRowRange {
+    const CodePageRow* first;
+    const CodePageRow* last;
+    const CodePageRow* begin() const { return first; }
+    const CodePageRow* end() const { return last; }
+};
+TableRowRange TableRows();
 
 // The row of a code page (a host row included), or null. Code page 0 has no row.
 const CodePageRow* FindCodePage(CodePage codePage);
