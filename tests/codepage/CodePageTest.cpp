@@ -3,6 +3,7 @@
 #include "kit/FailingIconvOpen.h"
 #include "kit/IconvReference.h"
 #include "platform/CodePage.h"
+#include "platform/FreshHostCharsets.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -12,9 +13,11 @@
 #include <cstring>
 #include <map>
 #include <new>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,6 +25,13 @@ namespace {
 using namespace platform;
 
 constexpr const char* kUtf16 = __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ ? "UTF-16LE" : "UTF-16BE";
+
+// Host UTF-16 bytes as text.
+std::u16string Units(const std::string& bytes) {
+    std::u16string text(bytes.size() / 2, u'\0');
+    std::memcpy(text.data(), bytes.data(), text.size() * 2);
+    return text;
+}
 
 TEST(CodePage, ValidWhenKnownAndConvertible) {
     for (const CodePage codePage : {65001u, 65000u, 20127u, 1250u, 1252u, 1258u, 28591u, 28599u, 28603u, 28605u,
@@ -171,9 +181,84 @@ TEST(CodePage, CharsetsDecodeByTheirStandardTables) {
     }
 }
 
+// Names iconv knows for a charset of the table decode every byte as the table's row does, and take its number
+// and family, whatever other names came before.
+TEST(CodePage, AliasesOfTableCharsetsTakeTheTableNumber) {
+    const struct {
+        const char* name;
+        CodePage codePage;
+        CodePage family;
+    } cases[] = {
+        {"cp819", 28591, 28591},       {"ibm819", 28591, 28591},     {"iso-ir-100", 28591, 28591},
+        {"csisolatin1", 28591, 28591}, {"iso-ir-101", 28592, 28592}, {"iso-ir-144", 28595, 28595},
+        {"ms-ansi", 1252, 1252},       {"ms-ee", 1250, 1250},        {"ms-cyrl", 1251, 1251},
+        {"ms-greek", 1253, 1253},      {"ms-turk", 1254, 1254},      {"ms-hebr", 1255, 1255},
+        {"ms-arab", 1256, 1256},       {"winbaltrim", 1257, 1257},   {"x-ms-ansi", 1252, 1252},
+        {"ibm367", 20127, 20127},      {"us", 20127, 20127},         {"koi8r", 20866, 1251},
+        {"koi8u", 21866, 1251},
+    };
+    for (const bool fresh : {true, false}) {
+        // By a host that has met no charset yet, then by this process's, whatever other tests met before.
+        std::optional<FreshHostCharsets> scope;
+        if (fresh) scope.emplace();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.name);
+            const auto info = GetCharsetInfo(c.name);
+            ASSERT_TRUE(info.has_value());
+            EXPECT_EQ(info->codePage, c.codePage);
+            EXPECT_EQ(info->familyCodePage, c.family);
+        }
+    }
+    // Each alias decodes each byte as iconv does under the alias (without "x-", which iconv does not know).
+    for (const auto& c : cases) {
+        const std::string name = std::string(c.name).rfind("x-", 0) == 0 ? c.name + 2 : c.name;
+        for (int value = 0; value < 256; ++value) {
+            const std::string byte(1, static_cast<char>(value));
+            const auto expected = testkit::IconvConvert(kUtf16, name, byte);
+            const auto decoded = MultiByteToWideChar(c.codePage, byte);
+            EXPECT_EQ(decoded, expected ? Units(*expected) : u"\uFFFD") << c.name << " byte " << value;
+        }
+    }
+    // A charset the table lacks keeps a number of the host's own.
+    for (const char* name : {"iso-8859-10", "cp1125", "tis620"}) {
+        ASSERT_TRUE(GetCharsetInfo(name).has_value()) << name;
+        EXPECT_GE(GetCharsetInfo(name)->codePage, 0x10000u) << name;
+    }
+}
+
+// An "x-" name and the name without it are one charset: they share a number whichever is met first, a multi-byte
+// charset's (which no decoding of single bytes tells apart) as a single-byte one's.
+TEST(CodePage, AnXNameSharesTheNumberOfTheNameWithoutIt) {
+    const auto before = GetCharsetInfo("big5-hkscs");
+    ASSERT_TRUE(before.has_value());
+    CodePage metInScope = 0;
+    for (const char* name : {"big5-hkscs", "euc-tw", "ibm866"}) {
+        const std::string plain = name;
+        const std::string prefixed = "x-" + plain;
+        for (const auto& [first, second] : {std::pair(prefixed, plain), std::pair(plain, prefixed)}) {
+            SCOPED_TRACE(first + " then " + second);
+            const FreshHostCharsets fresh;
+            const auto firstInfo = GetCharsetInfo(first);
+            const auto secondInfo = GetCharsetInfo(second);
+            ASSERT_TRUE(firstInfo.has_value());
+            ASSERT_TRUE(secondInfo.has_value());
+            EXPECT_GE(firstInfo->codePage, 0x10000u);
+            EXPECT_EQ(secondInfo->codePage, firstInfo->codePage);
+            EXPECT_EQ(GetCharsetInfo(first)->codePage, firstInfo->codePage);
+            metInScope = firstInfo->codePage;
+        }
+    }
+    // Out of the scopes, names lead to the numbers they had before, and numbers given in them stay code pages.
+    EXPECT_EQ(GetCharsetInfo("big5-hkscs")->codePage, before->codePage);
+    EXPECT_TRUE(IsValidCodePage(metInScope));
+    EXPECT_EQ(MultiByteToWideChar(metInScope, "\x8F\xE0\xA8\xA2\xA5\xE2"), u"Привет");  // the last was IBM866
+}
+
 // A known code page stays valid whatever the host's state, and a converter that does not open for it fails the
 // call: out of memory, out of files, or a module glibc could not load, which it reports as an unknown encoding.
 TEST(CodePage, AFailureToOpenAConverterFailsTheCall) {
+    // A host that has met none of its charsets, so that a name the table lacks is asked of iconv below.
+    const FreshHostCharsets fresh;
     {
         const testkit::FailingIconvOpen outOfMemory(ENOMEM);
         EXPECT_TRUE(IsValidCodePage(1251));
@@ -229,12 +314,6 @@ std::vector<std::string> IconvNames() {
     return names;
 }
 
-std::u16string Units(const std::string& bytes) {
-    std::u16string text(bytes.size() / 2, u'\0');
-    std::memcpy(text.data(), bytes.data(), text.size() * 2);
-    return text;
-}
-
 // Text in many scripts, as UTF-32: each character that the charset can write joins its sample.
 std::vector<char32_t> Repertoire() {
     std::vector<char32_t> characters;
@@ -284,9 +363,11 @@ std::string SampleOf(const std::string& name, const std::vector<char32_t>& reper
 
 // Every name the host's iconv lists, asked in turn, as mail with a thousand different charset names would: a
 // charset only the host knows is never unknown, however many came before, and decodes as iconv decodes it under
-// that name; a number, once given, stays. Names no mail could carry ('/', parentheses: iconv's own syntax) are
-// not asked.
+// that name; a number, once given, stays; and which names share a number does not depend on the order they come
+// in. Names no mail could carry ('/', parentheses: iconv's own syntax) are not asked.
 TEST(CodePage, EveryCharsetIconvListsIsKnown) {
+    // The thousand names met here are forgotten when the test ends: no other test finds them met.
+    const FreshHostCharsets fresh;
     const std::vector<std::string> names = IconvNames();
     ASSERT_GT(names.size(), 500u);
     const std::vector<char32_t> repertoire = Repertoire();
@@ -325,6 +406,22 @@ TEST(CodePage, EveryCharsetIconvListsIsKnown) {
     for (const auto& [name, codePage] : numbers) EXPECT_EQ(GetCharsetInfo(name)->codePage, codePage) << name;
     // Aliases share a number.
     EXPECT_LT(hostNumbers.size(), decoded);
+    {
+        // Met afresh in reverse alphabetical order, the names share numbers as before: the table's the same, the
+        // host's renumbered one for one.
+        const FreshHostCharsets reversed;
+        std::map<CodePage, CodePage> renumbered, back;
+        for (auto named = numbers.rbegin(); named != numbers.rend(); ++named) {
+            const auto& [name, codePage] = *named;
+            const CodePage again = GetCharsetInfo(name)->codePage;
+            if (codePage < 0x10000) {
+                EXPECT_EQ(again, codePage) << name;
+            } else {
+                EXPECT_EQ(renumbered.emplace(codePage, again).first->second, again) << name;
+                EXPECT_EQ(back.emplace(again, codePage).first->second, codePage) << name;
+            }
+        }
+    }
     std::printf("iconv lists %zu names: %zu decoded through host code pages (%zu numbers), %zu of the table, "
                 "%zu not ASCII-compatible, %zu in iconv's own syntax\n",
                 names.size(), decoded, hostNumbers.size(), table, notAscii, ownSyntax);

@@ -8,9 +8,12 @@
 // 0 (the device's ANSI code page) is not valid, but decodes and encodes as Windows-1252, like all narrow text of
 // the system. Charsets that iconv knows and this list lacks ("ibm866", "macintosh", "iso-8859-14", ...) get
 // numbers of this host's own, from 65536 on, when GetCharsetInfo first meets their names, and keep them for the
-// life of the process; there are as many as the host has charsets. The names of one single-byte charset ("ibm866",
-// "cp866", "866") share its number: they decode each of the 256 bytes alike. A multi-byte charset iconv knows
-// under several names takes a number for each, as no short probe tells that two of them decode all text alike.
+// life of the process; there are as many as the host has charsets. A name's number does not depend on the names
+// met before it. The names of one single-byte charset share its number, as they decode each of the 256 bytes
+// alike: the table's number for one of its charsets ("cp819" is 28591, "ms-ansi" 1252), else one of the host's
+// ("ibm866", "cp866", "866"). A multi-byte charset iconv knows under several names takes a number for each, as no
+// short probe tells that two of them decode all text alike; an "x-" name iconv does not know shares the number
+// of the name without it.
 //
 // Conversion descriptors are opened per call. A code page is valid when it is known, whatever the host's state:
 // a converter that does not open for a known code page makes the call throw, std::bad_alloc for lack of memory,

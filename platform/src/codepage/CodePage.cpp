@@ -7,10 +7,8 @@
 #include "platform/Text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <string>
-#include <system_error>
 #include <vector>
 
 namespace platform {
@@ -40,18 +38,6 @@ std::string_view ReplacementCharacterUtf16() {
     return {reinterpret_cast<const char*>(&unit), sizeof unit};
 }
 
-// The converter of a code page the table knows. The host converts every such code page, so a converter that
-// does not open is a failure of this call, never an answer about the code page: glibc reports a module it could
-// not load (for lack of memory, say) as an unknown encoding.
-Iconv OpenKnown(const char* to, const char* from) {
-    auto converter = Iconv::Open(to, from);
-    if (!converter) {
-        throw std::system_error(EINVAL, std::generic_category(),
-                                std::string("iconv_open cannot convert from ") + from + " to " + to);
-    }
-    return std::move(*converter);
-}
-
 // Mail writes charset names in many spellings: the name as given first, then without an "x-" prefix, then with
 // underscores as hyphens.
 std::vector<std::string> Spellings(std::string_view lowerName) {
@@ -75,13 +61,11 @@ bool IsPlainCharsetName(std::string_view name) {
     });
 }
 
-// Whether iconv decodes text of the charset (under that spelling) and reads ASCII as ASCII: names of UTF-16,
-// UTF-32 or EBCDIC would misread mail stored as 8-bit text, which the fallback shows better.
-bool HostReadsAsText(const std::string& spelling) {
-    auto converter = Iconv::Open(codepage::kHostUtf16, spelling.c_str());
-    if (!converter) return false;
+// Whether a decoder reads ASCII as ASCII: those of UTF-16, UTF-32 or EBCDIC would misread mail stored as 8-bit
+// text, which the fallback shows better.
+bool ReadsAsciiAsAscii(Iconv& decoder) {
     constexpr std::string_view kProbe = "Az09 <p>=;\r\n";
-    const std::string units = converter->Convert(kProbe, {ReplacementCharacterUtf16(), OneByte, false});
+    const std::string units = decoder.Convert(kProbe, {ReplacementCharacterUtf16(), OneByte, false});
     if (units.size() != kProbe.size() * sizeof(char16_t)) return false;
     for (std::size_t i = 0; i < kProbe.size(); ++i) {
         char16_t unit = 0;
@@ -89,6 +73,26 @@ bool HostReadsAsText(const std::string& spelling) {
         if (unit != static_cast<unsigned char>(kProbe[i])) return false;
     }
     return true;
+}
+
+// The row of a charset name (lower case): the table's under any spelling of the name, else the one met before,
+// else the host row of the first spelling iconv decodes as text. Each step answers by the name alone, never by
+// the names met before, so a name's row is the same whatever order names come in.
+const CodePageRow* CharsetRow(const std::string& lower) {
+    if (const CodePageRow* row = codepage::FindTableCharset(lower)) return row;
+    if (!IsPlainCharsetName(lower)) return nullptr;
+    const std::vector<std::string> spellings = Spellings(lower);
+    for (auto spelling = spellings.begin() + 1; spelling != spellings.end(); ++spelling) {
+        if (const CodePageRow* row = codepage::FindTableCharset(*spelling)) return row;
+    }
+    if (const CodePageRow* row = codepage::FindMetCharset(lower)) return row;
+    for (const std::string& spelling : spellings) {
+        auto decoder = Iconv::Open(codepage::kHostUtf16, spelling.c_str());
+        if (decoder && ReadsAsciiAsAscii(*decoder)) {
+            return codepage::AddHostCharset(lower, spelling, codepage::SingleByteDecoding(*decoder));
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -99,7 +103,7 @@ std::optional<std::u16string> MultiByteToWideChar(CodePage codePage, std::string
     if (codePage == CP_UTF8) return Utf8ToUtf16(bytes);
     const CodePageRow* row = ConversionRow(codePage);
     if (row == nullptr) return std::nullopt;
-    const std::string units = OpenKnown(codepage::kHostUtf16, row->iconvName)
+    const std::string units = Iconv::OpenKnown(codepage::kHostUtf16, row->iconvName)
                                   .Convert(bytes, {ReplacementCharacterUtf16(), OneByte, false});
     std::u16string text(units.size() / sizeof(char16_t), u'\0');
     std::memcpy(text.data(), units.data(), text.size() * sizeof(char16_t));
@@ -110,25 +114,13 @@ std::optional<std::string> WideCharToMultiByte(CodePage codePage, std::u16string
     if (codePage == CP_UTF8) return Utf16ToUtf8(text);
     const CodePageRow* row = ConversionRow(codePage);
     if (row == nullptr) return std::nullopt;
-    return OpenKnown(row->iconvName, codepage::kHostUtf16)
+    return Iconv::OpenKnown(row->iconvName, codepage::kHostUtf16)
         .Convert({reinterpret_cast<const char*>(text.data()), text.size() * sizeof(char16_t)},
                  {"?", OneCharacter, true});
 }
 
 std::optional<CharsetInfo> GetCharsetInfo(std::string_view charsetName) {
-    const std::string lower = codepage::LowerAscii(charsetName);
-    const CodePageRow* row = codepage::FindCharset(lower);
-    if (row == nullptr && IsPlainCharsetName(lower)) {
-        const std::vector<std::string> spellings = Spellings(lower);
-        for (auto spelling = spellings.begin() + 1; row == nullptr && spelling != spellings.end(); ++spelling) {
-            row = codepage::FindCharset(*spelling);
-        }
-        for (auto spelling = spellings.begin(); row == nullptr && spelling != spellings.end(); ++spelling) {
-            if (HostReadsAsText(*spelling)) {
-                row = codepage::AddHostCharset(lower, *spelling, codepage::SingleByteDecoding(spelling->c_str()));
-            }
-        }
-    }
+    const CodePageRow* row = CharsetRow(codepage::LowerAscii(charsetName));
     if (row == nullptr) return std::nullopt;
     return CharsetInfo{row->familyCodePage, row->codePage};
 }

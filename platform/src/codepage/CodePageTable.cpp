@@ -1,11 +1,13 @@
 #include "CodePageTable.h"
 
+#include "TableDecodings.h"
+
 #include <algorithm>
 #include <deque>
 #include <iterator>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <utility>
 
 namespace platform::codepage {
 namespace {
@@ -78,24 +80,22 @@ const CodePageRow* FindRow(Predicate matches) {
 
 // A host row with the texts it points at. Rows are never removed, so pointers to them stay valid.
 struct HostRow {
-    HostRow(CodePage codePage, std::string_view charsetName, std::string_view iconvName)
-        : name(charsetName), iconv(iconvName), row{codePage, codePage, iconv.c_str(), name} {}
+    HostRow(CodePage codePage, std::string_view iconvName)
+        : iconv(iconvName), row{codePage, codePage, iconv.c_str(), iconv} {}
     HostRow(const HostRow&) = delete;
     HostRow& operator=(const HostRow&) = delete;
 
-    const std::string name;  // the first name met
-    const std::string iconv;
+    const std::string iconv;  // also the row's one charset name: the names that lead to it are in MetCharsets
     const CodePageRow row;
 };
 
-// Rows by number from kFirstHostCodePage on, and the names and decodings that lead to them. Nothing bounds them
-// but the host: a name joins only when iconv opens it (as written or in a common spelling of it), and iconv knows
-// a fixed set of names.
+// Rows by number from kFirstHostCodePage on, and the names, decodings and iconv names that lead to them. Nothing
+// bounds them but the host: a name joins only when iconv opens it (as written or in a common spelling of it), and
+// iconv knows a fixed set of names.
 struct HostRows {
     std::mutex lock;
     std::deque<HostRow> rows;
-    std::unordered_map<std::string, const CodePageRow*> byName;
-    std::unordered_map<std::string, const CodePageRow*> byDecoding;
+    MetCharsets met;
 };
 
 HostRows& Hosted() {
@@ -104,6 +104,8 @@ HostRows& Hosted() {
 }
 
 }  // namespace
+
+TableRowRange TableRows() { return {std::begin(kRows), std::end(kRows)}; }
 
 std::string LowerAscii(std::string_view name) {
     std::string lower(name);
@@ -122,33 +124,38 @@ const CodePageRow* FindCodePage(CodePage codePage) {
     return FindRow([codePage](const CodePageRow& row) { return row.codePage == codePage; });
 }
 
-const CodePageRow* FindCharset(std::string_view charsetName) {
-    if (const CodePageRow* row = FindRow([charsetName](const CodePageRow& row) {
-            return HasName(row.charsetNames, charsetName);
-        })) {
-        return row;
-    }
+const CodePageRow* FindTableCharset(std::string_view charsetName) {
+    return FindRow([charsetName](const CodePageRow& row) { return HasName(row.charsetNames, charsetName); });
+}
+
+const CodePageRow* FindMetCharset(std::string_view charsetName) {
     HostRows& hosted = Hosted();
     const std::lock_guard<std::mutex> lock(hosted.lock);
-    const auto found = hosted.byName.find(LowerAscii(charsetName));
-    return found == hosted.byName.end() ? nullptr : found->second;
+    const auto found = hosted.met.byName.find(std::string(charsetName));
+    return found == hosted.met.byName.end() ? nullptr : found->second;
 }
 
 const CodePageRow* AddHostCharset(std::string_view charsetName, std::string_view iconvName,
                                   const std::optional<std::string>& decoding) {
+    const CodePageRow* const tableRow = decoding ? FindTableRowDecodingAlike(*decoding) : nullptr;
     HostRows& hosted = Hosted();
     const std::lock_guard<std::mutex> lock(hosted.lock);
-    const CodePageRow*& named = hosted.byName[std::string(charsetName)];
+    const CodePageRow*& named = hosted.met.byName[std::string(charsetName)];
     if (named != nullptr) return named;
-    if (decoding) {
-        if (const auto same = hosted.byDecoding.find(*decoding); same != hosted.byDecoding.end()) {
-            return named = same->second;
-        }
+    if (tableRow != nullptr) return named = tableRow;
+    const CodePageRow*& same = decoding ? hosted.met.byDecoding[*decoding]
+                                        : hosted.met.byIconvName[std::string(iconvName)];
+    if (same == nullptr) {
+        const auto codePage = static_cast<CodePage>(kFirstHostCodePage + hosted.rows.size());
+        same = &hosted.rows.emplace_back(codePage, iconvName).row;
     }
-    const auto codePage = static_cast<CodePage>(kFirstHostCodePage + hosted.rows.size());
-    named = &hosted.rows.emplace_back(codePage, charsetName, iconvName).row;
-    if (decoding) hosted.byDecoding.emplace(*decoding, named);
-    return named;
+    return named = same;
+}
+
+void ExchangeMetCharsets(MetCharsets& other) {
+    HostRows& hosted = Hosted();
+    const std::lock_guard<std::mutex> lock(hosted.lock);
+    std::swap(hosted.met, other);
 }
 
 }  // namespace platform::codepage

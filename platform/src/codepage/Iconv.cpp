@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -17,6 +18,15 @@ std::optional<Iconv> Iconv::Open(const char* to, const char* from) {
     if (error == EINVAL) return std::nullopt;
     if (error == ENOMEM) throw std::bad_alloc();
     throw std::system_error(error, std::generic_category(), "iconv_open");
+}
+
+Iconv Iconv::OpenKnown(const char* to, const char* from) {
+    auto converter = Open(to, from);
+    if (!converter) {
+        throw std::system_error(EINVAL, std::generic_category(),
+                                std::string("iconv_open cannot convert from ") + from + " to " + to);
+    }
+    return std::move(*converter);
 }
 
 Iconv::Iconv(Iconv&& other) noexcept

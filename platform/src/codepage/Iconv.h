@@ -18,6 +18,11 @@ public:
     // No value when iconv does not know one of the encodings or the pair; throws std::bad_alloc when the host
     // has no memory to open the descriptor, std::system_error on any other failure.
     static std::optional<Iconv> Open(const char* to, const char* from);
+    // The converter of encodings the host always converts (those of the code-page table): one that does not open is
+    // a failure of this call, never an answer about the encodings, so it throws std::bad_alloc for lack of memory
+    // and std::system_error otherwise, EINVAL included (glibc reports a module it could not load, for lack of
+    // memory say, as an unknown encoding).
+    static Iconv OpenKnown(const char* to, const char* from);
     Iconv(Iconv&& other) noexcept;
     Iconv(const Iconv&) = delete;
     Iconv& operator=(const Iconv&) = delete;

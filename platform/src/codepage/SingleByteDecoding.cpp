@@ -1,17 +1,13 @@
 #include "SingleByteDecoding.h"
 
-#include "Iconv.h"
-
 namespace platform::codepage {
 
-std::optional<std::string> SingleByteDecoding(const char* iconvName) {
-    auto converter = Iconv::Open(kHostUtf16, iconvName);
-    if (!converter) return std::nullopt;
+std::optional<std::string> SingleByteDecoding(Iconv& decoder) {
     std::string decoding;
     for (int value = 0; value < 256; ++value) {
         const char byte = static_cast<char>(value);
         std::string units;
-        const Iconv::Outcome outcome = converter->ConvertAlone({&byte, 1}, units);
+        const Iconv::Outcome outcome = decoder.ConvertAlone({&byte, 1}, units);
         if (outcome == Iconv::Outcome::Incomplete || (outcome == Iconv::Outcome::Converted && units.empty())) {
             return std::nullopt;
         }

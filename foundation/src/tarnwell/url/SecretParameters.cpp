@@ -34,10 +34,11 @@ std::u16string Folded(std::u16string_view name) {
     return folded;
 }
 
-// A '?' may stand inside a value, but an address carried in another parameter's value ("next=/a?sig=s") brings
-// its own parameters: names are looked for after a '?' as well, while a secret value runs on past it.
-bool EndsValue(char16_t unit) { return unit == u'&' || unit == u';' || unit == u'#'; }
-bool EndsParameter(char16_t unit) { return EndsValue(unit) || unit == u'?'; }
+// A value ends only where the address ends it: parameters are split at '&', and '#' begins the fragment. A ';'
+// or '?' belongs to the value ("password=abc;def" holds "abc;def"), but a value may carry parameters of its own
+// ("next=/a?sig=s", "a=1;key=2"): names are looked for after them as well, while a secret value runs on past them.
+bool EndsValue(char16_t unit) { return unit == u'&' || unit == u'#'; }
+bool EndsParameter(char16_t unit) { return EndsValue(unit) || unit == u'?' || unit == u';'; }
 
 }  // namespace
 

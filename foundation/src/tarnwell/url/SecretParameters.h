@@ -13,10 +13,10 @@ namespace tarnwell::urltext {
 bool IsSecretParameterName(std::u16string_view name);
 
 // Replaces the value of every parameter with a secret name by "***", from the '?' or '#' at `from` to the end:
-// the query and the fragment alike. Parameters are separated by '&', ';' or '#', so a fragment that carries
-// parameters (an access token handed back in it, say) is masked as a query is; a name is looked for after a '?'
-// too (an address in a value brings its own parameters), but a secret value is masked to its end, a '?' in it
-// included.
+// the query and the fragment alike. A secret value is masked to where the address ends it, the next '&' or '#',
+// so a fragment that carries parameters (an access token handed back in it, say) is masked as a query is, and no
+// part of a value that holds ';' or '?' is shown; a name is looked for after a ';' or '?' too (a value may carry
+// parameters of its own), erring towards hiding.
 void MaskSecretParameters(Bstrlib::BString& text, std::int32_t from);
 
 }  // namespace tarnwell::urltext
