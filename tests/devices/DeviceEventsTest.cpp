@@ -71,16 +71,14 @@ int RunCompanion(const std::vector<std::string>& arguments) {
 // A client of the device-event socket that connects and then sends what the test tells it to, if anything.
 class StallingClient {
 public:
-    // Connects without blocking. While the listener's backlog is full it tries again, up to a generous guard
-    // (so that a listener that stops accepting fails the test instead of hanging it), or for a second when
-    // `refusalEnds` is false: a listener that keeps refusing for that long refuses on purpose.
-    explicit StallingClient(const std::filesystem::path& socketPath, bool refusalEnds = true)
+    // Connects without blocking, trying again (up to a generous guard) while the listener's backlog is full, so
+    // a listener that stops accepting fails the test instead of hanging it.
+    explicit StallingClient(const std::filesystem::path& socketPath)
         : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::strncpy(address.sun_path, socketPath.c_str(), sizeof address.sun_path - 1);
-        const int attempts = refusalEnds ? 6000 : 100;
-        for (int attempt = 0; attempt < attempts && !connected_; ++attempt) {
+        for (int attempt = 0; attempt < 6000 && !connected_; ++attempt) {
             connected_ = ::connect(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
             if (!connected_ && errno != EAGAIN) break;
             if (!connected_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -243,9 +241,10 @@ TEST_F(DeviceEvents, TheCompanionDrivesTheShellFromAnotherProcess) {
 }
 
 // A sender is answered however many stalling clients (silent, or with half a line) are open. It connects
-// first and writes only once the flood is in: it keeps its place because no client is pushed out within its
-// grace (the listener's clock stands still, so every client is within it) and later ones wait for a place
-// instead. Once the clock has moved past their grace, the stalling clients are let go to make room.
+// first and writes only once the flood is in: the listener's clock stands still, so every client is within its
+// grace and none is pushed out; the 15 first fill the places beside the sender, and the 16 later ones (which
+// would push the sender out if silence alone were judged) wait in the backlog. Once the clock has passed their
+// grace, the client open longest is let go for a newcomer.
 TEST_F(DeviceEvents, StallingClientsHoldNoEventBack) {
     testkit::FakeClock clock;
     const Listening listening;
@@ -253,13 +252,11 @@ TEST_F(DeviceEvents, StallingClientsHoldNoEventBack) {
     const StallingClient sender(socketPath());
     ASSERT_TRUE(sender.connected());
     std::vector<std::unique_ptr<StallingClient>> flood;
-    for (int i = 0; i < 40; ++i) {  // more than the listener keeps open at once and its backlog together
-        auto client = std::make_unique<StallingClient>(socketPath(), false);
-        if (!client->connected()) break;
-        if (i % 2 == 1) ASSERT_TRUE(client->Write("softkey\t"));
-        flood.push_back(std::move(client));
+    for (int i = 0; i < 15 + 16; ++i) {
+        flood.push_back(std::make_unique<StallingClient>(socketPath()));
+        ASSERT_TRUE(flood.back()->connected()) << i;
+        if (i % 2 == 1) ASSERT_TRUE(flood.back()->Write("softkey\t"));
     }
-    EXPECT_LT(flood.size(), 40u) << "newcomers wait while every client open is within its grace";
 
     ASSERT_TRUE(sender.Write("softkey\t1\n"));
     EXPECT_EQ(sender.Answer(), "ok\n");
@@ -268,7 +265,6 @@ TEST_F(DeviceEvents, StallingClientsHoldNoEventBack) {
     EXPECT_EQ(shell_.messages(WM_COMMAND)[0].wParam, WPARAM{40001});
 
     clock.AdvanceMilliseconds(1000);
-    ASSERT_FALSE(flood.empty());
     EXPECT_TRUE(flood.front()->LetGo()) << "the client open longest is let go once its grace is over";
     flood.clear();
     EXPECT_EQ(RunCompanion({"softkey", "right"}), 0);
