@@ -62,7 +62,8 @@ struct Listening {
 };
 
 Listening& TheListening() {
-    static Listening* const listening = new Listening;  // looked at by calls during exit-time destruction
+    // Never destroyed: a process that ends while it listens must not destroy a thread still joinable.
+    static Listening* const listening = new Listening;
     return *listening;
 }
 
