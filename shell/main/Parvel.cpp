@@ -141,6 +141,8 @@ int main(int argc, char** argv) {
     // The launcher's icon loader starts with the first frame, so its preload runs while the home screen comes up.
     hooks.firstFrameRendered = [] { Orvo::Services::Launcher::IconLoader::Instance(); };
     hooks.releaseServices = [] {
+        // Before what other programs' events act on goes: no event is carried out while the shell comes down.
+        platform::device_events::StopListeningForDeviceEvents();
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
         Parvel::Services::Melvane::ReleaseMusicService();

@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 extern char** environ;
@@ -67,12 +68,12 @@ int RunCompanion(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// A client of the device-event socket that connects and then sends nothing.
-class SilentClient {
+// A client of the device-event socket that connects and then sends what the test tells it to, if anything.
+class StallingClient {
 public:
     // Connects without blocking, trying again (up to a generous guard) while the listener's backlog is full, so
     // a listener that stops accepting fails the test instead of hanging it.
-    explicit SilentClient(const std::filesystem::path& socketPath)
+    explicit StallingClient(const std::filesystem::path& socketPath)
         : socket_(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0)) {
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -83,15 +84,26 @@ public:
             if (!connected_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     }
-    ~SilentClient() { ::close(socket_); }
-    SilentClient(const SilentClient&) = delete;
-    SilentClient& operator=(const SilentClient&) = delete;
+    ~StallingClient() { ::close(socket_); }
+    StallingClient(const StallingClient&) = delete;
+    StallingClient& operator=(const StallingClient&) = delete;
 
     bool connected() const { return connected_; }
-    // The listener has not let it go: nothing to read, not even the end of the stream.
-    bool StillHeld() const {
+    // Writes part of a line, or a whole one; true when all of it went.
+    bool Write(const std::string& text) const {
+        return ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
+    }
+    // The listener's answer to what was written (up to a generous guard); empty when it closed unanswered.
+    std::string Answer() const {
+        std::string answer;
+        char buffer[8];
         pollfd ready{socket_, POLLIN, 0};
-        return ::poll(&ready, 1, 0) == 0;
+        while (answer.size() < 3 && ::poll(&ready, 1, 60000) == 1) {
+            const ssize_t count = ::recv(socket_, buffer, sizeof buffer, 0);
+            if (count <= 0) break;
+            answer.append(buffer, static_cast<std::size_t>(count));
+        }
+        return answer;
     }
     // Waits (up to a generous guard) for the listener to close the connection unanswered.
     bool LetGo() const {
@@ -105,26 +117,24 @@ private:
     bool connected_ = false;
 };
 
+// Listens for device events in the test's runtime folder while it lives. Declared after a fake clock (or
+// anything else the events act on), it ends the listening before that goes.
+class Listening {
+public:
+    Listening() : started_(device_events::ListenForDeviceEvents()) {}
+    ~Listening() { device_events::StopListeningForDeviceEvents(); }
+    Listening(const Listening&) = delete;
+    Listening& operator=(const Listening&) = delete;
+
+    bool started() const { return started_; }
+
+private:
+    bool started_;
+};
+
 class DeviceEvents : public TempRuntime {
 protected:
-    // The listener starts once per process, in the runtime folder of that moment: the tests that talk to it
-    // share one folder for the whole suite.
-    static void SetUpTestSuite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-listening-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        listening_ = new std::filesystem::path(pattern);
-    }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(*listening_, ignored);
-        delete listening_;
-        listening_ = nullptr;
-    }
-    static std::filesystem::path ListeningRuntime() { return *listening_ / "run"; }
-    static void Listen() {
-        ::setenv("PARVEL_RUNTIME_DIR", ListeningRuntime().c_str(), 1);
-        ASSERT_TRUE(device_events::ListenForDeviceEvents());
-    }
+    std::filesystem::path socketPath() const { return runtime() / "devices.sock"; }
 
     void SetUp() override {
         TempRuntime::SetUp();
@@ -161,7 +171,6 @@ protected:
     RecordingWindow shell_;
     HANDLE queue_ = nullptr;
     HANDLE notification_ = nullptr;
-    static inline std::filesystem::path* listening_ = nullptr;
 };
 
 TEST_F(DeviceEvents, KeysAndTheTouchScreenActOnTheShellsWindow) {
@@ -186,7 +195,8 @@ TEST_F(DeviceEvents, KeysAndTheTouchScreenActOnTheShellsWindow) {
 }
 
 TEST_F(DeviceEvents, TheCompanionDrivesTheShellFromAnotherProcess) {
-    Listen();
+    const Listening listening;
+    ASSERT_TRUE(listening.started());
     RegisterHomeKey();
     const struct {
         std::vector<std::string> arguments;
@@ -230,24 +240,62 @@ TEST_F(DeviceEvents, TheCompanionDrivesTheShellFromAnotherProcess) {
     EXPECT_EQ(RunCompanion({"home"}), 1) << "no shell listens there";
 }
 
-// Clients are served side by side: a soft key goes through while silent clients stay connected and silent (the
-// listener's clock stands still, so no deadline of theirs can pass), and a flood of them is bounded: the
-// oldest silent ones are let go to make room.
-TEST_F(DeviceEvents, SilentClientsHoldNoEventBack) {
-    Listen();
+// A sender is answered however many stalling clients (silent, or with half a line) are open. It connects
+// first and writes only once the flood is in: the listener's clock stands still, so every client is within its
+// grace and none is pushed out; the 15 first fill the places beside the sender, and the 16 later ones (which
+// would push the sender out if silence alone were judged) wait in the backlog. Once the clock has passed their
+// grace, the client open longest is let go for a newcomer.
+TEST_F(DeviceEvents, StallingClientsHoldNoEventBack) {
     testkit::FakeClock clock;
-    std::vector<std::unique_ptr<SilentClient>> silent;
-    for (int i = 0; i < 40; ++i) {  // more than the listener keeps open at once
-        silent.push_back(std::make_unique<SilentClient>(ListeningRuntime() / "devices.sock"));
-        ASSERT_TRUE(silent.back()->connected()) << i;
+    const Listening listening;
+    ASSERT_TRUE(listening.started());
+    const StallingClient sender(socketPath());
+    ASSERT_TRUE(sender.connected());
+    std::vector<std::unique_ptr<StallingClient>> flood;
+    for (int i = 0; i < 15 + 16; ++i) {
+        flood.push_back(std::make_unique<StallingClient>(socketPath()));
+        ASSERT_TRUE(flood.back()->connected()) << i;
+        if (i % 2 == 1) ASSERT_TRUE(flood.back()->Write("softkey\t"));
     }
 
-    EXPECT_EQ(RunCompanion({"softkey", "right"}), 0);
-    EXPECT_TRUE(silent.back()->StillHeld()) << "the newest silent client was not waited out";
+    ASSERT_TRUE(sender.Write("softkey\t1\n"));
+    EXPECT_EQ(sender.Answer(), "ok\n");
     Pump();
     ASSERT_EQ(shell_.messages(WM_COMMAND).size(), 1u);
     EXPECT_EQ(shell_.messages(WM_COMMAND)[0].wParam, WPARAM{40001});
-    EXPECT_TRUE(silent.front()->LetGo()) << "the oldest silent client still holds a place";
+
+    clock.AdvanceMilliseconds(1000);
+    EXPECT_TRUE(flood.front()->LetGo()) << "the client open longest is let go once its grace is over";
+    flood.clear();
+    EXPECT_EQ(RunCompanion({"softkey", "right"}), 0);
+    Pump();
+    EXPECT_EQ(shell_.messages(WM_COMMAND).size(), 2u);
+}
+
+// The listener reads the clock on every pass while it holds a client. Its listening ends before the fake clock
+// of the test goes, taking its clients with it, so it never reads the clock freed; listening again afterwards
+// serves as before.
+TEST_F(DeviceEvents, ListeningEndsBeforeWhatItReads) {
+    std::optional<StallingClient> held;
+    {
+        testkit::FakeClock clock;
+        const Listening listening;
+        ASSERT_TRUE(listening.started());
+        held.emplace(socketPath());
+        ASSERT_TRUE(held->connected());
+        EXPECT_EQ(RunCompanion({"softkey", "right"}), 0) << "accepted after the held client, which is held now";
+    }
+    EXPECT_TRUE(held->LetGo()) << "its listening ended";
+    EXPECT_FALSE(std::filesystem::exists(socketPath())) << "no socket is left that nobody accepts on";
+    EXPECT_EQ(RunCompanion({"softkey", "right"}), 1) << "nothing listens";
+
+    const Listening again;
+    ASSERT_TRUE(again.started());
+    const StallingClient silent(socketPath());
+    ASSERT_TRUE(silent.connected());
+    EXPECT_EQ(RunCompanion({"softkey", "right"}), 0);
+    Pump();
+    EXPECT_EQ(shell_.messages(WM_COMMAND).size(), 2u);
 }
 
 }  // namespace

@@ -159,6 +159,8 @@ protected:
         ::setenv("PARVEL_TICKER_CONTROL", pacing().c_str(), 1);
     }
     void TearDown() override {
+        // The listening ends with the test: its events act on the test's registry.
+        device_events::StopListeningForDeviceEvents();
         ::unsetenv("PARVEL_RUNTIME_DIR");
         ::unsetenv("PARVEL_TICKER_CONTROL");
         std::error_code ignored;

@@ -53,9 +53,15 @@ using Event = std::variant<RegistryWrite, Backlight, SoftKey, HomeKey, SwipeGest
 // Carries out the event in this process; false when it had no effect (see the calls above).
 bool Apply(const Event& event);
 
-// Starts serving events from other processes (once per process); false when the runtime folder is not
-// private or the socket cannot be made.
+// Starts serving events from other processes on a thread of its own, in the runtime folder of this moment
+// (true at once while already listening); false when the runtime folder is not private or the socket cannot
+// be made.
 bool ListenForDeviceEvents();
+
+// Ends the serving: the thread is joined, its clients are closed unanswered and the socket is removed, so
+// nothing of the listening reads the clock, the registry or the windows after it returns. Listening may start
+// again afterwards; nothing happens when it is not listening.
+void StopListeningForDeviceEvents();
 
 // Sends the event to the process that listens for them and waits for its answer; false when none listens,
 // it is another user's, or the event had no effect there.

@@ -1,5 +1,5 @@
 // Device events in this process and between processes: a listener thread on "devices.sock" (EventService.h)
-// serves one event per connection and answers "ok" or "no".
+// serves one event per connection and answers "ok" or "no", until its listening is stopped.
 
 #include "platform/DeviceEvents.h"
 
@@ -9,8 +9,11 @@
 #include "platform/Clock.h"
 #include "platform/Settings.h"
 
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
+
+#include <cstdint>
 
 #include <mutex>
 #include <thread>
@@ -24,6 +27,8 @@ using window::sharing::ReadAll;
 using window::sharing::WriteAll;
 
 constexpr DWORD kAnswerTimeoutMilliseconds = 10000;
+// Connections the kernel queues while the serving thread is not accepting (see EventService.h).
+constexpr int kBacklog = 16;
 
 template <class... Handlers>
 struct Overloaded : Handlers... {
@@ -45,6 +50,22 @@ Deadline DeadlineFromNow() {
 }
 
 std::filesystem::path SocketPath() { return settings::RuntimeFolderPath() / "devices.sock"; }
+
+// The serving thread and what it is told to stop by; guarded by its mutex. The thread is joined, never
+// detached: whatever it reads (the clock, the registry, the windows its events act on) need only outlive a
+// listening that its owner ends.
+struct Listening {
+    std::mutex mutex;
+    std::thread thread;
+    int stop = -1;  // an eventfd the thread watches
+    std::filesystem::path path;
+};
+
+Listening& TheListening() {
+    // Never destroyed: a process that ends while it listens must not destroy a thread still joinable.
+    static Listening* const listening = new Listening;
+    return *listening;
+}
 
 }  // namespace
 
@@ -69,10 +90,9 @@ bool Apply(const Event& event) {
 }
 
 bool ListenForDeviceEvents() {
-    static std::mutex mutex;
-    static bool listening = false;
-    std::lock_guard<std::mutex> lock(mutex);
-    if (listening) return true;
+    Listening& listening = TheListening();
+    std::lock_guard<std::mutex> lock(listening.mutex);
+    if (listening.thread.joinable()) return true;
     if (!settings::PrivateRuntimeFolder()) return false;
     const std::filesystem::path path = SocketPath();
     const auto address = Address(path);
@@ -80,16 +100,35 @@ bool ListenForDeviceEvents() {
     // Non-blocking: a client that connects and goes before it is accepted must not stop the thread in accept.
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0) return false;
+    const int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     // One shell runs per user (its single-instance lock comes first), so a socket left here is stale.
     ::unlink(path.c_str());
-    if (::bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        ::listen(socket, 16) != 0) {
+    if (stop < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
+        ::listen(socket, kBacklog) != 0) {
+        if (stop >= 0) ::close(stop);
         ::close(socket);
         return false;
     }
-    std::thread(&ServeEventClients, socket).detach();
-    listening = true;
+    listening.thread = std::thread([socket, stop] {
+        ServeEventClients(socket, stop);
+        ::close(socket);
+    });
+    listening.stop = stop;
+    listening.path = path;
     return true;
+}
+
+void StopListeningForDeviceEvents() {
+    Listening& listening = TheListening();
+    std::lock_guard<std::mutex> lock(listening.mutex);
+    if (!listening.thread.joinable()) return;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(listening.stop, &one, sizeof one);
+    listening.thread.join();
+    ::close(listening.stop);
+    listening.stop = -1;
+    // Senders find no socket rather than one nobody accepts on.
+    ::unlink(listening.path.c_str());
 }
 
 bool SendDeviceEvent(const Event& event) {

@@ -23,20 +23,24 @@ using window::sharing::IsSameUserPeer;
 constexpr std::size_t kLongestLine = 1 << 16;
 // How long a client may take over its line; the companion writes it as soon as it is connected.
 constexpr DWORD kLineMilliseconds = 10000;
-// Clients whose lines are still arriving at most; a further one pushes out one of them (MakeRoom).
+// Clients whose lines are still arriving at most; a further one pushes out the one open longest (MakeRoom).
 constexpr std::size_t kMostClients = 16;
+// How long a newly connected client is safe from being pushed out: a sender writes its line right after its
+// connect, and a busy machine may hold it between the two; longer than that, a silent or half-written client
+// only holds a place.
+constexpr DWORD kGraceMilliseconds = 1000;
 // How often the serving thread looks at the deadlines while clients are open.
 constexpr int kSliceMilliseconds = 20;
 
 // A connected client and what it has sent of its line so far.
 class Client {
 public:
-    Client(int socket, std::int64_t deadline) : socket_(socket), deadline_(deadline) {}
+    Client(int socket, std::int64_t connected) : socket_(socket), connected_(connected) {}
     Client(Client&& other) noexcept
-        : socket_(std::exchange(other.socket_, -1)), deadline_(other.deadline_), line_(std::move(other.line_)) {}
+        : socket_(std::exchange(other.socket_, -1)), connected_(other.connected_), line_(std::move(other.line_)) {}
     Client& operator=(Client&& other) noexcept {
         std::swap(socket_, other.socket_);
-        deadline_ = other.deadline_;
+        connected_ = other.connected_;
         line_ = std::move(other.line_);
         return *this;
     }
@@ -47,8 +51,10 @@ public:
     }
 
     int Socket() const { return socket_; }
-    bool Silent() const { return line_.empty(); }
-    bool Expired(std::int64_t now) const { return now >= deadline_; }
+    // Its time for the whole line has run out.
+    bool Expired(std::int64_t now) const { return now - connected_ >= MillisecondsToTicks(kLineMilliseconds); }
+    // It has had its grace: pushing it out no longer risks a sender that is about to write.
+    bool PastGrace(std::int64_t now) const { return now - connected_ >= MillisecondsToTicks(kGraceMilliseconds); }
 
     // Reads what the socket holds without waiting: the line once its line feed came, an empty optional with
     // `gone` false while more may come, or with `gone` true when the client ended, failed or sent too much.
@@ -79,7 +85,7 @@ public:
 
 private:
     int socket_;
-    std::int64_t deadline_;
+    std::int64_t connected_;  // clock ticks at its accept
     std::string line_;
 };
 
@@ -91,33 +97,32 @@ bool Progress(Client& client) {
     return line || gone;
 }
 
-// Makes room for one more client when the most are open: the oldest that has sent nothing goes, and only when
-// every one has begun its line, the oldest. The companion writes its line at once, so a flood of silent
-// clients pushes out its own members, never a sender that has begun. A client silent when it was last read is
-// read once more before it is judged: it may have written in the meantime (a line it completes is answered,
-// which makes the room as well).
+// Whether one more client may be accepted now: there is a free place, or the client open longest (the first:
+// clients are kept in the order they came) is past its grace.
+bool HasRoom(const std::vector<Client>& clients, std::int64_t now) {
+    return clients.size() < kMostClients || clients.front().PastGrace(now);
+}
+
+// Makes room for one more client when the most are open (HasRoom must hold): the one open longest goes. It is
+// read once more before it goes, as it may have written in the meantime; a line it completes is answered.
 void MakeRoom(std::vector<Client>& clients) {
     if (clients.size() < kMostClients) return;
-    for (auto it = clients.begin(); it != clients.end(); ++it) {
-        if (!it->Silent()) continue;
-        if (Progress(*it) || it->Silent()) {
-            clients.erase(it);
-            return;
-        }
-    }
+    Progress(clients.front());
     clients.erase(clients.begin());
 }
 
-// Accepts every waiting connection and reads what each holds already (usually its whole line, answered at
-// once). Clients of another user are closed unanswered.
+// Accepts waiting connections while there is room and reads what each holds already (usually its whole line,
+// answered at once). Clients of another user are closed unanswered. Without room the rest stay queued.
 void AcceptWaiting(int listening, std::vector<Client>& clients) {
     for (;;) {
+        const std::int64_t now = CurrentClock().Counter();
+        if (!HasRoom(clients, now)) return;
         const int socket = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (socket < 0) {
             if (errno == EINTR) continue;
             return;
         }
-        Client client(socket, CurrentClock().Counter() + MillisecondsToTicks(kLineMilliseconds));
+        Client client(socket, now);
         if (!IsSameUserPeer(socket) || Progress(client)) continue;
         MakeRoom(clients);
         clients.push_back(std::move(client));
@@ -126,22 +131,25 @@ void AcceptWaiting(int listening, std::vector<Client>& clients) {
 
 }  // namespace
 
-void ServeEventClients(int listening) {
+void ServeEventClients(int listening, int stop) {
     std::vector<Client> clients;
     for (;;) {
-        std::vector<pollfd> watched{pollfd{listening, POLLIN, 0}};
+        // The listening socket is left out while there is no room, or it would wake the thread at once.
+        const bool room = clients.empty() || HasRoom(clients, CurrentClock().Counter());
+        std::vector<pollfd> watched{pollfd{stop, POLLIN, 0}, pollfd{room ? listening : -1, POLLIN, 0}};
         for (const Client& client : clients) watched.push_back(pollfd{client.Socket(), POLLIN, 0});
         if (::poll(watched.data(), watched.size(), clients.empty() ? -1 : kSliceMilliseconds) < 0) continue;
+        if (watched[0].revents != 0) return;
 
         std::vector<Client> still;
         const std::int64_t now = CurrentClock().Counter();
         for (std::size_t i = 0; i < clients.size(); ++i) {
             Client& client = clients[i];
-            if (watched[i + 1].revents != 0 && Progress(client)) continue;
+            if (watched[i + 2].revents != 0 && Progress(client)) continue;
             if (!client.Expired(now)) still.push_back(std::move(client));
         }
         clients.swap(still);
-        if ((watched[0].revents & POLLIN) != 0) AcceptWaiting(listening, clients);
+        if ((watched[1].revents & POLLIN) != 0) AcceptWaiting(listening, clients);
     }
 }
 
