@@ -94,7 +94,7 @@ void EndTheApplicationWithADownloadStalled() {
         city.id = 1;
         city.cityName = Text("Stalled");
         city.accuweatherCode = Text("S-1");
-        weather.BeginGetForecast(city, false, callback);
+        weather.BeginGetForecast(city, true, callback);
         const auto guard = std::chrono::steady_clock::now() + 60s;
         while (!receiving.Seen() && std::chrono::steady_clock::now() < guard) {
             application.GetMainDispatcher().ProcessAll();
