@@ -6,6 +6,8 @@
 #include "AccuWeather.h"
 #include "AccuWeatherDownloadThread.h"
 #include "ForecastCache.h"
+#include "IconLoader.h"
+#include "RegistrySync.h"
 
 #include "kit/ScopedDeviceRoot.h"
 #include "kit/ScriptedHttpServer.h"
@@ -65,7 +67,8 @@ testkit::ScriptedResponse StalledMidBody(const std::shared_ptr<testkit::Scripted
 }
 
 // As the shell's `main` does after `--close`: the application that Instance made is destroyed while a download
-// of the weather page is stalled mid-body and other services have work of their own. The queue's own
+// of the weather page is stalled mid-body and other services have work of their own: the icon loader's thread
+// waits for requests to post to the application's dispatcher, the registry sync worker has a refresh asked for. The queue's own
 // log lines ("onstatuschange <id> 6") show that the body is being read.
 void EndTheApplicationWithADownloadStalled() {
     testkit::ScopedDeviceRoot root;
@@ -95,6 +98,8 @@ void EndTheApplicationWithADownloadStalled() {
         city.cityName = Text("Stalled");
         city.accuweatherCode = Text("S-1");
         weather.BeginGetForecast(city, true, callback);
+        Orvo::Services::Launcher::IconLoader::Instance();
+        Parvel::Services::RequestRegistrySync();
         const auto guard = std::chrono::steady_clock::now() + 60s;
         while (!receiving.Seen() && std::chrono::steady_clock::now() < guard) {
             application.GetMainDispatcher().ProcessAll();
