@@ -10,6 +10,7 @@
 #include "platform/Gdi.h"
 #include "platform/ShellFiles.h"
 #include "platform/Threads.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/ThreadDispatcher.h"
 
 #include <atomic>
@@ -41,9 +42,8 @@ void Trace(const char16_t* format, const Args&... args) {
 // Hands the task and the pixels to the UI thread; the posted call holds the task's reference. Nothing is
 // posted once the main dispatcher has gone (shutdown).
 void PostIconReady(TaskHandle task, SharedIconPixels pixels) {
-    CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (dispatcher == nullptr) return;
-    dispatcher->Post(dispatcher->NextClientId(), [task = std::move(task), pixels = std::move(pixels)] {
+    // Held registered for the whole post: the application may be ending its dispatcher meanwhile.
+    CThreadDispatcher::PostToMainDispatcher([task = std::move(task), pixels = std::move(pixels)] {
         IconLoader::OnIconReady(*task, pixels);
     });
 }
@@ -124,9 +124,10 @@ struct IconLoader::State {
 };
 
 IconLoader& IconLoader::Instance() {
-    // Destroyed by the exit-time destructors, which stop its thread.
-    static IconLoader loader;
-    return loader;
+    // Ends with the application (or with the exit-time destructors in a process without one), which stops its
+    // thread before the main dispatcher it posts to goes.
+    static tarnwell::process_wide::Holder<std::unique_ptr<IconLoader>> loader;
+    return *loader.Get([] { return std::make_unique<IconLoader>(); });
 }
 
 IconLoader::IconLoader(Settings settings) : state_(std::make_shared<State>(settings)) {

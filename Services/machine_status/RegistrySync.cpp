@@ -2,6 +2,8 @@
 
 #include "Synchronization.h"
 
+#include "tarnwell/ProcessWide.h"
+
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -56,9 +58,11 @@ private:
     std::thread thread_;
 };
 
+// Ends with the application (or with the exit-time destructors in a process without one), so no sync runs on
+// the registry after the application and its tests' registry have gone. UI thread.
 RegistrySyncWorker& Worker() {
-    static RegistrySyncWorker worker;
-    return worker;
+    static tarnwell::process_wide::Holder<std::unique_ptr<RegistrySyncWorker>> worker;
+    return *worker.Get([] { return std::make_unique<RegistrySyncWorker>(); });
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
 // The background refresh of the push-mail registry values: requests run one after another on a worker thread
-// that starts with the first request. StopRegistrySync, which the application calls as it shuts down, lets the
-// refreshes already asked for finish and joins the thread, so nothing writes once it has returned.
+// that starts with the first request. The worker ends with the application (tarnwell/ProcessWide.h), and with
+// StopRegistrySync: the refreshes already asked for finish and the thread is joined, so nothing writes once
+// either has returned.
 
 namespace Parvel::Services {
 

@@ -2,6 +2,8 @@
 
 #include "Time.h"
 
+#include "tarnwell/ProcessWide.h"
+
 #include "platform/LastError.h"
 
 #include <string>
@@ -25,8 +27,8 @@ constexpr char16_t kPlaceholder[] = u"%ls";
 }  // namespace
 
 AccuWeatherDownloadThread& AccuWeatherDownloadThread::Instance() {
-    static AccuWeatherDownloadThread instance;
-    return instance;
+    static tarnwell::process_wide::Holder<std::unique_ptr<AccuWeatherDownloadThread>> holder;
+    return *holder.Get([] { return std::make_unique<AccuWeatherDownloadThread>(); });
 }
 
 AccuWeatherDownloadThread::AccuWeatherDownloadThread() : m_Client(HTTP::WinInetHTTPClient::Instance()) {}

@@ -30,7 +30,8 @@ public:
     static const char16_t kAccessCodeKey[];
     static const char16_t kDownloadStatusPrefix[];
 
-    // The one queue, made on first use.
+    // The one queue, made on first use. It ends with the application (tarnwell/ProcessWide.h), cancelling what
+    // is in flight while the channels it logs to still live; a later use makes a new one. UI thread.
     static AccuWeatherDownloadThread& Instance();
 
     AccuWeatherDownloadThread();

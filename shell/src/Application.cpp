@@ -8,6 +8,7 @@
 #include "Parvel/UserLocale.h"
 
 #include "HTTP/WinInetHTTPClient.h"
+#include "tarnwell/ProcessWide.h"
 #include "Log/FileLogSink.h"
 #include "Log/Logger.h"
 #include "Log/RemoteLogSink.h"
@@ -133,8 +134,10 @@ Application::~Application() {
     if (radio_ != nullptr) platform::RadioClose(radio_);
     mainDispatcher_.Cancel(radioClientId_);
     if (hooks_.releaseServices) hooks_.releaseServices();
-    // While this thread and its dispatcher still run: a client left to the exit handlers would end its transfers
-    // after both have gone.
+    // The process-wide objects made since (queues, caches, loaders with threads) end next, newest first: they log
+    // to this application's channels and post to its dispatcher, and one left to the exit handlers would do so
+    // after both have gone. The HTTP client ends after its users, which cancel what they have in flight.
+    tarnwell::process_wide::EndAll();
     Services::HTTP::WinInetHTTPClient::ReleaseInstance();
     if (CThreadDispatcher::FindMainDispatcher() == &mainDispatcher_) CThreadDispatcher::UnregisterMainDispatcher();
     Services::Shell::SetLog(nullptr);

@@ -14,6 +14,7 @@
 #include "ondrel/ScriptModule.h"
 #include "platform/Gdi.h"
 #include "platform/ShellFiles.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/lua/LuaState.h"
 
 #include <lua.hpp>
@@ -29,7 +30,7 @@ class LauncherScriptFixture : public TempDeviceRoot {
 protected:
     void SetUp() override {
         TempDeviceRoot::SetUp();
-        Clock();
+        clock_.emplace();
         registry_.emplace();
         ui_.emplace();
         platform::shell_simulation::SetIconProvider([](std::u16string_view path) -> platform::HICON {
@@ -43,9 +44,13 @@ protected:
         Collect();
         state_.reset();
         ui_->Pump();
+        // The process's icon loader and its thread end here, before the clock, the icon provider, the registry and
+        // the device root of this test that they use.
+        tarnwell::process_wide::EndAll();
         platform::shell_simulation::SetIconProvider({});
         ui_.reset();
         registry_.reset();
+        clock_.reset();
         TempDeviceRoot::TearDown();
     }
 
@@ -69,12 +74,7 @@ protected:
         return true;
     }
 
-    // One fake clock for the whole program, never uninstalled: the process's icon loader and its thread outlive
-    // every test.
-    static testkit::FakeClock& Clock() {
-        static testkit::FakeClock* const clock = new testkit::FakeClock;
-        return *clock;
-    }
+    std::optional<testkit::FakeClock> clock_;
     testkit::DebugOutputCapture output_;
     std::optional<testkit::TempRegistry> registry_;
     std::optional<uithread::UiThread> ui_;

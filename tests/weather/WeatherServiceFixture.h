@@ -1,8 +1,8 @@
 #pragma once
-// The weather service's tests against a scripted forecast server: one device root and one log for the whole
-// suite (the queue and its forecast cache live as long as the process), a fresh registry, settings store and
-// main dispatcher for each test, services made on demand, cities with codes of their own, and script callbacks
-// that append "tag=failed" to the script global `calls`.
+// The weather service's tests against a scripted forecast server: a fresh device root, log, registry, settings
+// store and main dispatcher for each test (the process-wide queue, its forecast cache and the HTTP client end
+// with the test, as they end with the application), services made on demand, cities with codes of their own,
+// and script callbacks that append "tag=failed" to the script global `calls`.
 
 #include "AccuWeather.h"
 #include "AccuWeatherDownloadThread.h"
@@ -18,6 +18,7 @@
 #include "time/TimeFixture.h"
 
 #include "Connection/ConnectionManager.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/ThreadDispatcher.h"
 #include "tarnwell/lua/LuaState.h"
 
@@ -68,19 +69,8 @@ private:
 
 class WeatherServiceTest : public timetest::TimeFixture {
 protected:
-    // One device root for the suite: the queue and its forecast cache live as long as the process.
-    static void SetUpTestSuite() {
-        root_ = new testkit::ScopedDeviceRoot;
-        Weather::ForecastCache::CreateFolder();
-        s_log = new weathertest::LogLines(u"Weather");
-    }
-    // The queue keeps the channels it was given (its cache for good), so the lines outlive every test.
-    static void TearDownTestSuite() {
-        delete root_;
-        root_ = nullptr;
-    }
-
     WeatherServiceTest() {
+        Weather::ForecastCache::CreateFolder();
         CThreadDispatcher::RegisterMainDispatcher(&dispatcher_);
         store_ = new Store;
         SetServer(server_.Url("/forecast?loc=%ls"));
@@ -90,10 +80,10 @@ protected:
     }
     ~WeatherServiceTest() override {
         services_.clear();
-        for (const auto& city : cities_) {
-            AccuWeatherDownloadThread::Instance().GetForecastCache()->DeleteForecast(city.id);
-        }
-        AccuWeatherDownloadThread::Instance().CancelAll();
+        // The queue cancels what it has in flight and lets go of this test's log, store and cache, then the
+        // client goes, as at the application's end.
+        tarnwell::process_wide::EndAll();
+        HTTP::WinInetHTTPClient::ReleaseInstance();
         Pump(std::chrono::milliseconds(50));
         for (int i = 0; i < 2000 && ConnectionManager::EstablishingThreads() != 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -181,15 +171,14 @@ protected:
         return true;
     }
 
-    static inline testkit::ScopedDeviceRoot* root_ = nullptr;
+    testkit::ScopedDeviceRoot root_;
     static inline int s_suffix = 0;
-    static inline weathertest::LogLines* s_log = nullptr;
     testkit::DebugOutputCapture debugOutput_;  // the transport's per-status lines
     testkit::TempRegistry registry_;
     CThreadDispatcher dispatcher_;
     ScriptedHttpServer server_;
     boost::intrusive_ptr<Store> store_;
-    weathertest::LogLines& log_ = *s_log;
+    weathertest::LogLines log_{u"Weather"};
     tarnwell::LuaStatePtr state_{tarnwell::NewLuaState()};
     std::vector<City> cities_;
     std::map<Bstrlib::BString, std::vector<std::int32_t>> statuses_;

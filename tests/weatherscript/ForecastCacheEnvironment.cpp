@@ -4,6 +4,7 @@
 
 #include "AccuWeatherDownloadThread.h"
 #include "ForecastCache.h"
+#include "tarnwell/ProcessWide.h"
 
 #include "Log/LogManager.h"
 #include "Log/Logger.h"
@@ -26,11 +27,14 @@ public:
         queue.SetLog(new Log::Logger(logs_, Bstrlib::BString(u"Weather")));
         queue.Initialize();
     }
-    void TearDown() override { root_.reset(); }
+    // The queue and its cache end before the root they keep their file in and the channel they log to.
+    void TearDown() override {
+        tarnwell::process_wide::EndAll();
+        root_.reset();
+    }
 
 private:
     std::optional<testkit::ScopedDeviceRoot> root_;
-    // The cache keeps its channel for the process.
     Log::LogManager logs_;
 };
 

@@ -164,11 +164,10 @@ MusicPlayer::~MusicPlayer() {
 }
 
 void MusicPlayer::Post(std::function<void(MusicPlayer&)> handler) {
-    CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (dispatcher == nullptr) return;
     // A fresh key for every post: the player's handlers are never cancelled as a group; one that runs after the
-    // player is gone finds the weak reference empty.
-    dispatcher->Post(dispatcher->NextClientId(), [player = weak_from_this(), handler = std::move(handler)] {
+    // player is gone finds the weak reference empty. Posted while the dispatcher is held registered, as the
+    // application may be ending it meanwhile.
+    CThreadDispatcher::PostToMainDispatcher([player = weak_from_this(), handler = std::move(handler)] {
         if (const std::shared_ptr<MusicPlayer> alive = player.lock()) handler(*alive);
     });
 }

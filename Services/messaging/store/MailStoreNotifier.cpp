@@ -15,10 +15,10 @@ MessageID ToId(const mapi::EntryId& bytes) {
 }  // namespace
 
 void MailStoreNotifier::OnNotify(const std::vector<mapi::Notification>& notifications) {
-    CThreadDispatcher* const dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (dispatcher == nullptr || notifications.empty()) return;
-    // The posted copy keeps the notifier alive until it has fired.
-    dispatcher->Post(dispatcher->NextClientId(), [self = shared_from_this(), batch = notifications] { self->Fire(batch); });
+    if (notifications.empty()) return;
+    // The posted copy keeps the notifier alive until it has fired; posted while the dispatcher is held
+    // registered, as the application may be ending it meanwhile.
+    CThreadDispatcher::PostToMainDispatcher([self = shared_from_this(), batch = notifications] { self->Fire(batch); });
 }
 
 void MailStoreNotifier::Fire(const std::vector<mapi::Notification>& notifications) {

@@ -165,11 +165,8 @@ void ConnectionManager::Establish(std::shared_ptr<connmgr::IConnectionProvider> 
 
 void ConnectionManager::PostStatuses(std::weak_ptr<Shared> shared, std::vector<ConnectionStatus::Value> statuses,
                                      std::uint32_t number, boost::intrusive_ptr<ConnectionImpl> keepAlive) {
-    auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (dispatcher == nullptr) {
-        return;
-    }
-    dispatcher->Post(dispatcher->NextClientId(), [shared, statuses = std::move(statuses), number, keepAlive] {
+    // Held registered for the whole post: the application may be ending its dispatcher meanwhile.
+    CThreadDispatcher::PostToMainDispatcher([shared, statuses = std::move(statuses), number, keepAlive] {
         for (const auto status : statuses) {
             // Looked up for each status: a handler of an earlier one may have ended the manager.
             const auto alive = shared.lock();

@@ -3,6 +3,7 @@
 #include "HTTP/ResponseHeaderReader.h"
 #include "HTTP/TransferParts.h"
 
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/ThreadDispatcher.h"
 
 #include "platform/Text.h"
@@ -71,8 +72,8 @@ bool IsCalvexInflated(const tarnwell::optional<Bstrlib::BString>& encoding) {
 }  // namespace
 
 CCalvexHTTPClient::Ptr CCalvexHTTPClient::Instance() {
-    static const Ptr instance(new CCalvexHTTPClient());
-    return instance;
+    static tarnwell::process_wide::Holder<Ptr> holder;
+    return holder.Get([] { return Ptr(new CCalvexHTTPClient()); });
 }
 
 CCalvexHTTPClient::CCalvexHTTPClient(http::TransportSettings settings)
@@ -217,13 +218,13 @@ void CCalvexHTTPClient::Post(const std::vector<http::StatusReport>& reports) {
                                      std::make_shared<const std::u16string>(platform::Utf8ToUtf16(report.address))});
         }
     }
-    auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (notifications.empty() || dispatcher == nullptr) {
+    if (notifications.empty()) {
         return;
     }
-    // One item for them all, so that they cost the UI thread one wake-up.
+    // One item for them all, so that they cost the UI thread one wake-up; posted while the dispatcher is held
+    // registered, as the application may be ending it meanwhile.
     std::weak_ptr<CCalvexHTTPClient*> alive = alive_;
-    dispatcher->Post(dispatcher->NextClientId(), [alive, notifications = std::move(notifications)] {
+    CThreadDispatcher::PostToMainDispatcher([alive, notifications = std::move(notifications)] {
         for (const auto& notification : notifications) {
             // Looked up for each report: a handler of an earlier one may have ended the client.
             const auto client = alive.lock();

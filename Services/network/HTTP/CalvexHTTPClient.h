@@ -56,7 +56,9 @@ class CCalvexHTTPClient : public tarnwell::CountedObject {
 public:
     using Ptr = boost::intrusive_ptr<CCalvexHTTPClient>;
 
-    // The process-wide client, made on the first call; it lives until the process ends. UI thread.
+    // The process-wide client, made on the first call. The process's reference goes with the application
+    // (tarnwell/ProcessWide.h), so its transport stops posting before the main dispatcher goes; users keep theirs.
+    // UI thread.
     static Ptr Instance();
 
     // settings: the transport's (its default receive time-out, the certificate authorities it trusts).

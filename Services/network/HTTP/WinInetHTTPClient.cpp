@@ -238,12 +238,12 @@ void WinInetHTTPClient::InternetStatusCallback(const std::vector<http::StatusRep
                                     u" st = " + Decimal(static_cast<int>(report.status)) + u"\n");
         if (transfer::IsFollowedStatus(report.status)) followed.push_back(report);
     }
-    auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
-    if (followed.empty() || dispatcher == nullptr) {
+    if (followed.empty()) {
         return;
     }
+    // Posted while the dispatcher is held registered: the application may be ending it meanwhile.
     std::weak_ptr<WinInetHTTPClient*> alive = alive_;
-    dispatcher->Post(dispatcher->NextClientId(), [alive, followed = std::move(followed)] {
+    CThreadDispatcher::PostToMainDispatcher([alive, followed = std::move(followed)] {
         for (const auto& report : followed) {
             // Looked up for each report: a handler of an earlier one may have ended the client.
             const auto client = alive.lock();
