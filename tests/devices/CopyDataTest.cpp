@@ -6,6 +6,7 @@
 #include "kit/FakeClock.h"
 
 #include "platform/Messages.h"
+#include "platform/Settings.h"
 #include "platform/Window.h"
 #include "platform/WindowSharing.h"
 
@@ -101,6 +102,84 @@ TEST_F(CopyData, IdlePeersDoNotHoldUpARealSender) {
     EXPECT_EQ(shell.ReadLine(), "done") << "nothing of the idle peers reached the window";
 }
 
+// A receiving process that does not run at all (stopped): the kernel still accepts connections on its window's
+// socket, and nothing ever reads or answers them.
+int ListenLikeAStoppedProcess() {
+    EXPECT_TRUE(settings::PrivateRuntimeFolder().has_value());
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strcpy(address.sun_path, window_sharing::SocketPath(kClass).c_str());
+    EXPECT_EQ(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_EQ(::listen(socket, 16), 0);
+    return socket;
+}
+
+// Its time-out is the sender's whole wait for a window that does not take the message, however the receiver
+// fares: the clock moves once, to the sender's deadline, and no further; a sender still waiting for the
+// receiver beyond it would wait until the guard moves the clock on.
+TEST_F(CopyData, ASendToAProcessThatDoesNotRunKeepsItsTimeOut) {
+    const int stopped = ListenLikeAStoppedProcess();
+    const HWND window = FindWindow(kClass, nullptr);
+    ASSERT_NE(window, nullptr);
+    for (int probe; (probe = ::accept4(stopped, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) {
+        ::close(probe);  // FindWindow's probe, closed already
+    }
+
+    testkit::FakeClock clock;
+    std::atomic<bool> returned{false};
+    LRESULT sent = -1;
+    DWORD_PTR result = 7;
+    std::thread sender([&] {
+        const COPYDATASTRUCT data{1, 2, "ab"};
+        sent = SendMessageTimeout(window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), 0, 500, &result);
+        returned.store(true);
+    });
+    // The sender's connection waits in the backlog: its deadline is set.
+    pollfd pending{stopped, POLLIN, 0};
+    ASSERT_EQ(::poll(&pending, 1, 60000), 1);
+    clock.AdvanceMilliseconds(500);
+    for (int tenth = 0; tenth < 600 && !returned.load(); ++tenth) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));  // a guard against a hung test only
+    }
+    const bool inTime = returned.load();
+    if (!inTime) clock.AdvanceMilliseconds(3600 * 1000);  // lets a sender that waits too long end the test
+    sender.join();
+    EXPECT_TRUE(inTime) << "the sender waited beyond its own time-out";
+    EXPECT_EQ(sent, 0) << "not taken";
+    EXPECT_EQ(result, 0u);
+    ::close(stopped);
+}
+
+// One whole request as a sender writes it.
+std::string Request(std::uint32_t kind, const std::string& bytes) {
+    const std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, kind, 0,
+                                   static_cast<std::uint32_t>(bytes.size()), 0};
+    return std::string(reinterpret_cast<const char*>(head), sizeof head) + bytes;
+}
+
+// Whether the receiver marked the request taken (the byte it writes as its window takes it).
+bool Taken(int peer) {
+    std::uint8_t mark = 0;
+    return ::recv(peer, &mark, sizeof mark, MSG_WAITALL) == static_cast<ssize_t>(sizeof mark) &&
+           mark == window_sharing::kTakenMark;
+}
+
+// The window's answer after the mark was read, or nullopt when the connection closed unanswered.
+std::optional<std::int64_t> Answer(int peer) {
+    std::int64_t answer = 0;
+    const ssize_t read = ::recv(peer, &answer, sizeof answer, MSG_WAITALL);
+    ::close(peer);
+    return read == static_cast<ssize_t>(sizeof answer) ? std::optional<std::int64_t>(answer) : std::nullopt;
+}
+
+// The peer's verdict: the taken mark and the window's answer, or nullopt when the connection closed unanswered.
+std::optional<std::int64_t> Verdict(int peer) {
+    if (Taken(peer)) return Answer(peer);
+    ::close(peer);
+    return std::nullopt;
+}
+
 // More silent peers than the receiver keeps open arrive right behind a sender that wrote its request: they push
 // out their own kind, never the sender, which is answered.
 TEST_F(CopyData, AFloodOfSilentPeersPushesOutItsOwnNotASender) {
@@ -112,11 +191,8 @@ TEST_F(CopyData, AFloodOfSilentPeersPushesOutItsOwnNotASender) {
     std::vector<int> flood;
     for (int peer = 0; peer < 48; ++peer) flood.push_back(ConnectIdlePeer());
 
-    std::int64_t result = 0;
-    ASSERT_EQ(::recv(sender, &result, sizeof result, MSG_WAITALL), static_cast<ssize_t>(sizeof result));
-    EXPECT_EQ(result, 1002);
+    EXPECT_EQ(Verdict(sender), 1002);
     EXPECT_EQ(shell.ReadLine(), "copydata 3 6162 get");
-    ::close(sender);
     for (const int peer : flood) ::close(peer);
     EXPECT_EQ(shell.Finish(), 0);
     EXPECT_EQ(shell.ReadLine(), "done");
@@ -144,22 +220,7 @@ TEST_F(CopyData, TheSenderGivesUpOnAReceiverThatDoesNotRun) {
     EXPECT_GE(clock.Counter() - start, MillisecondsToTicks(kCopyDataTimeoutMilliseconds));
 
     EXPECT_EQ(shell.Finish(), 0);
-    EXPECT_EQ(shell.ReadLine(), "copydata 1 6162 peek") << "the receiver handles it once it runs again";
-}
-
-// One whole request as a sender writes it.
-std::string Request(std::uint32_t kind, const std::string& bytes) {
-    const std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, kind, 0,
-                                   static_cast<std::uint32_t>(bytes.size()), 0};
-    return std::string(reinterpret_cast<const char*>(head), sizeof head) + bytes;
-}
-
-// The peer's verdict: the window's answer, or nullopt when the connection closed unanswered.
-std::optional<std::int64_t> Verdict(int peer) {
-    std::int64_t answer = 0;
-    const ssize_t read = ::recv(peer, &answer, sizeof answer, MSG_WAITALL);
-    ::close(peer);
-    return read == static_cast<ssize_t>(sizeof answer) ? std::optional<std::int64_t>(answer) : std::nullopt;
+    EXPECT_EQ(shell.ReadLine(), "done") << "a request its sender gave up is never handled, even once the window runs";
 }
 
 // Whether the peer has its verdict, looking for a moment of real time (only a pace, never a deadline).
@@ -203,12 +264,13 @@ TEST_F(CopyData, ARequestTakenInTimeIsAnsweredHoweverLongItsHandlingTakes) {
     const int held = ConnectIdlePeer(Request(9, "hh"));
     shell.Tell("take");
     ASSERT_EQ(shell.ReadLine(), "holding");
+    EXPECT_TRUE(Taken(held)) << "marked taken as the window takes it";
     shell.Tell("advance " + std::to_string(3 * kCopyDataTimeoutMilliseconds));
     EXPECT_EQ(shell.ReadLine(), "advanced");
-    EXPECT_FALSE(HasVerdict(held)) << "no verdict while the window handles it";
+    EXPECT_FALSE(HasVerdict(held)) << "no answer while the window handles it";
     shell.Tell("release");
     EXPECT_EQ(shell.ReadLine(), "copydata 9 6868 get");
-    EXPECT_EQ(Verdict(held), 1002) << "taken, so answered";
+    EXPECT_EQ(Answer(held), 1002) << "taken, so answered";
 
     const int next = ConnectIdlePeer(Request(1, "ab"));
     shell.Tell("take");

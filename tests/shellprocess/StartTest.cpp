@@ -25,10 +25,12 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -181,6 +183,46 @@ TEST_F(ShellStartTest, SecondStartsWhileTheScreenIsDarkAreNeverActedOnWhenReport
     EXPECT_EQ(first->Wait(), 0);
     EXPECT_EQ(CountLines(*first, "Navigating to Parvel://Weather.page"), 2u) << "the first start's and the later one's";
     EXPECT_EQ(CountLines(*first, "ERROR: AddressSanitizer"), 0u);
+}
+
+// How many rounds of close-and-start the restart case runs: a few in CI, PARVEL_RESTART_ROUNDS by hand.
+int RestartRounds() {
+    const char* text = std::getenv("PARVEL_RESTART_ROUNDS");
+    return text != nullptr ? std::max(1, std::atoi(text)) : 6;
+}
+
+// A start right behind a close lands anywhere on the closing shell's way out: before it quits (the closing shell
+// acts on it, 0), while it quits (not taken, 5) or after the single-instance marker went (it becomes the new
+// shell). Whichever it is, a shell stays that every later start reaches: the next round's close and the last
+// one must be taken and end it. The pauses between the close and the start only spread the starts over the way
+// out; every outcome is allowed at every pause.
+TEST_F(ShellStartTest, AStartWhileTheShellClosesNeverLeavesAShellNoStartReaches) {
+    constexpr int kPausesMilliseconds[] = {0, 0, 150, 300, 450, 600};
+    std::unique_ptr<ShellProcess> shell = Start({});
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    int becameShell = 0;
+    const int rounds = RestartRounds();
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+        ASSERT_EQ(closer->Wait(), 0) << "the close did not reach the shell";
+        std::this_thread::sleep_for(std::chrono::milliseconds(kPausesMilliseconds[round % 6]));
+        std::unique_ptr<ShellProcess> next = Start({"--switchtopage", "Parvel://Weather.page"});
+        EXPECT_EQ(shell->Wait(), 0);
+        if (next->WaitForLine("Navigating to Parvel://Weather.page").has_value()) {
+            shell = std::move(next);
+            ++becameShell;
+            continue;
+        }
+        const int exitCode = next->Wait();
+        EXPECT_TRUE(exitCode == 0 || exitCode == Parvel::kCommandLineNotTakenExitCode) << exitCode;
+        shell = Start({});
+        ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    }
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0) << "the last shell cannot be reached";
+    EXPECT_EQ(shell->Wait(), 0);
+    std::printf("[ restart  ] %d of %d starts became the new shell\n", becameShell, rounds);
 }
 
 // A start that finds the single-instance marker held (here by the test) but no shell window to take its line

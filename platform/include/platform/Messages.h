@@ -122,7 +122,10 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
 // As SendMessage, giving up after the milliseconds on the clock in force (a message that timed out is still
 // handled later). Nonzero when the window answered; its answer goes to result. The flags are kept for the
-// callers' shape. Windows of other processes take WM_COPYDATA only (platform/WindowSharing.h).
+// callers' shape. Windows of other processes take WM_COPYDATA only (platform/WindowSharing.h): such a send
+// gives up after its milliseconds (at most 10 s) whether or not the other process runs, and a message it
+// reports not taken is never handled; one the window took is nonzero, its answer 0 when it is not in within a
+// short grace.
 LRESULT SendMessageTimeout(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeout,
                            DWORD_PTR* result);
 

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <limits>
+#include <functional>
 #include <optional>
 
 namespace platform {
@@ -124,7 +125,8 @@ std::optional<LRESULT> AnswerOf(const SentMessage& sent) {
 // Sends and waits for the result, at most until the limit's deadline on the clock in force. nullopt when the
 // window does not exist, goes (or its thread ends) before handling the message, or the time ran out first; what
 // then becomes of the message the limit says.
-std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, SendLimit limit) {
+std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, SendLimit limit,
+                            std::function<bool()> confirmTaken = {}) {
     const std::shared_ptr<ThreadQueue>& self = CurrentQueue();
     if (!self) return std::nullopt;  // a thread whose queue has gone could not wait for the answer
     WindowSystem& system = System();
@@ -144,6 +146,7 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     }
     const std::shared_ptr<ThreadQueue> receiver = record->owner;
     auto sent = std::make_shared<SentMessage>(hwnd, message, wParam, lParam, self);
+    sent->confirmTaken = std::move(confirmTaken);
     receiver->sent.push_back(sent);
     Wake(*receiver);
     // While waiting, handle what other threads send to this one, so that two threads sending to each other
@@ -192,8 +195,9 @@ SentMessage::SentMessage(HWND window, UINT number, WPARAM w, LPARAM l, std::shar
 }
 
 std::optional<LRESULT> SendOrWithdraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      std::int64_t deadlineTicks) {
-    return Send(hwnd, message, wParam, lParam, SendLimit{deadlineTicks, OnTimeOut::Withdraw});
+                                      std::int64_t deadlineTicks, std::function<bool()> confirmTaken) {
+    return Send(hwnd, message, wParam, lParam, SendLimit{deadlineTicks, OnTimeOut::Withdraw},
+                std::move(confirmTaken));
 }
 
 }  // namespace window

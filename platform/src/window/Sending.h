@@ -5,6 +5,7 @@
 #include "platform/Window.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace platform::window {
@@ -12,8 +13,10 @@ namespace platform::window {
 // Sends as SendMessageTimeout does, giving up at deadlineTicks on the clock in force; but a message that the
 // window has not taken by then is taken back out of its queue and never handled, so nullopt means it never
 // will be. A message the window took meanwhile is being handled: its answer is waited for, however late.
-// nullopt too when the window does not exist. Call without the window system's lock.
+// nullopt too when the window does not exist. confirmTaken, when given, is asked on the window's thread as it
+// takes the message (under the window system's lock, so briefly): false refuses it unhandled (nullopt).
+// Call without the window system's lock.
 std::optional<LRESULT> SendOrWithdraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      std::int64_t deadlineTicks);
+                                      std::int64_t deadlineTicks, std::function<bool()> confirmTaken = {});
 
 }  // namespace platform::window

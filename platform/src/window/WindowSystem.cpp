@@ -136,7 +136,7 @@ void WakeAllQueues() {
 void HandleSentMessage(std::unique_lock<std::mutex>& lock, const std::shared_ptr<SentMessage>& sent) {
     WindowSystem& system = System();
     const WindowRecord* record = FindWindowRecord(system, sent->hwnd);
-    if (record == nullptr) {
+    if (record == nullptr || (sent->confirmTaken && !sent->confirmTaken())) {
         Refuse(*sent);
         return;
     }

@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -39,6 +40,9 @@ struct SentMessage {
     LRESULT result = 0;
     bool refused = false;  // answered without any procedure running: its window or thread went first
     std::atomic<bool> done{false};
+    // Asked on the receiving thread as it takes the message, under the lock, before any procedure runs: false
+    // refuses the message (no procedure runs). A forwarder whose own peer may have given up asks it there.
+    std::function<bool()> confirmTaken;
 
 private:
     COPYDATASTRUCT carriedRecord_{};

@@ -69,13 +69,17 @@ int RunShell(Application& application) {
     platform::SendMessage(window, WM_SIM_CHECK, 0, 0);
     const int exitCode = RunMessageLoop();
     if (watch != nullptr) platform::RegistryCloseNotification(watch);
+    // Other programs stop reaching this shell before the single-instance marker goes with WinMain's return: a
+    // start that takes the marker then finds the window's place free and becomes the shell every later start
+    // reaches, while this process still takes the application down.
+    platform::WithdrawSharedWindows();
     return exitCode;
 }
 
 }  // namespace
 
 int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* commandLine, int showCommand) {
-    platform::ShareWindowsWithOtherProcesses();
+    const bool shared = platform::ShareWindowsWithOtherProcesses();
     const InstanceMutex mutex;
     Bstrlib::BString line(commandLine != nullptr ? commandLine : u"");
     if (mutex.SecondInstance()) {
@@ -96,6 +100,11 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
             return kWindowSetUpFailureExitCode;
     }
     Application& application = Application::Instance();
+    if (shared && !platform::IsWindowShared(application.GetHWND())) {
+        // A shell no later start can reach would run on until a signal ends it; its own line is not run.
+        platform::OutputDebugString(u"Parvel: the shell window cannot be reached by other programs\n");
+        return kCommandLineNotTakenExitCode;
+    }
     application.Launch();
     application.OnVisibilityChanged.Connect(&OnShellBecameVisible);
     OpenPowerQueue();

@@ -1,5 +1,6 @@
 #include "Delivery.h"
 
+#include "Sharing.h"
 #include "Wire.h"
 
 #include "../Sending.h"
@@ -8,6 +9,7 @@
 #include "platform/Messages.h"
 #include "platform/WindowSharing.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <condition_variable>
@@ -19,8 +21,8 @@
 namespace platform::window::sharing {
 namespace {
 
-// A complete request and when its window must have taken it: the time-out runs from the request's arrival,
-// not from its turn, so requests queued behind one that waits in vain are not held longer than their peers
+// A complete request and when its window must have taken it: the sender's time-out (its head carries it) runs
+// from the request's arrival, not from its turn, so requests queued behind one that waits in vain are not held longer than their peers
 // wait for a verdict.
 struct Delivery {
     Incoming request;
@@ -50,6 +52,8 @@ bool BeforeDeadline(const void* context) {
 void Answer(Delivery& delivery) {
     // Its time ran out while it waited for its turn: its peer hears "not taken", so the window never sees it.
     if (CurrentClock().Counter() >= delivery.deadlineTicks) return;
+    // Its window was withdrawn (its program is ending): nothing more reaches it.
+    if (!StillShared(delivery.request.Window())) return;
     Incoming& request = delivery.request;
     std::vector<std::uint8_t>& bytes = request.Bytes();
     const COPYDATASTRUCT data{static_cast<UINT_PTR>(request.Kind()), static_cast<DWORD>(bytes.size()),
@@ -58,8 +62,17 @@ void Answer(Delivery& delivery) {
     // behind it would wait in vain until the queue is full and later ones are dropped. A request the window has
     // not taken in time is taken back and never handled, so the peer's "not taken" (the connection closes
     // unanswered) is true; one the window took meanwhile is answered once handled.
-    const std::optional<LRESULT> result =
-        SendOrWithdraw(request.Window(), WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), delivery.deadlineTicks);
+    // The window takes the request only while it is still shared (its program is not ending) and its sender
+    // still waits: the mark is written as it takes it, and a sender that gave up has shut the connection, so
+    // the write fails and no procedure runs (Remote.cpp).
+    const HWND window = request.Window();
+    const int socket = request.Socket();
+    const std::optional<LRESULT> result = SendOrWithdraw(
+        window, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&data), delivery.deadlineTicks, [window, socket] {
+            const std::uint8_t taken = window_sharing::kTakenMark;
+            return StillShared(window) && ::send(socket, &taken, sizeof taken, MSG_DONTWAIT | MSG_NOSIGNAL) ==
+                                              static_cast<ssize_t>(sizeof taken);
+        });
     if (!result) return;
     const std::int64_t answer = static_cast<std::int64_t>(*result);
     const Deadline replyDeadline{CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
@@ -84,8 +97,8 @@ bool Deliver(Incoming request) {
     Deliveries& deliveries = TheDeliveries();
     std::lock_guard<std::mutex> lock(deliveries.mutex);
     if (deliveries.waiting.size() >= kMostWaitingDeliveries) return false;
-    deliveries.waiting.push_back(
-        Delivery{std::move(request), CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)});
+    const std::int64_t deadline = CurrentClock().Counter() + MillisecondsToTicks(request.TimeoutMilliseconds());
+    deliveries.waiting.push_back(Delivery{std::move(request), deadline});
     if (!deliveries.started) {
         std::thread(&Run).detach();
         deliveries.started = true;

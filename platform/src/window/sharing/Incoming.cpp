@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -45,6 +46,11 @@ Incoming& Incoming::operator=(Incoming&& other) noexcept {
         bytesRead_ = other.bytesRead_;
     }
     return *this;
+}
+
+DWORD Incoming::TimeoutMilliseconds() const {
+    const std::uint32_t milliseconds = head_[5];
+    return milliseconds == 0 ? kCopyDataTimeoutMilliseconds : std::min(milliseconds, kCopyDataTimeoutMilliseconds);
 }
 
 int Incoming::ReleaseSocket() { return std::exchange(socket_, -1); }

@@ -36,6 +36,8 @@ public:
     int Socket() const { return socket_; }
     HWND Window() const { return hwnd_; }
     std::uint64_t Kind() const { return kind_; }
+    // The sender's time-out, from its head: at most, and for 0, kCopyDataTimeoutMilliseconds.
+    DWORD TimeoutMilliseconds() const;
     std::vector<std::uint8_t>& Bytes() { return bytes_; }
     // Hands the socket on (to whoever answers); the object no longer closes it.
     int ReleaseSocket();

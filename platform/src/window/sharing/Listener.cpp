@@ -8,6 +8,7 @@
 #include "Wire.h"
 
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
@@ -34,6 +35,9 @@ struct Published {
     HWND hwnd;
     int socket;
     std::filesystem::path path;
+    // Withdrawn by its owner: the path is gone already (it may be another process's by now) and the socket
+    // closes on the listener's next round.
+    bool withdrawn = false;
 };
 
 struct Listener {
@@ -62,6 +66,9 @@ constexpr std::size_t kMostConnections = 32;
 
 // How often the reading thread looks at the deadlines while connections are open.
 constexpr int kSliceMilliseconds = 20;
+
+// How long a new window waits for a live listener of its class in another process to withdraw.
+constexpr DWORD kTakeOverMilliseconds = 10000;
 
 // Makes room for one more connection when the most are open: the oldest that has sent nothing goes, and only
 // when every one has begun its request, the oldest. A sender writes its request as soon as it is connected,
@@ -108,7 +115,8 @@ void AcceptWaiting(int listening, HWND hwnd, std::vector<Incoming>& reading) {
     }
 }
 
-// Closes and removes the sockets of windows that no longer exist.
+// Closes and removes the sockets of windows that no longer exist or were withdrawn. A withdrawn window's path
+// was removed when it was withdrawn: whatever lies there now is not this process's.
 void WithdrawGoneWindows() {
     std::vector<HWND> gone;
     {
@@ -120,9 +128,9 @@ void WithdrawGoneWindows() {
     Listener& listener = TheListener();
     std::lock_guard<std::mutex> lock(listener.mutex);
     for (auto it = listener.published.begin(); it != listener.published.end();) {
-        if (std::find(gone.begin(), gone.end(), it->hwnd) != gone.end()) {
+        if (it->withdrawn || std::find(gone.begin(), gone.end(), it->hwnd) != gone.end()) {
             ::close(it->socket);
-            ::unlink(it->path.c_str());
+            if (!it->withdrawn) ::unlink(it->path.c_str());
             it = listener.published.erase(it);
         } else {
             ++it;
@@ -175,8 +183,9 @@ void Run() {
 }
 
 // A listening socket at the path, replacing a stale one left by a process that died; -1 when a live process
-// listens there already or the socket cannot be made.
-int Listen(const std::filesystem::path& path) {
+// listens there already (held is set then) or the socket cannot be made.
+int Listen(const std::filesystem::path& path, bool& held) {
+    held = false;
     const auto address = Address(path);
     if (!address) return -1;
     // Non-blocking: a peer that connects and goes before it is accepted must not stop the thread in accept.
@@ -186,6 +195,7 @@ int Listen(const std::filesystem::path& path) {
     if (::bind(socket, raw, sizeof *address) != 0) {
         const int probe = errno == EADDRINUSE ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
         const bool stale = probe >= 0 && ::connect(probe, raw, sizeof *address) != 0 && errno == ECONNREFUSED;
+        held = probe >= 0 && !stale;
         if (probe >= 0) ::close(probe);
         if (!stale || ::unlink(path.c_str()) != 0 || ::bind(socket, raw, sizeof *address) != 0) {
             ::close(socket);
@@ -200,15 +210,37 @@ int Listen(const std::filesystem::path& path) {
     return socket;
 }
 
+// Listens at the path, waiting while a live process still listens there: a program that is ending withdraws
+// its window before the next start can take its place, but a window of the class in a process that goes on
+// never gives the path up. -1 when the path is still held after the wait, or the socket cannot be made.
+int ListenWhenFree(const std::filesystem::path& path) {
+    const std::int64_t deadline = CurrentClock().Counter() + MillisecondsToTicks(kTakeOverMilliseconds);
+    for (;;) {
+        bool held = false;
+        const int socket = Listen(path, held);
+        if (socket >= 0 || !held || CurrentClock().Counter() >= deadline) return socket;
+        ::poll(nullptr, 0, 20);
+    }
+}
+
 void Publish(HWND hwnd, const char16_t* className) {
     const std::filesystem::path path = window_sharing::SocketPath(className);
     Listener& listener = TheListener();
-    std::lock_guard<std::mutex> lock(listener.mutex);
-    for (const Published& entry : listener.published) {
-        if (entry.path == path) return;  // the first window of a class answers for it
+    {
+        std::lock_guard<std::mutex> lock(listener.mutex);
+        for (const Published& entry : listener.published) {
+            if (entry.path == path && !entry.withdrawn) return;  // the first window of a class answers for it
+        }
     }
-    const int socket = Listen(path);
-    if (socket < 0) return;
+    // Waited for without the lock, which the listener's thread takes every round.
+    const int socket = ListenWhenFree(path);
+    if (socket < 0) {
+        const std::string line = "Window sharing: " + path.string() +
+                                 " could not be listened on; no other process reaches this window\n";
+        OutputDebugString(Utf8ToUtf16(line).c_str());
+        return;
+    }
+    std::lock_guard<std::mutex> lock(listener.mutex);
     listener.published.push_back(Published{hwnd, socket, path});
     if (!listener.started) {
         listener.wake.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
@@ -232,6 +264,13 @@ void WindowCreated(HWND hwnd, const char16_t* className) {
 
 void WindowsRemoved() { Poke(); }
 
+bool StillShared(HWND hwnd) {
+    Listener& listener = TheListener();
+    std::lock_guard<std::mutex> lock(listener.mutex);
+    return std::any_of(listener.published.begin(), listener.published.end(),
+                       [hwnd](const Published& entry) { return entry.hwnd == hwnd && !entry.withdrawn; });
+}
+
 }  // namespace platform::window::sharing
 
 namespace platform {
@@ -241,6 +280,24 @@ bool ShareWindowsWithOtherProcesses() {
     window::sharing::TheListener().enabled.store(true);
     EnumWindows(&window::sharing::PublishExisting, 0);
     return true;
+}
+
+bool IsWindowShared(HWND hwnd) { return window::sharing::StillShared(hwnd); }
+
+void WithdrawSharedWindows() {
+    window::sharing::Listener& listener = window::sharing::TheListener();
+    listener.enabled.store(false);
+    {
+        std::lock_guard<std::mutex> lock(listener.mutex);
+        for (window::sharing::Published& entry : listener.published) {
+            if (entry.withdrawn) continue;
+            // The path goes now, while the caller still holds whatever makes it the one program of its kind;
+            // the socket itself closes on the listener's thread, which polls it.
+            ::unlink(entry.path.c_str());
+            entry.withdrawn = true;
+        }
+    }
+    window::sharing::Poke();
 }
 
 namespace window_sharing {

@@ -11,6 +11,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -101,23 +102,37 @@ std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM, LPARA
         (data->cbData > 0 && data->lpData == nullptr)) {
         return std::nullopt;
     }
-    const Deadline deadline = DeadlineFromNow(timeoutMilliseconds);
+    const DWORD milliseconds = std::min(timeoutMilliseconds, kCopyDataTimeoutMilliseconds);
+    const Deadline deadline = DeadlineFromNow(milliseconds);
     const int socket = Connect(path, deadline);
     if (socket < 0) return std::nullopt;
-    std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 0, 0, data->cbData, 0};
+    std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 0, 0, data->cbData, milliseconds};
     const std::uint64_t kind = data->dwData;
     std::memcpy(&head[2], &kind, sizeof kind);
-    // The receiver decides whether the message was taken: within its own time-out of the request's arrival it
-    // answers, or closes the connection having taken the request back. The sender waits for that verdict
-    // beyond its own time-out, so that it never reports "not taken" for a message the window still handles;
-    // only a receiver that stalls (or handles one message) for a whole further time-out outlasts the wait.
-    const Deadline verdictDeadline{deadline.ticks + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
+    // The receiver writes one byte the moment its window takes the request, then the answer once handled.
+    std::uint8_t taken = 0;
+    bool wasTaken = WriteAll(socket, head, sizeof head, &BeforeDeadline, &deadline) &&
+                    WriteAll(socket, data->lpData, data->cbData, &BeforeDeadline, &deadline) &&
+                    ReadAll(socket, &taken, sizeof taken, &BeforeDeadline, &deadline);
+    if (!wasTaken) {
+        // The time is up. The shutdown settles whether the window took the request, whether or not the receiver
+        // runs: a byte it wrote before is here to read, and its write after fails, so its window never handles
+        // the request.
+        ::shutdown(socket, SHUT_RDWR);
+        wasTaken = ::recv(socket, &taken, sizeof taken, MSG_DONTWAIT) == static_cast<ssize_t>(sizeof taken);
+    }
+    if (!wasTaken) {
+        ::close(socket);
+        return std::nullopt;
+    }
+    // Taken: the answer is waited for a short grace beyond the time-out; a window still busy by then has taken
+    // the message all the same, and its answer reads 0.
+    const Deadline answerDeadline{std::max(deadline.ticks, CurrentClock().Counter()) +
+                                  MillisecondsToTicks(window_sharing::kAnswerGraceMilliseconds)};
     std::int64_t result = 0;
-    const bool answered = WriteAll(socket, head, sizeof head, &BeforeDeadline, &deadline) &&
-                          WriteAll(socket, data->lpData, data->cbData, &BeforeDeadline, &deadline) &&
-                          ReadAll(socket, &result, sizeof result, &BeforeDeadline, &verdictDeadline);
+    if (!ReadAll(socket, &result, sizeof result, &BeforeDeadline, &answerDeadline)) result = 0;
     ::close(socket);
-    return answered ? std::optional<LRESULT>(static_cast<LRESULT>(result)) : std::nullopt;
+    return static_cast<LRESULT>(result);
 }
 
 }  // namespace platform::window::sharing

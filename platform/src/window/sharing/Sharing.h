@@ -15,13 +15,18 @@ void WindowCreated(HWND hwnd, const char16_t* className);
 // under the window system's lock.
 void WindowsRemoved();
 
+// Whether the window is published and not withdrawn: requests for it may still be handed to it. Takes the
+// listener's lock, which is never held while calling into the window system: callable under the window
+// system's lock.
+bool StillShared(HWND hwnd);
+
 // A window of another process for FindWindow, or nullptr. Call without the window system's lock.
 HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName);
 
 // Sends a message to a window of another process: WM_COPYDATA is carried; anything else, an unknown window or a
-// request not taken gives nullopt. Connecting and writing get the milliseconds; the receiver's verdict (its
-// answer, or the connection closed when the window did not take the request in time) is waited for up to
-// kCopyDataTimeoutMilliseconds longer.
+// request not taken gives nullopt. Returns within the milliseconds (at most kCopyDataTimeoutMilliseconds) when
+// the window does not take the request, whether or not the receiver runs, and then it never takes it; a request
+// taken in time is answered, or after kAnswerGraceMilliseconds more counts as taken with the answer 0.
 // Call without the window system's lock.
 std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                                           DWORD timeoutMilliseconds);
