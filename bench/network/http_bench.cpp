@@ -71,12 +71,15 @@ class ClientRun {
 public:
     ClientRun() {
         CThreadDispatcher::RegisterMainDispatcher(&dispatcher_);
-        // The UI thread sleeps until something is posted, as a message loop would.
-        posted_ = dispatcher_.RequestPosted.connect([this] {
+        // The UI thread sleeps until something is posted, as a message loop would; reading passes are posted
+        // for when it is idle.
+        const auto count = [this] {
             std::lock_guard lock(mutex_);
             ++postCount_;
             wake_.notify_one();
-        });
+        };
+        posted_ = dispatcher_.RequestPosted.connect(count);
+        idlePosted_ = dispatcher_.IdleRequestPosted.connect(count);
         client_ = new WinInetHTTPClient();
         calvexClient_ = new CCalvexHTTPClient();
     }
@@ -84,6 +87,7 @@ public:
         client_.reset();
         calvexClient_.reset();
         posted_.disconnect();
+        idlePosted_.disconnect();
         dispatcher_.ProcessAll();
         CThreadDispatcher::UnregisterMainDispatcher();
     }
@@ -193,6 +197,7 @@ private:
     std::condition_variable wake_;
     std::uint64_t postCount_ = 0;
     boost::signals2::scoped_connection posted_;
+    boost::signals2::scoped_connection idlePosted_;
     WinInetHTTPClient::Ptr client_;
     CCalvexHTTPClient::Ptr calvexClient_;
 };

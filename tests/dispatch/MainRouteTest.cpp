@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -84,7 +85,7 @@ protected:
     testkit::FakeClock clock_;
     CThreadDispatcher dispatcher_;
     testkit::RecordingWindow window_;
-    boost::signals2::scoped_connection route_;
+    RequestMessageRoute route_;
     int requestMessages_ = 0;  // UI thread only
     int threadsDone_ = 0;      // UI thread only
 };
@@ -126,6 +127,42 @@ TEST_F(MainRouteTest, APosterDestroyedWithPendingWorkHasItsRequestsDroppedStillO
     Pump();
     EXPECT_EQ(ran, (std::vector<int>{2, 4}));
     EXPECT_EQ(requestMessages_, 4);
+}
+
+// Work posted for when the thread is idle comes as an idle message: after the ordinary requests and the input,
+// and each only on a turn after one that found nothing (a frame of the shell) since the last, however soon more
+// of it is posted.
+TEST_F(MainRouteTest, WorkForWhenIdleWaitsForInputAndATurnThatFoundNothing) {
+    std::string turns;  // a letter a request, T for a tap, F for a turn that found nothing
+    window_.setHandler([this, &turns](UINT message, platform::WPARAM,
+                                      platform::LPARAM) -> std::optional<platform::LRESULT> {
+        if (message == WM_DISPATCHER_REQUEST) {
+            dispatcher_.ProcessOne();
+            return 0;
+        }
+        if (message == platform::WM_LBUTTONDOWN) turns += 'T';
+        return std::nullopt;
+    });
+    Pump();  // ends with a turn that found nothing: the first idle message may come at once
+    const auto client = dispatcher_.NextClientId();
+    dispatcher_.PostWhenIdle(client, [&] {
+        turns += 'A';
+        // More work in pieces, and a tap while this piece runs.
+        dispatcher_.PostWhenIdle(client, [&] { turns += 'C'; });
+        platform::SimulateInput(window_.hwnd(), platform::WM_LBUTTONDOWN, 0, 0);
+    });
+    dispatcher_.Post(client, [&] { turns += 'B'; });
+    platform::SimulateInput(window_.hwnd(), platform::WM_LBUTTONDOWN, 0, 0);
+
+    platform::MSG msg{};
+    while (turns.size() < 7) {
+        if (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) {
+            platform::DispatchMessage(&msg);
+        } else {
+            turns += 'F';
+        }
+    }
+    EXPECT_EQ(turns, "BTATFCF");
 }
 
 TEST_F(MainRouteTest, APosterOutlivingTheRegistrationIsDestroyedQuietly) {

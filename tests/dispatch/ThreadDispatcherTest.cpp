@@ -124,6 +124,47 @@ TEST_F(ThreadDispatcherTest, PostedSignalFiresOncePerPostBeforeTheRequestRuns) {
     EXPECT_TRUE(ran.empty());
 }
 
+// Work posted for when the thread is idle waits behind every ordinary request, even one posted after it, and is
+// announced by its own signal; ProcessAll is one turn of an idle thread, which takes the work for when idle that
+// waited when it began; cancelling and closing treat it as any other request.
+TEST_F(ThreadDispatcherTest, RequestsForWhenIdleComeAfterTheOrdinaryOnes) {
+    int idleSignalled = 0;
+    dispatcher.IdleRequestPosted.connect([&] { ++idleSignalled; });
+    const auto client = dispatcher.NextClientId();
+    const auto cancelled = dispatcher.NextClientId();
+    dispatcher.PostWhenIdle(client, Record("idle 1"));
+    dispatcher.Post(client, Record("ordinary 1"));
+    dispatcher.PostWhenIdle(cancelled, Record("idle cancelled"));
+    dispatcher.PostWhenIdle(client, [&] {
+        ran.push_back("idle 2");
+        dispatcher.Post(client, Record("posted by idle 2"));
+        dispatcher.PostWhenIdle(client, [&] {
+            ran.push_back("idle 3");
+            dispatcher.PostWhenIdle(client, Record("idle 4"));
+        });
+    });
+    dispatcher.Post(client, Record("ordinary 2"));
+    dispatcher.Cancel(cancelled);
+    EXPECT_EQ(signalled, 2);
+    EXPECT_EQ(idleSignalled, 3);
+
+    // One request a step, the cancelled one dropped in its turn.
+    for (int step = 0; step < 5; ++step) dispatcher.ProcessOne();
+    EXPECT_EQ(ran, (std::vector<std::string>{"ordinary 1", "ordinary 2", "idle 1", "idle 2"}));
+    dispatcher.ProcessAll();
+    EXPECT_EQ(ran, (std::vector<std::string>{"ordinary 1", "ordinary 2", "idle 1", "idle 2", "posted by idle 2",
+                                             "idle 3"}));
+    dispatcher.ProcessAll();
+    EXPECT_EQ(ran.back(), "idle 4");
+
+    dispatcher.PostWhenIdle(client, Record("dropped at close"));
+    dispatcher.Close();
+    EXPECT_FALSE(dispatcher.PostWhenIdle(client, Record("refused")));
+    dispatcher.ProcessAll();
+    EXPECT_EQ(ran.size(), 7u);
+    EXPECT_EQ(idleSignalled, 6);
+}
+
 TEST_F(ThreadDispatcherTest, AnExceptionReachesTheCallerAndTheRequestIsGone) {
     const auto client = dispatcher.NextClientId();
     dispatcher.Post(client, [] { throw std::runtime_error("request failed"); });

@@ -10,8 +10,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <istream>
+#include <mutex>
 #include <random>
+#include <string>
 
 namespace httptest {
 namespace {
@@ -86,6 +89,7 @@ TEST_F(ReadPassTest, EachPassEndsOnceItsTimeIsSpent) {
     std::atomic<std::size_t> posted{0};  // other threads post too
     std::size_t processed = 0;
     boost::signals2::scoped_connection counting = dispatcher_.RequestPosted.connect([&] { ++posted; });
+    boost::signals2::scoped_connection countingIdle = dispatcher_.IdleRequestPosted.connect([&] { ++posted; });
     bool ended = false;
     Client().SubmitRequest(
         Get(server.Url("/big")), [&](RequestID, Status::Value status) { ended = ended || IsFinal(status); }, {},
@@ -154,8 +158,8 @@ TEST_F(ReadPassTest, PassesCutShortGoOnThroughTheDispatcherAlone) {
 }
 
 // Between two passes the thread runs what was queued for it meanwhile. Here the dispatcher's requests reach the
-// thread as the shell's do, one posted message each, and every pass posts a message of its own: each is handled
-// before the next pass starts.
+// thread as the shell's do, one message each, and every pass posts a message of its own: each is handled before
+// the next pass starts.
 TEST_F(ReadPassTest, WhatAPassQueuesRunsBeforeTheNextPass) {
     settings_.readPassMilliseconds = 0;
     constexpr platform::UINT kQueuedDuringPass = platform::WM_USER + 100;
@@ -174,7 +178,7 @@ TEST_F(ReadPassTest, WhatAPassQueuesRunsBeforeTheNextPass) {
         }
         return std::nullopt;
     });
-    const boost::signals2::scoped_connection route = ConnectRequestMessages(dispatcher_, window.hwnd());
+    const RequestMessageRoute route = ConnectRequestMessages(dispatcher_, window.hwnd());
     ScriptedHttpServer server;
     server.Queue(ScriptedResponse::Plain(200, {}, std::string(kBodySize, 'q')));
     NotingStream stream(events, window.hwnd(), kQueuedDuringPass);
@@ -205,6 +209,168 @@ TEST_F(ReadPassTest, WhatAPassQueuesRunsBeforeTheNextPass) {
     }
     EXPECT_EQ(events, expected);
 }
+
+// The dispatcher's requests waiting to be taken, as the posting signals count them; a test waits for them here.
+class QueuedRequests {
+public:
+    explicit QueuedRequests(CThreadDispatcher& dispatcher)
+        : ordinary_(dispatcher.RequestPosted.connect([this] { Add(); })),
+          idle_(dispatcher.IdleRequestPosted.connect([this] { Add(); })) {}
+
+    void Taken() {
+        const std::lock_guard lock(mutex_);
+        --queued_;
+    }
+    // Waits until a request is queued; false when the guard against a hang ran out first.
+    bool WaitForOne() {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::minutes(1), [&] { return queued_ > 0; });
+    }
+
+private:
+    // On the posting thread, under the dispatcher's lock.
+    void Add() {
+        const std::lock_guard lock(mutex_);
+        ++queued_;
+        changed_.notify_all();
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::ptrdiff_t queued_ = 0;
+    boost::signals2::scoped_connection ordinary_;
+    boost::signals2::scoped_connection idle_;
+};
+
+// What the UI thread did from the first pass it made once recording began, one letter each: P a pass over a body
+// began, T a tap was handled, F a turn found nothing (the shell draws a frame then; several in a row are one).
+struct Turns {
+    std::string events;
+    int request = 0;      // the dispatcher request running now, counted from 1
+    int lastWrite = 0;    // the request of the last write to a body
+    bool recording = false;
+
+    void Note(char event) {
+        if (!recording || (events.empty() && event != 'P') || (event == 'F' && events.back() == 'F')) return;
+        events.push_back(event);
+    }
+};
+
+// A body stream on which every write takes a millisecond of the pass clock, so each pass spends its budget while
+// bytes wait. The first write of a pass feeds the window a tap, as a user touching the screen meanwhile would.
+class TappedStream : public std::stringbuf {
+public:
+    TappedStream(testkit::FakeClock& clock, Turns& turns, platform::HWND window)
+        : clock_(clock), turns_(turns), window_(window) {}
+
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+        if (turns_.lastWrite != turns_.request) {
+            turns_.lastWrite = turns_.request;
+            turns_.Note('P');
+            platform::SimulateInput(window_, platform::WM_LBUTTONDOWN, 0, 0);
+        }
+        clock_.AdvanceMilliseconds(1);
+        return std::stringbuf::xsputn(bytes, count);
+    }
+
+private:
+    testkit::FakeClock& clock_;
+    Turns& turns_;
+    platform::HWND window_;
+};
+
+// The UI thread as the shell runs it (each dispatcher request announced by a message, a frame whenever
+// PeekMessage finds nothing), with one to three bodies streaming at once, every pass spending its budget and a
+// tap arriving during each: the tap is handled, and a frame drawn, before the next pass of any body. The thread
+// looks at its queue only once some request waits in the dispatcher (every streaming body has its next pass, or
+// the report that brings it, on the way), so what comes from other threads is there before it looks.
+class StreamingBodies : public ReadPassTest, public testing::WithParamInterface<int> {};
+
+TEST_P(StreamingBodies, TheUserHasATurnBetweenAnyTwoPasses) {
+    constexpr std::size_t kBodySize = 32 << 10;
+    const int bodies = GetParam();
+    Turns turns;
+    QueuedRequests queued(dispatcher_);
+    testkit::RecordingWindow window;
+    window.setHandler([&](platform::UINT message, platform::WPARAM,
+                          platform::LPARAM) -> std::optional<platform::LRESULT> {
+        if (message == WM_DISPATCHER_REQUEST) {
+            queued.Taken();
+            ++turns.request;
+            dispatcher_.ProcessOne();
+            return 0;
+        }
+        if (message == platform::WM_LBUTTONDOWN) {
+            turns.Note('T');
+            return 0;
+        }
+        return std::nullopt;
+    });
+    const RequestMessageRoute route = ConnectRequestMessages(dispatcher_, window.hwnd());
+
+    // Every body's bytes wait for one gate, opened once every response's headers are in: the bodies stream
+    // together.
+    const auto gate = std::make_shared<testkit::ScriptedGate>();
+    std::vector<std::unique_ptr<ScriptedHttpServer>> servers;
+    std::vector<std::unique_ptr<TappedStream>> streams;
+    int headers = 0;
+    int ended = 0;
+    for (int i = 0; i < bodies; ++i) {
+        const std::string body(kBodySize, static_cast<char>('a' + i));
+        servers.push_back(std::make_unique<ScriptedHttpServer>());
+        servers.back()->Queue(ScriptedResponse{
+            {{std::chrono::milliseconds(0), "HTTP/1.1 200 X\r\nContent-Length: " + std::to_string(kBodySize) +
+                                                "\r\n\r\n"},
+             {std::chrono::milliseconds(0), body, gate}},
+            true});
+        streams.push_back(std::make_unique<TappedStream>(clock_, turns, window.hwnd()));
+        Client().SubmitRequest(
+            Get(servers.back()->Url("/stream")),
+            [&](RequestID, Status::Value status) { ended += IsFinal(status) ? 1 : 0; },
+            [&](RequestID, const ResponseHeaders&) { ++headers; },
+            std::make_shared<std::iostream>(streams.back().get()));
+    }
+
+    // One turn of the thread, as the shell's render loop takes it. The wall-clock limit only guards against
+    // a hang.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto turn = [&] {
+        platform::MSG message{};
+        if (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE)) {
+            platform::DispatchMessage(&message);
+            return true;
+        }
+        turns.Note('F');
+        return false;
+    };
+    while (headers < bodies && std::chrono::steady_clock::now() < limit) {
+        if (!turn()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(headers, bodies);
+    turns.recording = true;
+    gate->Open();
+    while (ended < bodies && std::chrono::steady_clock::now() < limit) {
+        ASSERT_TRUE(queued.WaitForOne()) << "no pass of a streaming body came";
+        turn();
+    }
+    ASSERT_EQ(ended, bodies);
+    while (turn()) {
+    }
+
+    for (int i = 0; i < bodies; ++i) {
+        EXPECT_EQ(streams[i]->str(), std::string(kBodySize, static_cast<char>('a' + i)));
+    }
+    // Each pass reads at most four blocks: one a millisecond of its budget.
+    const auto passes = std::count(turns.events.begin(), turns.events.end(), 'P');
+    EXPECT_GE(passes, static_cast<std::ptrdiff_t>(bodies * kBodySize / WinInetHTTPClient::kReadBlock / 4));
+    std::string expected;
+    for (std::ptrdiff_t i = 0; i < passes; ++i) expected += "PTF";
+    EXPECT_EQ(turns.events, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(OneToThree, StreamingBodies, testing::Values(1, 2, 3),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "Bodies"; });
 
 }  // namespace
 }  // namespace httptest

@@ -64,7 +64,7 @@ private:
 
     CThreadDispatcher dispatcher_;
     testkit::RecordingWindow window_;
-    boost::signals2::connection route_;
+    RequestMessageRoute route_;
     int requestsTaken_ = 0;
 };
 

@@ -38,7 +38,7 @@ protected:
         while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE)) platform::DispatchMessage(&message);
     }
 
-    boost::signals2::connection route;
+    RequestMessageRoute route;
 };
 
 TEST_F(TimerClassTest, AHalfSecondTimerFiresAt500Milliseconds) {

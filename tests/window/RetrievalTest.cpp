@@ -7,6 +7,7 @@
 
 #include <string>
 #include <thread>
+#include <utility>
 
 namespace windowtest {
 namespace {
@@ -106,6 +107,70 @@ TEST_F(QueueFixture, QuitComesOnlyAfterPostedMessagesDrain) {
     EXPECT_EQ(msg.hwnd, nullptr);
     EXPECT_EQ(msg.wParam, 7u);
     EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) << "the quit request is used up";
+}
+
+// Idle messages come after every other kind, WM_QUIT included, and each only on a turn after one that found
+// nothing since the last: a loop that draws whenever PeekMessage finds nothing draws between any two.
+TEST_F(QueueFixture, IdleMessagesComeLastOneAfterEachTurnThatFoundNothing) {
+    constexpr UINT kIdle = WM_USER + 2;
+    testkit::RecordingWindow window;
+    Pump();  // ends with a turn that found nothing
+    ASSERT_TRUE(PostIdleMessage(window.hwnd(), kIdle, 0, 0));
+    ASSERT_TRUE(PostIdleMessage(window.hwnd(), kIdle, 1, 0));
+    PostMessage(window.hwnd(), kPosted, 0, 0);
+    SimulateInput(window.hwnd(), WM_KEYDOWN, 13, 0);
+    ShowWindow(window.hwnd(), SW_SHOW);
+    SetTimer(window.hwnd(), 1, 100, nullptr);
+    clock_.AdvanceMilliseconds(100);
+
+    // A turn of a render loop: the message taken and handled, or 0 when the turn found nothing.
+    const auto turn = [] {
+        MSG msg{};
+        if (!PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) return std::pair<UINT, WPARAM>{0, 0};
+        DispatchMessage(&msg);
+        return std::pair<UINT, WPARAM>{msg.message, msg.wParam};
+    };
+    std::vector<std::pair<UINT, WPARAM>> turns;
+    for (int i = 0; i < 8; ++i) turns.push_back(turn());
+    KillTimer(window.hwnd(), 1);
+    const std::pair<UINT, WPARAM> nothing{0, 0};
+    EXPECT_THAT(turns, ElementsAre(std::pair<UINT, WPARAM>{kPosted, 0}, std::pair<UINT, WPARAM>{WM_KEYDOWN, 13},
+                                   std::pair<UINT, WPARAM>{WM_PAINT, 0}, std::pair<UINT, WPARAM>{WM_TIMER, 1},
+                                   std::pair<UINT, WPARAM>{kIdle, 0}, nothing, std::pair<UINT, WPARAM>{kIdle, 1},
+                                   nothing));
+
+    // A GetMessage that would wait is itself a turn that found nothing: it takes the next one at once.
+    MSG msg{};
+    PostIdleMessage(window.hwnd(), kIdle, 2, 0);
+    PostIdleMessage(window.hwnd(), kIdle, 3, 0);
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 2u);
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    EXPECT_EQ(msg.message, kIdle);
+    EXPECT_EQ(msg.wParam, 3u);
+
+    // WM_QUIT comes first; an idle message held back for its turn still counts as waiting.
+    PostIdleMessage(window.hwnd(), kIdle, 4, 0);
+    PostQuitMessage(kExitCode);
+    EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
+    EXPECT_EQ(MsgWaitForMessages(0), WAIT_OBJECT_0);
+    EXPECT_FALSE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 4u);
+
+    // Those of a window that went go with it; one from another thread wakes a thread waiting for a message.
+    HWND gone = nullptr;
+    {
+        const testkit::RecordingWindow going;
+        gone = going.hwnd();
+        ASSERT_TRUE(PostIdleMessage(gone, kIdle, 5, 0));
+    }
+    EXPECT_FALSE(PostIdleMessage(gone, kIdle, 6, 0));
+    std::thread poster([hwnd = window.hwnd()] { PostIdleMessage(hwnd, kIdle, 7, 0); });
+    ASSERT_EQ(GetMessage(&msg, nullptr, 0, 0), 1);
+    poster.join();
+    EXPECT_EQ(msg.hwnd, window.hwnd());
+    EXPECT_EQ(msg.wParam, 7u);
 }
 
 TEST_F(QueueFixture, FiltersSelectByWindowAndRange) {

@@ -4,6 +4,8 @@
 #include "HTTP/TransferParts.h"
 #include "HTTP/WinInetHTTPClient.h"
 
+#include "tarnwell/ThreadDispatcher.h"
+
 namespace Parvel::Services::HTTP {
 
 using transfer::TransferHeaders;
@@ -33,7 +35,26 @@ void WinInetHTTPClient::FirstCompletion(RequestID id) {
         Log(u"Content Encoding : ", encoding.Value);
         request->reader.Inflate();
     }
-    ReadLoop(id);
+    ReadWhenIdle(*request);
+}
+
+void WinInetHTTPClient::ReadWhenIdle(const ActiveRequest& request) {
+    auto* dispatcher = CThreadDispatcher::FindMainDispatcher();
+    if (dispatcher == nullptr || !request.transfer) {
+        return;
+    }
+    // Found again by its transfer: a pass meant for a transfer that was closed or restarted since finds nothing.
+    std::weak_ptr<WinInetHTTPClient*> alive = alive_;
+    dispatcher->PostWhenIdle(dispatcher->NextClientId(), [alive, transfer = *request.transfer] {
+        const auto client = alive.lock();
+        if (!client) {
+            return;
+        }
+        const auto* reading = (*client)->FindByTransfer(transfer);
+        if (reading != nullptr && reading->status == Status::Receiving) {
+            (*client)->ReadLoop(reading->id);
+        }
+    });
 }
 
 void WinInetHTTPClient::ReadLoop(RequestID id) {
@@ -52,7 +73,7 @@ void WinInetHTTPClient::ReadLoop(RequestID id) {
     case BodyReader::Outcome::Pending:
         return;
     case BodyReader::Outcome::MoreWaiting:
-        transport_->ReadLater(*request->transfer);
+        ReadWhenIdle(*request);
         return;
     case BodyReader::Outcome::End:
         Log(u"status::completed");

@@ -335,7 +335,7 @@ void WinInetHTTPClient::OnRequestComplete(RequestID id, platform::DWORD error) {
         return;
     }
     if (request->status == Status::Receiving) {
-        ReadLoop(id);
+        ReadWhenIdle(*request);
         return;
     }
     request->status = Status::Receiving;

@@ -40,9 +40,9 @@ struct ClientSettings {
     // The largest body a file download takes unless its caller asks for more.
     std::uint64_t maximumDownloadBytes = std::uint64_t{64} << 20;
     // The longest one pass of the UI thread reads a body, in milliseconds of the process clock: the rest waits
-    // for the next pass, which comes as a report of the transport through the main dispatcher like every other,
-    // so that neither a fast server nor a slow stream keeps the thread from drawing and taking input (a frame is
-    // 16 ms). A pass ends within this time plus one read of kReadBlock bytes, whatever the amount waiting.
+    // for the next pass, which runs when the thread is idle, so that neither a fast server nor a slow stream
+    // keeps the thread from drawing and taking input (a frame is 16 ms). A pass ends within this time plus one
+    // read of kReadBlock bytes, whatever the amount waiting.
     std::uint32_t readPassMilliseconds = 4;
 };
 
@@ -133,9 +133,12 @@ private:
     ResponseHeaders GetResponseHeaders(ActiveRequest& request);
     void FirstCompletion(RequestID id);
     // Reads what waits of the body, for one pass at most; ends the request when the body ended or failed. A pass
-    // cut short asks the transport for another request-complete report, so the next pass comes through the
-    // main dispatcher after what the thread has queued meanwhile, as any other read does.
+    // cut short asks for the next one at once, a pass that read everything when more arrives.
     void ReadLoop(RequestID id);
+    // Asks for a pass over the request's body when the UI thread is idle (through the main dispatcher, posted for
+    // when idle): its waiting input, painting and timers come first, and the shell draws a frame in between. Every
+    // pass comes this way, so however many bodies stream, the user has a turn between any two passes.
+    void ReadWhenIdle(const ActiveRequest& request);
 
     ClientSettings settings_;
     RequestID nextRequestId_ = 1;

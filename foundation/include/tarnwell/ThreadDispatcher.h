@@ -1,10 +1,15 @@
 #pragma once
-// CThreadDispatcher hands work from any thread to the one thread that drains it, in posting order.
+// CThreadDispatcher hands work from any thread to the one thread that drains it, in posting order (work posted
+// for when the thread is idle after the rest).
 //
 // Every posting object takes a client id once and posts all its requests under it, so that it can cancel them
 // all when it is destroyed. A cancelled request stays queued and is dropped unrun when it reaches the front:
 // every posted request is taken by exactly one ProcessOne step, which keeps a draining thread that is woken once
-// per request (one window message per RequestPosted) in step with the queue.
+// per request (one window message per RequestPosted or IdleRequestPosted) in step with the queue.
+//
+// Work that comes in pieces and must leave the thread to its user between them (a body read a pass at a time) is
+// posted for when the thread is idle: such a request runs only when no ordinary one waits, and the main route
+// announces it with an idle message, which the thread takes after its input, painting and timers.
 //
 // A closed dispatcher refuses posts: a thread that posts late, while its owner tears the dispatcher down, has its
 // function dropped instead of queued where nobody will run it.
@@ -25,7 +30,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <mutex>
 
 class CThreadDispatcher {
@@ -36,6 +43,8 @@ public:
     // Fired once for every posted request, on the posting thread, while the queue lock is held: handlers must
     // be short and must not use this dispatcher.
     boost::signals2::signal<void()> RequestPosted;
+    // Fired as RequestPosted is, for every request posted with PostWhenIdle (and only for those).
+    boost::signals2::signal<void()> IdleRequestPosted;
 
     CThreadDispatcher() = default;
     // Closes the dispatcher.
@@ -50,13 +59,19 @@ public:
     // Queues function under the client id, fires RequestPosted and wakes one waiter; true. A closed dispatcher
     // refuses: the function is dropped unrun, with no lock held, and the answer is false. Any thread.
     bool Post(ClientId clientId, Function function);
+    // As Post, for when the thread is idle: the request waits behind every ordinary one, and IdleRequestPosted
+    // is fired instead of RequestPosted. Any thread.
+    bool PostWhenIdle(ClientId clientId, Function function);
     // Marks every queued request of the client id inactive; they stay queued and are dropped unrun. Any thread.
     void Cancel(ClientId clientId);
 
-    // Takes the oldest request and runs it when active (without holding the lock, so it may post again);
-    // nothing on an empty queue. Exceptions of the function pass to the caller, the request already taken.
+    // Takes the oldest ordinary request, or when none waits the oldest posted for when idle, and runs it when
+    // active (without holding the lock, so it may post again); nothing on an empty queue. Exceptions of the
+    // function pass to the caller, the request already taken.
     void ProcessOne();
-    // Steps until the queue is empty, including requests posted by the functions that run.
+    // Steps until no ordinary request waits, including those posted by the functions that run, and runs the
+    // requests for when idle that waited when it began: one turn of an idle thread, so work for when idle posted
+    // meanwhile (the next piece of the same work) waits for the next call.
     void ProcessAll();
     // Refuses every later Post and drops the queued requests unrun (destroyed after the queue lock is released, so
     // their destructors may post elsewhere). A post that races the close is either refused or dropped here. Any
@@ -101,16 +116,21 @@ private:
                                                   boost::multi_index::member<Request, ClientId, &Request::clientId>,
                                                   std::hash<ClientId>>>>;
 
-    // Queues function as Post does, taking it only when the dispatcher is open; false (function left as it was)
-    // once closed.
-    bool TryPost(ClientId clientId, Function& function);
-    // Removes the oldest request and hands out its function when it is active (left empty otherwise);
-    // false on an empty queue.
-    bool TakeOldest(Function& function);
+    enum class Lane { Ordinary, Idle };
+
+    // Queues function as Post or PostWhenIdle does, taking it only when the dispatcher is open; false (function
+    // left as it was) once closed.
+    bool TryPost(Lane lane, ClientId clientId, Function& function);
+    // Removes the oldest request of the first lane that holds one and hands out its function when it is active
+    // (left empty otherwise); false when none of them holds a request.
+    bool TakeOldest(Function& function, std::initializer_list<Lane> lanes);
+    // How many requests for when idle are queued.
+    std::size_t IdleWaiting();
 
     std::mutex queueLock_;
     std::condition_variable requestQueued_;
     Queue queue_;
+    Queue idleQueue_;
     bool stopWaiting_ = false;
     bool closed_ = false;
     std::atomic<ClientId> nextClientId_{0};
@@ -119,6 +139,18 @@ private:
 // The window message that announces one queued request of the main dispatcher (WM_USER + 2).
 constexpr platform::UINT WM_DISPATCHER_REQUEST = platform::WM_USER + 2;
 
-// The main-thread route: connects a handler to the dispatcher's RequestPosted that posts WM_DISPATCHER_REQUEST
-// to the window for every posted request. The window's procedure calls ProcessOne once per such message.
-boost::signals2::connection ConnectRequestMessages(CThreadDispatcher& dispatcher, platform::HWND window);
+// The connections of a main-thread route; both end with it, or with disconnect.
+struct RequestMessageRoute {
+    boost::signals2::scoped_connection requests;
+    boost::signals2::scoped_connection idleRequests;
+
+    void disconnect() {
+        requests.disconnect();
+        idleRequests.disconnect();
+    }
+};
+
+// The main-thread route: posts WM_DISPATCHER_REQUEST to the window for every ordinary request, and queues it as
+// an idle message (PostIdleMessage) for every request posted for when idle. The window's procedure calls
+// ProcessOne once per such message: an idle message comes after every posted one, so each finds its own kind.
+RequestMessageRoute ConnectRequestMessages(CThreadDispatcher& dispatcher, platform::HWND window);

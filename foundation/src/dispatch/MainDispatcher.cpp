@@ -30,7 +30,10 @@ CThreadDispatcher* CThreadDispatcher::FindMainDispatcher() {
 bool CThreadDispatcher::PostToMainDispatcher(Function function) {
     {
         std::lock_guard<std::mutex> lock(registryLock);
-        if (mainDispatcher != nullptr && mainDispatcher->TryPost(mainDispatcher->NextClientId(), function)) return true;
+        if (mainDispatcher != nullptr &&
+            mainDispatcher->TryPost(Lane::Ordinary, mainDispatcher->NextClientId(), function)) {
+            return true;
+        }
     }
     // Refused: the function is destroyed on return, after the registration was let go.
     return false;

@@ -8,58 +8,88 @@ CThreadDispatcher::ClientId CThreadDispatcher::NextClientId() {
 
 CThreadDispatcher::~CThreadDispatcher() { Close(); }
 
-bool CThreadDispatcher::TryPost(ClientId clientId, Function& function) {
+bool CThreadDispatcher::TryPost(Lane lane, ClientId clientId, Function& function) {
     std::lock_guard<std::mutex> lock(queueLock_);
     if (closed_) return false;
-    queue_.push_back(Request{clientId, true, std::move(function)});
-    RequestPosted();
+    if (lane == Lane::Ordinary) {
+        queue_.push_back(Request{clientId, true, std::move(function)});
+        RequestPosted();
+    } else {
+        idleQueue_.push_back(Request{clientId, true, std::move(function)});
+        IdleRequestPosted();
+    }
     requestQueued_.notify_one();
     return true;
 }
 
 bool CThreadDispatcher::Post(ClientId clientId, Function function) {
     // A refused function stays in the parameter and is destroyed on return, after the lock was released.
-    return TryPost(clientId, function);
+    return TryPost(Lane::Ordinary, clientId, function);
+}
+
+bool CThreadDispatcher::PostWhenIdle(ClientId clientId, Function function) {
+    return TryPost(Lane::Idle, clientId, function);
 }
 
 void CThreadDispatcher::Close() {
     Queue dropped;
+    Queue droppedIdle;
     {
         std::lock_guard<std::mutex> lock(queueLock_);
         closed_ = true;
         dropped.swap(queue_);
+        droppedIdle.swap(idleQueue_);
     }
 }
 
 void CThreadDispatcher::Cancel(ClientId clientId) {
     std::lock_guard<std::mutex> lock(queueLock_);
-    const auto range = queue_.get<ByClient>().equal_range(clientId);
-    for (auto it = range.first; it != range.second; ++it) it->active = false;
+    for (Queue* queue : {&queue_, &idleQueue_}) {
+        const auto range = queue->get<ByClient>().equal_range(clientId);
+        for (auto it = range.first; it != range.second; ++it) it->active = false;
+    }
 }
 
-bool CThreadDispatcher::TakeOldest(Function& function) {
+bool CThreadDispatcher::TakeOldest(Function& function, std::initializer_list<Lane> lanes) {
     std::lock_guard<std::mutex> lock(queueLock_);
-    if (queue_.empty()) return false;
-    const Request& oldest = queue_.front();
-    if (oldest.active) function = std::move(oldest.function);
-    queue_.pop_front();
-    return true;
+    for (const Lane lane : lanes) {
+        Queue& queue = lane == Lane::Ordinary ? queue_ : idleQueue_;
+        if (queue.empty()) continue;
+        const Request& oldest = queue.front();
+        if (oldest.active) function = std::move(oldest.function);
+        queue.pop_front();
+        return true;
+    }
+    return false;
+}
+
+std::size_t CThreadDispatcher::IdleWaiting() {
+    std::lock_guard<std::mutex> lock(queueLock_);
+    return idleQueue_.size();
 }
 
 void CThreadDispatcher::ProcessOne() {
     Function function;
-    if (TakeOldest(function) && function) function();
+    if (TakeOldest(function, {Lane::Ordinary, Lane::Idle}) && function) function();
 }
 
 void CThreadDispatcher::ProcessAll() {
-    for (Function function; TakeOldest(function); function.clear()) {
-        if (function) function();
+    std::size_t idle = IdleWaiting();
+    for (Function function;; function.clear()) {
+        if (TakeOldest(function, {Lane::Ordinary})) {
+            if (function) function();
+        } else if (idle > 0 && TakeOldest(function, {Lane::Idle})) {
+            --idle;
+            if (function) function();
+        } else {
+            return;
+        }
     }
 }
 
 bool CThreadDispatcher::WaitForRequest() {
     std::unique_lock<std::mutex> lock(queueLock_);
-    requestQueued_.wait(lock, [this] { return stopWaiting_ || !queue_.empty(); });
+    requestQueued_.wait(lock, [this] { return stopWaiting_ || !queue_.empty() || !idleQueue_.empty(); });
     return !stopWaiting_;
 }
 

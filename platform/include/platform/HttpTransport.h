@@ -6,10 +6,10 @@
 // Statuses reported (the internet layer's numbers): 20 connecting to the server, 21 connected, 30 sending,
 // 51 the connection closed before the response headers, 100 request complete, 110 redirect. 100 comes once with
 // the final headers (or with an error number when the transfer failed before them), and again whenever data
-// arrives for a read that answered `Pending`, or once after `ReadLater`. 110 comes, when the settings ask for it,
-// for every redirect response with a Location, with its absolute address, before the hop is followed (or, when the
-// transfer's policy does not follow it, before the redirect response is given as the final one). Nothing is
-// reported for a transfer after `Close`.
+// arrives for a read that answered `Pending`. 110 comes, when the settings ask for it, for every redirect response
+// with a Location, with its absolute address, before the hop is followed (or, when the transfer's policy does not
+// follow it, before the redirect response is given as the final one). Nothing is reported for a transfer after
+// `Close`.
 //
 // The worker hands over its reports together at the end of each pass over its transfers, in the order they were
 // made, so a caller that posts them on wakes its own thread once for them all. While a transfer waits for a nearby
@@ -125,10 +125,6 @@ public:
     // Takes up to capacity buffered body bytes. End once the whole body was read; Pending when no byte waits
     // (a 100 follows when data or the end arrives); Failed when the transfer broke off, after the bytes that came.
     ReadResult Read(TransferId transfer, std::uint8_t* buffer, std::size_t capacity);
-    // The caller stops reading while bytes may still wait: a 100 follows as for a read that answered Pending,
-    // from the worker's next pass when bytes or the end already wait. The caller's thread thus goes on with what
-    // it has queued meanwhile and resumes on the same report as every other read. Unknown numbers are ignored.
-    void ReadLater(TransferId transfer);
     // Ends the transfer and forgets it; unknown numbers are ignored.
     void Close(TransferId transfer);
 

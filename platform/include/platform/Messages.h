@@ -3,7 +3,8 @@
 //
 // Every thread gets a queue on its first call into the window system. A queue is read in this order: sent
 // messages (handled inside GetMessage/PeekMessage, never returned), posted messages, input messages, WM_PAINT
-// for an invalid window, WM_TIMER for a due timer, and WM_QUIT last, once nothing else matches.
+// for an invalid window, WM_TIMER for a due timer, and WM_QUIT last, once nothing else matches. Idle messages
+// (PostIdleMessage, the stand-in's own) come after all of these, one after each turn that found nothing.
 //
 // The queue goes when its thread ends; the main thread's goes when the process exits, before the static objects
 // are destroyed. Calls the thread makes after that (from a static object's destructor, say) are refused without
@@ -112,6 +113,15 @@ DWORD GetCurrentThreadId();
 // never merges messages. False for a window that does not exist. A null window posts to the calling thread.
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 
+// Queues a message for the window's thread to take when it is idle: after posted and input messages, WM_PAINT,
+// due timers and WM_QUIT, and only on a turn after one that found nothing since the thread last took an idle
+// message (a PeekMessage that answered 0; a GetMessage that would wait takes it at once). So between any two,
+// the thread's waiting input, painting and timers get their turn, and a loop that draws whenever PeekMessage
+// finds nothing draws. Idle messages keep their order among themselves and count as waiting messages for
+// MsgWaitForMessages. Not a call of the platform: the stand-in's way for work in pieces to yield to the user.
+// Callable from any thread, never merges; false for a window that does not exist.
+BOOL PostIdleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Queues a thread message (hwnd nullptr) for the thread with that id; false when that thread has no queue.
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -148,7 +158,8 @@ BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // a thread whose queue has gone), else 1.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 
-// As GetMessage without waiting: 0 when nothing matches. With PM_NOREMOVE the message stays queued.
+// As GetMessage without waiting: 0 when nothing matches, or when only an idle message does and this turn is the
+// one that must find nothing first (PostIdleMessage). With PM_NOREMOVE the message stays queued.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeOptions);
 
 // Kept for the shape of message loops; no keystroke translation is done here. Returns 0.

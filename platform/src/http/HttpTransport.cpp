@@ -235,19 +235,6 @@ public:
         return {ReadResult::Pending, 0, 0};
     }
 
-    void ReadLater(TransferId id) {
-        std::lock_guard lock(mutex_);
-        auto* transfer = Find(id);
-        if (transfer == nullptr) {
-            return;
-        }
-        transfer->readerWaiting = true;
-        if (transfer->Buffered() > 0 || transfer->finished) {
-            WakeReader(*transfer);
-            curl_multi_wakeup(multi_);
-        }
-    }
-
     void Close(TransferId id) {
         // Waits for a delivery under way, so that no report of the transfer follows once this returned.
         std::lock_guard delivering(deliveryMutex_);
@@ -734,8 +721,6 @@ std::optional<std::string> HttpTransport::QueryHeader(TransferId transfer, std::
 ReadResult HttpTransport::Read(TransferId transfer, std::uint8_t* buffer, std::size_t capacity) {
     return worker_->Read(transfer, buffer, capacity);
 }
-
-void HttpTransport::ReadLater(TransferId transfer) { worker_->ReadLater(transfer); }
 
 void HttpTransport::Close(TransferId transfer) { worker_->Close(transfer); }
 

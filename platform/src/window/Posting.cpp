@@ -1,4 +1,4 @@
-// Putting messages into queues: posting, thread messages, quit, simulated input, and sending.
+// Putting messages into queues: posting, idle messages, thread messages, quit, simulated input, and sending.
 
 #include "Sending.h"
 #include "Spin.h"
@@ -46,6 +46,16 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
     const auto found = system.queues.find(threadId);
     if (found == system.queues.end()) return 0;
     Enqueue(*found->second, found->second->posted, queued);
+    return 1;
+}
+
+BOOL PostIdleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    const MSG queued = MakeMessage(hwnd, message, wParam, lParam);
+    WindowSystem& system = System();
+    std::lock_guard<std::mutex> lock(system.mutex);
+    WindowRecord* record = FindWindowRecord(system, hwnd);
+    if (record == nullptr) return 0;
+    Enqueue(*record->owner, record->owner->idle, queued);
     return 1;
 }
 

@@ -1,5 +1,5 @@
 // Taking messages out of the calling thread's queue, in the platform's order: sent (handled here), posted,
-// input, WM_PAINT, WM_TIMER, WM_QUIT.
+// input, WM_PAINT, WM_TIMER, WM_QUIT; then the idle messages, one after each turn that found nothing.
 
 #include "Spin.h"
 #include "WindowSystem.h"
@@ -83,11 +83,19 @@ bool TakeQuit(ThreadQueue& queue, bool remove, MSG* out) {
     return true;
 }
 
+// An idle message goes only to a turn after one that found nothing: between any two, a loop that draws when
+// PeekMessage finds nothing draws.
+bool TakeIdle(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
+    if (!queue.foundNothing || !TakeQueued(queue.idle, filter, remove, out)) return false;
+    if (remove) queue.foundNothing = false;
+    return true;
+}
+
 // One pass over the queue after the sent messages; true when a message was found.
 bool TakeNext(WindowSystem& system, ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
     return TakeQueued(queue.posted, filter, remove, out) || TakeQueued(queue.input, filter, remove, out) ||
            TakePaint(system, queue, filter, out) || TakeTimer(queue, filter, remove, out) ||
-           TakeQuit(queue, remove, out);
+           TakeQuit(queue, remove, out) || TakeIdle(queue, filter, remove, out);
 }
 
 std::optional<std::int64_t> NextTimerDue(ThreadQueue& queue, const Filter& filter) {
@@ -116,14 +124,20 @@ bool Retrieve(MSG* out, const Filter& filter, bool remove, bool wait) {
         TranslateDisplayEvents(lock, queue);
         if (HandleNextSentMessage(lock, queue)) continue;
         if (TakeNext(system, queue, filter, remove, out)) return true;
+        queue.foundNothing = true;
         if (!wait) return false;
+        // A turn that would wait has found nothing: it takes an idle message at once.
+        if (TakeIdle(queue, filter, remove, out)) return true;
         WaitForQueue(lock, queue, NextTimerDue(queue, filter));
     }
 }
 
+// Idle messages count whether or not their turn has come: the retrieval that follows either takes one or finds
+// nothing, and the one after that takes it.
 bool HasMessage(WindowSystem& system, ThreadQueue& queue) {
     MSG ignored{};
-    return !queue.sent.empty() || TakeNext(system, queue, Filter{nullptr, 0, 0}, false, &ignored);
+    return !queue.sent.empty() || !queue.idle.empty() ||
+           TakeNext(system, queue, Filter{nullptr, 0, 0}, false, &ignored);
 }
 
 bool IsFilterWindowValid(HWND hwnd) {

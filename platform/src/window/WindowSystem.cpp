@@ -42,6 +42,7 @@ struct QueueHolder {
         queue->sent.clear();
         queue->posted.clear();
         queue->input.clear();
+        queue->idle.clear();
         queue->timers.clear();
         lock.unlock();
         for (HWND handle : owned) x11::WindowDestroyed(handle);
@@ -90,6 +91,7 @@ void RemoveWindowRecord(WindowSystem& system, HWND hwnd) {
     ThreadQueue& owner = *found->second->owner;
     DropMessagesOf(owner.posted, hwnd);
     DropMessagesOf(owner.input, hwnd);
+    DropMessagesOf(owner.idle, hwnd);
     owner.timers.erase(std::remove_if(owner.timers.begin(), owner.timers.end(),
                                       [hwnd](const TimerRecord& t) { return t.hwnd == hwnd; }),
                        owner.timers.end());

@@ -78,6 +78,10 @@ struct ThreadQueue {
     std::vector<TimerRecord> timers;
     bool quitPosted = false;
     int exitCode = 0;
+    // Messages for when the thread is idle (PostIdleMessage), and whether a turn of the thread has found nothing
+    // since it last took one: only then is the next one handed out.
+    std::deque<MSG> idle;
+    bool foundNothing = false;
 };
 
 struct WindowRecord {

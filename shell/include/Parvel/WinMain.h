@@ -39,6 +39,9 @@ void RegisterHomeButton(const char16_t* valueName);
 
 // The main dispatcher's posted signal: wakes the shell window for one item (any thread).
 void PostDispatcherWakeUp();
+// The main dispatcher's signal for work posted for when idle: the same wake-up as an idle message, which the
+// shell's thread takes after its input and painting and only after a turn that drew (any thread).
+void PostDispatcherIdleWakeUp();
 
 // The application's visibility listener: brings back the platform screen that typing reached and asks for
 // a frame.

@@ -63,6 +63,8 @@ int RunShell(Application& application) {
     const platform::HWND window = application.GetHWND();
     const boost::signals2::scoped_connection wakeUps =
         application.GetMainDispatcher().RequestPosted.connect(&PostDispatcherWakeUp);
+    const boost::signals2::scoped_connection idleWakeUps =
+        application.GetMainDispatcher().IdleRequestPosted.connect(&PostDispatcherIdleWakeUp);
     platform::HREGNOTIFY watch = nullptr;
     platform::RegistryNotifyWindow(platform::HKEY_CURRENT_USER, u"Software\\Orvo", u"ParvelTestCommandLine", window,
                                    WM_COMMANDLINE_CHANGED, 0, &watch);
@@ -124,6 +126,12 @@ Bstrlib::BString DefaultCommandLine(const Bstrlib::BString& commandLine) {
 void PostDispatcherWakeUp() {
     if (const Application* application = Application::Find()) {
         platform::PostMessage(application->GetHWND(), WM_DISPATCHER_WAKEUP, 0, 0);
+    }
+}
+
+void PostDispatcherIdleWakeUp() {
+    if (const Application* application = Application::Find()) {
+        platform::PostIdleMessage(application->GetHWND(), WM_DISPATCHER_WAKEUP, 0, 0);
     }
 }
 
