@@ -1,12 +1,14 @@
 # Precompiled headers for clean builds (PARVEL_PCH, used by the test scripts): most of a clean build's time goes
 # into parsing the same standard, Boost, foundation, engine and GoogleTest headers in every source. Each of our
-# targets with enough C++ sources precompiles the headers it can reach once; a target with few sources would
-# spend more on its header than it saves. Sources must still include what they use: the developer builds, which
+# targets that compiles enough translation units precompiles the headers it can reach once; a target with few
+# would spend more on its header than it saves. In a unity build a target's batch is one unit, however many
+# sources it holds: a header precompiled for one unit is parsed once as it would be without it, then written and
+# read back (a test area's batch: about 7 CPU-seconds for the header, the batch as long with it as without). Sources must still include what they use: the developer builds, which
 # precompile nothing, keep them honest. A precompiled header counts as a system header, so the compiler keeps
 # quiet about warnings in our headers it contains: parvel_pch_header_check compiles each of them alone, with
 # our warnings.
 
-set(PARVEL_PCH_MIN_SOURCES 4)
+set(PARVEL_PCH_MIN_UNITS 4)
 
 set(PARVEL_PCH_STANDARD
   <algorithm> <array> <atomic> <cstdint> <cstring> <functional> <map> <memory> <mutex> <optional> <set>
@@ -46,15 +48,48 @@ function(parvel_links result target wanted)
   endwhile()
 endfunction()
 
+# The translation units `target` compiles: its C++ sources, or in a unity build its batches and the sources
+# kept out of them.
+function(parvel_translation_units result target)
+  get_target_property(sources ${target} SOURCES)
+  get_target_property(source_dir ${target} SOURCE_DIR)
+  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
+  list(LENGTH sources count)
+  get_target_property(unity ${target} UNITY_BUILD)
+  if(NOT unity)
+    set(${result} ${count} PARENT_SCOPE)
+    return()
+  endif()
+  set(alone 0)
+  foreach(source ${sources})
+    if(NOT IS_ABSOLUTE "${source}")
+      set(source "${source_dir}/${source}")
+    endif()
+    get_source_file_property(skip "${source}" TARGET_DIRECTORY ${target} SKIP_UNITY_BUILD_INCLUSION)
+    if(skip)
+      math(EXPR alone "${alone} + 1")
+    endif()
+  endforeach()
+  math(EXPR batched "${count} - ${alone}")
+  get_target_property(batch_size ${target} UNITY_BUILD_BATCH_SIZE)
+  if(batched EQUAL 0)
+    set(batches 0)
+  elseif(NOT batch_size OR batch_size EQUAL 0)
+    set(batches 1)
+  else()
+    math(EXPR batches "(${batched} + ${batch_size} - 1) / ${batch_size}")
+  endif()
+  math(EXPR units "${alone} + ${batches}")
+  set(${result} ${units} PARENT_SCOPE)
+endfunction()
+
 function(parvel_precompile target)
   get_target_property(type ${target} TYPE)
   if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
     return()
   endif()
-  get_target_property(sources ${target} SOURCES)
-  list(FILTER sources INCLUDE REGEX "\\.(cpp|cc|cxx)$")
-  list(LENGTH sources count)
-  if(count LESS PARVEL_PCH_MIN_SOURCES)
+  parvel_translation_units(units ${target})
+  if(units LESS PARVEL_PCH_MIN_UNITS)
     return()
   endif()
   set(headers ${PARVEL_PCH_STANDARD})
