@@ -149,28 +149,52 @@ private:
     std::vector<std::pair<DWORD, std::u16string>> seen_;
 };
 
+// A temporary folder, removed with its contents on destruction.
+class TemporaryFolder {
+public:
+    TemporaryFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-ticker-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        path_ = pattern;
+    }
+    ~TemporaryFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The runtime folder of this process's device event listener. The listener starts once per process, in the
+// runtime folder of that moment, and serves there until the process ends: so every test gives the ticker this
+// one folder, which lives as long as the process, and a test that runs after another still reaches it.
+std::filesystem::path ListeningRuntime() {
+    static const TemporaryFolder folder;
+    return folder.path() / "run";
+}
+
 class TickerProgram : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-ticker-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
-        base_ = pattern;
-        ::setenv("PARVEL_RUNTIME_DIR", (base_ / "run").c_str(), 1);
+        ::setenv("PARVEL_RUNTIME_DIR", ListeningRuntime().c_str(), 1);
         ::setenv("PARVEL_TICKER_CONTROL", pacing().c_str(), 1);
     }
     void TearDown() override {
         ::unsetenv("PARVEL_RUNTIME_DIR");
         ::unsetenv("PARVEL_TICKER_CONTROL");
-        std::error_code ignored;
-        std::filesystem::remove_all(base_, ignored);
     }
 
-    std::filesystem::path pacing() const { return base_ / "ticker.sock"; }
+    std::filesystem::path pacing() const { return base_.path() / "ticker.sock"; }
 
     testkit::TempRegistry registry_;
 
 private:
-    std::filesystem::path base_;
+    TemporaryFolder base_;
 };
 
 TEST_F(TickerProgram, PublishesAnEntryEachTimeItIsAskedAndEndsWithItsSocket) {
