@@ -25,6 +25,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -105,22 +108,36 @@ private:
     bool connected_ = false;
 };
 
+// A temporary folder for the whole process, removed with its contents when the process ends.
+class ListeningFolder {
+public:
+    ListeningFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-listening-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+        path_ = pattern;
+    }
+    ~ListeningFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ListeningFolder(const ListeningFolder&) = delete;
+    ListeningFolder& operator=(const ListeningFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 class DeviceEvents : public TempRuntime {
 protected:
-    // The listener starts once per process, in the runtime folder of that moment: the tests that talk to it
-    // share one folder for the whole suite.
-    static void SetUpTestSuite() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parvel-listening-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        listening_ = new std::filesystem::path(pattern);
+    // The listener starts once per process, in the runtime folder of that moment, and serves there until the
+    // process ends: the tests that talk to it share one folder that lives as long as the process (a folder made
+    // per suite would be gone in a repeated run while the listener still serves from it).
+    static std::filesystem::path ListeningRuntime() {
+        static const ListeningFolder folder;
+        return folder.path() / "run";
     }
-    static void TearDownTestSuite() {
-        std::error_code ignored;
-        std::filesystem::remove_all(*listening_, ignored);
-        delete listening_;
-        listening_ = nullptr;
-    }
-    static std::filesystem::path ListeningRuntime() { return *listening_ / "run"; }
     static void Listen() {
         ::setenv("PARVEL_RUNTIME_DIR", ListeningRuntime().c_str(), 1);
         ASSERT_TRUE(device_events::ListenForDeviceEvents());
@@ -161,7 +178,6 @@ protected:
     RecordingWindow shell_;
     HANDLE queue_ = nullptr;
     HANDLE notification_ = nullptr;
-    static inline std::filesystem::path* listening_ = nullptr;
 };
 
 TEST_F(DeviceEvents, KeysAndTheTouchScreenActOnTheShellsWindow) {
