@@ -72,7 +72,8 @@ protected:
     static void SetUpTestSuite() {
         root_ = new testkit::ScopedDeviceRoot;
         Weather::ForecastCache::CreateFolder();
-        s_log = new weathertest::LogLines(u"Weather");
+        // Made once: a repeated run sets the suite up again, and a second channel would lose the first.
+        if (s_log == nullptr) s_log = new weathertest::LogLines(u"Weather");
     }
     // The queue keeps the channels it was given (its cache for good), so the lines outlive every test.
     static void TearDownTestSuite() {
