@@ -6,6 +6,7 @@
 #include "tarnwell/swig/Types.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,26 @@ std::vector<swig_module_info*> Ring(lua_State* L) {
     }
     return ring;
 }
+
+// Module records and their ring links live for the process: a test that links more modules into the test
+// module's ring unlinks them again when it ends, so that later states find the test module's ring as before.
+class RingLinksRestored {
+public:
+    RingLinksRestored()
+        : records_{TestModuleRecord(), AlphaRecord(), BetaRecord(), GammaRecord(), DeltaRecord()},
+          links_{records_[0]->next, records_[1]->next, records_[2]->next, records_[3]->next, records_[4]->next} {}
+    RingLinksRestored(const RingLinksRestored&) = delete;
+    RingLinksRestored& operator=(const RingLinksRestored&) = delete;
+    ~RingLinksRestored() {
+        for (std::size_t i = 0; i < records_.size(); ++i) {
+            records_[i]->next = links_[i];
+        }
+    }
+
+private:
+    std::array<swig_module_info*, 5> records_;
+    std::array<swig_module_info*, 5> links_;
+};
 
 using ModuleTest = ScriptFixture;
 
@@ -117,6 +138,7 @@ TEST_F(ModuleTest, UsedCastMovesToTheFront) {
 }
 
 TEST_F(ModuleTest, ModulesShareTheRecordOfTheFirstOpened) {
+    const RingLinksRestored restored;
     luaopen_alpha(L());
     luaopen_beta(L());
     EXPECT_EQ(Ring(L()).size(), 3u);

@@ -16,7 +16,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -131,9 +133,8 @@ TEST(TolvaneNavigation, TheOperatorProgramsAreEditionSettings) {
     EXPECT_EQ(launches[0].image, u"\\Operator\\plan.exe");
 }
 
-// The photo library's bindings live for the process, so the whole story runs in one test: first without the
-// library, then with it.
-TEST(TolvanePhotos, StatusIsTheFirstWordOfTheAnswerOrMinusOne) {
+// First without the photo library, then with it.
+void PhotoStatusStory() {
     testkit::PluginFolder folder;
     const Bstrlib::BString path(u"\\My Pictures\\a.jpg");
     EXPECT_EQ(GetPhotoUploadStatus(path), -1) << "no library";
@@ -154,6 +155,21 @@ TEST(TolvanePhotos, StatusIsTheFirstWordOfTheAnswerOrMinusOne) {
     EXPECT_EQ(testkit::PluginJournal(u"nbTolvanePhotoAPI.DLL"),
               "status \\My Pictures\\a.jpg\nstatus \\My Pictures\\a.jpg\nstatus \\My Pictures\\a.jpg\n"
               "status \\My Pictures\\a.jpg\n");
+}
+
+// The photo library's bindings live for the process, so the whole story runs in one test, and in a process of
+// its own: the test program started afresh for it, since a run before it in this process (a repeated run) would
+// have left its library bound.
+TEST(TolvanePhotos, StatusIsTheFirstWordOfTheAnswerOrMinusOne) {
+    const std::string style = GTEST_FLAG_GET(death_test_style);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            PhotoStatusStory();
+            std::exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    GTEST_FLAG_SET(death_test_style, style);
 }
 
 }  // namespace
