@@ -100,9 +100,7 @@ void CShellNotifyIcon::NotifyCallbackProcedure(platform::HREGNOTIFY, platform::D
 
 // Any thread: reads nothing of the object but its client id, which never changes.
 void CShellNotifyIcon::PostUpdate() {
-    if (CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher()) {
-        dispatcher->Post(clientId_, [this] { UpdateIcons(); });
-    }
+    CThreadDispatcher::PostToMainDispatcher(clientId_, [this] { UpdateIcons(); });
 }
 
 void CShellNotifyIcon::UpdateIcons() {

@@ -98,9 +98,7 @@ void SettingsItemManager::UpdateEnabledFromWatch() {
 void SettingsItemManager::OnRegistryChanged(platform::HREGNOTIFY, platform::DWORD_PTR context, const platform::BYTE*,
                                             platform::UINT) {
     auto* manager = reinterpret_cast<SettingsItemManager*>(context);
-    if (CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher()) {
-        dispatcher->Post(manager->clientId_, [manager] { manager->UpdateEnabledFromWatch(); });
-    }
+    CThreadDispatcher::PostToMainDispatcher(manager->clientId_, [manager] { manager->UpdateEnabledFromWatch(); });
 }
 
 }  // namespace Parvel::Services::CommunicationsSettings

@@ -143,4 +143,22 @@ TEST_F(MainDispatcherClose, APostTakesAFreshClientIdAndIsAnnounced) {
     EXPECT_FALSE(CThreadDispatcher::PostToMainDispatcher([] {})) << "no main dispatcher";
 }
 
+TEST_F(MainDispatcherClose, APostUnderTheCallersClientIdIsDroppedByItsCancel) {
+    CThreadDispatcher dispatcher;
+    const CThreadDispatcher::ClientId client = dispatcher.NewClientId();
+    const CThreadDispatcher::ClientId next = dispatcher.NextClientId() + 1;
+    CThreadDispatcher::RegisterMainDispatcher(&dispatcher);
+    int ran = 0;
+    EXPECT_TRUE(CThreadDispatcher::PostToMainDispatcher(client, [&ran] { ran += 1; }));
+    EXPECT_TRUE(CThreadDispatcher::PostToMainDispatcher(client, [&ran] { ran += 10; }));
+    dispatcher.Cancel(client);
+    EXPECT_TRUE(CThreadDispatcher::PostToMainDispatcher(client, [&ran] { ran += 100; }));
+    dispatcher.ProcessAll();
+    EXPECT_EQ(ran, 100) << "the cancel dropped the posts made before it under that id";
+    EXPECT_EQ(dispatcher.NextClientId(), next) << "no fresh id was taken";
+
+    CThreadDispatcher::UnregisterMainDispatcher();
+    EXPECT_FALSE(CThreadDispatcher::PostToMainDispatcher(client, [] {})) << "no main dispatcher";
+}
+
 }  // namespace

@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <mutex>
+#include <optional>
 
 class CThreadDispatcher {
 public:
@@ -89,6 +90,8 @@ public:
     // a dispatcher after UnregisterMainDispatcher returned. False, the function dropped unrun on the calling thread
     // with no lock held, when none is registered or it is closed.
     static bool PostToMainDispatcher(Function function);
+    // The same under the caller's client id, so that a later Cancel of that id drops it.
+    static bool PostToMainDispatcher(ClientId clientId, Function function);
 
 protected:
     // Blocks until a request is queued or StopWaiting was called; false once stopping. The queue and the stop
@@ -121,6 +124,8 @@ private:
     // Queues function as Post or PostWhenIdle does, taking it only when the dispatcher is open; false (function
     // left as it was) once closed.
     bool TryPost(Lane lane, ClientId clientId, Function& function);
+    // Both PostToMainDispatcher forms: under `clientId`, or a fresh one when it has none.
+    static bool PostToMain(std::optional<ClientId> clientId, Function function);
     // Removes the oldest request of the first lane that holds one and hands out its function when it is active
     // (left empty otherwise); false when none of them holds a request.
     bool TakeOldest(Function& function, std::initializer_list<Lane> lanes);

@@ -2,6 +2,8 @@
 
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,10 +30,18 @@ CThreadDispatcher* CThreadDispatcher::FindMainDispatcher() {
 }
 
 bool CThreadDispatcher::PostToMainDispatcher(Function function) {
+    return PostToMain(std::nullopt, std::move(function));
+}
+
+bool CThreadDispatcher::PostToMainDispatcher(ClientId clientId, Function function) {
+    return PostToMain(clientId, std::move(function));
+}
+
+bool CThreadDispatcher::PostToMain(std::optional<ClientId> clientId, Function function) {
     {
         std::lock_guard<std::mutex> lock(registryLock);
         if (mainDispatcher != nullptr &&
-            mainDispatcher->TryPost(Lane::Ordinary, mainDispatcher->NextClientId(), function)) {
+            mainDispatcher->TryPost(Lane::Ordinary, clientId ? *clientId : mainDispatcher->NextClientId(), function)) {
             return true;
         }
     }

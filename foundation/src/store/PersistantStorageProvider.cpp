@@ -67,9 +67,7 @@ void PersistantStorageProvider::OnRegistryChange(platform::HREGNOTIFY, platform:
                                                  const platform::BYTE*, platform::UINT) {
     // Without a main dispatcher the application is ending: nobody is left to tell.
     auto* watched = reinterpret_cast<WatchEntry*>(entry);
-    if (CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher()) {
-        dispatcher->Post(watched->clientId, [watched] { watched->event.Invoke(); });
-    }
+    CThreadDispatcher::PostToMainDispatcher(watched->clientId, [watched] { watched->event.Invoke(); });
 }
 
 }  // namespace Parvel::Services
