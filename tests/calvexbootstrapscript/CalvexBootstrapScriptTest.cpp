@@ -8,6 +8,7 @@
 
 #include "Parvel/ShellScriptModule.h"
 #include "kit/DebugOutputCapture.h"
+#include "kit/FreshProcess.h"
 #include "kit/ScriptSurface.h"
 #include "kit/ScriptSweep.h"
 #include "kit/ScriptedHttpServer.h"
@@ -30,14 +31,19 @@ namespace {
 using testkit::ScriptedHttpServer;
 using testkit::ScriptedResponse;
 
+// The modules' type records live for the process, and a module opened before in it (by the shell's tests here)
+// has given the types they share its classes: the listing is made in a process of its own.
 TEST(CalvexBootstrapSurface, MatchesTheKeptListing) {
-    tarnwell::LuaStatePtr state(tarnwell::NewLuaState());
-    lua_State* L = state.get();
-    luaL_openlibs(L);
-    luaopen_ondrel(L);
-    const std::set<std::string> engineGlobals = testkit::GlobalNames(L);
-    luaopen_calvex_bootstrap_svc(L);
-    testkit::ExpectModuleListing(L, "CCalvexBootstrap", engineGlobals, std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    testkit::InFreshProcess([] {
+        tarnwell::LuaStatePtr state(tarnwell::NewLuaState());
+        lua_State* L = state.get();
+        luaL_openlibs(L);
+        luaopen_ondrel(L);
+        const std::set<std::string> engineGlobals = testkit::GlobalNames(L);
+        luaopen_calvex_bootstrap_svc(L);
+        testkit::ExpectModuleListing(L, "CCalvexBootstrap", engineGlobals,
+                                     std::string(PARVEL_TEST_DATA) + "/surface.txt");
+    });
 }
 
 class CalvexBootstrapScriptTest : public shellscript::ShellScriptFixture {

@@ -141,9 +141,13 @@ TEST_F(LuaLoadFile, MissingEmptyAndBrokenFiles) {
 }
 
 TEST_F(LuaLoadFile, MissingFilesAreNotCached) {
-    EXPECT_FALSE(ondrel::LuaLoadFile(script_.get(), u"\\Later\\arrives.lua"));
-    MakeHostFile("Later/arrives.lua", Utf16File(u"return 'here'"));
-    EXPECT_EQ(LoadAndRun(u"\\Later\\arrives.lua"), "here");
+    // A name of this run's own: the cache still holds the file a repeated run of this test made arrive.
+    static int run = 0;
+    const std::string name = "arrives" + std::to_string(++run) + ".lua";
+    const std::u16string path = u"\\Later\\" + platform::Utf8ToUtf16(name);
+    EXPECT_FALSE(ondrel::LuaLoadFile(script_.get(), path.c_str()));
+    MakeHostFile("Later/" + name, Utf16File(u"return 'here'"));
+    EXPECT_EQ(LoadAndRun(path.c_str()), "here");
 }
 
 TEST(LuaLoadBuffer, LoadsSourceAndRefusesPrecompiledChunks) {

@@ -6,6 +6,7 @@
 
 #include "MusicLibrary.h"
 #include "audio/CommandMailbox.h"
+#include "kit/FreshProcess.h"
 #include "platform/AudioEngineSimulator.h"
 #include "platform/Launch.h"
 #include "platform/RegistryNotify.h"
@@ -77,16 +78,19 @@ TEST_F(MelvaneScriptTest, WrongObjectsRaise) {
                           "Invalid argument 1"));
 }
 
+// The player is the process's and keeps the status an earlier test's program reported: a process of its own.
 TEST_F(MelvaneScriptTest, PlayerProperties) {
-    EXPECT_TRUE(FailsWith("MusicPlayer_Instance().Status = 1", "Attempt to set immutable variable: Status"));
-    EXPECT_TRUE(FailsWith("MusicPlayer_Instance().onListChange = 1", "Attempt to set immutable variable: onListChange"));
-    ASSERT_EQ(Run("MusicPlayer_Instance().Shuffle = true"), "");
-    EXPECT_EQ(lastCommand(), Parvel::Services::Media::kCommandShuffle);
-    EXPECT_EQ(commandValue(), 1u);
-    ASSERT_EQ(Run("MusicPlayer_Instance():EditPlaylist('ID12')"), "");
-    EXPECT_EQ(lastCommand(), Parvel::Services::Media::kCommandEditPlaylist);
-    EXPECT_EQ(commandValue(), 12u);
-    EXPECT_EQ(Eval("tostring(MusicPlayer_Instance().Status)"), "2") << "stopped until the program says more";
+    testkit::InFreshProcess([this] {
+        EXPECT_TRUE(FailsWith("MusicPlayer_Instance().Status = 1", "Attempt to set immutable variable: Status"));
+        EXPECT_TRUE(FailsWith("MusicPlayer_Instance().onListChange = 1", "Attempt to set immutable variable: onListChange"));
+        ASSERT_EQ(Run("MusicPlayer_Instance().Shuffle = true"), "");
+        EXPECT_EQ(lastCommand(), Parvel::Services::Media::kCommandShuffle);
+        EXPECT_EQ(commandValue(), 1u);
+        ASSERT_EQ(Run("MusicPlayer_Instance():EditPlaylist('ID12')"), "");
+        EXPECT_EQ(lastCommand(), Parvel::Services::Media::kCommandEditPlaylist);
+        EXPECT_EQ(commandValue(), 12u);
+        EXPECT_EQ(Eval("tostring(MusicPlayer_Instance().Status)"), "2") << "stopped until the program says more";
+    });
 }
 
 TEST_F(MelvaneScriptTest, EventsReachScriptListeners) {

@@ -7,6 +7,7 @@
 #include "audio/CommandMailbox.h"
 #include "kit/DebugOutputCapture.h"
 #include "kit/FakeClock.h"
+#include "kit/FreshProcess.h"
 #include "kit/TempRegistry.h"
 #include "kit/UiThread.h"
 #include "platform/AudioEngineSimulator.h"
@@ -65,20 +66,22 @@ protected:
     std::optional<PlayerController> controller_;
 };
 
-// First in this file, so it runs first in the process: nothing has used the shared counter yet.
+// The shared counter is the process's: the story runs in a process of its own, where nothing has used it yet.
 TEST_F(PlayerControllerTest, PlayAndPauseWriteTheFirstCommandWordsAndFlushEach) {
-    EXPECT_TRUE(controller_->Play());
-    EXPECT_EQ(CommandWord(), 0x00000001u);
-    EXPECT_TRUE(Flushed(0x00000001u));
-    EXPECT_EQ(output_.utf8(),
-              "[PlayerController::Play]\r\n"
-              "+[PlayerController::SetCommand] cmd: 1\r\n"
-              "[PlayerController::SetCommand] open MY_MUSIC_ENG_INFORMATION_SUBKEY successfully.\r\n"
-              "[PlayerController::SetCommand] set command to 1 (1)successfully.\r\n"
-              "-[PlayerController::SetCommand] cmd: 1\r\n");
-    EXPECT_TRUE(controller_->Pause());
-    EXPECT_EQ(CommandWord(), 0x00010003u);
-    EXPECT_TRUE(Flushed(0x00010003u));
+    testkit::InFreshProcess([this] {
+        EXPECT_TRUE(controller_->Play());
+        EXPECT_EQ(CommandWord(), 0x00000001u);
+        EXPECT_TRUE(Flushed(0x00000001u));
+        EXPECT_EQ(output_.utf8(),
+                  "[PlayerController::Play]\r\n"
+                  "+[PlayerController::SetCommand] cmd: 1\r\n"
+                  "[PlayerController::SetCommand] open MY_MUSIC_ENG_INFORMATION_SUBKEY successfully.\r\n"
+                  "[PlayerController::SetCommand] set command to 1 (1)successfully.\r\n"
+                  "-[PlayerController::SetCommand] cmd: 1\r\n");
+        EXPECT_TRUE(controller_->Pause());
+        EXPECT_EQ(CommandWord(), 0x00010003u);
+        EXPECT_TRUE(Flushed(0x00010003u));
+    });
 }
 
 TEST_F(PlayerControllerTest, CommandsShareTheCounterWithOtherSendersSoEveryWordDiffers) {

@@ -5,6 +5,7 @@
 #include "TolvanePhotos.h"
 #include "TolvaneStatus.h"
 
+#include "kit/FreshProcess.h"
 #include "kit/PluginFolder.h"
 #include "kit/TempRegistry.h"
 #include "kit/TraceCapture.h"
@@ -16,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -158,18 +158,7 @@ void PhotoStatusStory() {
 }
 
 // The photo library's bindings live for the process, so the whole story runs in one test, and in a process of
-// its own: the test program started afresh for it, since a run before it in this process (a repeated run) would
-// have left its library bound.
-TEST(TolvanePhotos, StatusIsTheFirstWordOfTheAnswerOrMinusOne) {
-    const std::string style = GTEST_FLAG_GET(death_test_style);
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            PhotoStatusStory();
-            std::exit(::testing::Test::HasFailure() ? 1 : 0);
-        },
-        ::testing::ExitedWithCode(0), "");
-    GTEST_FLAG_SET(death_test_style, style);
-}
+// its own, since a run before it in this process (a repeated run) would have left its library bound.
+TEST(TolvanePhotos, StatusIsTheFirstWordOfTheAnswerOrMinusOne) { testkit::InFreshProcess(PhotoStatusStory); }
 
 }  // namespace

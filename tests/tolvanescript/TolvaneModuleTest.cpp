@@ -5,6 +5,7 @@
 #include "TolvaneScriptState.h"
 
 #include "kit/DebugOutputCapture.h"
+#include "kit/FreshProcess.h"
 #include "kit/PluginFolder.h"
 
 #include "platform/Launch.h"
@@ -24,64 +25,67 @@ protected:
     }
 };
 
+// The library's bindings live for the process: the story runs in a process of its own.
 TEST_F(TolvaneModuleTest, TheDownloadsLibraryFromAbsentToPresent) {
-    testkit::PluginFolder folder;
-    ASSERT_EQ(Run(R"(
-        early = TolvaneDownloadsWrapper()
-        eq(swig_type(early), "Parvel::Operators::Tolvane::TolvaneDownloadsWrapper *", "still a wrapper")
-        eq(early:NewContentAvailable(), false)
-        eq(early:UpdateNow(), false)
-        eq(early:GetCategoryCount(), 0)
-        local none = early:GetCategories()
-        eq(swig_type(none), "Parvel::SimpleCollection< Parvel::Operators::Tolvane::TolvaneCategory > *")
-        eq(none:GetCount(), 0)
-    )"),
-              "");
-    folder.Install(PARVEL_TEST_PLUGINS, "tolvane_downloads.so", "tolvane_downloads.so");
-    EXPECT_EQ(Run(R"(
-        eq(early:GetCategoryCount(), 0, "made before the library: never constructed")
-        local w = TolvaneDownloadsWrapper()
-        eq(w:GetCategoryCount(), 3, "loaded at the next call")
-        local categories = w:GetCategories()
-        eq(categories:GetCount(), 3)
-        local news = categories:GetItem(0)
-        eq(news:GetCategoryName(), "News")
-        eq(news:GetCategoryIcon(), "news.png")
-        eq(news:GetCategoryId(), 10)
-        eq(news:GetThumbnailIcon(), "")
-        eq(news:GetThumbnailTitle(), "")
-        eq(news:GetThumbnailCopyright(), "")
-        eq(news:GetThubmnailIsNew(), false)
-        eq(categories:GetItem(3), nil, "past the end")
-        eq(categories:GetItem(-1), nil)
-        eq(w:GetNextThumbnail(news), true)
-        eq(news:GetThumbnailTitle(), "Today")
-        eq(categories:GetItem(0):GetThubmnailIsNew(), true, "the stored category, not a copy")
-        eq(w:LaunchCategory(news), true)
-        eq(w:SetNextThumbnail(news), true)
-        eq(w:LaunchCurrentThumbnail(news), true)
-        eq(w:LaunchSettings(), true)
-        eq(w:LaunchAbout(), true)
-        raises("Invalid argument 2", w.LaunchCategory, w, 10)
-        raises("Invalid argument 2", w.GetNextThumbnail, w, nil)
-        raises("Invalid argument 1", w.UpdateNow, news)
-        for i = 1, 2000 do categories:AddItem(news) end
-        eq(news:GetCategoryName(), "News", "a handle taken before appending")
-        eq(categories:GetCount(), 2003)
-        local own = SimpleCollectionTolvaneCategory()
-        own:AddItem(news)
-        eq(own:GetCount(), 1)
-        eq(own:GetItem(0):GetThumbnailTitle(), "Today")
-        local generator = LibraryGeneratorTolvaneCategory(own, nil, "", 0)
-        eq(generator:GetData(0):GetCategoryName(), "News")
-        eq(swig_type(generator.Collection), "ondrel::ICollection< Parvel::Operators::Tolvane::TolvaneCategory > *")
-        eq(generator.Collection:GetItem(0):GetCategoryId(), 10)
-        w = nil
-        collectgarbage() collectgarbage()
-    )"),
-              "");
-    EXPECT_NE(testkit::PluginJournal(u"TolvaneDownloads.DLL").find("delete 1"), std::string::npos);
-    EXPECT_EQ(Run("early = nil collectgarbage() collectgarbage()"), "");
+    testkit::InFreshProcess([this] {
+        testkit::PluginFolder folder;
+        ASSERT_EQ(Run(R"(
+            early = TolvaneDownloadsWrapper()
+            eq(swig_type(early), "Parvel::Operators::Tolvane::TolvaneDownloadsWrapper *", "still a wrapper")
+            eq(early:NewContentAvailable(), false)
+            eq(early:UpdateNow(), false)
+            eq(early:GetCategoryCount(), 0)
+            local none = early:GetCategories()
+            eq(swig_type(none), "Parvel::SimpleCollection< Parvel::Operators::Tolvane::TolvaneCategory > *")
+            eq(none:GetCount(), 0)
+        )"),
+                  "");
+        folder.Install(PARVEL_TEST_PLUGINS, "tolvane_downloads.so", "tolvane_downloads.so");
+        EXPECT_EQ(Run(R"(
+            eq(early:GetCategoryCount(), 0, "made before the library: never constructed")
+            local w = TolvaneDownloadsWrapper()
+            eq(w:GetCategoryCount(), 3, "loaded at the next call")
+            local categories = w:GetCategories()
+            eq(categories:GetCount(), 3)
+            local news = categories:GetItem(0)
+            eq(news:GetCategoryName(), "News")
+            eq(news:GetCategoryIcon(), "news.png")
+            eq(news:GetCategoryId(), 10)
+            eq(news:GetThumbnailIcon(), "")
+            eq(news:GetThumbnailTitle(), "")
+            eq(news:GetThumbnailCopyright(), "")
+            eq(news:GetThubmnailIsNew(), false)
+            eq(categories:GetItem(3), nil, "past the end")
+            eq(categories:GetItem(-1), nil)
+            eq(w:GetNextThumbnail(news), true)
+            eq(news:GetThumbnailTitle(), "Today")
+            eq(categories:GetItem(0):GetThubmnailIsNew(), true, "the stored category, not a copy")
+            eq(w:LaunchCategory(news), true)
+            eq(w:SetNextThumbnail(news), true)
+            eq(w:LaunchCurrentThumbnail(news), true)
+            eq(w:LaunchSettings(), true)
+            eq(w:LaunchAbout(), true)
+            raises("Invalid argument 2", w.LaunchCategory, w, 10)
+            raises("Invalid argument 2", w.GetNextThumbnail, w, nil)
+            raises("Invalid argument 1", w.UpdateNow, news)
+            for i = 1, 2000 do categories:AddItem(news) end
+            eq(news:GetCategoryName(), "News", "a handle taken before appending")
+            eq(categories:GetCount(), 2003)
+            local own = SimpleCollectionTolvaneCategory()
+            own:AddItem(news)
+            eq(own:GetCount(), 1)
+            eq(own:GetItem(0):GetThumbnailTitle(), "Today")
+            local generator = LibraryGeneratorTolvaneCategory(own, nil, "", 0)
+            eq(generator:GetData(0):GetCategoryName(), "News")
+            eq(swig_type(generator.Collection), "ondrel::ICollection< Parvel::Operators::Tolvane::TolvaneCategory > *")
+            eq(generator.Collection:GetItem(0):GetCategoryId(), 10)
+            w = nil
+            collectgarbage() collectgarbage()
+        )"),
+                  "");
+        EXPECT_NE(testkit::PluginJournal(u"TolvaneDownloads.DLL").find("delete 1"), std::string::npos);
+        EXPECT_EQ(Run("early = nil collectgarbage() collectgarbage()"), "");
+    });
 }
 
 TEST_F(TolvaneModuleTest, StatusValuesReadTheEditionsKeys) {
@@ -153,19 +157,21 @@ TEST_F(TolvaneModuleTest, NavigationStartsProgramsAndRefusesAScriptStringAsSecon
     EXPECT_EQ(launches[1].commandLine, u"MYPHONE");
 }
 
-// The photo library's bindings live for the process: without it first, then with it.
+// The photo library's bindings live for the process: without it first, then with it, in a process of its own.
 TEST_F(TolvaneModuleTest, PhotoStatus) {
-    testkit::PluginFolder folder;
-    EXPECT_EQ(Run("eq(TolvanePhotos_GetStatus('\\\\My Pictures\\\\a.jpg'), -1)"), "");
-    folder.Install(PARVEL_TEST_PLUGINS, "tolvane_photo.so", "tolvane_photo.so");
-    EXPECT_EQ(Run(R"(
-        eq(TolvanePhotos_GetStatus("\\My Pictures\\a.jpg"), 0, "nonzero answer, buffer untouched")
-        eq(TolvanePhotos_GetStatus(12), 0)
-        eq(TolvanePhotos_GetStatus({}), 0)
-    )"),
-              "");
-    EXPECT_EQ(testkit::PluginJournal(u"nbTolvanePhotoAPI.DLL"),
-              "status \\My Pictures\\a.jpg\nstatus 12\nstatus \n");
+    testkit::InFreshProcess([this] {
+        testkit::PluginFolder folder;
+        EXPECT_EQ(Run("eq(TolvanePhotos_GetStatus('\\\\My Pictures\\\\a.jpg'), -1)"), "");
+        folder.Install(PARVEL_TEST_PLUGINS, "tolvane_photo.so", "tolvane_photo.so");
+        EXPECT_EQ(Run(R"(
+            eq(TolvanePhotos_GetStatus("\\My Pictures\\a.jpg"), 0, "nonzero answer, buffer untouched")
+            eq(TolvanePhotos_GetStatus(12), 0)
+            eq(TolvanePhotos_GetStatus({}), 0)
+        )"),
+                  "");
+        EXPECT_EQ(testkit::PluginJournal(u"nbTolvanePhotoAPI.DLL"),
+                  "status \\My Pictures\\a.jpg\nstatus 12\nstatus \n");
+    });
 }
 
 }  // namespace

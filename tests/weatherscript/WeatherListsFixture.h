@@ -14,6 +14,7 @@
 #include "Log/Logger.h"
 #include "Store/Store.h"
 #include "kit/TempRegistry.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/ThreadDispatcher.h"
 
 #include "platform/LocaleFormat.h"
@@ -49,6 +50,9 @@ protected:
     }
     void TearDown() override {
         ASSERT_EQ(Run("list:SetGenerator(nil) list:SetLayout(nil) service = nil collectgarbage()"), "");
+        // The service lent the forecast queue and its cache this test's log, store and device root: they end
+        // here, as they do with an application, so no later test meets them.
+        tarnwell::process_wide::EndAll();
         ListsMovie::TearDown();
         dispatcher_.ProcessAll();
         CThreadDispatcher::UnregisterMainDispatcher();

@@ -4,6 +4,7 @@
 #include "XvfbServer.h"
 
 #include "kit/DebugOutputCapture.h"
+#include "kit/FreshProcess.h"
 #include "kit/HeadlessStage.h"
 
 #include "platform/FrameTap.h"
@@ -85,31 +86,34 @@ protected:
     std::filesystem::path folder_;
 };
 
+// Frames are numbered for the process: the story runs in a process of its own, whose first frame is 1.
 TEST_F(FrameTap, TheLastFrameOfABurstIsSavedAsDrawn) {
-    testkit::HeadlessStage stage(40, 30);
-    ASSERT_TRUE(stage.initialized());
-    stage.RenderFrame([] { DrawPattern(0.0f, 0, 0); });
-    stage.RenderFrame([] { DrawPattern(1.0f, 5, 20); });
-    const std::vector<Rgba> drawn = stage.ReadPixels();  // bottom row first
+    testkit::InFreshProcess([this] {
+        testkit::HeadlessStage stage(40, 30);
+        ASSERT_TRUE(stage.initialized());
+        stage.RenderFrame([] { DrawPattern(0.0f, 0, 0); });
+        stage.RenderFrame([] { DrawPattern(1.0f, 5, 20); });
+        const std::vector<Rgba> drawn = stage.ReadPixels();  // bottom row first
 
-    testkit::DebugOutputCapture output;
-    const auto file = platform::frame_tap::EndOfBurst();
-    ASSERT_TRUE(file.has_value());
-    EXPECT_EQ(file->filename(), "frame-000001.png");
-    EXPECT_EQ(SavedCount(), 1u) << "only the burst's last frame, and nothing of it under another name";
-    EXPECT_EQ(output.utf8(), "Frame tap: saved frame-000001.png\n") << "the picture is named once it is whole";
-    EXPECT_EQ(platform::frame_tap::EndOfBurst(), std::nullopt) << "no new frame since";
+        testkit::DebugOutputCapture output;
+        const auto file = platform::frame_tap::EndOfBurst();
+        ASSERT_TRUE(file.has_value());
+        EXPECT_EQ(file->filename(), "frame-000001.png");
+        EXPECT_EQ(SavedCount(), 1u) << "only the burst's last frame, and nothing of it under another name";
+        EXPECT_EQ(output.utf8(), "Frame tap: saved frame-000001.png\n") << "the picture is named once it is whole";
+        EXPECT_EQ(platform::frame_tap::EndOfBurst(), std::nullopt) << "no new frame since";
 
-    const Picture saved = ReadPng(*file);
-    ASSERT_EQ(saved.width, 40);
-    ASSERT_EQ(saved.height, 30);
-    for (int y = 0; y < 30; ++y) {
-        for (int x = 0; x < 40; ++x) {
-            ASSERT_EQ(saved.At(x, y), drawn[static_cast<std::size_t>((29 - y) * 40 + x)]) << x << "," << y;
+        const Picture saved = ReadPng(*file);
+        ASSERT_EQ(saved.width, 40);
+        ASSERT_EQ(saved.height, 30);
+        for (int y = 0; y < 30; ++y) {
+            for (int x = 0; x < 40; ++x) {
+                ASSERT_EQ(saved.At(x, y), drawn[static_cast<std::size_t>((29 - y) * 40 + x)]) << x << "," << y;
+            }
         }
-    }
-    EXPECT_TRUE(testkit::PixelNear(saved.At(5, 9), Rgba{0, 255, 0, 255})) << "the rectangle, counted from the top";
-    EXPECT_TRUE(testkit::PixelNear(saved.At(5, 10), Rgba{255, 0, 255, 255}));
+        EXPECT_TRUE(testkit::PixelNear(saved.At(5, 9), Rgba{0, 255, 0, 255})) << "the rectangle, counted from the top";
+        EXPECT_TRUE(testkit::PixelNear(saved.At(5, 10), Rgba{255, 0, 255, 255}));
+    });
 }
 
 TEST_F(FrameTap, EveryFrameWhenAsked) {

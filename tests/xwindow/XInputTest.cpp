@@ -169,6 +169,14 @@ TEST_F(XInput, EventsBecomeTheWindowsMessages) {
     user.Exposure();
     PumpUntil(window, {{platform::WM_PAINT, 1}});
     EXPECT_FALSE(window.messages(platform::WM_PAINT).empty()) << "exposure repaints";
+
+    // A key held down stays down for the process, and its next press would be a repeat: Return goes up again, so
+    // that a repeated run types as this one did.
+    window.clear();
+    user.Key(XK_Return, true);
+    user.Key(XK_Return, false);
+    PumpUntil(window, {{platform::WM_KEYUP, 1}});
+    EXPECT_EQ(window.messages(platform::WM_KEYUP).size(), 1u);
 }
 
 TEST_F(XInput, AnIdleThreadWithXWindowsWakesOnlyForAPostOrADueTimer) {
