@@ -25,17 +25,22 @@ void Enqueue(ThreadQueue& queue, std::deque<MSG>& messages, const MSG& message) 
     Wake(queue);
 }
 
+// Queues the message in one list of its window's thread; 0 when the window does not exist.
+BOOL PostToWindowThread(std::deque<MSG> ThreadQueue::*messages, const MSG& queued) {
+    WindowSystem& system = System();
+    std::lock_guard<std::mutex> lock(system.mutex);
+    WindowRecord* record = FindWindowRecord(system, queued.hwnd);
+    if (record == nullptr) return 0;
+    ThreadQueue& owner = *record->owner;
+    Enqueue(owner, owner.*messages, queued);
+    return 1;
+}
+
 }  // namespace
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (hwnd == nullptr) return PostThreadMessage(GetCurrentThreadId(), message, wParam, lParam);
-    const MSG queued = MakeMessage(hwnd, message, wParam, lParam);
-    WindowSystem& system = System();
-    std::lock_guard<std::mutex> lock(system.mutex);
-    WindowRecord* record = FindWindowRecord(system, hwnd);
-    if (record == nullptr) return 0;
-    Enqueue(*record->owner, record->owner->posted, queued);
-    return 1;
+    return PostToWindowThread(&ThreadQueue::posted, MakeMessage(hwnd, message, wParam, lParam));
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -50,13 +55,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 BOOL PostIdleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    const MSG queued = MakeMessage(hwnd, message, wParam, lParam);
-    WindowSystem& system = System();
-    std::lock_guard<std::mutex> lock(system.mutex);
-    WindowRecord* record = FindWindowRecord(system, hwnd);
-    if (record == nullptr) return 0;
-    Enqueue(*record->owner, record->owner->idle, queued);
-    return 1;
+    return PostToWindowThread(&ThreadQueue::idle, MakeMessage(hwnd, message, wParam, lParam));
 }
 
 void PostQuitMessage(int exitCode) {
