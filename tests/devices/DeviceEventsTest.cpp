@@ -255,7 +255,9 @@ TEST_F(DeviceEvents, StallingClientsHoldNoEventBack) {
     for (int i = 0; i < 15 + 16; ++i) {
         flood.push_back(std::make_unique<StallingClient>(socketPath()));
         ASSERT_TRUE(flood.back()->connected()) << i;
-        if (i % 2 == 1) ASSERT_TRUE(flood.back()->Write("softkey\t"));
+        if (i % 2 == 1) {
+            ASSERT_TRUE(flood.back()->Write("softkey\t"));
+        }
     }
 
     ASSERT_TRUE(sender.Write("softkey\t1\n"));
