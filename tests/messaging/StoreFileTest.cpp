@@ -199,19 +199,20 @@ TEST_F(StoreFileTest, ARowThatDoesNotDecodeIsLeftOutAndKeptInTheFile) {
     struct Damage {
         const char* name;
         const char* sql;
-        platform::UnreadableRow row;
+        const char* table;  // the damaged row's (a plain name, as gcc -O3 misjudges strings in an aggregate array)
+        std::int64_t seq;
         std::vector<std::string> contents;
     };
     const std::vector<std::string> withoutFirst{"SMS/0 second flags 1", "SMS/0 third flags 0", "Work/1 mailed flags 0"};
     const Damage damages[] = {
         {"properties with one byte more", "UPDATE messages SET properties = properties || x'00' WHERE seq = 1",
-         {"messages", 1}, withoutFirst},
+         "messages", 1, withoutFirst},
         {"properties cut short", "UPDATE messages SET properties = substr(properties, 1, 9) WHERE seq = 1",
-         {"messages", 1}, withoutFirst},
+         "messages", 1, withoutFirst},
         {"recipients with one byte more", "UPDATE messages SET recipients = recipients || x'00' WHERE seq = 1",
-         {"messages", 1}, withoutFirst},
-        {"a message of no folder", "UPDATE messages SET folder = x'00' WHERE seq = 1", {"messages", 1}, withoutFirst},
-        {"a store's properties of text", "UPDATE stores SET properties = 'Work' WHERE seq = 2", {"stores", 2},
+         "messages", 1, withoutFirst},
+        {"a message of no folder", "UPDATE messages SET folder = x'00' WHERE seq = 1", "messages", 1, withoutFirst},
+        {"a store's properties of text", "UPDATE stores SET properties = 'Work' WHERE seq = 2", "stores", 2,
          {"SMS/0 first flags 0", "SMS/0 second flags 1", "SMS/0 third flags 0"}},
     };
     const char seed[] =
@@ -230,15 +231,15 @@ TEST_F(StoreFileTest, ARowThatDoesNotDecodeIsLeftOutAndKeptInTheFile) {
         ASSERT_EQ(Contents().size(), 4u);
         store_sim::Reset();
         Outside(file, damage.sql);
-        const std::string rowQuery =
-            "SELECT * FROM " + damage.row.table + " WHERE seq = " + std::to_string(damage.row.row);
+        const platform::UnreadableRow row{damage.table, damage.seq};
+        const std::string rowQuery = "SELECT * FROM " + row.table + " WHERE seq = " + std::to_string(row.row);
         const std::optional<std::string> damaged = testkit::FirstBytesOf(file, rowQuery);
         ASSERT_TRUE(damaged.has_value());
         ASSERT_EQ(IntegrityOf(file), "ok");
 
         const store_sim::StoreFileUse use = store_sim::UseStoreFile(file, seed);
         EXPECT_EQ(use.result, store_sim::StoreFileUse::Opened);
-        EXPECT_EQ(use.unreadableRows, std::vector<platform::UnreadableRow>{damage.row});
+        EXPECT_EQ(use.unreadableRows, std::vector<platform::UnreadableRow>{row});
         EXPECT_EQ(Contents(), damage.contents);
 
         // Saves after the load never take the left-out row's place.
@@ -247,7 +248,7 @@ TEST_F(StoreFileTest, ARowThatDoesNotDecodeIsLeftOutAndKeptInTheFile) {
         store_sim::Reset();
         EXPECT_EQ(testkit::FirstBytesOf(file, rowQuery), damaged);
         const store_sim::StoreFileUse again = store_sim::UseStoreFile(file, seed);
-        EXPECT_EQ(again.unreadableRows, std::vector<platform::UnreadableRow>{damage.row});
+        EXPECT_EQ(again.unreadableRows, std::vector<platform::UnreadableRow>{row});
         EXPECT_EQ(Contents().size(), damage.contents.size() + 1);
     }
 }
