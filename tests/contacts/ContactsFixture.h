@@ -72,7 +72,11 @@ protected:
         }
     }
 
-    static pim::CEPROPID FavoriteId() { return contacts::StoreIdOf(contacts::OrvoFavorite); }
+    // The favourite flag is a named property: its store id is known once the database has started.
+    pim::CEPROPID FavoriteId() {
+        Database();
+        return contacts::StoreIdOf(contacts::OrvoFavorite);
+    }
 
     static bool Journaled(const std::string& line) {
         const std::vector<std::string> journal = store::Journal();
