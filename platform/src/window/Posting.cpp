@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <limits>
 #include <functional>
+#include <limits>
 #include <optional>
 
 namespace platform {
