@@ -37,6 +37,9 @@ void* GetXDisplay();
 using XDisplayLostHandler = void (*)();
 void SetXDisplayLostHandler(XDisplayLostHandler handler);
 
+// True once the connection to the X server was lost (any thread).
+bool XDisplayLost();
+
 
 // The X window of a top-level window; 0 when it has none.
 std::uintptr_t GetXWindow(HWND hwnd);

@@ -275,6 +275,8 @@ bool ConnectXDisplay() {
 
 void SetXDisplayLostHandler(XDisplayLostHandler handler) { window::x11::TheConnection().lostHandler.store(handler); }
 
+bool XDisplayLost() { return window::x11::TheConnection().lost.load(); }
+
 void* GetXDisplay() { return window::x11::LiveDisplay(); }
 
 std::uintptr_t GetXWindow(HWND hwnd) {
