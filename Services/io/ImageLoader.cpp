@@ -3,11 +3,13 @@
 #include "AsyncImageLoader.h"
 
 #include "platform/DebugOutput.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/ThreadDispatcher.h"
 
 #include <condition_variable>
 #include <deque>
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -116,13 +118,15 @@ ImageLoader::ImageLoader(Decoder decoder, int threads)
 ImageLoader::~ImageLoader() { Shutdown(); }
 
 ImageLoader& ImageLoader::Instance() {
-    static ImageLoader loader([](const DecodeRequest& request, DecodedPicture& picture) {
-        return Decode(PlatformImageSource(), request, LargePicture::From512, picture);
+    // Its threads post to the application's dispatcher: it ends with the application (or with the exit-time
+    // destructors in a process without one), which stops and joins them while that dispatcher lives.
+    static tarnwell::process_wide::Holder<std::unique_ptr<ImageLoader>> loader;
+    return *loader.Get([] {
+        return std::make_unique<ImageLoader>([](const DecodeRequest& request, DecodedPicture& picture) {
+            return Decode(PlatformImageSource(), request, LargePicture::From512, picture);
+        });
     });
-    return loader;
 }
-
-void ImageLoader::ShutdownInstance() { Instance().Shutdown(); }
 
 void ImageLoader::StartThreads() {
     for (int index = 0; index < threadCount_; ++index) {

@@ -36,10 +36,9 @@ public:
     ImageLoader(const ImageLoader&) = delete;
     ImageLoader& operator=(const ImageLoader&) = delete;
 
-    // The process's loader, decoding through the imaging helpers and the engine's decoder.
+    // The process's loader, decoding through the imaging helpers and the engine's decoder; made on first use
+    // and anew after the application ended it (tarnwell::process_wide::EndAll). UI thread.
     static ImageLoader& Instance();
-    // Shuts the process's loader down (once; later calls do nothing). UI thread.
-    static void ShutdownInstance();
 
     // Queues a request of `loader` unless its previous request is still queued or decoding (false). A request
     // that is no longer active is cancelled first. Starts the threads with the first request. UI thread.

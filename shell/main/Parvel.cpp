@@ -145,8 +145,6 @@ int main(int argc, char** argv) {
         platform::device_events::StopListeningForDeviceEvents();
         Parvel::services::contacts::ReleaseContacts();
         Parvel::Services::CitiesDatabase::Close();
-        Parvel::Services::Melvane::ReleaseMusicService();
-        Parvel::IO::ReleaseIoService();
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();

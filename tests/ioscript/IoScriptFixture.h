@@ -9,6 +9,7 @@
 
 #include "kit/LuaEval.h"
 #include "ondrel/ScriptModule.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/lua/LuaState.h"
 
 #include <lua.hpp>
@@ -29,8 +30,8 @@ protected:
     void TearDown() override {
         Collect();
         state_.reset();
-        // The process's loader threads end before this test's UI thread does (a later test starts new ones).
-        Parvel::IO::ImageLoader::ShutdownInstance();
+        // The process's loader ends before this test's UI thread does (a later test makes a new one).
+        tarnwell::process_wide::EndAll();
         ui_.Pump();
         IoTest::TearDown();
     }

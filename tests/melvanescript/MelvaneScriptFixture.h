@@ -11,6 +11,7 @@
 #include "audio/CommandMailbox.h"
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
+#include "tarnwell/ProcessWide.h"
 
 #include <cstdint>
 
@@ -25,7 +26,7 @@ protected:
         ASSERT_EQ(Run("require 'melvane_svc'"), "");
     }
     void TearDown() override {
-        Parvel::Services::Melvane::ReleaseMusicService();
+        tarnwell::process_wide::EndAll();
         ShellScriptFixture::TearDown();
         Parvel::RegisterServiceScriptModule("melvane_svc", nullptr);
     }

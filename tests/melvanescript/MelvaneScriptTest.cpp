@@ -10,6 +10,7 @@
 #include "platform/AudioEngineSimulator.h"
 #include "platform/Launch.h"
 #include "platform/RegistryNotify.h"
+#include "tarnwell/ProcessWide.h"
 
 namespace melvanescript {
 namespace {
@@ -111,9 +112,9 @@ TEST_F(MelvaneScriptTest, EventsReachScriptListeners) {
     EXPECT_EQ(Eval("tostring(MusicPlayer_Instance().Status == MP_STATUS_PLAYING)"), "true");
 }
 
-TEST_F(MelvaneScriptTest, HandlesOfTheShutDownPlayerRaise) {
+TEST_F(MelvaneScriptTest, HandlesOfTheEndedPlayerRaise) {
     ASSERT_EQ(Run("player = MusicPlayer_Instance() database = player:Database() event = player.onListChange"), "");
-    Parvel::Services::Melvane::ReleaseMusicService();
+    tarnwell::process_wide::EndAll();
     EXPECT_TRUE(FailsWith("player:IsHooked()", "Invalid argument 1 (the object no longer exists)"));
     EXPECT_TRUE(FailsWith("event:connect(print)", "Invalid argument 1 (the object no longer exists)"));
 }

@@ -10,6 +10,7 @@
 #include "platform/AudioEngineSimulator.h"
 #include "platform/Launch.h"
 #include "platform/RegistryNotify.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/ThreadDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -39,7 +40,7 @@ protected:
     }
     void TearDown() override {
         ASSERT_EQ(Run("list:SetGenerator(nil) list:SetLayout(nil) db = nil collectgarbage()"), "");
-        Parvel::Services::Melvane::ReleaseMusicService();
+        tarnwell::process_wide::EndAll();
         CThreadDispatcher::UnregisterMainDispatcher();
         ListsMovie::TearDown();
     }

@@ -14,6 +14,7 @@
 #include "platform/Launch.h"
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
+#include "tarnwell/ProcessWide.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,26 @@ TEST_F(PlayerControllerTest, TheRemainingTimeFollowsThePosition) {
     Publish(u"duration", 300);
     ui_.Settle();
     EXPECT_EQ(counter.fired, 1) << "only the position is watched";
+}
+
+// The process's controller, as the launcher page reaches it, ends with the application's process-wide endings:
+// its watches close while the dispatcher they post to lives, and the next use makes one that watches anew.
+TEST_F(PlayerControllerTest, TheProcessControllerEndsWithTheProcessWideEndingsAndIsMadeAnew) {
+    ChangeCounter ended;
+    PlayerController::Instance().GetTitle().OnValueChanged.Connect(&ended, &ChangeCounter::OnChanged);
+    Publish(u"title", u"One");
+    ui_.Settle();
+    ASSERT_EQ(ended.fired, 1);
+
+    tarnwell::process_wide::EndAll();
+    ChangeCounter made;
+    PlayerController::Instance().GetTitle().OnValueChanged.Connect(&made, &ChangeCounter::OnChanged);
+    Publish(u"title", u"Two");
+    ui_.Settle();
+    EXPECT_EQ(ended.fired, 1) << "the ended controller still watched";
+    EXPECT_EQ(made.fired, 1);
+    EXPECT_EQ(PlayerController::Instance().GetTitle().GetValue(), BString(u"Two"));
+    tarnwell::process_wide::EndAll();
 }
 
 TEST_F(PlayerControllerTest, LaunchAudioStartsTheProgramAndWaitsForItsWindow) {

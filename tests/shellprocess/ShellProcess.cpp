@@ -22,9 +22,9 @@ namespace {
 
 constexpr int kGuardMilliseconds = 60000;
 
-// The test's environment with the shell's folders set and no X display, so the shell stays headless.
+// The test's environment with the shell's folders set and the X display given (none: the shell stays headless).
 std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
-                                     const std::filesystem::path& runtimeFolder) {
+                                     const std::filesystem::path& runtimeFolder, const std::string& display) {
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
@@ -40,13 +40,14 @@ std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
     }
     entries.push_back("PARVEL_DEVICE_ROOT=" + deviceRoot.string());
     entries.push_back("PARVEL_RUNTIME_DIR=" + runtimeFolder.string());
+    if (!display.empty()) entries.push_back("DISPLAY=" + display);
     return entries;
 }
 
 }  // namespace
 
 ShellProcess::ShellProcess(const std::vector<std::string>& arguments, const std::filesystem::path& deviceRoot,
-                           const std::filesystem::path& runtimeFolder) {
+                           const std::filesystem::path& runtimeFolder, const std::string& display) {
     int fromChild[2];
     if (::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -59,7 +60,7 @@ ShellProcess::ShellProcess(const std::vector<std::string>& arguments, const std:
     std::vector<char*> argv;
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment = Environment(deviceRoot, runtimeFolder);
+    std::vector<std::string> environment = Environment(deviceRoot, runtimeFolder, display);
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);

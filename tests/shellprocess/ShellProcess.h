@@ -1,6 +1,6 @@
 #pragma once
-// The shell executable as a child process on a given device root and runtime folder, headless: its debug
-// output (standard error) and standard output are read line by line.
+// The shell executable as a child process on a given device root and runtime folder, headless unless given an
+// X display: its debug output (standard error) and standard output are read line by line.
 
 #include <sys/types.h>
 
@@ -14,7 +14,7 @@ namespace shellprocess {
 class ShellProcess {
 public:
     ShellProcess(const std::vector<std::string>& arguments, const std::filesystem::path& deviceRoot,
-                 const std::filesystem::path& runtimeFolder);
+                 const std::filesystem::path& runtimeFolder, const std::string& display = {});
     // Kills the shell when it still runs.
     ~ShellProcess();
     ShellProcess(const ShellProcess&) = delete;

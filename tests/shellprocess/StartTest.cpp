@@ -6,6 +6,7 @@
 #include "shellapp/ShellMovies.h"
 
 #include "kit/TempDeviceRoot.h"
+#include "kit/XvfbServer.h"
 
 #include "Parvel/CrashDump.h"
 #include "Parvel/WinMain.h"
@@ -227,6 +228,27 @@ TEST_F(ShellStartTest, AStartWhileTheShellClosesNeverLeavesAShellNoStartReaches)
 
 // A start that finds the single-instance marker held (here by the test) but no shell window to take its line
 // says so and fails, instead of ending as if the shell had acted on it.
+// The X server going away under a running shell that has navigated ends it as a close does: the message loop
+// returns, the shell comes down in its own order and exits with its own code after one line. Before, Xlib ended
+// the process from inside the message loop and the exit handlers took the application down after the statics
+// it still used.
+TEST_F(ShellStartTest, ADisplayThatGoesAwayEndsTheShellInOrderWithItsOwnCode) {
+    testkit::XvfbServer xvfb;
+    if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+    const std::vector<std::string> arguments{"--switchtopage", "Parvel://Weather.page"};
+    const auto shell = std::make_unique<ShellProcess>(arguments, root(), runtimeBase_ / "run", xvfb.display());
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    xvfb.End();
+    const int exitCode = shell->Wait();
+    std::string output;
+    for (const std::string& line : shell->Lines()) output += line + "\n";
+    // A sanitizer report aborts the shell (abort_on_error), which would show here as -1.
+    EXPECT_EQ(exitCode, Parvel::kDisplayLostExitCode) << output;
+    EXPECT_EQ(CountLines(*shell, "Parvel: the display went away"), 1u) << output;
+    EXPECT_EQ(CountLines(*shell, "Sanitizer"), 0u) << output;
+    EXPECT_EQ(CountLines(*shell, "runtime error"), 0u) << output;
+}
+
 TEST_F(ShellStartTest, ASecondStartWhoseLineNoShellTakesSaysSoAndFails) {
     ::setenv("PARVEL_RUNTIME_DIR", (runtimeBase_ / "run").c_str(), 1);
     const platform::HANDLE marker = platform::CreateMutex(nullptr, 0, u"Parvel");

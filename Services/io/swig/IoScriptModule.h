@@ -7,10 +7,3 @@
 
 // Installs the module's classes and constants as globals of the state; returns 1.
 extern "C" int luaopen_io_svc(lua_State* L);
-
-namespace Parvel::IO {
-
-// What the application's shutdown runs for the service: the image loader's threads stop.
-void ReleaseIoService();
-
-}  // namespace Parvel::IO

@@ -1,18 +1,10 @@
-// Opening "io_svc", and the service's part in the application's shutdown.
+// Opening "io_svc".
 
 #include "IoScriptModule.h"
 
 #include "Classes.h"
 
-#include "ImageLoader.h"
-
 #include "tarnwell/swig/Wrap.h"
-
-namespace Parvel::IO {
-
-void ReleaseIoService() { ImageLoader::ShutdownInstance(); }
-
-}  // namespace Parvel::IO
 
 namespace {
 

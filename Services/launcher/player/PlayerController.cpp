@@ -10,6 +10,9 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
 #include "platform/Window.h"
+#include "tarnwell/ProcessWide.h"
+
+#include <memory>
 
 namespace Orvo::Services::Launcher {
 namespace {
@@ -59,9 +62,10 @@ bool EngineWindowExists() { return platform::FindWindow(Media::kAudioEngineWindo
 void* PlayerController::s_pvSwigType = nullptr;
 
 PlayerController& PlayerController::Instance() {
-    // Destroyed by the exit-time destructors, which close the values' watches.
-    static PlayerController controller;
-    return controller;
+    // Its values' watches post to the application's dispatcher: it ends with the application (or with the
+    // exit-time destructors in a process without one), which closes them while that dispatcher lives.
+    static tarnwell::process_wide::Holder<std::unique_ptr<PlayerController>> controller;
+    return *controller.Get([] { return std::make_unique<PlayerController>(); });
 }
 
 PlayerController::PlayerController()

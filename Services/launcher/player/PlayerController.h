@@ -20,7 +20,8 @@ public:
     using TimeValue = Parvel::Services::RegistryValue<unsigned int, Bstrlib::BString>;
     using NumberValue = Parvel::Services::RegistryValue<unsigned int, unsigned int>;
 
-    // The process's controller, made on the first call (a main dispatcher must be registered by then).
+    // The process's controller, made on the first call (a main dispatcher must be registered by then) and anew
+    // after the application ended it (tarnwell::process_wide::EndAll).
     static PlayerController& Instance();
 
     PlayerController();

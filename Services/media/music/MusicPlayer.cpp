@@ -4,6 +4,7 @@
 #include "audio/CommandMailbox.h"
 #include "music/MusicConfig.h"
 #include "platform/Text.h"
+#include "tarnwell/ProcessWide.h"
 #include "tarnwell/ThreadDispatcher.h"
 
 #include <cstring>
@@ -103,8 +104,10 @@ std::uint32_t PlaylistId(const BString& key) {
     return negative ? 0u - value : value;
 }
 
-std::shared_ptr<MusicPlayer>& ProcessPlayer() {
-    static std::shared_ptr<MusicPlayer> player;
+// Ends with the application, whose teardown runs the process-wide endings while its dispatcher and the
+// registry broker still live (or with the exit-time destructors in a process without one).
+tarnwell::process_wide::Holder<std::shared_ptr<MusicPlayer>>& ProcessPlayer() {
+    static tarnwell::process_wide::Holder<std::shared_ptr<MusicPlayer>> player;
     return player;
 }
 
@@ -116,14 +119,10 @@ Media::Melc& ProcessEngine(platform::HWND launchOwner) {
 }  // namespace
 
 MusicPlayer& MusicPlayer::Instance(platform::HWND launchOwner) {
-    std::shared_ptr<MusicPlayer>& player = ProcessPlayer();
-    if (player == nullptr) player = Create(ProcessEngine(launchOwner));
-    return *player;
+    // The engine link outlives every player made over it.
+    Media::Melc& engine = ProcessEngine(launchOwner);
+    return *ProcessPlayer().Get([&engine] { return Create(engine); });
 }
-
-MusicPlayer* MusicPlayer::Find() { return ProcessPlayer().get(); }
-
-void MusicPlayer::Shutdown() { ProcessPlayer().reset(); }
 
 std::shared_ptr<MusicPlayer> MusicPlayer::Create(Media::Melc& engine, WatchRegistrar registrar) {
     std::shared_ptr<MusicPlayer> player(new MusicPlayer(engine, nullptr));

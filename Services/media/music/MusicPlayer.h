@@ -5,8 +5,9 @@
 //
 // The watches are served on the notification broker's thread, which only formats the new value and posts one
 // handler to the main dispatcher under a fresh request key; every handler and every operation runs on the UI
-// thread. The player is shut down with the application: it closes its watches first (waiting for a callback
-// in flight), so nothing new is posted, and handlers already queued find it gone and do nothing.
+// thread. The process's player ends with the application (tarnwell::process_wide::EndAll): it closes its
+// watches first (waiting for a callback in flight), so nothing new is posted, and handlers already queued find
+// it gone and do nothing.
 
 #include "audio/Melc.h"
 #include "library/MusicDatabase.h"
@@ -36,13 +37,10 @@ public:
                                                            platform::DWORD_PTR userData,
                                                            platform::HREGNOTIFY* notification)>;
 
-    // The process's player, made on the first call over the process's engine link, whose launches name
-    // `launchOwner` as their owner window (used only by the call that makes it).
+    // The process's player, made on the first call (and anew after the application ended it) over the
+    // process's engine link, whose launches name `launchOwner` as their owner window (used only by the call
+    // that makes it).
     static MusicPlayer& Instance(platform::HWND launchOwner = nullptr);
-    // The process's player, or null before the first Instance and after Shutdown.
-    static MusicPlayer* Find();
-    // Closes the process player's watches and destroys it; the application's shutdown calls it.
-    static void Shutdown();
 
     // Registers the watches in index order, stopping at the first that fails; takes the shuffle flag from the
     // engine link. Over the process's song tables unless given others.

@@ -7,10 +7,3 @@
 
 // Installs the module's functions, constants and classes as globals of the state; returns 1.
 extern "C" int luaopen_melvane_svc(lua_State* L);
-
-namespace Parvel::Services::Melvane {
-
-// What the application's shutdown runs for the music service: the player closes its watches and goes.
-void ReleaseMusicService();
-
-}  // namespace Parvel::Services::Melvane

@@ -1,18 +1,10 @@
-// Opening "melvane_svc", and the music service's part in the application's shutdown.
+// Opening "melvane_svc".
 
 #include "MelvaneScriptModule.h"
 
 #include "Classes.h"
 #include "Functions.h"
 #include "TypeTable.h"
-
-#include "music/MusicPlayer.h"
-
-namespace Parvel::Services::Melvane {
-
-void ReleaseMusicService() { MusicPlayer::Shutdown(); }
-
-}  // namespace Parvel::Services::Melvane
 
 int luaopen_melvane_svc(lua_State* L) {
     using namespace Parvel::Services::Melvane::script;

@@ -5,6 +5,7 @@
 #include "ondrel/Debug.h"
 #include "ondrel/RenderContext.h"
 #include "platform/FrameTap.h"
+#include "platform/XDisplay.h"
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
@@ -118,7 +119,9 @@ bool GLESStage::EndScene() {
         }
     }
     glFlush();
-    eglSwapBuffers(display_, surface_);
+    // On a broken X connection Mesa's software swap never returns (it cuts the image into pieces of the
+    // server's request size, which reads as 0 then): the frame stays undrawn until the program ends.
+    if (nativeWindow_ == 0 || !platform::XDisplayLost()) eglSwapBuffers(display_, surface_);
     return true;
 }
 

@@ -41,16 +41,14 @@ std::uintptr_t CreateXWindow(int width, int height) {
 }
 
 void DestroyXWindow(std::uintptr_t window) {
-    auto* connection = static_cast<Display*>(XServerConnection());
-    if (connection == nullptr || window == 0) {
-        return;
-    }
     {
         const std::lock_guard<std::mutex> lock(g_madeLock);
-        if (g_made.erase(window) == 0) {
+        if (window == 0 || g_made.erase(window) == 0) {
             return;
         }
     }
+    // Only a window made here gets this far, so the connection is open already: tearing down never opens one.
+    auto* connection = static_cast<Display*>(XServerConnection());
     XDestroyWindow(connection, window);
     XSync(connection, False);
 }

@@ -13,6 +13,11 @@
 //                                 (115) key, wParam 1 when pressed and 2 when released
 //   exposure                      the window is invalidated, so WM_PAINT follows
 //   the close button              WM_CLOSE with both parameters 0
+//
+// When the connection breaks (the server ends, the socket closes), Xlib does not end the process: the call that
+// met the break returns, no X call is made on the connection again, the X windows are forgotten and the
+// windows live on in this process only, as when headless. The thread that pumps the display's events then runs
+// the program's display-lost handler, once.
 
 #include "platform/Types.h"
 
@@ -20,11 +25,21 @@
 
 namespace platform {
 
-// Opens the X server named by DISPLAY, once per process; true while connected. False without one.
+// Opens the X server named by DISPLAY, once per process; true while connected. False without one, and once
+// the connection was lost (it is not opened again).
 bool ConnectXDisplay();
 
-// The connection (an Xlib Display*), shared with the stage's EGL display; nullptr when not connected.
+// The connection (an Xlib Display*), shared with the stage's EGL display; nullptr when not connected or lost.
 void* GetXDisplay();
+
+// Called once when the connection is lost, on the thread that owns the X windows, from its message retrieval
+// and outside the window system's lock (it may post and send). Null: none, the windows just live on.
+using XDisplayLostHandler = void (*)();
+void SetXDisplayLostHandler(XDisplayLostHandler handler);
+
+// True once the connection to the X server was lost (any thread).
+bool XDisplayLost();
+
 
 // The X window of a top-level window; 0 when it has none.
 std::uintptr_t GetXWindow(HWND hwnd);

@@ -17,6 +17,10 @@ constexpr int kWindowSetUpFailureExitCode = 4;
 // found, or it did not answer within platform::kCopyDataTimeoutMilliseconds.
 constexpr int kCommandLineNotTakenExitCode = 5;
 
+// The exit code of a shell whose X display went away: it wrote "Parvel: the display went away" to the debug
+// output, left its message loop and ended as after a close.
+constexpr int kDisplayLostExitCode = 7;
+
 // How the window set-up ended.
 enum class WindowSetUp {
     Shown,           // the shell window exists and is shown
@@ -24,7 +28,8 @@ enum class WindowSetUp {
     Failed,          // hashed paths, class registration or window creation failed
 };
 
-// The process's entry: the message loop's exit code for the first instance; for a second instance 0 once the
+// The process's entry: the message loop's exit code for the first instance (kDisplayLostExitCode when the
+// display went away); for a second instance 0 once the
 // running shell took its command line and kCommandLineNotTakenExitCode otherwise; 0 for a start that found the
 // shell window, kWindowSetUpFailureExitCode when the window set-up failed. Exceptions of the launch leave it.
 int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance, const char16_t* commandLine,

@@ -12,6 +12,7 @@
 #include "platform/Mutex.h"
 #include "platform/RegistryNotify.h"
 #include "platform/WindowSharing.h"
+#include "platform/XDisplay.h"
 
 #include <boost/signals2/connection.hpp>
 
@@ -58,6 +59,12 @@ bool SendCommandLine(const Bstrlib::BString& commandLine) {
                                         0, platform::kCopyDataTimeoutMilliseconds, &result) != 0;
 }
 
+// The display went away: the message loop ends, and the shell with it, in the order of a close.
+void OnDisplayLost() {
+    platform::OutputDebugString(u"Parvel: the display went away\n");
+    platform::PostQuitMessage(kDisplayLostExitCode);
+}
+
 // Runs the shell until it quits, with the dispatcher's wake-ups and the watched command line in place.
 int RunShell(Application& application) {
     const platform::HWND window = application.GetHWND();
@@ -90,6 +97,7 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         platform::OutputDebugString(u"Parvel: the running shell did not take the command line\n");
         return kCommandLineNotTakenExitCode;
     }
+    platform::SetXDisplayLostHandler(&OnDisplayLost);
     switch (InitInstance(instance, showCommand)) {
         case WindowSetUp::Shown:
             break;

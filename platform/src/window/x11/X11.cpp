@@ -32,6 +32,11 @@ constexpr LPARAM kReleaseBits = (LPARAM{1} << 30) | (LPARAM{1} << 31);
 
 struct Connection {
     std::atomic<Display*> display{nullptr};
+    // Set by Xlib's exit handler when the connection broke; from then on no X call is made on the display.
+    std::atomic<bool> lost{false};
+    std::atomic<bool> lossReported{false};
+    std::atomic<XDisplayLostHandler> lostHandler{nullptr};
+    XIOErrorHandler otherDisplaysHandler = nullptr;  // Xlib's own, for connections that are not this one
     Atom deleteWindow = 0;
     std::mutex mutex;  // guards the maps; never held while calling into the window system
     std::map<::Window, HWND> windows;
@@ -42,6 +47,40 @@ struct Connection {
 Connection& TheConnection() {
     static Connection* const connection = new Connection;  // X may still be used during exit
     return *connection;
+}
+
+// The connection while it works; null when never made or lost.
+Display* LiveDisplay() {
+    Connection& connection = TheConnection();
+    return connection.lost.load() ? nullptr : connection.display.load();
+}
+
+// Xlib's I/O error handler, process-wide: it must not return for a connection whose exit handler exits. For
+// this connection it returns, and Xlib then calls LeaveLostDisplay instead of exiting; any other connection
+// (one a test or the stage opened itself) gets Xlib's own handler, which reports and exits as before.
+int OnBrokenConnection(Display* display) {
+    Connection& connection = TheConnection();
+    if (display != connection.display.load()) return connection.otherDisplaysHandler(display);
+    return 0;
+}
+
+// The connection's exit handler: Xlib has marked the display dead (every later Xlib call on it returns at once)
+// and the call that met the break returns to its caller. The loss is only recorded here, inside Xlib; the
+// thread that pumps the display's events reports it.
+void LeaveLostDisplay(Display*, void*) { TheConnection().lost.store(true); }
+
+// Once per process, on the thread that pumps the display's events and outside the window system's lock: the X
+// windows are forgotten (their server is gone) and the program's handler runs.
+void ReportLoss() {
+    Connection& connection = TheConnection();
+    if (!connection.lost.load() || connection.lossReported.exchange(true)) return;
+    {
+        std::lock_guard<std::mutex> lock(connection.mutex);
+        connection.windows.clear();
+        connection.byHandle.clear();
+        connection.keysDown.clear();
+    }
+    if (const XDisplayLostHandler handler = connection.lostHandler.load()) handler();
 }
 
 HWND HandleOf(::Window window) {
@@ -139,7 +178,7 @@ void WatchDisplay(HWND hwnd) {
 
 void WindowCreated(HWND hwnd, int width, int height, bool visible) {
     Connection& connection = TheConnection();
-    Display* display = connection.display.load();
+    Display* display = LiveDisplay();
     if (display == nullptr || width <= 0 || height <= 0) return;
     const int screen = DefaultScreen(display);
     const ::Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
@@ -160,10 +199,9 @@ void WindowCreated(HWND hwnd, int width, int height, bool visible) {
 }
 
 void WindowShown(HWND hwnd, bool visible) {
-    Connection& connection = TheConnection();
     const std::uintptr_t window = GetXWindow(hwnd);
-    if (window == 0) return;
-    Display* display = connection.display.load();
+    Display* display = LiveDisplay();
+    if (window == 0 || display == nullptr) return;
     if (visible) {
         XMapWindow(display, window);
     } else {
@@ -183,23 +221,26 @@ void WindowDestroyed(HWND hwnd) {
         connection.byHandle.erase(found);
         connection.windows.erase(window);
     }
-    Display* display = connection.display.load();
+    Display* display = LiveDisplay();
+    if (display == nullptr) return;
     XDestroyWindow(display, window);
     XFlush(display);
 }
 
 void TranslatePendingEvents() {
-    Display* display = TheConnection().display.load();
-    if (display == nullptr) return;
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
-        Translate(event);
+    Connection& connection = TheConnection();
+    if (Display* display = LiveDisplay()) {
+        while (!connection.lost.load() && XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            Translate(event);
+        }
     }
+    ReportLoss();
 }
 
 void WaitForWakeOrDisplay(int wakeDescriptor, std::optional<double> seconds) {
-    Display* display = TheConnection().display.load();
+    Display* display = LiveDisplay();
     pollfd watched[2] = {{wakeDescriptor, POLLIN, 0}, {display != nullptr ? ConnectionNumber(display) : -1, POLLIN, 0}};
     const int timeout = seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : -1;
     ::poll(watched, 2, timeout);
@@ -215,6 +256,7 @@ bool ConnectXDisplay() {
     static std::mutex mutex;
     std::lock_guard<std::mutex> lock(mutex);
     window::x11::Connection& connection = window::x11::TheConnection();
+    if (connection.lost.load()) return false;
     if (connection.display.load() != nullptr) return true;
     XInitThreads();  // the stage's EGL and the window system share the connection
     Display* display = XOpenDisplay(nullptr);
@@ -222,11 +264,20 @@ bool ConnectXDisplay() {
     // Held keys repeat as presses only, so a repeat is told apart from a release and a new press.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     connection.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    // A broken connection ends the process inside Xlib by default, from whatever call met it; this one returns
+    // from that call instead, so the program can end in its own order (libX11 1.7 and later).
+    XSetIOErrorExitHandler(display, &window::x11::LeaveLostDisplay, nullptr);
+    connection.otherDisplaysHandler = XSetIOErrorHandler(nullptr);
+    XSetIOErrorHandler(&window::x11::OnBrokenConnection);
     connection.display.store(display);
     return true;
 }
 
-void* GetXDisplay() { return window::x11::TheConnection().display.load(); }
+void SetXDisplayLostHandler(XDisplayLostHandler handler) { window::x11::TheConnection().lostHandler.store(handler); }
+
+bool XDisplayLost() { return window::x11::TheConnection().lost.load(); }
+
+void* GetXDisplay() { return window::x11::LiveDisplay(); }
 
 std::uintptr_t GetXWindow(HWND hwnd) {
     window::x11::Connection& connection = window::x11::TheConnection();
