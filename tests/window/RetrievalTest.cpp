@@ -115,13 +115,15 @@ TEST_F(QueueFixture, IdleMessagesComeLastOneAfterEachTurnThatFoundNothing) {
     constexpr UINT kIdle = WM_USER + 2;
     testkit::RecordingWindow window;
     Pump();  // ends with a turn that found nothing
+    // The timer falls due before the idle messages are posted: they never wait long enough to be overdue here
+    // (OverdueIdleTest.cpp).
+    SetTimer(window.hwnd(), 1, 100, nullptr);
+    clock_.AdvanceMilliseconds(100);
     ASSERT_TRUE(PostIdleMessage(window.hwnd(), kIdle, 0, 0));
     ASSERT_TRUE(PostIdleMessage(window.hwnd(), kIdle, 1, 0));
     PostMessage(window.hwnd(), kPosted, 0, 0);
     SimulateInput(window.hwnd(), WM_KEYDOWN, 13, 0);
     ShowWindow(window.hwnd(), SW_SHOW);
-    SetTimer(window.hwnd(), 1, 100, nullptr);
-    clock_.AdvanceMilliseconds(100);
 
     // A turn of a render loop: the message taken and handled, or 0 when the turn found nothing.
     const auto turn = [] {

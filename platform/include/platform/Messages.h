@@ -4,7 +4,9 @@
 // Every thread gets a queue on its first call into the window system. A queue is read in this order: sent
 // messages (handled inside GetMessage/PeekMessage, never returned), posted messages, input messages, WM_PAINT
 // for an invalid window, WM_TIMER for a due timer, and WM_QUIT last, once nothing else matches. Idle messages
-// (PostIdleMessage, the stand-in's own) come after all of these, one after each turn that found nothing.
+// (PostIdleMessage, the stand-in's own) come after all of these, one after each turn that found nothing; one
+// that has waited kIdleMessageOverdueMilliseconds comes right after the posted and input messages that were
+// waiting when it fell due.
 //
 // The queue goes when its thread ends; the main thread's goes when the process exits, before the static objects
 // are destroyed. Calls the thread makes after that (from a static object's destructor, say) are refused without
@@ -117,10 +119,17 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // due timers and WM_QUIT, and only on a turn after one that found nothing since the thread last took an idle
 // message (a PeekMessage that answered 0; a GetMessage that would wait takes it at once). So between any two,
 // the thread's waiting input, painting and timers get their turn, and a loop that draws whenever PeekMessage
-// finds nothing draws. Idle messages keep their order among themselves and count as waiting messages for
-// MsgWaitForMessages. Not a call of the platform: the stand-in's way for work in pieces to yield to the user.
-// Callable from any thread, never merges; false for a window that does not exist.
+// finds nothing draws. Under input that never stops the thread finds nothing on no turn, so an idle message
+// falls due once it has waited kIdleMessageOverdueMilliseconds on the clock in force, counted from its post and
+// from the thread's last take of one: it is then taken after the posted and input messages stamped before that
+// moment and ahead of all else, whether or not a turn found nothing. Idle messages keep their order among
+// themselves and count as waiting messages for MsgWaitForMessages. Not a call of the platform: the stand-in's
+// way for work in pieces to yield to the user. Callable from any thread, never merges; false for a window that
+// does not exist.
 BOOL PostIdleMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// How long an idle message waits for a turn that found nothing before it is taken without one.
+constexpr DWORD kIdleMessageOverdueMilliseconds = 50;
 
 // Queues a thread message (hwnd nullptr) for the thread with that id; false when that thread has no queue.
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam);
@@ -158,8 +167,8 @@ BOOL SimulateInput(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
 // a thread whose queue has gone), else 1.
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax);
 
-// As GetMessage without waiting: 0 when nothing matches, or when only an idle message does and this turn is the
-// one that must find nothing first (PostIdleMessage). With PM_NOREMOVE the message stays queued.
+// As GetMessage without waiting: 0 when nothing matches, or when only an idle message does, it is not overdue
+// and this turn is the one that must find nothing first (PostIdleMessage). With PM_NOREMOVE the message stays queued.
 BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeOptions);
 
 // Kept for the shape of message loops; no keystroke translation is done here. Returns 0.

@@ -1,5 +1,6 @@
 // Taking messages out of the calling thread's queue, in the platform's order: sent (handled here), posted,
-// input, WM_PAINT, WM_TIMER, WM_QUIT; then the idle messages, one after each turn that found nothing.
+// input, WM_PAINT, WM_TIMER, WM_QUIT; then the idle messages, one after each turn that found nothing, or one
+// that is overdue right after the posted and input messages that were waiting when it fell due.
 
 #include "Spin.h"
 #include "WindowSystem.h"
@@ -9,6 +10,9 @@
 #include "platform/MessageWaitSpin.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <optional>
 
 namespace platform {
 
@@ -33,13 +37,31 @@ struct Filter {
     }
 };
 
-bool TakeQueued(std::deque<MSG>& messages, const Filter& filter, bool remove, MSG* out) {
-    const auto found = std::find_if(messages.begin(), messages.end(),
-                                    [&filter](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
+std::deque<MSG>::const_iterator FindQueued(const std::deque<MSG>& messages, const Filter& filter) {
+    return std::find_if(messages.begin(), messages.end(),
+                        [&filter](const MSG& m) { return filter.Matches(m.hwnd, m.message); });
+}
+
+bool TakeFound(std::deque<MSG>& messages, std::deque<MSG>::const_iterator found, bool remove, MSG* out) {
     if (found == messages.end()) return false;
     *out = *found;
     if (remove) messages.erase(found);
     return true;
+}
+
+bool TakeQueued(std::deque<MSG>& messages, const Filter& filter, bool remove, MSG* out) {
+    return TakeFound(messages, FindQueued(messages, filter), remove, out);
+}
+
+// Whether tick count a comes before b. Tick counts wrap; the ones compared here lie far less than half a wrap
+// apart.
+bool TickBefore(DWORD a, DWORD b) { return static_cast<std::int32_t>(a - b) < 0; }
+
+// The first message matching the filter, if it was queued before the tick count `due`. Messages are queued in
+// the order of their stamps (to within the race of two posting threads), so none behind it is older.
+bool TakeQueuedBefore(std::deque<MSG>& messages, const Filter& filter, DWORD due, bool remove, MSG* out) {
+    const auto found = FindQueued(messages, filter);
+    return found != messages.end() && TickBefore(found->time, due) && TakeFound(messages, found, remove, out);
 }
 
 // WM_PAINT stays until the window is validated, so it is never removed here.
@@ -83,16 +105,45 @@ bool TakeQuit(ThreadQueue& queue, bool remove, MSG* out) {
     return true;
 }
 
-// An idle message goes only to a turn after one that found nothing: between any two, a loop that draws when
-// PeekMessage finds nothing draws.
-bool TakeIdle(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
-    if (!queue.foundNothing || !TakeQueued(queue.idle, filter, remove, out)) return false;
-    if (remove) queue.foundNothing = false;
+// Takes the first idle message matching the filter; the next one waits from now for a turn that finds nothing.
+bool TakeIdleMessage(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
+    if (!TakeQueued(queue.idle, filter, remove, out)) return false;
+    if (remove) {
+        queue.foundNothing = false;
+        queue.idleTakenTime = queue.idle.empty() ? std::nullopt : std::optional<DWORD>(GetTickCount());
+    }
     return true;
 }
 
-// One pass over the queue after the sent messages; true when a message was found.
+// An idle message goes only to a turn after one that found nothing: between any two, a loop that draws when
+// PeekMessage finds nothing draws.
+bool TakeIdle(ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
+    return queue.foundNothing && TakeIdleMessage(queue, filter, remove, out);
+}
+
+// The tick count at which the first idle message matching the filter fell due, once it has: the overdue wait
+// after its post or after the thread's last take of one, whichever came later. Under input that never stops no
+// turn finds nothing, and without this the message would wait for as long as the input goes on.
+std::optional<DWORD> OverdueSince(const ThreadQueue& queue, const Filter& filter) {
+    const auto found = FindQueued(queue.idle, filter);
+    if (found == queue.idle.end()) return std::nullopt;
+    DWORD waitingSince = found->time;
+    if (queue.idleTakenTime && TickBefore(waitingSince, *queue.idleTakenTime)) waitingSince = *queue.idleTakenTime;
+    const DWORD due = waitingSince + kIdleMessageOverdueMilliseconds;
+    if (TickBefore(GetTickCount(), due)) return std::nullopt;
+    return due;
+}
+
+// One pass over the queue after the sent messages; true when a message was found. An overdue idle message
+// takes its place in line when it fell due: the posted and input messages that were waiting then go first,
+// and it goes ahead of everything that came later and of painting, timers and WM_QUIT, which a steady stream
+// could otherwise keep in front of it for ever.
 bool TakeNext(WindowSystem& system, ThreadQueue& queue, const Filter& filter, bool remove, MSG* out) {
+    if (const std::optional<DWORD> due = OverdueSince(queue, filter)) {
+        return TakeQueuedBefore(queue.posted, filter, *due, remove, out) ||
+               TakeQueuedBefore(queue.input, filter, *due, remove, out) ||
+               TakeIdleMessage(queue, filter, remove, out);
+    }
     return TakeQueued(queue.posted, filter, remove, out) || TakeQueued(queue.input, filter, remove, out) ||
            TakePaint(system, queue, filter, out) || TakeTimer(queue, filter, remove, out) ||
            TakeQuit(queue, remove, out) || TakeIdle(queue, filter, remove, out);

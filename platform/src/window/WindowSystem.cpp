@@ -92,6 +92,7 @@ void RemoveWindowRecord(WindowSystem& system, HWND hwnd) {
     DropMessagesOf(owner.posted, hwnd);
     DropMessagesOf(owner.input, hwnd);
     DropMessagesOf(owner.idle, hwnd);
+    if (owner.idle.empty()) owner.idleTakenTime.reset();
     owner.timers.erase(std::remove_if(owner.timers.begin(), owner.timers.end(),
                                       [hwnd](const TimerRecord& t) { return t.hwnd == hwnd; }),
                        owner.timers.end());

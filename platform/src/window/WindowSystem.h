@@ -79,9 +79,11 @@ struct ThreadQueue {
     bool quitPosted = false;
     int exitCode = 0;
     // Messages for when the thread is idle (PostIdleMessage), and whether a turn of the thread has found nothing
-    // since it last took one: only then is the next one handed out.
+    // since it last took one: only then is the next one handed out, unless it is overdue. The tick count of the
+    // last take, from which the wait of those that were queued then counts too; none while none is queued.
     std::deque<MSG> idle;
     bool foundNothing = false;
+    std::optional<DWORD> idleTakenTime;
 };
 
 struct WindowRecord {
