@@ -39,8 +39,10 @@ void RegistryNotify(platform::HREGNOTIFY, platform::DWORD_PTR album, const platf
 }  // namespace
 
 OrvoCameraAlbum::OrvoCameraAlbum()
-    : m_Image(new ondrel::Image), m_pDispatcher(CThreadDispatcher::FindMainDispatcher()) {
-    if (m_pDispatcher != nullptr) m_ClientId = m_pDispatcher->NextClientId();
+    : m_Image(new ondrel::Image) {
+    if (CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher()) {
+        m_ClientId = dispatcher->NextClientId();
+    }
     LogMember(u"OrvoCameraAlbum");
 }
 
@@ -55,9 +57,8 @@ OrvoCameraAlbum::~OrvoCameraAlbum() {
     m_Image->Clear();
     // Once the watches are closed nothing posts any more; then whatever was posted is dropped unrun.
     for (const platform::HREGNOTIFY notification : m_Notifications) platform::RegistryCloseNotification(notification);
-    if (m_pDispatcher != nullptr && CThreadDispatcher::FindMainDispatcher() == m_pDispatcher) {
-        m_pDispatcher->Cancel(m_ClientId);
-    }
+    CThreadDispatcher* const dispatcher = CThreadDispatcher::FindMainDispatcher();
+    if (dispatcher != nullptr && m_ClientId) dispatcher->Cancel(*m_ClientId);
 }
 
 bool OrvoCameraAlbum::Init(std::int32_t mode) {
@@ -98,9 +99,10 @@ void OrvoCameraAlbum::Watch(const char16_t* valueName) {
     }
 }
 
+// The broker's thread: the post holds the main dispatcher's registration, which may go meanwhile.
 void OrvoCameraAlbum::OnRegistryNotify() {
-    if (m_pDispatcher == nullptr) return;
-    m_pDispatcher->Post(m_ClientId, [this] { MainThreadDBUpdate(kUpdateArgument); });
+    if (!m_ClientId) return;
+    CThreadDispatcher::PostToMainDispatcher(*m_ClientId, [this] { MainThreadDBUpdate(kUpdateArgument); });
 }
 
 void OrvoCameraAlbum::MainThreadDBUpdate(std::int32_t argument) {

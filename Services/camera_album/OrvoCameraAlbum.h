@@ -101,9 +101,8 @@ private:
     std::uint32_t m_uActualWidth = 0;
     std::uint32_t m_uActualHeight = 0;
     std::uint32_t m_uMode = 0;
-    // The main dispatcher and the one key of this service's posts (none without a main dispatcher).
-    CThreadDispatcher* m_pDispatcher = nullptr;
-    CThreadDispatcher::ClientId m_ClientId{};
+    // The one key of this service's posts to the main dispatcher (none when there was none at its making).
+    std::optional<CThreadDispatcher::ClientId> m_ClientId;
 };
 
 }  // namespace Parvel::Services::CameraAlbum

@@ -50,9 +50,10 @@ int SlotOfPosition(int position) {
     return (kContactSlots - position % kContactSlots) % kContactSlots;
 }
 
-OrvoQuintel::OrvoQuintel()
-    : m_pDispatcher(CThreadDispatcher::FindMainDispatcher()),
-      m_dispatcherKey(m_pDispatcher != nullptr ? m_pDispatcher->NextClientId() : 0) {
+OrvoQuintel::OrvoQuintel() {
+    if (CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher()) {
+        m_dispatcherKey = dispatcher->NextClientId();
+    }
     DebugPrintf(u"OrvoQuintel OrvoQuintel::OrvoQuintel()");
     {
         const QuintelKey key(kParvelKey);
@@ -89,13 +90,14 @@ OrvoQuintel::~OrvoQuintel() {
     DebugPrintf(u"OrvoQuintel OrvoQuintel::~OrvoQuintel()");
     // Closing each watch waits for its callback, so nothing is posted after the key is cancelled.
     m_watches.clear();
-    if (m_pDispatcher != nullptr && CThreadDispatcher::FindMainDispatcher() == m_pDispatcher) {
-        m_pDispatcher->Cancel(m_dispatcherKey);
-    }
+    CThreadDispatcher* const dispatcher = CThreadDispatcher::FindMainDispatcher();
+    if (dispatcher != nullptr && m_dispatcherKey) dispatcher->Cancel(*m_dispatcherKey);
 }
 
 void OrvoQuintel::PostToUi(void (OrvoQuintel::*handler)(int)) {
-    if (m_pDispatcher != nullptr) m_pDispatcher->Post(m_dispatcherKey, [this, handler] { (this->*handler)(1); });
+    if (m_dispatcherKey) {
+        CThreadDispatcher::PostToMainDispatcher(*m_dispatcherKey, [this, handler] { (this->*handler)(1); });
+    }
 }
 
 void OrvoQuintel::UpdateQuinsetDB() {

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,8 +106,8 @@ private:
     void MainThreadMinimizeMode(int);
     void MarkMissedCallsSeen(int slot) const;
 
-    CThreadDispatcher* const m_pDispatcher;
-    const CThreadDispatcher::ClientId m_dispatcherKey;
+    // The one key of this service's posts to the main dispatcher (none when there was none at its making).
+    std::optional<CThreadDispatcher::ClientId> m_dispatcherKey;
     std::vector<std::unique_ptr<RegistryNotify>> m_watches;
     std::u16string m_launcherPath;
     std::array<Contact, kContactSlots> m_contacts;

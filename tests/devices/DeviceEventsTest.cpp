@@ -25,6 +25,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <future>
 #include <optional>
 #include <thread>
 
@@ -298,6 +299,40 @@ TEST_F(DeviceEvents, ListeningEndsBeforeWhatItReads) {
     EXPECT_EQ(RunCompanion({"softkey", "right"}), 0);
     Pump();
     EXPECT_EQ(shell_.messages(WM_COMMAND).size(), 2u);
+}
+
+// A shell started while another closes binds the path the closing one listens on (removing it first). The
+// closing one's stop then leaves the path alone, and events keep reaching the shell after it.
+TEST_F(DeviceEvents, StoppingLeavesThePathToTheListenerThatTookIt) {
+    std::optional<Listening> closing(std::in_place);
+    ASSERT_TRUE(closing->started());
+    ASSERT_EQ(::unlink(socketPath().c_str()), 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+    const int later = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(later, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(::listen(later, 4), 0);
+
+    closing.reset();
+    EXPECT_TRUE(std::filesystem::exists(socketPath())) << "the later listener's path stays";
+    // The later listener answers one event, as long as the companion that sends it runs.
+    std::future<int> companion = std::async(std::launch::async, [] { return RunCompanion({"softkey", "left"}); });
+    std::string line;
+    while (companion.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        pollfd waiting{later, POLLIN, 0};
+        if (::poll(&waiting, 1, 50) != 1) continue;
+        const int client = ::accept(later, nullptr, nullptr);
+        char unit = 0;
+        pollfd reading{client, POLLIN, 0};
+        while (::poll(&reading, 1, 30000) == 1 && ::recv(client, &unit, 1, 0) == 1 && unit != '\n') line += unit;
+        ::send(client, "ok\n", 3, MSG_NOSIGNAL);
+        ::close(client);
+        break;
+    }
+    EXPECT_EQ(companion.get(), 0);
+    EXPECT_EQ(line, "softkey\t0");
+    ::close(later);
 }
 
 }  // namespace

@@ -12,7 +12,11 @@
 #include <gmock/gmock.h>
 #include <lua.hpp>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -293,6 +297,50 @@ TEST_F(RegistryValueTest, DestroyingAValueDropsItsQueuedChangeUnrun) {
     flag.reset();
     EXPECT_EQ(ui_.Pump(), 1) << "the request was queued";
     EXPECT_EQ(ScriptChanges(), 0) << "and dropped";
+}
+
+// A watch may outlive the application. Its post holds the main dispatcher's registration throughout: the
+// broker is held inside the post (in RequestPosted) while another thread unregisters the dispatcher, which
+// waits until the post is done; later changes reach it no more.
+TEST_F(RegistryValueTest, UnregisteringWaitsForAWatchsPostInFlight) {
+    RegistryValue<DWORD> count(key_, u"count", [](const DWORD& stored) { return stored; });
+    ChangeRecorder<RegistryValue<DWORD>> recorder(count);
+    std::mutex mutex;
+    std::condition_variable changed;
+    int posts = 0;
+    bool released = false;
+    const boost::signals2::scoped_connection holding = ui_.dispatcher().RequestPosted.connect([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        ++posts;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(60), [&] { return released; });
+    });
+
+    WriteDword(u"count", 1);
+    std::atomic<bool> unregistered{false};
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(60), [&] { return posts == 1; }));
+    }
+    std::thread unregistering([&] {
+        CThreadDispatcher::UnregisterMainDispatcher();
+        unregistered = true;
+    });
+    // Only a wrong answer can come early: a slow machine may let this pass on a fault, never fail on a right one.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(unregistered) << "unregistering waits for the post in flight";
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    unregistering.join();
+
+    WriteDword(u"count", 2);
+    WaitForRegistryNotifications();
+    EXPECT_EQ(posts, 1) << "nothing reaches the dispatcher once it is unregistered";
+    EXPECT_EQ(ui_.Pump(), 1);
+    EXPECT_THAT(recorder.seen, ElementsAre(2u)) << "the one change posted in time runs, reading the value now";
 }
 
 TEST(RegistryValueWithoutDispatcher, ConstructionNeedsAMainDispatcher) {

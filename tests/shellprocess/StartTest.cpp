@@ -226,6 +226,33 @@ TEST_F(ShellStartTest, AStartWhileTheShellClosesNeverLeavesAShellNoStartReaches)
     std::printf("[ restart  ] %d of %d starts became the new shell\n", becameShell, rounds);
 }
 
+// A first start whose window's path another live program holds with a listener that never accepts (its
+// backlog full) waits its time for the path, then says so and exits 5; before, its probes filled the backlog and
+// the next one hung in connect for good.
+TEST_F(ShellStartTest, AFirstStartWhoseWindowPathANonAcceptingListenerHoldsGivesUp) {
+    const std::filesystem::path run = runtimeBase_ / "run";
+    ASSERT_TRUE(std::filesystem::create_directory(run));
+    std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    ::setenv("PARVEL_RUNTIME_DIR", run.c_str(), 1);
+    const std::string path = platform::window_sharing::SocketPath(u"Parvel").string();
+    ::unsetenv("PARVEL_RUNTIME_DIR");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+    const int holder = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(holder, raw, sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 0), 0);
+    const int filling = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(filling, raw, sizeof address), 0) << "the one place of the backlog";
+
+    const std::unique_ptr<ShellProcess> shell = Start({});
+    EXPECT_EQ(shell->Wait(), Parvel::kCommandLineNotTakenExitCode) << "-1: it hung until the test's guard";
+    EXPECT_EQ(CountLines(*shell, "Parvel: the shell window cannot be reached by other programs"), 1u);
+    ::close(filling);
+    ::close(holder);
+}
+
 // A start that finds the single-instance marker held (here by the test) but no shell window to take its line
 // says so and fails, instead of ending as if the shell had acted on it.
 // The X server going away under a running shell that has navigated ends it as a close does: the message loop

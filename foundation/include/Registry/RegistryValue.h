@@ -173,13 +173,12 @@ private:
     }
 
     // The broker's thread: only posts the re-read to the UI thread. Reads nothing of the value but its client
-    // id, which never changes.
+    // id, which never changes. The post holds the main dispatcher's registration throughout: a watch may outlive
+    // the application, whose dispatcher goes once it is unregistered; nothing is posted after that.
     static void OnRegistryChanged(platform::HREGNOTIFY, platform::DWORD_PTR context, const platform::BYTE*,
                                   platform::UINT) {
         auto* value = reinterpret_cast<RegistryValue*>(context);
-        if (CThreadDispatcher* dispatcher = CThreadDispatcher::FindMainDispatcher()) {
-            dispatcher->Post(value->clientId_, [value] { value->RaiseValueChanged(); });
-        }
+        CThreadDispatcher::PostToMainDispatcher(value->clientId_, [value] { value->RaiseValueChanged(); });
     }
 
     // The UI thread: a key that could not be opened before is looked for again, then the handlers run.

@@ -16,13 +16,21 @@
 #include <cstdint>
 
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace platform::device_events {
 namespace {
 
 using window::sharing::Address;
+using window::sharing::BoundPath;
+using window::sharing::Connection;
+using window::sharing::ConnectWithin;
+using window::sharing::IdentifyBound;
 using window::sharing::IsSameUserPeer;
+using window::sharing::Reach;
+using window::sharing::RemoveIfStillBound;
 using window::sharing::ReadAll;
 using window::sharing::WriteAll;
 
@@ -58,7 +66,8 @@ struct Listening {
     std::mutex mutex;
     std::thread thread;
     int stop = -1;  // an eventfd the thread watches
-    std::filesystem::path path;
+    // The socket's path as bound: a shell started after this one may have bound the same path since.
+    BoundPath bound;
 };
 
 Listening& TheListening() {
@@ -101,12 +110,16 @@ bool ListenForDeviceEvents() {
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0) return false;
     const int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    // One shell runs per user (its single-instance lock comes first), so a socket left here is stale.
+    // One shell runs per user (its single-instance lock comes first), so a socket left here is stale, or a closing
+    // shell's, which then leaves the path to this one.
     ::unlink(path.c_str());
-    if (stop < 0 || ::bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0 ||
-        ::listen(socket, kBacklog) != 0) {
+    const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
+    const bool bound = stop >= 0 && ::bind(socket, raw, sizeof *address) == 0;
+    const std::optional<BoundPath> identity = bound ? IdentifyBound(path) : std::nullopt;
+    if (!identity || ::listen(socket, kBacklog) != 0) {
         if (stop >= 0) ::close(stop);
         ::close(socket);
+        if (identity) RemoveIfStillBound(*identity);
         return false;
     }
     listening.thread = std::thread([socket, stop] {
@@ -114,7 +127,7 @@ bool ListenForDeviceEvents() {
         ::close(socket);
     });
     listening.stop = stop;
-    listening.path = path;
+    listening.bound = *identity;
     return true;
 }
 
@@ -127,26 +140,26 @@ void StopListeningForDeviceEvents() {
     listening.thread.join();
     ::close(listening.stop);
     listening.stop = -1;
-    // Senders find no socket rather than one nobody accepts on.
-    ::unlink(listening.path.c_str());
+    // Senders find no socket rather than one nobody accepts on; a path another listener has taken since (a shell
+    // that started while this one was closing) stays its.
+    RemoveIfStillBound(listening.bound);
 }
 
 bool SendDeviceEvent(const Event& event) {
     const std::optional<std::string> line = Encode(event);
     const auto address = Address(SocketPath());
     if (!line || !address) return false;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (socket < 0) return false;
-    bool applied = false;
-    if (::connect(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 &&
-        IsSameUserPeer(socket)) {
-        const std::string request = *line + "\n";
-        const Deadline deadline = DeadlineFromNow();
-        char answer[3] = {};
-        applied = WriteAll(socket, request.data(), request.size(), &BeforeDeadline, &deadline) &&
-                  ReadAll(socket, answer, sizeof answer, &BeforeDeadline, &deadline) &&
-                  std::string(answer, 3) == "ok\n";
-    }
+    // One time limit for the whole exchange: a wait for a place in a full backlog counts against it too.
+    const Deadline deadline = DeadlineFromNow();
+    const Connection connection = ConnectWithin(*address, &BeforeDeadline, &deadline);
+    if (connection.reach != Reach::Connected) return false;
+    const int socket = connection.socket;
+    const std::string request = *line + "\n";
+    char answer[3] = {};
+    const bool applied = IsSameUserPeer(socket) &&
+                         WriteAll(socket, request.data(), request.size(), &BeforeDeadline, &deadline) &&
+                         ReadAll(socket, answer, sizeof answer, &BeforeDeadline, &deadline) &&
+                         std::string(answer, 3) == "ok\n";
     ::close(socket);
     return applied;
 }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -34,7 +35,7 @@ namespace {
 struct Published {
     HWND hwnd;
     int socket;
-    std::filesystem::path path;
+    BoundPath bound;
     // Withdrawn by its owner: the path is gone already (it may be another process's by now) and the socket
     // closes on the listener's next round.
     bool withdrawn = false;
@@ -130,7 +131,7 @@ void WithdrawGoneWindows() {
     for (auto it = listener.published.begin(); it != listener.published.end();) {
         if (it->withdrawn || std::find(gone.begin(), gone.end(), it->hwnd) != gone.end()) {
             ::close(it->socket);
-            if (!it->withdrawn) ::unlink(it->path.c_str());
+            if (!it->withdrawn) RemoveIfStillBound(it->bound);
             it = listener.published.erase(it);
         } else {
             ++it;
@@ -182,43 +183,52 @@ void Run() {
     }
 }
 
-// A listening socket at the path, replacing a stale one left by a process that died; -1 when a live process
-// listens there already (held is set then) or the socket cannot be made.
-int Listen(const std::filesystem::path& path, bool& held) {
+// A listening socket at the path, replacing a stale one left by a process that died; nullopt when a live
+// process listens there already (held is set then: it answered the probe, or its backlog is full) or the
+// socket cannot be made. The probe never waits: a listener that does not accept must not hold this start.
+struct Listening {
+    int socket;
+    BoundPath bound;
+};
+std::optional<Listening> Listen(const std::filesystem::path& path, bool& held) {
     held = false;
     const auto address = Address(path);
-    if (!address) return -1;
+    if (!address) return std::nullopt;
     // Non-blocking: a peer that connects and goes before it is accepted must not stop the thread in accept.
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0) return -1;
+    if (socket < 0) return std::nullopt;
     const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
     if (::bind(socket, raw, sizeof *address) != 0) {
-        const int probe = errno == EADDRINUSE ? ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0) : -1;
-        const bool stale = probe >= 0 && ::connect(probe, raw, sizeof *address) != 0 && errno == ECONNREFUSED;
-        held = probe >= 0 && !stale;
-        if (probe >= 0) ::close(probe);
+        bool stale = false;
+        if (errno == EADDRINUSE) {
+            const Connection probe = ConnectWithin(*address, &NeverWait, nullptr);
+            if (probe.socket >= 0) ::close(probe.socket);
+            stale = probe.reach == Reach::Refused;
+            held = !stale;
+        }
         if (!stale || ::unlink(path.c_str()) != 0 || ::bind(socket, raw, sizeof *address) != 0) {
             ::close(socket);
-            return -1;
+            return std::nullopt;
         }
     }
-    if (::listen(socket, 16) != 0) {
+    const std::optional<BoundPath> bound = IdentifyBound(path);
+    if (!bound || ::listen(socket, 16) != 0) {
         ::close(socket);
-        ::unlink(path.c_str());
-        return -1;
+        if (bound) RemoveIfStillBound(*bound);
+        return std::nullopt;
     }
-    return socket;
+    return Listening{socket, *bound};
 }
 
 // Listens at the path, waiting while a live process still listens there: a program that is ending withdraws
 // its window before the next start can take its place, but a window of the class in a process that goes on
-// never gives the path up. -1 when the path is still held after the wait, or the socket cannot be made.
-int ListenWhenFree(const std::filesystem::path& path) {
+// never gives the path up. nullopt when the path is still held after the wait, or the socket cannot be made.
+std::optional<Listening> ListenWhenFree(const std::filesystem::path& path) {
     const std::int64_t deadline = CurrentClock().Counter() + MillisecondsToTicks(kTakeOverMilliseconds);
     for (;;) {
         bool held = false;
-        const int socket = Listen(path, held);
-        if (socket >= 0 || !held || CurrentClock().Counter() >= deadline) return socket;
+        std::optional<Listening> listening = Listen(path, held);
+        if (listening || !held || CurrentClock().Counter() >= deadline) return listening;
         ::poll(nullptr, 0, 20);
     }
 }
@@ -229,19 +239,19 @@ void Publish(HWND hwnd, const char16_t* className) {
     {
         std::lock_guard<std::mutex> lock(listener.mutex);
         for (const Published& entry : listener.published) {
-            if (entry.path == path && !entry.withdrawn) return;  // the first window of a class answers for it
+            if (entry.bound.path == path && !entry.withdrawn) return;  // the first window of a class answers for it
         }
     }
     // Waited for without the lock, which the listener's thread takes every round.
-    const int socket = ListenWhenFree(path);
-    if (socket < 0) {
+    const std::optional<Listening> listening = ListenWhenFree(path);
+    if (!listening) {
         const std::string line = "Window sharing: " + path.string() +
                                  " could not be listened on; no other process reaches this window\n";
         OutputDebugString(Utf8ToUtf16(line).c_str());
         return;
     }
     std::lock_guard<std::mutex> lock(listener.mutex);
-    listener.published.push_back(Published{hwnd, socket, path});
+    listener.published.push_back(Published{hwnd, listening->socket, listening->bound});
     if (!listener.started) {
         listener.wake.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
         std::thread(&Run).detach();
@@ -293,7 +303,7 @@ void WithdrawSharedWindows() {
             if (entry.withdrawn) continue;
             // The path goes now, while the caller still holds whatever makes it the one program of its kind;
             // the socket itself closes on the listener's thread, which polls it.
-            ::unlink(entry.path.c_str());
+            RemoveIfStillBound(entry.bound);
             entry.withdrawn = true;
         }
     }

@@ -7,12 +7,10 @@
 #include "platform/Clock.h"
 #include "platform/WindowSharing.h"
 
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -38,25 +36,18 @@ bool BeforeDeadline(const void* context) {
     return CurrentClock().Counter() < static_cast<const Deadline*>(context)->ticks;
 }
 
-// A connection to the listener at the path whose peer is of this user; -1 when none listens or the peer is
-// someone else. Waits while the listener's backlog is full, until the deadline.
+// A connection to the listener at the path whose peer is of this user; -1 when none listens, the peer is
+// someone else, or the listener's backlog stays full until the deadline.
 int Connect(const std::filesystem::path& path, const Deadline& deadline) {
     const auto address = Address(path);
     if (!address) return -1;
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0) return -1;
-    while (::connect(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) != 0) {
-        if (errno != EAGAIN || !BeforeDeadline(&deadline)) {
-            ::close(socket);
-            return -1;
-        }
-        ::poll(nullptr, 0, 20);
-    }
-    if (!IsSameUserPeer(socket)) {
-        ::close(socket);
+    const Connection connection = ConnectWithin(*address, &BeforeDeadline, &deadline);
+    if (connection.reach != Reach::Connected) return -1;
+    if (!IsSameUserPeer(connection.socket)) {
+        ::close(connection.socket);
         return -1;
     }
-    return socket;
+    return connection.socket;
 }
 
 Deadline DeadlineFromNow(DWORD milliseconds = kCopyDataTimeoutMilliseconds) {

@@ -2,6 +2,7 @@
 
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -32,6 +33,47 @@ std::optional<sockaddr_un> Address(const std::filesystem::path& path) {
     if (text.size() >= sizeof address.sun_path) return std::nullopt;
     std::memcpy(address.sun_path, text.c_str(), text.size() + 1);
     return address;
+}
+
+Connection ConnectWithin(const sockaddr_un& address, KeepWaiting keepWaiting, const void* context) {
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0) return Connection{Reach::Failed};
+    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+    int error = 0;
+    for (;;) {
+        error = ::connect(socket, raw, sizeof address) == 0 ? 0 : errno;
+        if (error == EINTR) continue;
+        if (error == EINPROGRESS) {
+            // Not what a Unix socket does today, but a pending connect is waited for within the same limit.
+            socklen_t size = sizeof error;
+            if (!WaitFor(socket, POLLOUT, keepWaiting, context)) {
+                error = EAGAIN;
+            } else if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
+                error = errno;
+            }
+        }
+        // A full backlog: the listener lives but has not accepted yet. Tried again after a slice, in time.
+        if (error != EAGAIN || !keepWaiting(context)) break;
+        ::poll(nullptr, 0, kSliceMilliseconds);
+    }
+    if (error == 0) return Connection{Reach::Connected, socket};
+    ::close(socket);
+    return Connection{error == EAGAIN ? Reach::Busy : error == ECONNREFUSED ? Reach::Refused : Reach::Failed};
+}
+
+std::optional<BoundPath> IdentifyBound(const std::filesystem::path& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    return BoundPath{path, status.st_dev, status.st_ino};
+}
+
+void RemoveIfStillBound(const BoundPath& bound) {
+    // Another listener that took the path has bound a new file there; that one stays. The look and the removal
+    // are two steps: only a listener that replaces the path in the instant between them goes unseen.
+    struct stat status {};
+    if (::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode) {
+        ::unlink(bound.path.c_str());
+    }
 }
 
 bool IsSameUserPeer(int socket) {

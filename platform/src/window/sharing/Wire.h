@@ -1,8 +1,10 @@
 #pragma once
-// Socket plumbing of shared windows: addresses, same-user peers and whole reads and writes with deadlines.
+// Socket plumbing of shared windows and device events: addresses, connects and whole reads and writes within
+// deadlines, same-user peers, and the removal of a listening socket's path.
 
 #include "platform/Types.h"
 
+#include <sys/types.h>
 #include <sys/un.h>
 
 #include <cstddef>
@@ -19,6 +21,39 @@ bool IsSameUserPeer(int socket);
 
 // Called while waiting: true to keep waiting, false to give up.
 using KeepWaiting = bool (*)(const void* context);
+
+// Tries once and gives up: for a KeepWaiting that must not wait at all.
+inline bool NeverWait(const void*) { return false; }
+
+// How a connect to a Unix socket path ended.
+enum class Reach {
+    Connected,  // the socket is connected (its peer may be of any user)
+    Refused,    // a socket file is there but nothing listens on it: a stale one
+    Busy,       // a live listener whose backlog stayed full until keepWaiting said to stop
+    Failed,     // anything else: no such path, not a socket, no socket to connect with
+};
+struct Connection {
+    Reach reach;
+    int socket = -1;  // when Connected: a non-blocking socket the caller closes
+};
+
+// Connects to the listener at the address without ever blocking in connect: a full backlog (EAGAIN) is tried
+// again every slice, and a connect in progress is waited for (writable, then SO_ERROR), while keepWaiting says
+// so. A listener that never accepts therefore holds the caller no longer than its own time limit.
+Connection ConnectWithin(const sockaddr_un& address, KeepWaiting keepWaiting, const void* context);
+
+// The path a listening socket was bound to, as the bind left it. Another listener may take the path later
+// (after removing it), so the path is this socket's only while it names the same file.
+struct BoundPath {
+    std::filesystem::path path;
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+// The identity of the path just bound; nullopt when it cannot be read.
+std::optional<BoundPath> IdentifyBound(const std::filesystem::path& path);
+// Removes the path only while it still names the socket file it was bound for.
+void RemoveIfStillBound(const BoundPath& bound);
 
 // Reads or writes exactly size bytes, waiting for the socket in slices; false at end of stream, on an error,
 // or when keepWaiting says to stop.
