@@ -72,6 +72,7 @@ auto WithinDeadline(Call call) -> std::optional<decltype(call())> {
     return result.get();
 }
 
+// The threads this process runs now.
 std::size_t ThreadCount() {
     const std::filesystem::directory_iterator tasks("/proc/self/task");
     return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
@@ -105,7 +106,7 @@ std::shared_ptr<LoopbackListener> StalledListener() {
     return listener;
 }
 
-// The message of `length` units that fills a record of the channel "c" to its size on the wire.
+// The size on the wire of a record on the channel "c" whose text is `length` units long.
 std::size_t RecordSize(std::size_t length) { return 8 + 2 * (std::char_traits<char16_t>::length(u"c - ") + length); }
 
 TEST(RemoteLogSink, SendsOneRecordPerMessageAtEveryLevelAndWhatIsQueuedWhenItGoes) {
