@@ -8,7 +8,8 @@
 namespace testkit {
 
 // Runs `story` in the test program started afresh for the current test alone (GoogleTest's "threadsafe"
-// death-test style) and fails the test when the story failed there; the story's failures are printed with it.
+// death-test style) and fails the test when the story failed there. The failure's message holds each of the
+// story's failures (file, line and message), on any of its threads.
 void InFreshProcess(const std::function<void()>& story);
 
 }  // namespace testkit

@@ -10,12 +10,24 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace {
 
 using logtest::LoopbackListener;
+using State = Log::RemoteLogSink::State;
 
 constexpr const char16_t* kConfiguration = u"Software\\Microsoft\\CoreCon";
 
@@ -38,19 +50,82 @@ Record ReadRecord(const LoopbackListener& listener) {
     return Record{static_cast<std::int32_t>(LittleEndian(header)), listener.Read(byteCount)};
 }
 
-TEST(RemoteLogSink, SendsOneRecordPerMessageAtEveryLevel) {
+// The state once the sink's thread has settled its connect, or Connecting when it does not within a generous
+// deadline.
+State SettledState(const Log::RemoteLogSink& sink) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sink.GetState() == State::Connecting && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return sink.GetState();
+}
+
+// Runs the call on a thread of its own; its result, or no value when it has not returned within a generous
+// deadline. A call that does not return is left running on what it owns, so the test fails instead of hanging.
+template <typename Call>
+auto WithinDeadline(Call call) -> std::optional<decltype(call())> {
+    using Result = decltype(call());
+    auto promise = std::make_shared<std::promise<Result>>();
+    std::future<Result> result = promise->get_future();
+    std::thread([call = std::move(call), promise] { promise->set_value(call()); }).detach();
+    if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return std::nullopt;
+    return result.get();
+}
+
+// The threads this process runs now.
+std::size_t ThreadCount() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+}
+
+// Whether a connection request to the loopback port waits unanswered (a socket of this host in SYN-SENT towards
+// it, as /proc/net/tcp shows) within a generous deadline.
+bool ConnectStalls(std::uint16_t port) {
+    char wanted[32];
+    std::snprintf(wanted, sizeof wanted, "0100007F:%04X", port);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    do {
+        std::ifstream table("/proc/net/tcp");
+        std::string line;
+        std::getline(table, line);  // the heading
+        while (std::getline(table, line)) {
+            std::istringstream fields(line);
+            std::string slot, local, remote, state;
+            fields >> slot >> local >> remote >> state;
+            if (remote == wanted && state == "02") return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return false;
+}
+
+// A listener on an ephemeral port whose backlog is full, so that a sink's connect to it stalls.
+std::shared_ptr<LoopbackListener> StalledListener() {
+    auto listener = std::make_shared<LoopbackListener>(0, 0);
+    if (!listener->listening() || !listener->Stall()) return nullptr;
+    return listener;
+}
+
+// The size on the wire of a record on the channel "c" whose text is `length` units long.
+std::size_t RecordSize(std::size_t length) { return 8 + 2 * (std::char_traits<char16_t>::length(u"c - ") + length); }
+
+TEST(RemoteLogSink, SendsOneRecordPerMessageAtEveryLevelAndWhatIsQueuedWhenItGoes) {
     LoopbackListener listener;
     ASSERT_TRUE(listener.listening());
-    Log::RemoteLogSink sink(u"127.0.0.1", listener.port());
-    ASSERT_TRUE(sink.IsConnected());
-    ASSERT_TRUE(listener.Accept());
+    {
+        Log::RemoteLogSink sink(u"127.0.0.1", listener.port());
+        ASSERT_TRUE(listener.Accept());
+        EXPECT_EQ(SettledState(sink), State::Connected);
 
-    Log::LogManager manager;
-    manager.AddSink(&sink, 0, {});
-    Log::Logger navigation(manager, u"navigation");
-    for (Log::Level level = 0; level <= 3; ++level) navigation.Stream(level)->GetStream() << u"level " << level;
-    manager.Dispatch(u"\u00E9\n", 0, u"ondrel");
-    manager.Dispatch(u"", 0, u"x");
+        Log::LogManager manager;
+        manager.AddSink(&sink, 0, {});
+        Log::Logger navigation(manager, u"navigation");
+        for (Log::Level level = 0; level <= 3; ++level) navigation.Stream(level)->GetStream() << u"level " << level;
+        manager.Dispatch(u"\u00E9\n", 0, u"ondrel");
+        manager.Dispatch(u"", 0, u"x");
+        manager.RemoveSink(&sink);
+        // The sink goes at once: what it queued is still sent.
+    }
 
     for (Log::Level level = 0; level <= 3; ++level) {
         const Record record = ReadRecord(listener);
@@ -85,7 +160,7 @@ TEST(RemoteLogSink, StaysUnconnectedWhenNoServiceAnswersOrTheAddressIsNotNumeric
     } cases[] = {{u"127.0.0.1", closedPort}, {u"localhost", closedPort}, {u"", closedPort}, {u"127.0.0.1;x", closedPort}};
     for (const auto& c : cases) {
         Log::RemoteLogSink sink(c.address, c.port);
-        EXPECT_FALSE(sink.IsConnected()) << platform::Utf16ToUtf8(c.address);
+        EXPECT_EQ(SettledState(sink), State::Unconnected) << platform::Utf16ToUtf8(c.address);
         sink.Write({}, 0, u"Shell", u"nowhere");  // does nothing
     }
 }
@@ -98,9 +173,77 @@ TEST(RemoteLogSink, APeerThatGoesAwayDropsTheConnection) {
     EXPECT_EQ(ReadRecord(listener).text, testkit::Utf16ByteString(u"Shell - seen"));
 
     listener.Disconnect();
-    for (int i = 0; i < 100 && sink.IsConnected(); ++i) sink.Write({}, 1, u"Shell", u"into the void");
-    EXPECT_FALSE(sink.IsConnected());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (sink.GetState() == State::Connected && std::chrono::steady_clock::now() < deadline) {
+        sink.Write({}, 1, u"Shell", u"into the void");
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(sink.GetState(), State::Unconnected);
     sink.Write({}, 1, u"Shell", u"after");  // nothing more happens
+}
+
+// A service that never takes the connection holds up no caller: making the sink, logging through it and
+// destroying it while its connect waits all return, and the sink's thread is gone with it.
+TEST(RemoteLogSink, AServiceThatNeverAcceptsHoldsUpNoCaller) {
+    const std::shared_ptr<LoopbackListener> listener = StalledListener();
+    ASSERT_NE(listener, nullptr);
+    std::thread([] {}).join();  // ThreadSanitizer starts a thread of its own with a program's first thread
+    const std::size_t threadsBefore = ThreadCount();
+    const std::optional<State> stateWhileLogging = WithinDeadline([listener] {
+        Log::RemoteLogSink sink(u"127.0.0.1", listener->port());
+        Log::LogManager manager;
+        manager.AddSink(&sink, 0, {});
+        Log::Logger shell(manager, u"Shell");
+        for (int i = 0; i < 100; ++i) shell.Stream(0)->GetStream() << u"waiting " << i;
+        manager.RemoveSink(&sink);
+        // The sink goes while its connect certainly waits.
+        return ConnectStalls(listener->port()) ? sink.GetState() : State::Unconnected;
+    });
+    ASSERT_TRUE(stateWhileLogging.has_value()) << "a caller waited on the stalled service";
+    EXPECT_EQ(*stateWhileLogging, State::Connecting);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (ThreadCount() > threadsBefore && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(ThreadCount(), threadsBefore);
+}
+
+TEST(RemoteLogSink, WhatIsLoggedBeforeTheServiceAcceptsArrivesOnceItDoes) {
+    const std::shared_ptr<LoopbackListener> listener = StalledListener();
+    ASSERT_NE(listener, nullptr);
+    Log::RemoteLogSink sink(u"127.0.0.1", listener->port());
+    for (const char16_t* text : {u"one", u"two", u"three"}) sink.Write({}, 1, u"c", text);
+    ASSERT_TRUE(ConnectStalls(listener->port()));
+    EXPECT_EQ(sink.GetState(), State::Connecting);
+
+    listener->Release();
+    ASSERT_TRUE(listener->Accept());
+    for (const char16_t* text : {u"one", u"two", u"three"}) {
+        EXPECT_EQ(ReadRecord(*listener).text, testkit::Utf16ByteString(std::u16string(u"c - ") + text));
+    }
+    EXPECT_EQ(sink.GetState(), State::Connected);
+}
+
+// Beyond the queue's bound messages are dropped; the service learns how many, where they would have been.
+TEST(RemoteLogSink, MessagesBeyondTheBoundAreDroppedAndCounted) {
+    const std::shared_ptr<LoopbackListener> listener = StalledListener();
+    ASSERT_NE(listener, nullptr);
+    Log::RemoteLogSink sink(u"127.0.0.1", listener->port());
+    const std::u16string text(1000, u'x');
+    const std::size_t fitting = Log::RemoteLogSink::kQueueBytes / RecordSize(text.size());
+    for (std::size_t i = 0; i < fitting + 3; ++i) sink.Write({}, 0, u"c", text.c_str());
+    ASSERT_TRUE(ConnectStalls(listener->port()));
+
+    listener->Release();
+    ASSERT_TRUE(listener->Accept());
+    const std::string kept = testkit::Utf16ByteString(u"c - " + text);
+    for (std::size_t i = 0; i < fitting; ++i) ASSERT_EQ(ReadRecord(*listener).text, kept) << i;
+    const Record notice = ReadRecord(*listener);
+    EXPECT_EQ(notice.level, 2);
+    EXPECT_EQ(notice.text, testkit::Utf16ByteString(u"remotelog - 3 log messages dropped"));
+
+    sink.Write({}, 0, u"c", u"after");
+    EXPECT_EQ(ReadRecord(*listener).text, testkit::Utf16ByteString(u"c - after"));
 }
 
 class ConfiguredRemoteLogSinkTest : public testing::Test {
@@ -118,7 +261,7 @@ TEST_F(ConfiguredRemoteLogSinkTest, WithoutTheSwitchValueItNeverConnects) {
     if (!listener.listening()) GTEST_SKIP() << "port 1337 of the loopback address is taken";
     SetValue(u"IPAddress", u"127.0.0.1");
     Log::RemoteLogSink sink;
-    EXPECT_FALSE(sink.IsConnected());
+    EXPECT_EQ(sink.GetState(), State::Unconnected);
     sink.Write({}, 0, u"Shell", u"nowhere");
 }
 
@@ -134,7 +277,6 @@ TEST_F(ConfiguredRemoteLogSinkTest, ConnectsToTheConfiguredAddressOnItsFixedPort
         if (c.address != nullptr) SetValue(u"IPAddress", c.address);
         SetValue(u"TransportDll", u"\\Windows\\never-loaded.dll");
         Log::RemoteLogSink sink;
-        ASSERT_TRUE(sink.IsConnected());
         ASSERT_TRUE(listener.Accept());
         sink.Write({}, 2, u"power", u"low");
         const Record record = ReadRecord(listener);

@@ -3,11 +3,13 @@
 
 #include "ShellProcess.h"
 
+#include "log/LoopbackListener.h"
 #include "shellapp/ShellMovies.h"
 
 #include "kit/TempDeviceRoot.h"
 #include "kit/XvfbServer.h"
 
+#include "Log/RemoteLogSink.h"
 #include "Parvel/CrashDump.h"
 #include "Parvel/WinMain.h"
 
@@ -184,6 +186,27 @@ TEST_F(ShellStartTest, SecondStartsWhileTheScreenIsDarkAreNeverActedOnWhenReport
     EXPECT_EQ(first->Wait(), 0);
     EXPECT_EQ(CountLines(*first, "Navigating to Parvel://Weather.page"), 2u) << "the first start's and the later one's";
     EXPECT_EQ(CountLines(*first, "ERROR: AddressSanitizer"), 0u);
+}
+
+// A trace service that never takes the connection holds up neither the start that names it nor the next one:
+// both are taken at once, the switch is acted on, and the shell still closes.
+TEST_F(ShellStartTest, ATraceServiceThatNeverAcceptsHoldsUpNoSecondStart) {
+    logtest::LoopbackListener service(Log::RemoteLogSink::kPort, 0);
+    if (!service.listening()) GTEST_SKIP() << "port 1337 of the loopback address is taken";
+    ASSERT_TRUE(service.Stall());
+    const std::unique_ptr<ShellProcess> first = Start({});
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Home.page").has_value());
+
+    // The port after ':' is not used: the shell connects to the service's own port.
+    const std::unique_ptr<ShellProcess> tracer = Start({"--enabletrace", "--settracesocket", "127.0.0.1:1"});
+    EXPECT_EQ(tracer->Wait(), 0);
+    const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(switcher->Wait(), 0);
+    EXPECT_TRUE(first->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0);
+    EXPECT_EQ(first->Wait(), 0);
 }
 
 // How many rounds of close-and-start the restart case runs: a few in CI, PARVEL_RESTART_ROUNDS by hand.
