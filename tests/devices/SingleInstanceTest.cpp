@@ -5,8 +5,13 @@
 
 #include "platform/Errors.h"
 #include "platform/Mutex.h"
+#include "platform/WaitableMutex.h"
 
 #include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace devicestest {
 namespace {
@@ -61,11 +66,57 @@ TEST_F(SingleInstance, NamesAreDistinctAndStayInsideThePrivateFolder) {
     for (const HANDLE handle : {a, b, c}) CloseHandle(handle);
 }
 
-TEST_F(SingleInstance, AFolderOthersMayEnterIsRefused) {
-    std::filesystem::create_directory(runtime());
-    std::filesystem::permissions(runtime(), std::filesystem::perms::all);
-    EXPECT_EQ(CreateMutex(nullptr, 0, u"Parvel"), nullptr);
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+// A marker that cannot be taken or checked is no handle at all, and the thread is told which path is wrong and
+// how, for the runtime folder and for the lock file alike, whichever way the mutex is opened.
+TEST_F(SingleInstance, AMarkerThatCannotBeOpenedSaysWhichPathIsWrongAndHow) {
+    namespace fs = std::filesystem;
+    const fs::path lockFile = runtime() / "mutex-Parvel.lock";
+    const std::string lockProblem = "the lock file " + lockFile.string() + " cannot be opened: ";
+    struct Case {
+        const char* name;
+        std::function<void()> prepare;
+        std::string problem;
+    };
+    const std::vector<Case> cases = {
+        {"a folder others may enter",
+         [this] {
+             fs::create_directory(runtime());
+             fs::permissions(runtime(), fs::perms::all);
+         },
+         "the runtime folder " + runtime().string() + " cannot be used: it may be entered by other users (mode 0777)"},
+        {"the lock file a folder",
+         [&] {
+             fs::create_directory(runtime());
+             fs::permissions(runtime(), fs::perms::owner_all);
+             fs::create_directory(lockFile);
+         },
+         lockProblem + "Is a directory"},
+        {"the lock file a dangling link",
+         [&] {
+             fs::create_directory(runtime());
+             fs::permissions(runtime(), fs::perms::owner_all);
+             fs::create_symlink(base() / "nowhere", lockFile);
+         },
+         lockProblem + "it is a symbolic link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(runtime(), ignored);
+        c.prepare();
+        EXPECT_EQ(CreateMutex(nullptr, 0, u"Parvel"), nullptr);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(NamedMutexProblem(), c.problem);
+        EXPECT_EQ(OpenWaitableMutex(u"Parvel"), nullptr);
+        EXPECT_EQ(NamedMutexProblem(), c.problem);
+        EXPECT_FALSE(fs::exists(base() / "nowhere")) << "nothing is made where a link points";
+    }
+    std::error_code ignored;
+    fs::remove_all(runtime(), ignored);
+    const HANDLE mutex = CreateMutex(nullptr, 0, u"Parvel");
+    ASSERT_NE(mutex, nullptr);
+    EXPECT_EQ(NamedMutexProblem(), "") << "a marker that opens leaves no problem behind";
+    CloseHandle(mutex);
 }
 
 TEST_F(SingleInstance, HandlesAreCheckedWhenUsed) {

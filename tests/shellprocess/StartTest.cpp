@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -31,6 +33,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -73,12 +77,25 @@ protected:
     }
 
     std::unique_ptr<ShellProcess> Start(const std::vector<std::string>& arguments) {
-        return std::make_unique<ShellProcess>(arguments, root(), runtimeBase_ / "run");
+        return Start(arguments, runtime());
+    }
+    std::unique_ptr<ShellProcess> Start(const std::vector<std::string>& arguments,
+                                        const std::filesystem::path& runtimeFolder) {
+        return std::make_unique<ShellProcess>(arguments, root(), runtimeFolder);
+    }
+    std::filesystem::path runtime() const { return runtimeBase_ / "run"; }
+
+    // Takes the single-instance marker in this process, as a program that is no shell would.
+    platform::HANDLE HoldMarker() const {
+        ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
+        const platform::HANDLE marker = platform::CreateMutex(nullptr, 0, u"Parvel");
+        ::unsetenv("PARVEL_RUNTIME_DIR");
+        return marker;
     }
 
     // A peer that connects to the running shell's hand-over socket and sends nothing.
     int ConnectIdlePeer() const {
-        ::setenv("PARVEL_RUNTIME_DIR", (runtimeBase_ / "run").c_str(), 1);
+        ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
         const std::string path = platform::window_sharing::SocketPath(u"Parvel").string();
         ::unsetenv("PARVEL_RUNTIME_DIR");
         const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -96,7 +113,7 @@ protected:
         std::vector<char*> argv;
         for (std::string& argument : all) argv.push_back(argument.data());
         argv.push_back(nullptr);
-        ::setenv("PARVEL_RUNTIME_DIR", (runtimeBase_ / "run").c_str(), 1);
+        ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
         pid_t pid = -1;
         const int failed = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
         ::unsetenv("PARVEL_RUNTIME_DIR");
@@ -215,38 +232,49 @@ int RestartRounds() {
     return text != nullptr ? std::max(1, std::atoi(text)) : 6;
 }
 
-// A start right behind a close lands anywhere on the closing shell's way out: before it quits (the closing shell
-// acts on it, 0), while it quits (not taken, 5) or after the single-instance marker went (it becomes the new
-// shell). Whichever it is, a shell stays that every later start reaches: the next round's close and the last
-// one must be taken and end it. The pauses between the close and the start only spread the starts over the way
-// out; every outcome is allowed at every pause.
-TEST_F(ShellStartTest, AStartWhileTheShellClosesNeverLeavesAShellNoStartReaches) {
+// A start right behind a close lands anywhere on the closing shell's way out, and the closing shell takes no
+// line once it has decided to quit: the start either waits for the single-instance marker and becomes the new
+// shell, running its own line, or (a shell slow to go) says it was not taken and fails, and the old shell goes.
+// It never reports a line taken or a shell running when none runs: every round leaves one shell that the next
+// close reaches, or none and a failed start. Plain starts and starts with a line alike; the pauses between the
+// close and the start only spread the starts over the way out.
+TEST_F(ShellStartTest, AStartWhileTheShellClosesBecomesTheShellOrFailsAndSaysSo) {
     constexpr int kPausesMilliseconds[] = {0, 0, 150, 300, 450, 600};
+    struct Kind {
+        std::vector<std::string> arguments;
+        const char* firstPage;
+    };
+    const Kind kinds[] = {{{}, "Navigating to Parvel://Home.page"},
+                          {{"--switchtopage", "Parvel://Weather.page"}, "Navigating to Parvel://Weather.page"}};
     std::unique_ptr<ShellProcess> shell = Start({});
     ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
-    int becameShell = 0;
     const int rounds = RestartRounds();
-    for (int round = 0; round < rounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const std::unique_ptr<ShellProcess> closer = Start({"--close"});
-        ASSERT_EQ(closer->Wait(), 0) << "the close did not reach the shell";
-        std::this_thread::sleep_for(std::chrono::milliseconds(kPausesMilliseconds[round % 6]));
-        std::unique_ptr<ShellProcess> next = Start({"--switchtopage", "Parvel://Weather.page"});
-        EXPECT_EQ(shell->Wait(), 0);
-        if (next->WaitForLine("Navigating to Parvel://Weather.page").has_value()) {
-            shell = std::move(next);
-            ++becameShell;
-            continue;
+    for (const Kind& kind : kinds) {
+        int becameShell = 0;
+        for (int round = 0; round < rounds; ++round) {
+            SCOPED_TRACE((kind.arguments.empty() ? "plain start, round " : "start with a line, round ") +
+                         std::to_string(round));
+            const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+            ASSERT_EQ(closer->Wait(), 0) << "the close did not reach the shell";
+            std::this_thread::sleep_for(std::chrono::milliseconds(kPausesMilliseconds[round % 6]));
+            std::unique_ptr<ShellProcess> next = Start(kind.arguments);
+            EXPECT_EQ(shell->Wait(), 0);
+            if (next->WaitForLine(kind.firstPage).has_value()) {
+                shell = std::move(next);
+                ++becameShell;
+                continue;
+            }
+            EXPECT_EQ(next->Wait(), Parvel::kCommandLineNotTakenExitCode);
+            EXPECT_EQ(CountLines(*next, "Parvel: the running shell did not take the command line"), 1u);
+            shell = Start({});
+            ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
         }
-        const int exitCode = next->Wait();
-        EXPECT_TRUE(exitCode == 0 || exitCode == Parvel::kCommandLineNotTakenExitCode) << exitCode;
-        shell = Start({});
-        ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+        std::printf("[ restart  ] %s: %d of %d starts became the new shell\n",
+                    kind.arguments.empty() ? "plain" : "with a line", becameShell, rounds);
     }
     const std::unique_ptr<ShellProcess> closer = Start({"--close"});
     EXPECT_EQ(closer->Wait(), 0) << "the last shell cannot be reached";
     EXPECT_EQ(shell->Wait(), 0);
-    std::printf("[ restart  ] %d of %d starts became the new shell\n", becameShell, rounds);
 }
 
 // A first start whose window's path another live program holds with a listener that never accepts (its
@@ -276,8 +304,6 @@ TEST_F(ShellStartTest, AFirstStartWhoseWindowPathANonAcceptingListenerHoldsGives
     ::close(holder);
 }
 
-// A start that finds the single-instance marker held (here by the test) but no shell window to take its line
-// says so and fails, instead of ending as if the shell had acted on it.
 // The X server going away under a running shell that has navigated ends it as a close does: the message loop
 // returns, the shell comes down in its own order and exits with its own code after one line. Before, Xlib ended
 // the process from inside the message loop and the exit handlers took the application down after the statics
@@ -299,18 +325,139 @@ TEST_F(ShellStartTest, ADisplayThatGoesAwayEndsTheShellInOrderWithItsOwnCode) {
     EXPECT_EQ(CountLines(*shell, "runtime error"), 0u) << output;
 }
 
-TEST_F(ShellStartTest, ASecondStartWhoseLineNoShellTakesSaysSoAndFails) {
-    ::setenv("PARVEL_RUNTIME_DIR", (runtimeBase_ / "run").c_str(), 1);
-    const platform::HANDLE marker = platform::CreateMutex(nullptr, 0, u"Parvel");
-    ::unsetenv("PARVEL_RUNTIME_DIR");
-    ASSERT_NE(marker, nullptr);
+// Every kind of start: a plain one, one with a line, a close.
+const std::vector<std::vector<std::string>> kEveryKindOfStart = {
+    {}, {"--switchtopage", "Parvel://Weather.page"}, {"--close"}};
 
-    const std::unique_ptr<ShellProcess> second = Start({"--switchtopage", "Parvel://Weather.page"});
-    EXPECT_EQ(second->Wait(), Parvel::kCommandLineNotTakenExitCode);
-    const std::vector<std::string>& lines = second->Lines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "Parvel: the running shell did not take the command line"),
-              lines.end());
+// A start that finds the single-instance marker held (here by the test) but no shell window says so and fails
+// once its time is up, whatever it was asked, instead of ending as if a shell had acted on it.
+TEST_F(ShellStartTest, StartsWhoseLineNoShellTakesSaySoAndFail) {
+    const platform::HANDLE marker = HoldMarker();
+    ASSERT_NE(marker, nullptr);
+    std::vector<std::unique_ptr<ShellProcess>> starts;
+    for (const std::vector<std::string>& arguments : kEveryKindOfStart) starts.push_back(Start(arguments));
+    for (const std::unique_ptr<ShellProcess>& start : starts) {
+        EXPECT_EQ(start->Wait(), Parvel::kCommandLineNotTakenExitCode);
+        EXPECT_EQ(start->Lines(), std::vector<std::string>{"Parvel: the running shell did not take the command line"});
+    }
     platform::CloseHandle(marker);
+}
+
+// Waits until the lock file has been opened `count` times since the watch began; false after a guard of 60 s
+// that only stops a hung test.
+bool WaitForOpens(int watch, int count) {
+    char buffer[4096];
+    for (int opened = 0; opened < count;) {
+        pollfd ready{watch, POLLIN, 0};
+        if (::poll(&ready, 1, 60000) != 1) return false;
+        const ssize_t length = ::read(watch, buffer, sizeof buffer);
+        if (length <= 0) return false;
+        for (ssize_t at = 0; at < length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            if ((event->mask & IN_OPEN) != 0) ++opened;
+            at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+    }
+    return true;
+}
+
+// A start that waits for the marker (a closing shell that has withdrawn its window, here the test holding it)
+// takes it once it comes free and becomes the shell: its own line runs as a first start's does.
+TEST_F(ShellStartTest, AStartWaitingForTheMarkerBecomesTheShellWhenItComesFree) {
+    const platform::HANDLE marker = HoldMarker();
+    ASSERT_NE(marker, nullptr);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (runtime() / "mutex-Parvel.lock").c_str(), IN_OPEN), 0);
+    const std::unique_ptr<ShellProcess> start = Start({});
+    // Its first look and one more: it found the marker held and is waiting for it.
+    ASSERT_TRUE(WaitForOpens(watch, 2));
+    ::close(watch);
+    platform::CloseHandle(marker);
+
+    ASSERT_TRUE(start->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0);
+    EXPECT_EQ(start->Wait(), 0);
+}
+
+// Where the single-instance marker cannot be taken or checked, no start can tell whether it would be the one
+// shell: each one, whatever it was asked, writes one line naming the path and what is wrong and fails, and none
+// runs as a shell.
+TEST_F(ShellStartTest, StartsThatCannotUseTheMarkerSayWhyAndNeverRunAsTheShell) {
+    namespace fs = std::filesystem;
+    const auto privateFolder = [](const fs::path& folder) {
+        fs::create_directory(folder);
+        fs::permissions(folder, fs::perms::owner_all);
+    };
+    struct Case {
+        const char* name;
+        std::function<fs::path()> prepare;  // makes the state; the runtime folder the starts are given
+        std::function<std::string(const fs::path&)> line;
+    };
+    const std::vector<Case> cases = {
+        {"a folder others may enter",
+         [&] {
+             privateFolder(runtime());
+             fs::permissions(runtime(), fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read |
+                                            fs::perms::others_exec,
+                             fs::perm_options::add);
+             return runtime();
+         },
+         [](const fs::path& folder) {
+             return "Parvel: the runtime folder " + folder.string() +
+                    " cannot be used: it may be entered by other users (mode 0755)";
+         }},
+        {"a link to a private folder",
+         [&] {
+             privateFolder(runtimeBase_ / "real");
+             fs::create_directory_symlink(runtimeBase_ / "real", runtime());
+             return runtime();
+         },
+         [](const fs::path& folder) {
+             return "Parvel: the runtime folder " + folder.string() + " cannot be used: it is a symbolic link";
+         }},
+        {"under a regular file",
+         [&] {
+             std::ofstream(runtimeBase_ / "file") << "a file";
+             return runtimeBase_ / "file" / "run";
+         },
+         [](const fs::path& folder) {
+             return "Parvel: the runtime folder " + folder.string() + " cannot be made: Not a directory";
+         }},
+        {"the lock file a folder",
+         [&] {
+             privateFolder(runtime());
+             fs::create_directory(runtime() / "mutex-Parvel.lock");
+             return runtime();
+         },
+         [](const fs::path& folder) {
+             return "Parvel: the lock file " + (folder / "mutex-Parvel.lock").string() +
+                    " cannot be opened: Is a directory";
+         }},
+        {"the lock file a dangling link",
+         [&] {
+             privateFolder(runtime());
+             fs::create_symlink(runtimeBase_ / "nowhere", runtime() / "mutex-Parvel.lock");
+             return runtime();
+         },
+         [](const fs::path& folder) {
+             return "Parvel: the lock file " + (folder / "mutex-Parvel.lock").string() +
+                    " cannot be opened: it is a symbolic link";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        for (const char* name : {"run", "real", "file", "nowhere"}) fs::remove_all(runtimeBase_ / name, ignored);
+        const fs::path folder = c.prepare();
+        for (const std::vector<std::string>& arguments : kEveryKindOfStart) {
+            SCOPED_TRACE(arguments.empty() ? "plain" : arguments[0]);
+            const std::unique_ptr<ShellProcess> start = Start(arguments, folder);
+            EXPECT_EQ(start->Wait(), Parvel::kInstanceMarkerUnusableExitCode);
+            EXPECT_EQ(start->Lines(), std::vector<std::string>{c.line(folder)});
+        }
+    }
 }
 
 // A shell built with AddressSanitizer leaves the fault to the sanitizer, whose report is in its output, and

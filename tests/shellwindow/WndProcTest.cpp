@@ -10,7 +10,10 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
 #include "platform/ShellLibrary.h"
+#include "platform/WindowSharing.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace shellwindow {
@@ -180,8 +183,17 @@ TEST_F(ShellWindowFixture, CopyDataTakesExactlyHalfItsByteCountInCharacters) {
     EXPECT_EQ(Text(Setting(*application, u"C")), u"");
 }
 
-TEST_F(ShellWindowFixture, AQuitRequestFromACommandLinePostsTheQuitMessage) {
+// The shell stops being reachable by other programs the moment it decides to quit, before its loop sees the quit
+// message: a start arriving meanwhile must not hand its line to a shell that is about to go.
+TEST_F(ShellWindowFixture, AQuitRequestFromACommandLinePostsTheQuitMessageAndWithdrawsTheWindow) {
+    ::setenv("PARVEL_RUNTIME_DIR", (root() / "run").c_str(), 1);
+    ASSERT_TRUE(platform::ShareWindowsWithOtherProcesses());
+    ASSERT_TRUE(platform::IsWindowShared(window));
     SendCopyData(window, u"--close", 14);
+    EXPECT_FALSE(platform::IsWindowShared(window));
+    EXPECT_FALSE(std::filesystem::exists(platform::window_sharing::SocketPath(u"Parvel")));
+    platform::WithdrawSharedWindows();
+    ::unsetenv("PARVEL_RUNTIME_DIR");
     platform::MSG message{};
     bool quit = false;
     while (platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_REMOVE)) {

@@ -29,8 +29,17 @@ namespace platform::settings {
 // The runtime folder's path; nothing is created.
 std::filesystem::path RuntimeFolderPath();
 
-// Creates the runtime folder (mode 0700) when missing and checks that it is a folder of this user that no one
-// else may enter. nullopt when it cannot be made or fails the check: nothing private may then live there.
+// The runtime folder as this process finds it: made when missing (mode 0700 whatever the umask), then checked to
+// be a real folder (no link) of this user with mode 0700. An existing folder is never changed.
+struct RuntimeFolder {
+    std::filesystem::path path;
+    // Empty when the folder may be used; else one sentence naming the path and what is wrong ("the runtime
+    // folder /tmp/parvel-0 cannot be used: it is a symbolic link").
+    std::string problem;
+};
+RuntimeFolder CheckRuntimeFolder();
+
+// The runtime folder when CheckRuntimeFolder finds it usable; nullopt otherwise: nothing private may live there.
 std::optional<std::filesystem::path> PrivateRuntimeFolder();
 
 // The optional settings: nullopt when the variable is missing or empty.

@@ -6,8 +6,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace platform::instance {
 namespace {
@@ -29,14 +32,38 @@ std::string LockFileName(const char16_t* name) {
     return file + ".lock";
 }
 
+thread_local std::string t_problem;
+
+std::string LockFilePath(const std::filesystem::path& folder, const char16_t* name) {
+    return (folder / LockFileName(name)).string();
+}
+
 }  // namespace
 
 int OpenLockFile(const char16_t* name) {
-    const auto folder = settings::PrivateRuntimeFolder();
-    if (!folder) return -1;
-    const std::string path = (*folder / LockFileName(name)).string();
+    settings::RuntimeFolder folder = settings::CheckRuntimeFolder();
+    if (!folder.problem.empty()) {
+        t_problem = std::move(folder.problem);
+        return -1;
+    }
+    const std::string path = LockFilePath(folder.path, name);
     // O_NOFOLLOW: the folder is private, but a link in it must still not make us lock something else.
-    return ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (descriptor >= 0) {
+        t_problem.clear();
+        return descriptor;
+    }
+    // O_NOFOLLOW answers a link with "too many levels of symbolic links", which names no cause a reader knows.
+    const std::string reason = errno == ELOOP ? "it is a symbolic link" : std::generic_category().message(errno);
+    t_problem = "the lock file " + path + " cannot be opened: " + reason;
+    return -1;
 }
+
+void LockFailed(const char16_t* name, int error) {
+    t_problem = "the lock file " + LockFilePath(settings::RuntimeFolderPath(), name) +
+                " cannot be locked: " + std::generic_category().message(error);
+}
+
+const std::string& Problem() { return t_problem; }
 
 }  // namespace platform::instance

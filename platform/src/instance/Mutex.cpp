@@ -39,6 +39,7 @@ HANDLE CreateMutex(const void*, BOOL, const char16_t* name) {
     }
     const bool held = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
     if (!held && errno != EWOULDBLOCK) {
+        instance::LockFailed(name, errno);
         ::close(descriptor);
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
@@ -47,6 +48,8 @@ HANDLE CreateMutex(const void*, BOOL, const char16_t* name) {
     SetLastError(held ? ERROR_SUCCESS : static_cast<DWORD>(ERROR_ALREADY_EXISTS));
     return handle;
 }
+
+std::string NamedMutexProblem() { return instance::Problem(); }
 
 BOOL ReleaseMutex(HANDLE mutex) {
     if (handles::FindAs<NamedMutex>(mutex) == nullptr) {

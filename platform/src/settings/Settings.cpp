@@ -3,8 +3,10 @@
 #include "platform/Text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,14 +29,37 @@ fs::path RuntimeFolderPath() {
     return fs::path("/tmp") / ("parvel-" + std::to_string(::geteuid()));
 }
 
-std::optional<fs::path> PrivateRuntimeFolder() {
-    const fs::path folder = RuntimeFolderPath();
-    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
+RuntimeFolder CheckRuntimeFolder() {
+    RuntimeFolder folder{RuntimeFolderPath(), {}};
+    const auto refuse = [&folder](const std::string& verdict) {
+        folder.problem = "the runtime folder " + folder.path.string() + " cannot be " + verdict;
+        return folder;
+    };
+    if (::mkdir(folder.path.c_str(), 0700) == 0) {
+        // Made here: the umask may have taken the owner's own rights. A folder found existing is only checked,
+        // since it may be another program's, and changing it could open it or take it from its owner.
+        ::chmod(folder.path.c_str(), 0700);
+    } else if (errno != EEXIST) {
+        return refuse("made: " + std::generic_category().message(errno));
+    }
     // lstat: a symbolic link planted in the folder's place must not redirect our locks and sockets.
     struct stat status {};
-    if (::lstat(folder.c_str(), &status) != 0) return std::nullopt;
-    if (!S_ISDIR(status.st_mode) || status.st_uid != ::geteuid() || (status.st_mode & 077) != 0) return std::nullopt;
+    if (::lstat(folder.path.c_str(), &status) != 0) return refuse("used: " + std::generic_category().message(errno));
+    if (S_ISLNK(status.st_mode)) return refuse("used: it is a symbolic link");
+    if (!S_ISDIR(status.st_mode)) return refuse("used: it is not a folder");
+    if (status.st_uid != ::geteuid()) return refuse("used: it belongs to user " + std::to_string(status.st_uid));
+    const unsigned mode = status.st_mode & 0777;
+    char octal[8];
+    std::snprintf(octal, sizeof octal, "%04o", mode);
+    if ((mode & 077) != 0) return refuse(std::string("used: it may be entered by other users (mode ") + octal + ")");
+    if (mode != 0700) return refuse(std::string("used: its mode is ") + octal + ", not 0700");
     return folder;
+}
+
+std::optional<fs::path> PrivateRuntimeFolder() {
+    RuntimeFolder folder = CheckRuntimeFolder();
+    if (!folder.problem.empty()) return std::nullopt;
+    return std::move(folder.path);
 }
 
 std::optional<fs::path> DeviceRoot() { return Variable("PARVEL_DEVICE_ROOT"); }

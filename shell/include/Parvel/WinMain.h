@@ -2,7 +2,7 @@
 // The start of the `Parvel` process: one instance per user, the shell window and the application on it, the
 // root movie, power notifications, the own command line run through the same path as a forwarded one, the
 // watched registry command line and the message loop. A second start only hands its command line to the
-// running shell's window and ends.
+// running shell's window and ends, or waits for a closing shell to go and becomes the shell.
 
 #include "Bstrlib/BString.h"
 #include "platform/Window.h"
@@ -13,9 +13,15 @@ namespace Parvel {
 // existing shell window forward, ends with 0).
 constexpr int kWindowSetUpFailureExitCode = 4;
 
-// The exit code of a second start whose command line the running shell did not take: no shell window was
-// found, or it did not answer within platform::kCopyDataTimeoutMilliseconds.
+// The exit code of a start that found the single-instance marker held but whose command line (an empty one for
+// a plain start) no shell took: within platform::kCopyDataTimeoutMilliseconds no shell window answered and the
+// marker did not come free.
 constexpr int kCommandLineNotTakenExitCode = 5;
+
+// The exit code of a start that cannot take or check the single-instance marker: the runtime folder or the
+// marker's lock file cannot be used. Such a start never runs as the shell; its line names the path and what is
+// wrong.
+constexpr int kInstanceMarkerUnusableExitCode = 6;
 
 // The exit code of a shell whose X display went away: it wrote "Parvel: the display went away" to the debug
 // output, left its message loop and ended as after a close.
@@ -29,9 +35,11 @@ enum class WindowSetUp {
 };
 
 // The process's entry: the message loop's exit code for the first instance (kDisplayLostExitCode when the
-// display went away); for a second instance 0 once the
-// running shell took its command line and kCommandLineNotTakenExitCode otherwise; 0 for a start that found the
-// shell window, kWindowSetUpFailureExitCode when the window set-up failed. Exceptions of the launch leave it.
+// display went away; a start that finds the marker
+// held becomes it when the marker comes free while it waits); for a second instance 0 once the running shell
+// took its command line and kCommandLineNotTakenExitCode otherwise; 0 for a start that found the shell window,
+// kWindowSetUpFailureExitCode when the window set-up failed, kInstanceMarkerUnusableExitCode when the marker
+// cannot be used. Exceptions of the launch leave it.
 int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance, const char16_t* commandLine,
             int showCommand);
 

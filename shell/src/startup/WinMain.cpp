@@ -6,15 +6,19 @@
 #include "Parvel/ShellMessages.h"
 #include "Parvel/ShellState.h"
 
+#include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/LastError.h"
 #include "platform/Messages.h"
 #include "platform/Mutex.h"
 #include "platform/RegistryNotify.h"
+#include "platform/Text.h"
 #include "platform/WindowSharing.h"
 #include "platform/XDisplay.h"
 
 #include <boost/signals2/connection.hpp>
+
+#include <string>
 
 namespace Parvel {
 
@@ -22,41 +26,95 @@ namespace {
 
 constexpr platform::UINT_PTR kCopyDataCommandLine = 1;
 
+// How often a start that found the marker held but no shell window to take its line looks again.
+constexpr platform::DWORD kLookAgainMilliseconds = 50;
+
 // The single-instance marker, released however WinMain ends.
-class InstanceMutex {
+class InstanceMarker {
 public:
-    InstanceMutex() : handle_(platform::CreateMutex(nullptr, 0, u"Parvel")) {
-        secondInstance_ = platform::GetLastError() == platform::ERROR_ALREADY_EXISTS;
+    enum class State { Held, HeldElsewhere, Unusable };
+
+    InstanceMarker() { Take(); }
+    ~InstanceMarker() { Close(); }
+    InstanceMarker(const InstanceMarker&) = delete;
+    InstanceMarker& operator=(const InstanceMarker&) = delete;
+
+    // Tries (again) to take the marker; its state then.
+    State Take() {
+        Close();
+        handle_ = platform::CreateMutex(nullptr, 0, u"Parvel");
+        if (handle_ == nullptr) {
+            state_ = State::Unusable;
+            problem_ = platform::NamedMutexProblem();
+        } else {
+            state_ = platform::GetLastError() == platform::ERROR_ALREADY_EXISTS ? State::HeldElsewhere : State::Held;
+        }
+        return state_;
     }
-    ~InstanceMutex() {
+    State GetState() const { return state_; }
+    // Why the marker cannot be taken or checked, naming the path (Unusable only).
+    const std::string& Problem() const { return problem_; }
+
+private:
+    void Close() {
         if (handle_ == nullptr) return;
         platform::ReleaseMutex(handle_);
         platform::CloseHandle(handle_);
+        handle_ = nullptr;
     }
-    InstanceMutex(const InstanceMutex&) = delete;
-    InstanceMutex& operator=(const InstanceMutex&) = delete;
 
-    bool SecondInstance() const { return secondInstance_; }
-
-private:
-    platform::HANDLE handle_;
-    bool secondInstance_ = false;
+    platform::HANDLE handle_ = nullptr;
+    State state_ = State::Unusable;
+    std::string problem_;
 };
 
-// Hands the command line to the shell window, the own one included, as a copy-data message of kind 1 with
-// the characters and no terminating zero. True when there was nothing to hand over or the window answered
-// within the time-out; false when no shell window was found (the first start has not made its window yet, and
-// a later start cannot wait for it) or the running shell did not answer in time.
-bool SendCommandLine(const Bstrlib::BString& commandLine) {
-    if (commandLine.length() == 0) return true;
-    const platform::HWND window = platform::FindWindow(u"Parvel", nullptr);
-    if (window == nullptr) return false;
+// Hands the command line to a shell window, the own one included, as a copy-data message of kind 1 with the
+// characters and no terminating zero (none for an empty line). True when the window answered within the
+// time-out.
+bool SendCommandLine(platform::HWND window, const Bstrlib::BString& commandLine, platform::DWORD milliseconds) {
     const platform::COPYDATASTRUCT data{kCopyDataCommandLine,
                                         static_cast<platform::DWORD>(commandLine.length() * sizeof(char16_t)),
                                         commandLine.data()};
     platform::DWORD_PTR result = 0;
     return platform::SendMessageTimeout(window, platform::WM_COPYDATA, 0, reinterpret_cast<platform::LPARAM>(&data),
-                                        0, platform::kCopyDataTimeoutMilliseconds, &result) != 0;
+                                        0, milliseconds, &result) != 0;
+}
+
+enum class HandOver {
+    Taken,           // the running shell took the line
+    NotTaken,        // no shell took it in time, and the marker stayed held
+    MarkerTaken,     // the marker came free and this start holds it now: it is the shell
+    MarkerUnusable,  // the marker can no longer be checked
+};
+
+// A start that found the marker held hands its line to the running shell's window; a plain start hands an
+// empty line, which the shell runs as nothing, so that it too ends with 0 only when a shell answered. With no
+// window that takes the line (a closing shell has withdrawn it, or the holder is no shell) it looks again at
+// intervals, for a window or for the marker coming free, until kCopyDataTimeoutMilliseconds have passed. A line
+// reported not taken is never run, so handing it to another window afterwards cannot run it twice.
+HandOver HandToRunningShell(InstanceMarker& marker, const Bstrlib::BString& line) {
+    const platform::DWORD start = platform::GetTickCount();
+    for (;;) {
+        const platform::DWORD waited = platform::GetTickCount() - start;
+        if (waited >= platform::kCopyDataTimeoutMilliseconds) return HandOver::NotTaken;
+        if (const platform::HWND window = platform::FindWindow(u"Parvel", nullptr)) {
+            if (SendCommandLine(window, line, platform::kCopyDataTimeoutMilliseconds - waited)) return HandOver::Taken;
+        }
+        switch (marker.Take()) {
+            case InstanceMarker::State::Held:
+                return HandOver::MarkerTaken;
+            case InstanceMarker::State::Unusable:
+                return HandOver::MarkerUnusable;
+            case InstanceMarker::State::HeldElsewhere:
+                break;
+        }
+        platform::Sleep(kLookAgainMilliseconds);
+    }
+}
+
+// Writes "Parvel: <text>" on a line of the debug output (standard error).
+void Say(const std::string& text) {
+    platform::OutputDebugString(platform::Utf8ToUtf16("Parvel: " + text + "\n").c_str());
 }
 
 // The display went away: the message loop ends, and the shell with it, in the order of a close.
@@ -89,13 +147,27 @@ int RunShell(Application& application) {
 
 int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* commandLine, int showCommand) {
     const bool shared = platform::ShareWindowsWithOtherProcesses();
-    const InstanceMutex mutex;
+    InstanceMarker marker;
     Bstrlib::BString line(commandLine != nullptr ? commandLine : u"");
-    if (mutex.SecondInstance()) {
-        if (SendCommandLine(line)) return 0;
-        // The caller (a script, another program) must not take a line the shell never got for one it acts on.
-        platform::OutputDebugString(u"Parvel: the running shell did not take the command line\n");
-        return kCommandLineNotTakenExitCode;
+    if (marker.GetState() == InstanceMarker::State::HeldElsewhere) {
+        switch (HandToRunningShell(marker, line)) {
+            case HandOver::Taken:
+                return 0;
+            case HandOver::NotTaken:
+                // The caller (a script, another program) must not take a line the shell never got for one it
+                // acts on.
+                Say("the running shell did not take the command line");
+                return kCommandLineNotTakenExitCode;
+            case HandOver::MarkerTaken:
+            case HandOver::MarkerUnusable:
+                break;
+        }
+    }
+    if (marker.GetState() == InstanceMarker::State::Unusable) {
+        // Without the marker no start can tell whether it is the one shell: none runs, and none reports a line
+        // taken.
+        Say(marker.Problem());
+        return kInstanceMarkerUnusableExitCode;
     }
     platform::SetXDisplayLostHandler(&OnDisplayLost);
     switch (InitInstance(instance, showCommand)) {
@@ -118,7 +190,8 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     application.Launch();
     application.OnVisibilityChanged.Connect(&OnShellBecameVisible);
     OpenPowerQueue();
-    SendCommandLine(DefaultCommandLine(line));
+    const Bstrlib::BString ownLine = DefaultCommandLine(line);
+    if (ownLine.length() > 0) SendCommandLine(application.GetHWND(), ownLine, platform::kCopyDataTimeoutMilliseconds);
     return RunShell(application);
 }
 

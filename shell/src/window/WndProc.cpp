@@ -14,6 +14,7 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
 #include "platform/ShellLibrary.h"
+#include "platform/WindowSharing.h"
 
 #include <malloc.h>
 
@@ -183,13 +184,21 @@ void WatchedCommandLine() {
     RunCommandLine(line);
 }
 
+// The shell has decided to end: no start may hand a line to it any longer, since it would report the line
+// taken (a plain start: a shell running) just before the shell goes. Starts from now on find no window and
+// wait for the single-instance marker instead, which the shell gives up on its way out.
+void QuitShell() {
+    platform::WithdrawSharedWindows();
+    platform::PostQuitMessage(0);
+}
+
 void Destroy() {
     if (const platform::HWND taskBar = platform::FindWindow(u"HHTaskBar", nullptr)) {
         platform::ShowWindow(taskBar, platform::SW_SHOW);
     }
     Application::DestroyInstance();
     GetShellState().destroyed = true;
-    platform::PostQuitMessage(0);
+    QuitShell();
 }
 
 void Help() {
@@ -348,7 +357,7 @@ platform::LRESULT WndProc(platform::HWND window, platform::UINT message, platfor
     if (outcome.kind == Outcome::Returned) return outcome.result;
     const Application* application = Application::Find();
     if (!shell.destroyed && application != nullptr && application->IsQuitRequested()) {
-        platform::PostQuitMessage(0);
+        QuitShell();
         return platform::DefWindowProc(window, message, wParam, lParam);
     }
     return outcome.kind == Outcome::Handled ? outcome.result : platform::DefWindowProc(window, message, wParam, lParam);
