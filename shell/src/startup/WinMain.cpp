@@ -5,6 +5,7 @@
 #include "Parvel/RenderLoop.h"
 #include "Parvel/ShellMessages.h"
 #include "Parvel/ShellState.h"
+#include "Parvel/TerminationSignals.h"
 
 #include "platform/DebugOutput.h"
 #include "platform/LastError.h"
@@ -92,6 +93,8 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     const InstanceMutex mutex;
     Bstrlib::BString line(commandLine != nullptr ? commandLine : u"");
     if (mutex.SecondInstance()) {
+        // A second start only hands its line over: an ending signal ends it by the signal's default action.
+        UnblockTerminationSignals();
         if (SendCommandLine(line)) return 0;
         // The caller (a script, another program) must not take a line the shell never got for one it acts on.
         platform::OutputDebugString(u"Parvel: the running shell did not take the command line\n");
@@ -115,6 +118,9 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         platform::OutputDebugString(u"Parvel: the shell window cannot be reached by other programs\n");
         return kCommandLineNotTakenExitCode;
     }
+    // From here an ending signal (pending since main blocked it, or sent later) ends the shell as a close does;
+    // the watch's thread is joined before the marker goes.
+    const TerminationSignalWatch signals;
     application.Launch();
     application.OnVisibilityChanged.Connect(&OnShellBecameVisible);
     OpenPowerQueue();
