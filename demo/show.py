@@ -8,8 +8,8 @@ every page (the dialogs page twice more, asked to open its question, then its co
 program taps a colour); each visit's last picture of its render burst is copied beside the build, and every path
 is printed.
 Under Xvfb the shell is then ended with a second start, `Parvel --close`; on a real display it stays open, and
-this program serves the forecasts until the shell ends (`Parvel --close` from anywhere). The server and the
-temporary device root go with it.
+this program serves the forecasts until the shell ends (`Parvel --close` from anywhere, or Ctrl-C here, which
+the shell takes as a close too). The server and the temporary device root go with it.
 
 With --check (the end-to-end test) the shell runs under its own Xvfb (or headless without one), and every page
 must show its known colours at known points, texts in its list rows and write the line that shows its service
@@ -791,9 +791,18 @@ def show(build, output_folder, display, own_display):
         if own_display:
             run.close()
             return 0
-        print(f"Parvel stays open on {display}; `{run.shell.parvel} --close` ends it (and the forecast server).",
-              file=sys.stderr)
-        run.running.wait()
+        print(f"Parvel stays open on {display}; `{run.shell.parvel} --close` or Ctrl-C ends it (and the forecast "
+              "server).", file=sys.stderr)
+        try:
+            run.running.wait()
+        except KeyboardInterrupt:
+            # The terminal's SIGINT reached the shell as well, which now comes down in its own order: a signal
+            # from here would end it by the signal's default action, so it is only waited for.
+            try:
+                run.running.wait(timeout=GUARD_SECONDS)
+            except subprocess.TimeoutExpired:
+                pass
+            return 130
         return 0
     finally:
         run.end()

@@ -29,6 +29,7 @@
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
 #include "Parvel/ShellScriptModule.h"
+#include "Parvel/TerminationSignals.h"
 #include "Parvel/WinMain.h"
 
 #include "platform/AlbumPrograms.h"
@@ -111,6 +112,9 @@ void RegisterServiceScriptModules() {
 // Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
 // shows where it was thrown.
 int main(int argc, char** argv) {
+    // Before any thread starts, so that every thread inherits the mask: the ending signals reach the shell only
+    // through its watch (Parvel/TerminationSignals.h), and interrupt no other thread's calls.
+    Parvel::BlockTerminationSignals();
     Parvel::InstallTopLevelFailureHandlers(Parvel::kProgramFailureHandlers);
     // Nothing in the shell reads the simulated devices' journals: kept, they would grow with every call for as
     // long as the phone is on.
@@ -158,6 +162,8 @@ int main(int argc, char** argv) {
     const platform::audio_engine_simulation::AudioEngine audioEngine(audioProgram);
     const std::u16string commandLine = CommandLine(argc, argv);
     const int exitCode = Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
+    // The rest of the way down runs with the signals' default actions, so one more ends a teardown that hangs.
+    Parvel::UnblockTerminationSignals();
     // The application goes while this thread's message queue still lives: the process's exit destroys the
     // queue with the thread's other locals before any static, and the pages' script timers still stop there.
     Parvel::Application::DestroyInstance();

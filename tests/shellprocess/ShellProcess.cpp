@@ -115,11 +115,16 @@ int ShellProcess::Wait() {
     for (int waited = 0; waited < kGuardMilliseconds; waited += 10) {
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
             pid_ = -1;
+            endingSignal_ = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
             return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         }
         ::usleep(10000);
     }
     return -1;
+}
+
+void ShellProcess::Signal(int signal) const {
+    if (pid_ > 0) ::kill(pid_, signal);
 }
 
 namespace {

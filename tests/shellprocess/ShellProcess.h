@@ -28,6 +28,10 @@ public:
     // Reads the rest of the output and collects the process: its exit code, -1 when it did not exit by itself
     // within the guard (it is killed then) or ended by a signal.
     int Wait();
+    // The signal that ended the process, as Wait collected it; 0 when it exited by itself or was not collected.
+    int EndingSignal() const { return endingSignal_; }
+    // Sends the signal to the process, as a session, a service manager or a terminal does.
+    void Signal(int signal) const;
     // Raises a signal on the shell's main thread once that thread has gone idle (its CPU time stands still for a
     // while), as a fault in the shell's own code would. A signal that lands while the thread is inside the
     // allocator or holds a lock can deadlock the dump writer, which a real fault in the shell's code does not do.
@@ -37,6 +41,7 @@ private:
     std::optional<std::string> NextLine();
 
     pid_t pid_ = -1;
+    int endingSignal_ = 0;
     int output_ = -1;
     std::string buffered_;
     std::vector<std::string> lines_;

@@ -325,6 +325,71 @@ TEST_F(ShellStartTest, ADisplayThatGoesAwayEndsTheShellInOrderWithItsOwnCode) {
     EXPECT_EQ(CountLines(*shell, "runtime error"), 0u) << output;
 }
 
+struct EndingSignal {
+    const char* name;
+    int number;
+};
+
+class ShellSignalTest : public ShellStartTest, public testing::WithParamInterface<EndingSignal> {};
+
+// An ending signal (a session ending, a service manager stopping the shell, Ctrl-C) ends the shell as a close
+// does: one line, the signal's exit code, no sanitizer report, and everything other programs reach released in
+// order, so the next plain start becomes the shell at once, takes later starts and hears the companion program.
+// The same signal ends that shell while it sleeps with the backlight off, where a close is not taken; a second
+// start meanwhile keeps the signal's default action. Before, the signal's default action killed the shell.
+TEST_P(ShellSignalTest, AnEndingSignalEndsTheShellAsACloseDoes) {
+    const EndingSignal& ending = GetParam();
+    const std::string line =
+        "Parvel: ended by signal " + std::to_string(ending.number) + " (" + ending.name + ")";
+    const auto output = [](const ShellProcess& shell) {
+        std::string text;
+        for (const std::string& each : shell.Lines()) text += each + "\n";
+        return text;
+    };
+    const auto expectEndedInOrder = [&](ShellProcess& shell) {
+        const int exitCode = shell.Wait();
+        // A sanitizer report aborts the shell (abort_on_error), which would show here as -1.
+        EXPECT_EQ(exitCode, Parvel::kSignalExitCodeBase + ending.number) << output(shell);
+        EXPECT_EQ(shell.EndingSignal(), 0) << output(shell);
+        EXPECT_EQ(CountLines(shell, line), 1u) << output(shell);
+        EXPECT_EQ(CountLines(shell, "Sanitizer"), 0u) << output(shell);
+        EXPECT_EQ(CountLines(shell, "runtime error"), 0u) << output(shell);
+    };
+
+    const std::unique_ptr<ShellProcess> first = Start({});
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+    ASSERT_EQ(switcher->Wait(), 0);
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    first->Signal(ending.number);
+    expectEndedInOrder(*first);
+
+    const std::unique_ptr<ShellProcess> next = Start({});
+    ASSERT_TRUE(next->WaitForLine("Navigating to Parvel://Home.page").has_value()) << output(*next);
+    const std::unique_ptr<ShellProcess> nextSwitcher = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(nextSwitcher->Wait(), 0);
+    ASSERT_TRUE(next->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    ASSERT_EQ(Device({"backlight", "off"}), 0);
+    ASSERT_EQ(Device({"home"}), 0);
+    ASSERT_TRUE(next->WaitForLine("Backlight is off -- suspending render loop.").has_value());
+
+    // A second start forwarding its line to the dark shell waits; the signal ends it at once, by its default
+    // action.
+    const std::unique_ptr<ShellProcess> waiting = Start({"--switchtopage", "Parvel://Home.page"});
+    waiting->Signal(ending.number);
+    EXPECT_EQ(waiting->Wait(), -1);
+    EXPECT_EQ(waiting->EndingSignal(), ending.number);
+
+    next->Signal(ending.number);
+    expectEndedInOrder(*next);
+    EXPECT_EQ(CountLines(*next, "Backlight is back on"), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(EndingSignals, ShellSignalTest,
+                         testing::Values(EndingSignal{"SIGTERM", SIGTERM}, EndingSignal{"SIGINT", SIGINT},
+                                         EndingSignal{"SIGHUP", SIGHUP}),
+                         [](const testing::TestParamInfo<EndingSignal>& info) { return std::string(info.param.name); });
+
 // Every kind of start: a plain one, one with a line, a close.
 const std::vector<std::vector<std::string>> kEveryKindOfStart = {
     {}, {"--switchtopage", "Parvel://Weather.page"}, {"--close"}};

@@ -88,5 +88,34 @@ TEST_F(PowerQueueTest, ABlockedPollWakesWhenTheBacklightComesBack) {
     later.join();
 }
 
+// The shell ending (an ending signal's watch, on its own thread) ends a sleep in the dark without the backlight
+// coming on, and a transition to dark after that no longer puts the thread to sleep; a new power queue sleeps
+// again.
+TEST_F(PowerQueueTest, AnEndingShellWakesTheDarkSleepAndSleepsNoMore) {
+    Deliver(platform::PBT_TRANSITION, platform::D4);
+    std::thread ending([] { Parvel::EndPowerSleep(); });
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    ending.join();
+    EXPECT_EQ(platform::power_simulation::Backlight(), platform::D4);
+
+    // What is left: perhaps the wake-up record, then the transition; neither sleeps.
+    Deliver(platform::PBT_TRANSITION, platform::D3);
+    for (int poll = 0; poll < 3; ++poll) EXPECT_FALSE(Parvel::PollPowerQueue());
+    std::size_t suspended = 0;
+    for (const std::string& line : PowerLines()) {
+        suspended += line.find("Backlight is off -- suspending render loop.") != std::string::npos ? 1 : 0;
+        EXPECT_EQ(line.find("Backlight is back on"), std::string::npos) << line;
+    }
+    EXPECT_LE(suspended, 1u) << "only the sleep that was under way";
+
+    platform::StopPowerNotifications(Parvel::GetShellState().powerNotification);
+    platform::CloseHandle(Parvel::GetShellState().powerQueue);
+    Parvel::OpenPowerQueue();
+    Deliver(platform::PBT_TRANSITION, platform::D3);
+    std::thread later([] { Deliver(platform::PBT_TRANSITION, platform::D0); });
+    EXPECT_TRUE(Parvel::PollPowerQueue());
+    later.join();
+}
+
 }  // namespace
 }  // namespace shellwindow

@@ -13,4 +13,8 @@ void OpenPowerQueue();
 // resume), false otherwise.
 bool PollPowerQueue();
 
+// The shell is ending (any thread): a sleep in the dark under way returns at once, answering false, and no
+// later poll starts one until the power queue is opened again, so the UI thread goes on to its quit message.
+void EndPowerSleep();
+
 }  // namespace Parvel

@@ -27,6 +27,11 @@ constexpr int kInstanceMarkerUnusableExitCode = 6;
 // output, left its message loop and ended as after a close.
 constexpr int kDisplayLostExitCode = 7;
 
+// A shell ended by SIGTERM, SIGINT or SIGHUP exits with this plus the signal's number (the shells' convention:
+// 143, 130, 129): it wrote "Parvel: ended by signal N (NAME)" to the debug output, left its message loop and
+// ended as after a close (Parvel/TerminationSignals.h). A second start keeps the signals' default action.
+constexpr int kSignalExitCodeBase = 128;
+
 // How the window set-up ended.
 enum class WindowSetUp {
     Shown,           // the shell window exists and is shown
@@ -35,9 +40,9 @@ enum class WindowSetUp {
 };
 
 // The process's entry: the message loop's exit code for the first instance (kDisplayLostExitCode when the
-// display went away; a start that finds the marker
-// held becomes it when the marker comes free while it waits); for a second instance 0 once the running shell
-// took its command line and kCommandLineNotTakenExitCode otherwise; 0 for a start that found the shell window,
+// display went away, kSignalExitCodeBase + N after an ending signal; a start that finds the marker held becomes
+// it when the marker comes free while it waits); for a second instance 0 once the running shell took its command
+// line and kCommandLineNotTakenExitCode otherwise; 0 for a start that found the shell window,
 // kWindowSetUpFailureExitCode when the window set-up failed, kInstanceMarkerUnusableExitCode when the marker
 // cannot be used. Exceptions of the launch leave it.
 int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previousInstance, const char16_t* commandLine,

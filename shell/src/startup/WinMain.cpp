@@ -5,6 +5,7 @@
 #include "Parvel/RenderLoop.h"
 #include "Parvel/ShellMessages.h"
 #include "Parvel/ShellState.h"
+#include "Parvel/TerminationSignals.h"
 
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
@@ -150,7 +151,12 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     InstanceMarker marker;
     Bstrlib::BString line(commandLine != nullptr ? commandLine : u"");
     if (marker.GetState() == InstanceMarker::State::HeldElsewhere) {
-        switch (HandToRunningShell(marker, line)) {
+        // A start that only hands its line over is ended by an ending signal's default action; one that
+        // becomes the shell takes them in order again.
+        UnblockTerminationSignals();
+        const HandOver handOver = HandToRunningShell(marker, line);
+        BlockTerminationSignals();
+        switch (handOver) {
             case HandOver::Taken:
                 return 0;
             case HandOver::NotTaken:
@@ -187,6 +193,9 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         platform::OutputDebugString(u"Parvel: the shell window cannot be reached by other programs\n");
         return kCommandLineNotTakenExitCode;
     }
+    // From here an ending signal (pending since main blocked it, or sent later) ends the shell as a close does;
+    // the watch's thread is joined before the marker goes.
+    const TerminationSignalWatch signals;
     application.Launch();
     application.OnVisibilityChanged.Connect(&OnShellBecameVisible);
     OpenPowerQueue();

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <optional>
 
@@ -18,6 +19,9 @@ namespace Parvel {
 namespace {
 
 constexpr platform::DWORD kLargestPowerRecord = 276;
+
+// Set once the shell is ending; a new power queue starts without it.
+std::atomic<bool> g_sleepEnded{false};
 
 Log::ScopedLogPtr PowerLog() { return Application::Instance().GetLog(Bstrlib::BString(u"power")); }
 
@@ -54,6 +58,7 @@ void OpenPowerQueue() {
     options.dwMaxMessages = 0;
     options.cbMaxMessage = kLargestPowerRecord;
     options.bReadAccess = 1;
+    g_sleepEnded = false;
     ShellState& shell = GetShellState();
     shell.powerQueue = platform::CreateMsgQueue(nullptr, &options);
     shell.powerNotification = platform::RequestPowerNotifications(shell.powerQueue, platform::POWER_NOTIFY_ALL);
@@ -68,14 +73,21 @@ bool PollPowerQueue() {
         return false;
     }
     PowerLog()->Stream(0)->GetStream() << u"XYZZY";
-    if (*type != platform::PBT_TRANSITION || !BacklightOff()) return false;
+    if (*type != platform::PBT_TRANSITION || !BacklightOff() || g_sleepEnded) return false;
 
     LogBacklight(u"Backlight is off -- suspending render loop.");
     do {
-        if (!ReadPowerRecord(platform::INFINITE).has_value()) return false;
+        if (!ReadPowerRecord(platform::INFINITE).has_value() || g_sleepEnded) return false;
     } while (BacklightOff());
     LogBacklight(u"Backlight is back on -- resuming render loop.");
     return true;
+}
+
+void EndPowerSleep() {
+    g_sleepEnded = true;
+    // Any record wakes a sleeping reader, which then sees the flag; this one announces no backlight state, so
+    // the backlight stays as it is. A record the thread takes while awake changes nothing.
+    platform::power_simulation::DeliverPowerRecord({platform::PBT_POWERSTATUSCHANGE, 0, {}, std::nullopt});
 }
 
 }  // namespace Parvel

@@ -1,0 +1,42 @@
+#pragma once
+// The signals that ask a running shell to end (SIGTERM, SIGINT, SIGHUP: a session ending, a service manager
+// stopping it, Ctrl-C). The process blocks them in every thread from the start of `main`; while the first
+// instance runs, one thread takes them from a signal descriptor and ends the shell as a close does.
+
+#include "platform/Types.h"
+
+#include <thread>
+
+namespace Parvel {
+
+// Blocks the ending signals on the calling thread. `main` calls it before any thread starts, so every thread
+// inherits the mask and none is ever interrupted by them.
+void BlockTerminationSignals();
+
+// Gives the ending signals back their default action on the calling thread: a signal pending or sent later
+// ends the process at once.
+void UnblockTerminationSignals();
+
+// While it lives, a thread of its own takes the ending signals sent to the process (the calling thread must
+// block them). The first writes "Parvel: ended by signal N (NAME)" to the debug output, posts the quit message
+// with kSignalExitCodeBase + N to the thread that made the watch (its message loop returns it) and ends the
+// render loop's sleep in the dark; a second one meanwhile takes its default action, so a teardown that hangs
+// can still be ended. The destructor stops the thread and joins it.
+class TerminationSignalWatch {
+public:
+    // Made on the UI thread, after its message queue exists.
+    TerminationSignalWatch();
+    ~TerminationSignalWatch();
+    TerminationSignalWatch(const TerminationSignalWatch&) = delete;
+    TerminationSignalWatch& operator=(const TerminationSignalWatch&) = delete;
+
+private:
+    void Watch() const;
+
+    platform::DWORD uiThread_;
+    int signals_;  // the signal descriptor of the ending signals
+    int stop_;     // an event descriptor the destructor writes
+    std::thread thread_;
+};
+
+}  // namespace Parvel

@@ -1,0 +1,116 @@
+#include "Parvel/TerminationSignals.h"
+
+#include "Parvel/PowerQueue.h"
+#include "Parvel/WinMain.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+
+#include <poll.h>
+#include <pthread.h>
+#include <sys/eventfd.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace Parvel {
+
+namespace {
+
+sigset_t TerminationSignals() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    sigaddset(&set, SIGHUP);
+    return set;
+}
+
+const char* SignalName(int signal) {
+    switch (signal) {
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGINT:
+            return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "?";
+    }
+}
+
+// The signal's default action, taken on this thread: it ends the process.
+void TakeDefaultAction(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t one;
+    sigemptyset(&one);
+    sigaddset(&one, signal);
+    pthread_sigmask(SIG_UNBLOCK, &one, nullptr);
+    std::raise(signal);
+}
+
+}  // namespace
+
+void BlockTerminationSignals() {
+    const sigset_t set = TerminationSignals();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+}
+
+void UnblockTerminationSignals() {
+    const sigset_t set = TerminationSignals();
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+TerminationSignalWatch::TerminationSignalWatch() : uiThread_(platform::GetCurrentThreadId()) {
+    const sigset_t set = TerminationSignals();
+    signals_ = ::signalfd(-1, &set, SFD_CLOEXEC);
+    stop_ = ::eventfd(0, EFD_CLOEXEC);
+    if (signals_ < 0 || stop_ < 0) {
+        if (signals_ >= 0) ::close(signals_);
+        if (stop_ >= 0) ::close(stop_);
+        throw std::runtime_error("the ending signals cannot be watched");
+    }
+    thread_ = std::thread([this] { Watch(); });
+}
+
+TerminationSignalWatch::~TerminationSignalWatch() {
+    const std::uint64_t one = 1;
+    while (::write(stop_, &one, sizeof one) < 0 && errno == EINTR) {
+    }
+    thread_.join();
+    ::close(signals_);
+    ::close(stop_);
+}
+
+void TerminationSignalWatch::Watch() const {
+    bool ending = false;
+    for (;;) {
+        pollfd ready[2] = {{signals_, POLLIN, 0}, {stop_, POLLIN, 0}};
+        if (::poll(ready, 2, -1) < 0) continue;  // EINTR: nothing else can fail here
+        if ((ready[1].revents & POLLIN) != 0) return;
+        if ((ready[0].revents & POLLIN) == 0) continue;
+        signalfd_siginfo received{};
+        if (::read(signals_, &received, sizeof received) != static_cast<ssize_t>(sizeof received)) continue;
+        const int signal = static_cast<int>(received.ssi_signo);
+        if (ending) {
+            TakeDefaultAction(signal);
+            continue;
+        }
+        ending = true;
+        const std::string line =
+            "Parvel: ended by signal " + std::to_string(signal) + " (" + SignalName(signal) + ")\n";
+        platform::OutputDebugString(platform::Utf8ToUtf16(line));
+        platform::PostThreadMessage(uiThread_, platform::WM_QUIT,
+                                    static_cast<platform::WPARAM>(kSignalExitCodeBase + signal), 0);
+        // After the quit message: the thread that wakes from the dark finds it waiting.
+        EndPowerSleep();
+    }
+}
+
+}  // namespace Parvel
