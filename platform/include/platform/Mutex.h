@@ -14,7 +14,8 @@ namespace platform {
 // Creates or opens the mutex `name`. The handle is always returned; GetLastError() is ERROR_ALREADY_EXISTS
 // when another handle (of any process) holds the name, else ERROR_SUCCESS. A null or empty name makes a
 // private mutex that never exists already. nullptr (ERROR_ACCESS_DENIED; NamedMutexProblem says why) when the
-// runtime folder is not private or the lock file cannot be opened or locked. `attributes` and `initialOwner` are kept for the callers' shape.
+// runtime folder is not private or the lock file cannot be opened or locked. `attributes` and `initialOwner` are
+// kept for the callers' shape.
 HANDLE CreateMutex(const void* attributes, BOOL initialOwner, const char16_t* name);
 
 // Why the calling thread's last named mutex that could not be opened or locked (CreateMutex answering nullptr,
