@@ -100,7 +100,9 @@ TEST_F(Settings, TheRuntimeFolderIsMadePrivateOrRefusedWithItsReason) {
         }
         struct stat status {};
         ASSERT_EQ(::lstat(runtime().c_str(), &status), 0);
-        if (c.modeAfter != 0) EXPECT_EQ(status.st_mode & 0777, c.modeAfter) << "an existing folder is never changed";
+        if (c.modeAfter != 0) {
+            EXPECT_EQ(status.st_mode & 0777, c.modeAfter) << "an existing folder is never changed";
+        }
     }
 }
 
