@@ -120,7 +120,7 @@ void Say(const std::string& text) {
 
 // The display went away: the message loop ends, and the shell with it, in the order of a close.
 void OnDisplayLost() {
-    platform::OutputDebugString(u"Parvel: the display went away\n");
+    Say("the display went away");
     platform::PostQuitMessage(kDisplayLostExitCode);
 }
 
@@ -190,7 +190,7 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     Application& application = Application::Instance();
     if (shared && !platform::IsWindowShared(application.GetHWND())) {
         // A shell no later start can reach would run on until a signal ends it; its own line is not run.
-        platform::OutputDebugString(u"Parvel: the shell window cannot be reached by other programs\n");
+        Say("the shell window cannot be reached by other programs");
         return kCommandLineNotTakenExitCode;
     }
     // From here an ending signal (pending since main blocked it, or sent later) ends the shell as a close does;
