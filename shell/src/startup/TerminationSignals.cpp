@@ -6,6 +6,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
+#include "platform/WindowSharing.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -106,6 +107,8 @@ void TerminationSignalWatch::Watch() const {
         const std::string line =
             "Parvel: ended by signal " + std::to_string(signal) + " (" + SignalName(signal) + ")\n";
         platform::OutputDebugString(platform::Utf8ToUtf16(line));
+        // As a close does: no start hands its line to a shell that is about to go.
+        platform::WithdrawSharedWindows();
         platform::PostThreadMessage(uiThread_, platform::WM_QUIT,
                                     static_cast<platform::WPARAM>(kSignalExitCodeBase + signal), 0);
         // After the quit message: the thread that wakes from the dark finds it waiting.

@@ -118,9 +118,11 @@ void Say(const std::string& text) {
     platform::OutputDebugString(platform::Utf8ToUtf16("Parvel: " + text + "\n").c_str());
 }
 
-// The display went away: the message loop ends, and the shell with it, in the order of a close.
+// The display went away: the message loop ends, and the shell with it, in the order of a close. As a close
+// does, the shell first stops taking lines from other starts, which would be reported taken just before it goes.
 void OnDisplayLost() {
     Say("the display went away");
+    platform::WithdrawSharedWindows();
     platform::PostQuitMessage(kDisplayLostExitCode);
 }
 
