@@ -46,8 +46,10 @@
 #include "platform/Window.h"
 #include "platform/XDisplay.h"
 
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace {
@@ -107,27 +109,68 @@ void RegisterServiceScriptModules() {
     Parvel::RegisterServiceScriptModule("favorites_svc", luaopen_favorites_svc);
 }
 
+// The device programs that run in this process: they belong to the one running shell, and go before it gives up
+// the instance marker.
+struct DevicePrograms {
+    // The album's indexer runs when the album starts it; it belongs to this thread, the shell's.
+    platform::album_simulation::AlbumIndexer albumIndexer;
+    // The audio program runs on a thread of its own once the music service or the player controller launches it;
+    // it plays on by the clock, as the real program would.
+    platform::audio_engine_simulation::AudioEngine audioEngine{LiveAudioProgram()};
+
+    static platform::audio_engine_simulation::Options LiveAudioProgram() {
+        platform::audio_engine_simulation::Options options;
+        options.live = true;
+        return options;
+    }
+};
+
+// The X server that DISPLAY names, if any.
+std::string NamedDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr ? display : "";
+}
+
+// What the one running shell takes once it holds the instance marker: the display, then the device's state.
+int TakeDeviceState(std::optional<DevicePrograms>& programs) {
+    // A display that is named but does not answer is not a machine without one: a shell there would run unseen.
+    if (!platform::ConnectXDisplay() && !NamedDisplay().empty()) {
+        platform::OutputDebugString(
+            platform::Utf8ToUtf16("Parvel: the display " + NamedDisplay() + " cannot be opened\n").c_str());
+        return Parvel::kDisplayUnavailableExitCode;
+    }
+    // The device's settings (the package key, the language override, the stored page visibility) live in hive
+    // files at the device root, read only now, so that they are what a shell that went before saved last.
+    platform::SetRegistryFolder(platform::GetDeviceRoot());
+    // The ring tones offered are the sound files found in the device's tones folder.
+    platform::shell_sound_simulation::OfferSoundFilesOfFolder(u"\\Windows\\Rings");
+    Parvel::Services::Weather::ForecastCache::CreateFolder();
+    // The radio interface layer is a library of the process here: the device identity loads it by name.
+    platform::radio_library::Install();
+    programs.emplace();
+    return 0;
+}
+
+// What the shell gives back before the marker goes, once its application is down: the device programs stop, and
+// the hives are saved and let go.
+void GiveBackDeviceState(std::optional<DevicePrograms>& programs) {
+    programs.reset();
+    platform::ReleaseRegistryFolder();
+}
+
 }  // namespace
 
 // Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
 // shows where it was thrown.
 int main(int argc, char** argv) {
     // Before any thread starts, so that every thread inherits the mask: the ending signals reach the shell only
-    // through its watch (Parvel/TerminationSignals.h), and interrupt no other thread's calls.
+    // through its watch (Parvel/TerminationSignals.h), and interrupt no other thread's calls. They stay blocked
+    // to the end: once the watch is gone, one more is left pending and the exit code stays the first ending's.
     Parvel::BlockTerminationSignals();
     Parvel::InstallTopLevelFailureHandlers(Parvel::kProgramFailureHandlers);
     // Nothing in the shell reads the simulated devices' journals: kept, they would grow with every call for as
     // long as the phone is on.
     platform::journals::KeepLatest(0);
-    // The device's settings (the package key, the language override, the stored page visibility) live in hive
-    // files at the device root.
-    platform::SetRegistryFolder(platform::GetDeviceRoot());
-    // The ring tones offered are the sound files found in the device's tones folder.
-    platform::shell_sound_simulation::OfferSoundFilesOfFolder(u"\\Windows\\Rings");
-    Parvel::Services::Weather::ForecastCache::CreateFolder();
-    platform::ConnectXDisplay();
-    // The radio interface layer is a library of the process here: the device identity loads it by name.
-    platform::radio_library::Install();
     Parvel::ApplicationHooks hooks;
     hooks.endProcess = &ReportFailedIntegrityCheck;
     hooks.createMachineStatusWatcher = [] { return std::make_shared<Parvel::Services::MachineStatusWatcher>(); };
@@ -152,20 +195,10 @@ int main(int argc, char** argv) {
     };
     Parvel::Application::SetInstanceHooks(std::move(hooks));
     RegisterServiceScriptModules();
-    // The album's indexer, a program of the device, runs in this process when the album starts it; it belongs
-    // to this thread, the shell's.
-    const platform::album_simulation::AlbumIndexer albumIndexer;
-    // The audio program runs in this process too, on a thread of its own, once the music service or the player
-    // controller launches it; it plays on by the clock, as the real program would.
-    platform::audio_engine_simulation::Options audioProgram;
-    audioProgram.live = true;
-    const platform::audio_engine_simulation::AudioEngine audioEngine(audioProgram);
+    std::optional<DevicePrograms> programs;
+    Parvel::SetInstanceResources({[&programs] { return TakeDeviceState(programs); },
+                                  [&programs] { GiveBackDeviceState(programs); }});
     const std::u16string commandLine = CommandLine(argc, argv);
-    const int exitCode = Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
-    // The rest of the way down runs with the signals' default actions, so one more ends a teardown that hangs.
-    Parvel::UnblockTerminationSignals();
-    // The application goes while this thread's message queue still lives: the process's exit destroys the
-    // queue with the thread's other locals before any static, and the pages' script timers still stop there.
-    Parvel::Application::DestroyInstance();
-    return exitCode;
+    // A first start takes its application down inside WinMain, while it still holds the instance marker.
+    return Parvel::WinMain(nullptr, nullptr, commandLine.c_str(), platform::SW_SHOWNORMAL);
 }

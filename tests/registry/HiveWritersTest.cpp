@@ -206,5 +206,28 @@ TEST(HiveWritersTest, RegimportSaysSoWhenAnotherProcessHoldsTheHives) {
     EXPECT_NE(registry.readHiveFile(HKEY_CURRENT_USER).find("\"Imported\"=dword:00000007"), std::string::npos);
 }
 
+// A process done with the hives lets them go as it goes: a change not yet saved is saved, an unchanged hive is not
+// written (a file edited by hand keeps its form), and the holds go, so another process may take the hives.
+TEST(HiveWritersTest, ReleasingSavesOnlyWhatChangedAndLetsTheHivesGo) {
+    const testkit::TempRegistry registry;
+    const std::string handWritten =
+        std::string(kHeader) + "; kept by hand\n\n[HKEY_LOCAL_MACHINE\\Software\\Hand]\n\"Kept\"=dword:00000001\n";
+    registry.writeHiveFile(HKEY_LOCAL_MACHINE, handWritten);
+    ASSERT_TRUE(registry.restart());
+    {
+        OpenKey key(HKEY_CURRENT_USER, u"Software\\Writers");
+        ASSERT_EQ(SetValue(key, u"Unsaved", platform::REG_DWORD, MakeBytes({5, 0, 0, 0})), platform::ERROR_SUCCESS);
+    }
+    EXPECT_EQ(platform::ReleaseRegistryFolder(), platform::ERROR_SUCCESS);
+    EXPECT_NE(registry.readHiveFile(HKEY_CURRENT_USER).find("\"Unsaved\"=dword:00000005"), std::string::npos);
+    EXPECT_EQ(registry.readHiveFile(HKEY_LOCAL_MACHINE), handWritten);
+    EXPECT_TRUE(platform::GetRegistryFolder().empty());
+    const int other = testkit::RunInChild([&] {
+        if (!platform::SetRegistryFolder(registry.folder())) throw std::runtime_error("refused");
+        if (platform::RegistryHeldElsewhere()) throw std::runtime_error("the hives are still held");
+    });
+    EXPECT_EQ(other, 0);
+}
+
 }  // namespace
 }  // namespace registrytest

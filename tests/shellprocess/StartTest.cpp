@@ -325,6 +325,28 @@ TEST_F(ShellStartTest, ADisplayThatGoesAwayEndsTheShellInOrderWithItsOwnCode) {
     EXPECT_EQ(CountLines(*shell, "runtime error"), 0u) << output;
 }
 
+// A display that is named but does not answer (its server gone or restarting) is no machine without one: the start
+// says so and ends, rather than run as a shell nobody sees that every later start would reach. Once a server
+// answers there, the next start becomes the shell on it.
+TEST_F(ShellStartTest, AStartOnANamedDisplayThatDoesNotAnswerSaysSoAndEnds) {
+    std::string gone;
+    {
+        testkit::XvfbServer xvfb;
+        if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+        gone = xvfb.display();
+    }
+    const auto refused = std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), gone);
+    EXPECT_EQ(refused->Wait(), Parvel::kDisplayUnavailableExitCode);
+    EXPECT_EQ(refused->Lines(), std::vector<std::string>{"Parvel: the display " + gone + " cannot be opened"});
+
+    testkit::XvfbServer back;
+    ASSERT_FALSE(back.display().empty());
+    const auto shell = std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), back.display());
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    EXPECT_EQ(Start({"--close"})->Wait(), 0);
+    EXPECT_EQ(shell->Wait(), 0);
+}
+
 struct EndingSignal {
     const char* name;
     int number;
@@ -444,6 +466,35 @@ TEST_F(ShellStartTest, AStartWaitingForTheMarkerBecomesTheShellWhenItComesFree) 
     const std::unique_ptr<ShellProcess> closer = Start({"--close"});
     EXPECT_EQ(closer->Wait(), 0);
     EXPECT_EQ(start->Wait(), 0);
+}
+
+// The hive files belong to whoever holds the marker: a start that waited for it reads them only once it holds it,
+// so what the shell before it saved last is what it goes on from, and its own changes reach the file when it
+// ends (before, it kept what it had read before the wait, and every save of its own was refused for its life).
+TEST_F(ShellStartTest, AStartThatWaitedForTheMarkerGoesOnFromTheHivesSavedMeanwhile) {
+    const platform::HANDLE marker = HoldMarker();
+    ASSERT_NE(marker, nullptr);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (runtime() / "mutex-Parvel.lock").c_str(), IN_OPEN), 0);
+    const std::unique_ptr<ShellProcess> start = Start({});
+    ASSERT_TRUE(WaitForOpens(watch, 2));
+    ::close(watch);
+    // The shell that goes saves its last settings while the start waits.
+    MakeHostFile("HKEY_CURRENT_USER.reg",
+                 "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Saved]\n"
+                 "\"ByTheShellBefore\"=dword:00000001\n");
+    platform::CloseHandle(marker);
+
+    ASSERT_TRUE(start->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    EXPECT_EQ(Device({"registry", "HKCU", "Software\\Saved", "ByThisShell", "--dword", "2"}), 0);
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0);
+    EXPECT_EQ(start->Wait(), 0);
+    const std::string hive = HostContent("HKEY_CURRENT_USER.reg");
+    EXPECT_NE(hive.find("\"ByTheShellBefore\"=dword:00000001"), std::string::npos) << hive;
+    EXPECT_NE(hive.find("\"ByThisShell\"=dword:00000002"), std::string::npos) << hive;
+    EXPECT_EQ(CountLines(*start, "was saved by another program"), 0u);
 }
 
 // Where the single-instance marker cannot be taken or checked, no start can tell whether it would be the one

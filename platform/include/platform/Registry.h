@@ -104,6 +104,11 @@ std::filesystem::path GetRegistryHiveFile(HKEY root);
 // ERROR_SUCCESS without a folder; ERROR_SHARING_VIOLATION when another process's save holds the lock past 5 s;
 // ERROR_ACCESS_DENIED when a file was refused at load or cannot be written. RegFlushKey saves the same way.
 LONG SaveRegistry();
+// Lets the hive files go, as a process that is done with them does before another may take them: each hive that
+// differs from what its file held when read or written last is saved as SaveRegistry saves it, then the holds
+// are released and the folder forgotten. The hives stay in memory as they are, and later changes are kept there
+// only. The first save's error, or ERROR_SUCCESS (also without a folder).
+LONG ReleaseRegistryFolder();
 
 // ---- Simulation and tests -----------------------------------------------------------------------------------
 // Changes made "as another program would": the key is created when missing and watchers are notified

@@ -47,6 +47,8 @@ public:
     // The export text of key\subKey and everything below it.
     LONG ExportKey(HKEY key, std::u16string_view subKey, std::string& text);
     LONG SaveAll();
+    // Saves each hive that changed since its file was read or written, then lets the files go.
+    LONG Release();
     // Empty hives, no folder.
     void Reset();
 
@@ -72,6 +74,8 @@ private:
     // wrote it last (a save finding anything else on disk would write over another process's save).
     std::unique_ptr<HiveLock> holds_[kHiveCount];
     std::size_t baseline_[kHiveCount] = {};
+    // Guarded by fileMutex_: the hive's own text as last read or saved, so that a release saves only a change.
+    std::size_t stored_[kHiveCount] = {};
     std::filesystem::path folder_;
     std::unordered_map<std::uintptr_t, std::shared_ptr<Key>> handles_;
     std::uintptr_t nextHandle_ = 1;

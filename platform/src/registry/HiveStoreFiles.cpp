@@ -138,6 +138,7 @@ bool HiveStore::SetFolder(const std::filesystem::path& folder) {
                                   " skipped: " + line.why);
             }
             keepOriginal_[i] = !loaded.skipped.empty();
+            stored_[i] = IdentityOf(WriteHiveText(*roots_[i]));
         }
         // Watchers see a reload as the changes it makes (comparing the hives is not free: only for them).
         if (NotificationBroker::Instance().HasWatches()) {
@@ -184,6 +185,30 @@ LONG HiveStore::SaveAll() {
     const LONG user = SaveHive(Hive::CurrentUser);
     const LONG machine = SaveHive(Hive::LocalMachine);
     return user != ERROR_SUCCESS ? user : machine;
+}
+
+LONG HiveStore::Release() {
+    std::vector<std::string> reports;
+    LONG result = ERROR_SUCCESS;
+    {
+        std::lock_guard<std::mutex> files(fileMutex_);
+        std::filesystem::path folder;
+        std::string texts[kHiveCount];
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            folder.swap(folder_);
+            for (std::size_t i = 0; i < kHiveCount && !folder.empty(); ++i) texts[i] = WriteHiveText(*roots_[i]);
+        }
+        for (std::size_t i = 0; i < kHiveCount && !folder.empty(); ++i) {
+            // A hive unchanged since it was read or saved is not written: a file edited by hand keeps its form.
+            if (refused_[i] || IdentityOf(texts[i]) == stored_[i]) continue;
+            const LONG saved = WriteHive(i, FileOf(folder, static_cast<Hive>(i)), texts[i], reports);
+            if (result == ERROR_SUCCESS) result = saved;
+        }
+        for (auto& hold : holds_) hold.reset();
+    }
+    for (const auto& line : reports) Report(line);
+    return result;
 }
 
 LONG HiveStore::SaveHive(Hive hive) {
@@ -234,7 +259,7 @@ LONG HiveStore::WriteHive(std::size_t i, const std::filesystem::path& file, cons
         result = ERROR_ACCESS_DENIED;
     } else if (ReplaceFileAtomically(file, text, error)) {
         keepOriginal_[i] = false;
-        baseline_[i] = IdentityOf(text);
+        baseline_[i] = stored_[i] = IdentityOf(text);
     } else {
         reports.push_back("Registry: cannot write the hive file " + file.string() + ": " + error);
         result = ERROR_ACCESS_DENIED;

@@ -63,6 +63,8 @@ std::filesystem::path GetRegistryHiveFile(HKEY root) { return HiveStore::Instanc
 
 LONG SaveRegistry() { return HiveStore::Instance().SaveAll(); }
 
+LONG ReleaseRegistryFolder() { return HiveStore::Instance().Release(); }
+
 void ResetRegistry() {
     registry::NotificationBroker::Instance().CloseAll();
     HiveStore::Instance().Reset();

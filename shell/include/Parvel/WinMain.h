@@ -7,6 +7,8 @@
 #include "Bstrlib/BString.h"
 #include "platform/Window.h"
 
+#include <functional>
+
 namespace Parvel {
 
 // The exit code of a start whose window set-up failed (a second instance, or a start that brought an
@@ -31,6 +33,24 @@ constexpr int kDisplayLostExitCode = 7;
 // 143, 130, 129): it wrote "Parvel: ended by signal N (NAME)" to the debug output, left its message loop and
 // ended as after a close (Parvel/TerminationSignals.h). A second start keeps the signals' default action.
 constexpr int kSignalExitCodeBase = 128;
+
+// The exit code of a start that holds the single-instance marker but cannot open the X display that DISPLAY names
+// (a server that is gone or restarting): it wrote "Parvel: the display <name> cannot be opened" to the debug
+// output and runs no shell. Without a display named the shell plays headless.
+constexpr int kDisplayUnavailableExitCode = 8;
+
+// What the one running shell takes only while it holds the single-instance marker, and gives back before it gives
+// the marker up: the device's state (the hive files, the display, the device programs of this process). A start
+// that waited for a closing shell thus reads what that shell saved last, and a closing shell touches nothing its
+// successor uses.
+struct InstanceResources {
+    // Runs once this start holds the marker, before the shell window is made; 0, or the exit code that ends the
+    // start there.
+    std::function<int()> take;
+    // Runs after the application was taken down, before the marker is released; only after `take` ran.
+    std::function<void()> giveBack;
+};
+void SetInstanceResources(InstanceResources resources);
 
 // How the window set-up ended.
 enum class WindowSetUp {

@@ -126,6 +126,41 @@ void OnDisplayLost() {
     platform::PostQuitMessage(kDisplayLostExitCode);
 }
 
+InstanceResources& TheInstanceResources() {
+    static InstanceResources resources;
+    return resources;
+}
+
+// What the shell took while it holds the marker, given back on every way out of WinMain after taking it.
+class HeldResources {
+public:
+    HeldResources() = default;
+    ~HeldResources() {
+        if (taken_ && TheInstanceResources().giveBack) TheInstanceResources().giveBack();
+    }
+    HeldResources(const HeldResources&) = delete;
+    HeldResources& operator=(const HeldResources&) = delete;
+
+    // Takes them; 0, or the exit code that ends the start.
+    int Take() {
+        const InstanceResources& resources = TheInstanceResources();
+        taken_ = true;
+        return resources.take ? resources.take() : 0;
+    }
+
+private:
+    bool taken_ = false;
+};
+
+// Takes the application down on every way out of a first start (a no-op once it is gone).
+class ApplicationTeardown {
+public:
+    ApplicationTeardown() = default;
+    ~ApplicationTeardown() { Application::DestroyInstance(); }
+    ApplicationTeardown(const ApplicationTeardown&) = delete;
+    ApplicationTeardown& operator=(const ApplicationTeardown&) = delete;
+};
+
 // Runs the shell until it quits, with the dispatcher's wake-ups and the watched command line in place.
 int RunShell(Application& application) {
     const platform::HWND window = application.GetHWND();
@@ -177,6 +212,11 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         Say(marker.Problem());
         return kInstanceMarkerUnusableExitCode;
     }
+    // Declared after the marker, so both go before it on every way out: the application first, then what the
+    // shell took.
+    HeldResources resources;
+    if (const int refused = resources.Take(); refused != 0) return refused;
+    const ApplicationTeardown teardown;
     platform::SetXDisplayLostHandler(&OnDisplayLost);
     switch (InitInstance(instance, showCommand)) {
         case WindowSetUp::Shown:
@@ -196,15 +236,21 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         return kCommandLineNotTakenExitCode;
     }
     // From here an ending signal (pending since main blocked it, or sent later) ends the shell as a close does;
-    // the watch's thread is joined before the marker goes.
+    // the watch lives on through the application's teardown, so a signal then is noted and cuts nothing.
     const TerminationSignalWatch signals;
     application.Launch();
     application.OnVisibilityChanged.Connect(&OnShellBecameVisible);
     OpenPowerQueue();
     const Bstrlib::BString ownLine = DefaultCommandLine(line);
     if (ownLine.length() > 0) SendCommandLine(application.GetHWND(), ownLine, platform::kCopyDataTimeoutMilliseconds);
-    return RunShell(application);
+    const int exitCode = RunShell(application);
+    // The application goes while this thread's message queue, dispatcher and logs still live and the marker is
+    // still held: its services' releases withdraw the device-event socket before a successor may bind one.
+    Application::DestroyInstance();
+    return exitCode;
 }
+
+void SetInstanceResources(InstanceResources resources) { TheInstanceResources() = std::move(resources); }
 
 Bstrlib::BString DefaultCommandLine(const Bstrlib::BString& commandLine) {
     if (commandLine.find(u"--switchtopage") >= 0) return commandLine;
