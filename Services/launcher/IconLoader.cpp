@@ -5,7 +5,7 @@
 #include "icons/IconCanvas.h"
 #include "managers/Managers.h"
 
-#include "platform/Clock.h"
+#include "platform/ClockWait.h"
 #include "platform/DebugOutput.h"
 #include "platform/Gdi.h"
 #include "platform/ShellFiles.h"
@@ -81,25 +81,14 @@ struct IconLoader::State {
     // Waits until a request is queued, the stop is asked for or the idle time has passed on the clock in force.
     // True with a request at the front of the queue.
     bool WaitForRequest(std::unique_lock<std::mutex>& lock) {
-        // The clock is looked up on every turn (a wait may outlast the clock that was in force when it began);
-        // a new clock starts the wait over in its own ticks.
-        const platform::Clock* started = &platform::CurrentClock();
-        std::int64_t deadline = started->Counter() + platform::MillisecondsToTicks(settings.idleTimeout);
-        while (!stop && queue.empty()) {
-            const platform::Clock& clock = platform::CurrentClock();
-            if (&clock != started) {
-                started = &clock;
-                deadline = clock.Counter() + platform::MillisecondsToTicks(settings.idleTimeout);
-            }
-            const std::int64_t remaining = deadline - clock.Counter();
-            if (remaining <= 0) return false;
-            // A manual clock moves without telling anyone here: look at it again every few milliseconds.
-            const auto slice = clock.IsManual() ? std::chrono::duration<double>(0.005)
-                                                : std::chrono::duration<double>(static_cast<double>(remaining) /
-                                                                                static_cast<double>(clock.Frequency()));
-            workQueued.wait_for(lock, slice);
-        }
-        return !stop;
+        platform::WaitOnClock(workQueued, lock, settings.idleTimeout, [this] { return stop || !queue.empty(); });
+        return !stop && !queue.empty();
+    }
+
+    // Pauses the thread on the clock in force; false, at once, when the stop is asked for before or meanwhile.
+    bool Pause(platform::DWORD milliseconds) {
+        std::unique_lock<std::mutex> lock(queueLock);
+        return platform::PauseOnClock(workQueued, lock, milliseconds, [this] { return stop; });
     }
 
     // One request on the icon thread: the cached icon, or the shell's one converted and cached; the task (if
@@ -189,7 +178,8 @@ bool IconLoader::StartThread() {
 }
 
 void IconLoader::ThreadProc(std::shared_ptr<State> state) {
-    if (state->firstThread.exchange(false)) platform::Sleep(state->settings.firstThreadDelay);
+    // A close in the first seconds must not wait out the start-up delay: a stopped pause ends the thread.
+    if (state->firstThread.exchange(false) && !state->Pause(state->settings.firstThreadDelay)) return;
     IconCanvas canvas;
     std::unique_ptr<platform::Thread> self;
     for (;;) {
@@ -207,7 +197,7 @@ void IconLoader::ThreadProc(std::shared_ptr<State> state) {
             state->queue.pop_front();
         }
         state->Handle(canvas, request);
-        platform::Sleep(state->settings.requestPause);
+        if (!state->Pause(state->settings.requestPause)) return;
     }
     platform::OutputDebugString(u"IconThread: Stop thread automatically\n");
     if (self != nullptr) self->Detach();

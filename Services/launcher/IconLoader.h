@@ -29,7 +29,8 @@ namespace Orvo::Services::Launcher {
 
 class AsyncIconLoader;
 
-// The icon loader's delays, in milliseconds on the process's clock, and its cache limit.
+// The icon loader's delays, in milliseconds on the process's clock, and its cache limit. The pauses end at once
+// when the loader is destroyed, so a close during them waits for nothing.
 struct IconLoaderSettings {
     platform::DWORD firstThreadDelay = 4000;  // before the first request of the loader's first icon thread
     platform::DWORD requestPause = 10;        // after every request the thread handles
@@ -47,8 +48,8 @@ public:
     // Starts the icon thread and queues the icons of the program folder's items ("Preload Icons. count = %d"
     // and one "Icon : %s" line per item on the debug output). UI thread.
     explicit IconLoader(Settings settings = Settings());
-    // Stops the thread (waiting up to 5 s, then leaving it to end alone) and releases every task still queued
-    // without completing it.
+    // Stops the thread, which ends at once from any of its waits (it is waited for up to 5 s while it draws an
+    // icon, then left to end alone), and releases every task still queued without completing it.
     ~IconLoader();
     IconLoader(const IconLoader&) = delete;
     IconLoader& operator=(const IconLoader&) = delete;

@@ -2,8 +2,10 @@
 
 #include "platform/Text.h"
 
+#include <unistd.h>
+
 #include <atomic>
-#include <cstdio>
+#include <cerrno>
 #include <mutex>
 
 namespace platform {
@@ -25,9 +27,17 @@ std::atomic<bool>& Discarding() {
     return discarding;
 }
 
+// Writes the line to standard error. A write that fails (its reader gone: EPIPE; EIO; a full disk) drops the
+// rest of the line: the output is a courtesy, and nothing the process does may hang on or end by it.
 void WriteToStderr(std::u16string_view text) {
     const std::string utf8 = Utf16ToUtf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), stderr);
+    std::size_t done = 0;
+    while (done < utf8.size()) {
+        const ssize_t written = ::write(STDERR_FILENO, utf8.data() + done, utf8.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) return;
+        done += static_cast<std::size_t>(written);
+    }
 }
 
 }  // namespace

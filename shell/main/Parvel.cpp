@@ -46,6 +46,7 @@
 #include "platform/Window.h"
 #include "platform/XDisplay.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -163,6 +164,9 @@ void GiveBackDeviceState(std::optional<DevicePrograms>& programs) {
 // Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
 // shows where it was thrown.
 int main(int argc, char** argv) {
+    // A reader of the output that goes away (a closed terminal, `| head`) costs only lines: writes then fail with
+    // EPIPE and are dropped, and the shell runs on and ends in its own order.
+    std::signal(SIGPIPE, SIG_IGN);
     // Before any thread starts, so that every thread inherits the mask: the ending signals reach the shell only
     // through its watch (Parvel/TerminationSignals.h), and interrupt no other thread's calls. They stay blocked
     // to the end: once the watch is gone, one more is left pending and the exit code stays the first ending's.

@@ -76,7 +76,7 @@ ShellProcess::~ShellProcess() {
         ::kill(pid_, SIGKILL);
         ::waitpid(pid_, nullptr, 0);
     }
-    ::close(output_);
+    if (output_ >= 0) ::close(output_);
 }
 
 std::optional<std::string> ShellProcess::NextLine() {
@@ -88,6 +88,7 @@ std::optional<std::string> ShellProcess::NextLine() {
             lines_.push_back(line);
             return line;
         }
+        if (output_ < 0) return std::nullopt;
         pollfd ready{output_, POLLIN, 0};
         if (::poll(&ready, 1, kGuardMilliseconds) <= 0) return std::nullopt;
         char chunk[512];
@@ -121,6 +122,12 @@ int ShellProcess::Wait() {
         ::usleep(10000);
     }
     return -1;
+}
+
+void ShellProcess::CloseOutput() {
+    if (output_ >= 0) ::close(output_);
+    output_ = -1;
+    buffered_.clear();
 }
 
 void ShellProcess::Signal(int signal) const {

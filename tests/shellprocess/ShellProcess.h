@@ -23,6 +23,9 @@ public:
     // Reads lines until one contains the text; that line, or nullopt at the end of output or after a guard of
     // 60 s that only stops a hung test.
     std::optional<std::string> WaitForLine(const std::string& text);
+    // Stops reading for good: the shell's next write to its output finds no reader (EPIPE), as after a closed
+    // terminal or `| head -1`. Later reads find the end of output at once.
+    void CloseOutput();
     // Every line read so far.
     const std::vector<std::string>& Lines() const { return lines_; }
     // Reads the rest of the output and collects the process: its exit code, -1 when it did not exit by itself

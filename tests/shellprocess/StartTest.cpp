@@ -430,6 +430,32 @@ TEST_F(ShellStartTest, StartsWhoseLineNoShellTakesSaySoAndFail) {
     platform::CloseHandle(marker);
 }
 
+// A reader of the shell's output that goes away (a closed terminal, `Parvel 2>&1 | head -1`) costs only lines:
+// the shell runs on, takes a later start's line and ends by a close with 0. Before, its next line ended it by
+// SIGPIPE with no teardown.
+TEST_F(ShellStartTest, AShellWhoseOutputHasNoReaderRunsOnAndClosesInOrder) {
+    const std::unique_ptr<ShellProcess> first = Start({});
+    ASSERT_TRUE(first->WaitForLine("").has_value());
+    first->CloseOutput();
+    const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(switcher->Wait(), 0);
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0);
+    EXPECT_EQ(first->Wait(), 0);
+    EXPECT_EQ(first->EndingSignal(), 0);
+}
+
+// A start whose line no shell takes says so into an output nobody reads, and still exits with its own code.
+TEST_F(ShellStartTest, AStartThatSaysNotTakenIntoAClosedOutputStillExitsWithItsCode) {
+    const platform::HANDLE marker = HoldMarker();
+    ASSERT_NE(marker, nullptr);
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    closer->CloseOutput();
+    EXPECT_EQ(closer->Wait(), Parvel::kCommandLineNotTakenExitCode);
+    EXPECT_EQ(closer->EndingSignal(), 0);
+    platform::CloseHandle(marker);
+}
+
 // Waits until the lock file has been opened `count` times since the watch began; false after a guard of 60 s
 // that only stops a hung test.
 bool WaitForOpens(int watch, int count) {

@@ -15,6 +15,7 @@
 #include "platform/DeviceEvents.h"
 #include "platform/Text.h"
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -62,6 +63,8 @@ std::optional<Event> Parse(const std::vector<std::string>& a) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A shell or a reader that goes away mid-write is a failed write, not the end of the program.
+    std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     if (arguments == std::vector<std::string>{"hidden"}) return parvel_device::RunTicker();
     const std::optional<Event> event = Parse(arguments);
