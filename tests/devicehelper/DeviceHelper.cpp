@@ -3,6 +3,8 @@
 //
 //   hold-mutex NAME          creates the named mutex and prints "held" or "exists"
 //   print-args FILE ARGS...  writes its arguments to FILE, one a line (a mapped launch's target)
+//   print-signals FILE       writes to FILE, one a line, each of SIGPIPE, SIGTERM, SIGINT and SIGHUP that it was
+//                            started with blocked ("blocked N") or ignored ("ignored N")
 //   copydata-window CLASS LOOP [as-nobody]
 //                            shares a top-level window of CLASS and prints "ready"; each WM_COPYDATA prints
 //                            "copydata <kind> <bytes in hex> <where>", where telling whether it arrived inside
@@ -27,6 +29,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -191,12 +194,27 @@ int PrintArgs(int count, char** arguments) {
     return 0;
 }
 
+int PrintSignals(const char* path) {
+    std::ofstream file(path, std::ios::binary);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    ::sigprocmask(SIG_BLOCK, nullptr, &blocked);
+    for (const int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action {};
+        ::sigaction(signal, nullptr, &action);
+        if (sigismember(&blocked, signal) == 1) file << "blocked " << signal << '\n';
+        if (action.sa_handler == SIG_IGN) file << "ignored " << signal << '\n';
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "hold-mutex" && argc == 3) return HoldMutex(argv[2]);
     if (mode == "print-args" && argc >= 3) return PrintArgs(argc - 2, argv + 2);
+    if (mode == "print-signals" && argc == 3) return PrintSignals(argv[2]);
     if (mode == "copydata-window" && (argc == 4 || argc == 5)) {
         return CopyDataWindow(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "as-nobody");
     }

@@ -10,6 +10,8 @@
 
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <fstream>
 #include <iterator>
 #include <thread>
@@ -119,6 +121,27 @@ TEST_F(Launches, AMappedImageRunsWithItsArgumentsIntact) {
         << "no shell interprets the line";
     ASSERT_EQ(launch_simulation::Launches().size(), 1u);
     EXPECT_TRUE(launch_simulation::Launches()[0].started);
+}
+
+// The shell blocks its ending signals and ignores SIGPIPE for itself; a program it starts must not inherit either,
+// or SIGTERM could never stop it.
+TEST_F(Launches, AMappedProgramStartsWithEverySignalAtItsDefault) {
+    WriteMap("ticker.exe=" DEVICE_HELPER "\n");
+    const auto output = base() / "signals.txt";
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&ending, signal);
+    sigset_t before;
+    ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &ending, &before), 0);
+    const auto previousPipe = std::signal(SIGPIPE, SIG_IGN);
+    PROCESS_INFORMATION info{};
+    const bool started = CreateProcess(u"ticker.exe", (u"print-signals " + output.u16string()).c_str(), nullptr,
+                                       nullptr, 0, 0, nullptr, nullptr, nullptr, &info);
+    std::signal(SIGPIPE, previousPipe);
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    ASSERT_TRUE(started);
+    // The helper lists only what is not at its default.
+    EXPECT_EQ(WaitForFile(output, info.dwProcessId), "");
 }
 
 TEST_F(Launches, AMappedProgramThatCannotStartFails) {

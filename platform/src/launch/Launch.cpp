@@ -11,12 +11,40 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <csignal>
+
 #include <thread>
 
 extern char** environ;
 
 namespace platform {
 namespace {
+
+// A started program begins with every signal unblocked and at its default action, whatever this process blocks
+// or ignores for itself (the shell blocks its ending signals and ignores SIGPIPE): otherwise SIGTERM could never
+// stop it, and a reader gone would not end it.
+class FreshSignals {
+public:
+    FreshSignals() {
+        ::posix_spawnattr_init(&attributes_);
+        sigset_t none;
+        sigemptyset(&none);
+        ::posix_spawnattr_setsigmask(&attributes_, &none);
+        sigset_t defaults;
+        sigemptyset(&defaults);
+        for (const int signal : {SIGPIPE, SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, signal);
+        ::posix_spawnattr_setsigdefault(&attributes_, &defaults);
+        ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
+    ~FreshSignals() { ::posix_spawnattr_destroy(&attributes_); }
+    FreshSignals(const FreshSignals&) = delete;
+    FreshSignals& operator=(const FreshSignals&) = delete;
+
+    const posix_spawnattr_t* get() const { return &attributes_; }
+
+private:
+    posix_spawnattr_t attributes_;
+};
 
 // Starts the host program with the command line's arguments; the child's id, or 0 when it could not start.
 // Its exit is collected by a detached thread so that no zombie stays behind.
@@ -27,7 +55,8 @@ DWORD Spawn(const std::filesystem::path& program, std::u16string_view commandLin
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (::posix_spawnp(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return 0;
+    const FreshSignals signals;
+    if (::posix_spawnp(&child, argv[0], nullptr, signals.get(), argv.data(), environ) != 0) return 0;
     std::thread([child] {
         int status = 0;
         ::waitpid(child, &status, 0);
