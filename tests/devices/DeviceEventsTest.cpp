@@ -22,12 +22,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <future>
 #include <optional>
+#include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 extern char** environ;
 
@@ -116,6 +120,65 @@ public:
 private:
     int socket_;
     bool connected_ = false;
+};
+
+// Threads that keep connecting clients to the device-event socket which then stall: silent, or with half a line.
+// Each connect blocks, so a flooder whose connect finds the backlog full waits in the kernel's queue for a
+// place, as any program with a plain connect does. A thread keeps its clients open until the listener lets them
+// go.
+class Flood {
+public:
+    Flood(const std::filesystem::path& socketPath, std::string stall, int threads) : stall_(std::move(stall)) {
+        address_.sun_family = AF_UNIX;
+        std::strncpy(address_.sun_path, socketPath.c_str(), sizeof address_.sun_path - 1);
+        for (int i = 0; i < threads; ++i) threads_.emplace_back([this] { Run(); });
+    }
+    // Stops the threads; a connect waiting in the backlog ends once the listener makes room for it.
+    ~Flood() {
+        stop_ = true;
+        for (std::thread& thread : threads_) thread.join();
+    }
+    Flood(const Flood&) = delete;
+    Flood& operator=(const Flood&) = delete;
+
+    // How many stalling clients have connected so far.
+    int connected() const { return connected_; }
+
+private:
+    void Run() {
+        // A guard that only stops a hung test: a connect waits at most this long in the backlog.
+        constexpr timeval kGuard{60, 0};
+        std::vector<int> open;
+        while (!stop_) {
+            // Clients the listener has let go (pushed out, or past their time) read as ended: closed here too.
+            for (auto it = open.begin(); it != open.end();) {
+                pollfd ready{*it, POLLIN, 0};
+                char byte = 0;
+                if (::poll(&ready, 1, 0) == 1 && ::recv(*it, &byte, 1, MSG_DONTWAIT) <= 0) {
+                    ::close(*it);
+                    it = open.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            const int client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            ::setsockopt(client, SOL_SOCKET, SO_SNDTIMEO, &kGuard, sizeof kGuard);
+            if (::connect(client, reinterpret_cast<const sockaddr*>(&address_), sizeof address_) != 0) {
+                ::close(client);
+                continue;
+            }
+            if (!stall_.empty()) ::send(client, stall_.data(), stall_.size(), MSG_NOSIGNAL);
+            open.push_back(client);
+            ++connected_;
+        }
+        for (const int client : open) ::close(client);
+    }
+
+    sockaddr_un address_{};
+    const std::string stall_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connected_{0};
+    std::vector<std::thread> threads_;
 };
 
 // Listens for device events in the test's runtime folder while it lives. Declared after a fake clock (or
@@ -333,6 +396,48 @@ TEST_F(DeviceEvents, StoppingLeavesThePathToTheListenerThatTookIt) {
     EXPECT_EQ(companion.get(), 0);
     EXPECT_EQ(line, "softkey\t0");
     ::close(later);
+}
+
+// A sender gets its event through a flood of stalling clients that never lets up: three threads keep connecting
+// clients that send nothing, or half a line, and each waits for a place in the backlog in the kernel's queue.
+// The sender waits in that queue too, in its turn, within its own 10 s; the listener lets each stalling client
+// hold a place only for its grace. Before, a sender tried its connect again in slices and the waiting flooders
+// took every place that came free: most senders gave up after their 10 s.
+TEST_F(DeviceEvents, SendersGetThroughAFloodOfStallingClients) {
+    constexpr int kSenders = 40;
+    constexpr int kAtOnce = 4;
+    const Listening listening;
+    ASSERT_TRUE(listening.started());
+    int pressed = 0;
+    for (const char* stall : {"", "softkey\t"}) {
+        SCOPED_TRACE(*stall == '\0' ? "silent clients" : "clients with half a line");
+        int applied = 0;
+        {
+            Flood flood(socketPath(), stall, 3);
+            // The flood is in: the listener's places and its backlog are full of stalling clients (a guard of a
+            // minute only stops a hung test).
+            const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (flood.connected() < 40 && std::chrono::steady_clock::now() < guard) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ASSERT_GE(flood.connected(), 40);
+            std::vector<std::future<int>> senders;
+            for (int i = 0; i < kAtOnce; ++i) {
+                senders.push_back(std::async(std::launch::async, [] {
+                    int sent = 0;
+                    for (int n = 0; n < kSenders / kAtOnce; ++n) {
+                        sent += device_events::SendDeviceEvent(device_events::SoftKey{1}) ? 1 : 0;
+                    }
+                    return sent;
+                }));
+            }
+            for (std::future<int>& sender : senders) applied += sender.get();
+        }
+        EXPECT_EQ(applied, kSenders);
+        Pump();
+        pressed += kSenders;
+        EXPECT_EQ(static_cast<int>(shell_.messages(WM_COMMAND).size()), pressed);
+    }
 }
 
 }  // namespace

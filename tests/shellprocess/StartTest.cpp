@@ -523,6 +523,47 @@ TEST_F(ShellStartTest, AStartThatWaitedForTheMarkerGoesOnFromTheHivesSavedMeanwh
     EXPECT_EQ(CountLines(*start, "was saved by another program"), 0u);
 }
 
+// A start's whole hand-over keeps its 10 s, finding the window included. The start looks for a shell window while
+// the test holds the marker; once it has looked for a while, a listener that never accepts takes the window's
+// path with its backlog full, so the next probe of the window waits for a place. The probe gets only what is
+// left of the 10 s: the start says so and fails within them (with half a second for the process's own end).
+// Before, the probe had 10 s of its own and the start gave up 10 s after the look that met the listener.
+TEST_F(ShellStartTest, AHandOverWhoseWindowProbeFindsNoPlaceKeepsItsLimit) {
+    const platform::HANDLE marker = HoldMarker();
+    ASSERT_NE(marker, nullptr);
+    const int watch = ::inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (runtime() / "mutex-Parvel.lock").c_str(), IN_OPEN), 0);
+    const std::unique_ptr<ShellProcess> start = Start({"--switchtopage", "Parvel://Weather.page"});
+    // Its first look at the marker begins the hand-over's 10 s; the process's own start does not count.
+    ASSERT_TRUE(WaitForOpens(watch, 1));
+    const auto began = std::chrono::steady_clock::now();
+    // 39 more looks, 50 ms apart at least: two of its 10 s have passed.
+    ASSERT_TRUE(WaitForOpens(watch, 39));
+    ::close(watch);
+
+    ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
+    const std::string path = platform::window_sharing::SocketPath(u"Parvel").string();
+    ::unsetenv("PARVEL_RUNTIME_DIR");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+    const int holder = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(holder, raw, sizeof address), 0);
+    ASSERT_EQ(::listen(holder, 0), 0);
+    const int filling = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(filling, raw, sizeof address), 0) << "the one place of the backlog";
+
+    EXPECT_EQ(start->Wait(), Parvel::kCommandLineNotTakenExitCode);
+    const auto took = std::chrono::steady_clock::now() - began;
+    EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 10500) << "milliseconds";
+    EXPECT_EQ(start->Lines(), std::vector<std::string>{"Parvel: the running shell did not take the command line"});
+    ::close(filling);
+    ::close(holder);
+    platform::CloseHandle(marker);
+}
+
 // Where the single-instance marker cannot be taken or checked, no start can tell whether it would be the one
 // shell: each one, whatever it was asked, writes one line naming the path and what is wrong and fails, and none
 // runs as a shell.

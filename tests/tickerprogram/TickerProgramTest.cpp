@@ -15,6 +15,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -22,6 +23,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,6 +60,20 @@ public:
     TickerProcess& operator=(const TickerProcess&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Waits for the program to end, up to a guard of a minute that only stops a hung test; its exit code (-1 when
+    // it did not exit by itself), or nullopt when it still runs after the guard.
+    std::optional<int> WaitWithinGuard() {
+        const auto guard = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (!exitCode_ && std::chrono::steady_clock::now() < guard) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        }
+        return exitCode_;
+    }
     // Waits for the program to end; its exit code (-1 when it did not exit by itself).
     int Wait() {
         if (!exitCode_) {
@@ -210,6 +226,27 @@ TEST_F(TickerProgram, EndsAtOnceWhenNothingPacesIt) {
     ::unsetenv("PARVEL_TICKER_CONTROL");
     TickerProcess unpaced;
     EXPECT_EQ(unpaced.Wait(), 1) << "no pacing path";
+}
+
+// A pacing program whose backlog stays full (it never accepts) counts as none: the ticker's connect waits in
+// line there for its 10 s at most and the ticker ends with 1. Before, the connect had no limit and the ticker
+// waited there for as long as that program lived, outliving the shell that started it.
+TEST_F(TickerProgram, EndsWhenThePacingProgramNeverHasAPlaceForIt) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, pacing().c_str(), sizeof address.sun_path - 1);
+    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(listener, raw, sizeof address), 0);
+    ASSERT_EQ(::listen(listener, 0), 0);
+    const int filling = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::connect(filling, raw, sizeof address), 0) << "the one place of the backlog";
+
+    TickerProcess ticker;
+    ASSERT_TRUE(ticker.started());
+    EXPECT_EQ(ticker.WaitWithinGuard(), std::optional<int>(1)) << "nullopt: it still waits for a place";
+    ::close(filling);
+    ::close(listener);
 }
 
 }  // namespace

@@ -9,6 +9,14 @@
 #include <utility>
 
 namespace parvel_device {
+namespace {
+
+// How long the connect waits for a place in the pacing program's backlog.
+constexpr timeval kConnectLimit{PacingSocket::kConnectSeconds, 0};
+// Once connected, a write waits as long as the pacing program takes to read.
+constexpr timeval kNoLimit{0, 0};
+
+}  // namespace
 
 std::optional<PacingSocket> PacingSocket::Connect(const char* path) {
     sockaddr_un address{};
@@ -17,7 +25,13 @@ std::optional<PacingSocket> PacingSocket::Connect(const char* path) {
     std::strcpy(address.sun_path, path);
     PacingSocket pacing(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (pacing.socket_ < 0 ||
-        ::connect(pacing.socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::setsockopt(pacing.socket_, SOL_SOCKET, SO_SNDTIMEO, &kConnectLimit, sizeof kConnectLimit) != 0) {
+        return std::nullopt;
+    }
+    // A full backlog: the connect waits in line there until the send time-out ends it (EAGAIN); a signal that
+    // ends it early ends the attempt too.
+    if (::connect(pacing.socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::setsockopt(pacing.socket_, SOL_SOCKET, SO_SNDTIMEO, &kNoLimit, sizeof kNoLimit) != 0 ||
         !pacing.PeerIsThisUser()) {
         return std::nullopt;
     }

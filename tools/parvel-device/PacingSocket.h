@@ -9,7 +9,11 @@ namespace parvel_device {
 
 class PacingSocket {
 public:
-    // Connected to the socket at `path` when a program of this user listens there.
+    // How long Connect waits at most for a listener whose backlog is full.
+    static constexpr long kConnectSeconds = 10;
+
+    // Connected to the socket at `path` when a program of this user listens there and has a place for the
+    // connection within kConnectSeconds.
     static std::optional<PacingSocket> Connect(const char* path);
 
     PacingSocket(PacingSocket&& other) noexcept;

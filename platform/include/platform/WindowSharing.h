@@ -35,6 +35,11 @@ bool ShareWindowsWithOtherProcesses();
 // so on the debug output).
 bool IsWindowShared(HWND hwnd);
 
+// FindWindow(className, nullptr) for a caller with a time limit of its own: a window of another process is
+// looked for at most the milliseconds (on the clock in force; 0 tries once without waiting), where FindWindow
+// waits up to kCopyDataTimeoutMilliseconds for a place in the backlog of a listener slow to accept.
+HWND FindWindowWithin(const char16_t* className, DWORD milliseconds);
+
 // Stops other processes reaching this process's windows, at once, and shares no window made later: the paths
 // are removed before this returns, so windows of these classes in another process can take them, and requests
 // that have not reached their window yet never do (their senders hear "not taken"). A program that ends

@@ -6,7 +6,6 @@
 #include "../window/sharing/Wire.h"
 #include "EventLine.h"
 #include "EventService.h"
-#include "platform/Clock.h"
 #include "platform/Settings.h"
 
 #include <sys/eventfd.h>
@@ -25,10 +24,14 @@ namespace {
 
 using window::sharing::Address;
 using window::sharing::BoundPath;
+using window::sharing::BeforeDeadline;
 using window::sharing::Connection;
 using window::sharing::ConnectWithin;
+using window::sharing::Deadline;
+using window::sharing::DeadlineIn;
 using window::sharing::IdentifyBound;
 using window::sharing::IsSameUserPeer;
+using window::sharing::MillisecondsLeft;
 using window::sharing::Reach;
 using window::sharing::RemoveIfStillBound;
 using window::sharing::ReadAll;
@@ -44,18 +47,6 @@ struct Overloaded : Handlers... {
 };
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
-
-struct Deadline {
-    std::int64_t ticks;
-};
-
-bool BeforeDeadline(const void* context) {
-    return CurrentClock().Counter() < static_cast<const Deadline*>(context)->ticks;
-}
-
-Deadline DeadlineFromNow() {
-    return Deadline{CurrentClock().Counter() + MillisecondsToTicks(kAnswerTimeoutMilliseconds)};
-}
 
 std::filesystem::path SocketPath() { return settings::RuntimeFolderPath() / "devices.sock"; }
 
@@ -149,9 +140,10 @@ bool SendDeviceEvent(const Event& event) {
     const std::optional<std::string> line = Encode(event);
     const auto address = Address(SocketPath());
     if (!line || !address) return false;
-    // One time limit for the whole exchange: a wait for a place in a full backlog counts against it too.
-    const Deadline deadline = DeadlineFromNow();
-    const Connection connection = ConnectWithin(*address, &BeforeDeadline, &deadline);
+    // One time limit for the whole exchange: the wait for a place in a full backlog, in line with every client
+    // waiting there, counts against it too.
+    const Deadline deadline = DeadlineIn(kAnswerTimeoutMilliseconds);
+    const Connection connection = ConnectWithin(*address, MillisecondsLeft(deadline));
     if (connection.reach != Reach::Connected) return false;
     const int socket = connection.socket;
     const std::string request = *line + "\n";

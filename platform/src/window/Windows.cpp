@@ -4,6 +4,8 @@
 #include "sharing/Sharing.h"
 #include "x11/X11.h"
 
+#include "platform/WindowSharing.h"
+
 #include <algorithm>
 #include <limits>
 #include <utility>
@@ -153,21 +155,35 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     return std::exchange(record->userData, value);
 }
 
-HWND FindWindow(const char16_t* className, const char16_t* windowName) {
+namespace {
+
+// The first window of this process with that class and title (nullptr matches any), or nullptr.
+HWND FindLocalWindow(const char16_t* className, const char16_t* windowName) {
     const std::optional<std::u16string> classKey =
         className != nullptr ? std::optional<std::u16string>(FoldName(className)) : std::nullopt;
     const std::optional<std::u16string> titleKey =
         windowName != nullptr ? std::optional<std::u16string>(FoldName(windowName)) : std::nullopt;
     WindowSystem& system = System();
-    std::unique_lock<std::mutex> lock(system.mutex);
+    std::lock_guard<std::mutex> lock(system.mutex);
     for (const auto& [handle, record] : system.windows) {
         if (record->destroying) continue;
         if (classKey && FoldName(record->className.c_str()) != *classKey) continue;
         if (titleKey && FoldName(record->title.c_str()) != *titleKey) continue;
         return handle;
     }
-    lock.unlock();
-    return sharing::FindRemoteWindow(className, windowName);
+    return nullptr;
+}
+
+}  // namespace
+
+HWND FindWindow(const char16_t* className, const char16_t* windowName) {
+    if (const HWND local = FindLocalWindow(className, windowName)) return local;
+    return sharing::FindRemoteWindow(className, windowName, kCopyDataTimeoutMilliseconds);
+}
+
+HWND FindWindowWithin(const char16_t* className, DWORD milliseconds) {
+    if (const HWND local = FindLocalWindow(className, nullptr)) return local;
+    return sharing::FindRemoteWindow(className, nullptr, milliseconds);
 }
 
 int GetClassName(HWND hwnd, char16_t* buffer, int maxCount) {

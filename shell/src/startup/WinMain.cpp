@@ -91,15 +91,22 @@ enum class HandOver {
 // A start that found the marker held hands its line to the running shell's window; a plain start hands an
 // empty line, which the shell runs as nothing, so that it too ends with 0 only when a shell answered. With no
 // window that takes the line (a closing shell has withdrawn it, or the holder is no shell) it looks again at
-// intervals, for a window or for the marker coming free, until kCopyDataTimeoutMilliseconds have passed. A line
-// reported not taken is never run, so handing it to another window afterwards cannot run it twice.
+// intervals, for a window or for the marker coming free, until kCopyDataTimeoutMilliseconds have passed. The
+// whole hand-over keeps that limit: finding the window (whose listener may be slow to take the probe) and sending
+// to it each get only what is left of it. A line reported not taken is never run, so handing it to another
+// window afterwards cannot run it twice.
 HandOver HandToRunningShell(InstanceMarker& marker, const Bstrlib::BString& line) {
     const platform::DWORD start = platform::GetTickCount();
-    for (;;) {
+    const auto timeLeft = [start] {
         const platform::DWORD waited = platform::GetTickCount() - start;
-        if (waited >= platform::kCopyDataTimeoutMilliseconds) return HandOver::NotTaken;
-        if (const platform::HWND window = platform::FindWindow(u"Parvel", nullptr)) {
-            if (SendCommandLine(window, line, platform::kCopyDataTimeoutMilliseconds - waited)) return HandOver::Taken;
+        return waited < platform::kCopyDataTimeoutMilliseconds ? platform::kCopyDataTimeoutMilliseconds - waited : 0;
+    };
+    for (;;) {
+        platform::DWORD left = timeLeft();
+        if (left == 0) return HandOver::NotTaken;
+        if (const platform::HWND window = platform::FindWindowWithin(u"Parvel", left)) {
+            left = timeLeft();
+            if (left > 0 && SendCommandLine(window, line, left)) return HandOver::Taken;
         }
         switch (marker.Take()) {
             case InstanceMarker::State::Held:

@@ -201,7 +201,7 @@ std::optional<Listening> Listen(const std::filesystem::path& path, bool& held) {
     if (::bind(socket, raw, sizeof *address) != 0) {
         bool stale = false;
         if (errno == EADDRINUSE) {
-            const Connection probe = ConnectWithin(*address, &NeverWait, nullptr);
+            const Connection probe = ConnectWithin(*address, 0);
             if (probe.socket >= 0) ::close(probe.socket);
             stale = probe.reach == Reach::Refused;
             held = !stale;

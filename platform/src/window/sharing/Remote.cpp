@@ -28,20 +28,12 @@ RemoteWindows& Remotes() {
     return *remotes;
 }
 
-struct Deadline {
-    std::int64_t ticks;
-};
-
-bool BeforeDeadline(const void* context) {
-    return CurrentClock().Counter() < static_cast<const Deadline*>(context)->ticks;
-}
-
 // A connection to the listener at the path whose peer is of this user; -1 when none listens, the peer is
 // someone else, or the listener's backlog stays full until the deadline.
 int Connect(const std::filesystem::path& path, const Deadline& deadline) {
     const auto address = Address(path);
     if (!address) return -1;
-    const Connection connection = ConnectWithin(*address, &BeforeDeadline, &deadline);
+    const Connection connection = ConnectWithin(*address, MillisecondsLeft(deadline));
     if (connection.reach != Reach::Connected) return -1;
     if (!IsSameUserPeer(connection.socket)) {
         ::close(connection.socket);
@@ -50,17 +42,13 @@ int Connect(const std::filesystem::path& path, const Deadline& deadline) {
     return connection.socket;
 }
 
-Deadline DeadlineFromNow(DWORD milliseconds = kCopyDataTimeoutMilliseconds) {
-    return Deadline{CurrentClock().Counter() + MillisecondsToTicks(milliseconds)};
-}
-
 }  // namespace
 
-HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName) {
+HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName, DWORD milliseconds) {
     // Titles do not cross processes: only a search by class alone can find a window elsewhere.
     if (className == nullptr || windowName != nullptr) return nullptr;
     const std::filesystem::path path = window_sharing::SocketPath(className);
-    const int probe = Connect(path, DeadlineFromNow());
+    const int probe = Connect(path, DeadlineIn(milliseconds));
     if (probe < 0) return nullptr;
     ::close(probe);
     RemoteWindows& remotes = Remotes();
@@ -94,7 +82,7 @@ std::optional<LRESULT> SendToRemoteWindow(HWND hwnd, UINT message, WPARAM, LPARA
         return std::nullopt;
     }
     const DWORD milliseconds = std::min(timeoutMilliseconds, kCopyDataTimeoutMilliseconds);
-    const Deadline deadline = DeadlineFromNow(milliseconds);
+    const Deadline deadline = DeadlineIn(milliseconds);
     const int socket = Connect(path, deadline);
     if (socket < 0) return std::nullopt;
     std::uint32_t head[6] = {window_sharing::kRequestMagic, WM_COPYDATA, 0, 0, data->cbData, milliseconds};

@@ -20,8 +20,10 @@ void WindowsRemoved();
 // system's lock.
 bool StillShared(HWND hwnd);
 
-// A window of another process for FindWindow, or nullptr. Call without the window system's lock.
-HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName);
+// A window of another process for FindWindow, or nullptr; the probe of its socket gives up after the
+// milliseconds (on the clock in force) when its listener has no place for it. Call without the window system's
+// lock.
+HWND FindRemoteWindow(const char16_t* className, const char16_t* windowName, DWORD milliseconds);
 
 // Sends a message to a window of another process: WM_COPYDATA is carried; anything else, an unknown window or a
 // request not taken gives nullopt. Returns within the milliseconds (at most kCopyDataTimeoutMilliseconds) when

@@ -1,11 +1,16 @@
 #include "Wire.h"
 
+#include "platform/Clock.h"
+
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace platform::window::sharing {
@@ -35,26 +40,49 @@ std::optional<sockaddr_un> Address(const std::filesystem::path& path) {
     return address;
 }
 
-Connection ConnectWithin(const sockaddr_un& address, KeepWaiting keepWaiting, const void* context) {
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+Deadline DeadlineIn(DWORD milliseconds) {
+    return Deadline{CurrentClock().Counter() + MillisecondsToTicks(milliseconds)};
+}
+
+bool BeforeDeadline(const void* deadline) {
+    return CurrentClock().Counter() < static_cast<const Deadline*>(deadline)->ticks;
+}
+
+DWORD MillisecondsLeft(const Deadline& deadline) {
+    const std::int64_t left = deadline.ticks - CurrentClock().Counter();
+    if (left <= 0) return 0;
+    const std::int64_t frequency = CurrentClock().Frequency();
+    return static_cast<DWORD>(std::min<std::int64_t>((left * 1000 + frequency - 1) / frequency, UINT32_MAX));
+}
+
+Connection ConnectWithin(const sockaddr_un& address, DWORD milliseconds) {
+    const bool waits = milliseconds > 0;
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | (waits ? 0 : SOCK_NONBLOCK), 0);
     if (socket < 0) return Connection{Reach::Failed};
     const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+    const Deadline deadline = DeadlineIn(milliseconds);
     int error = 0;
-    for (;;) {
-        error = ::connect(socket, raw, sizeof address) == 0 ? 0 : errno;
-        if (error == EINTR) continue;
-        if (error == EINPROGRESS) {
-            // Not what a Unix socket does today, but a pending connect is waited for within the same limit.
-            socklen_t size = sizeof error;
-            if (!WaitFor(socket, POLLOUT, keepWaiting, context)) {
-                error = EAGAIN;
-            } else if (::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) != 0) {
-                error = errno;
-            }
+    for (DWORD left = milliseconds;;) {
+        // A blocking connect to a Unix socket whose backlog is full sleeps in the listener's queue until a place
+        // is its turn or the send time-out ends (EAGAIN). A non-blocking one answers EAGAIN at once.
+        const timeval limit{static_cast<time_t>(left / 1000), static_cast<suseconds_t>(left % 1000 * 1000)};
+        if (waits && ::setsockopt(socket, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) != 0) {
+            error = errno;
+            break;
         }
-        // A full backlog: the listener lives but has not accepted yet. Tried again after a slice, in time.
-        if (error != EAGAIN || !keepWaiting(context)) break;
-        ::poll(nullptr, 0, kSliceMilliseconds);
+        error = ::connect(socket, raw, sizeof address) == 0 ? 0 : errno;
+        if (error != EINTR) break;
+        // A signal ended the wait early: the rest of the time is waited for.
+        left = MillisecondsLeft(deadline);
+        if (left == 0) {
+            error = EAGAIN;
+            break;
+        }
+    }
+    // The caller's reads and writes wait in slices of their own; the socket never blocks them.
+    if (error == 0 && waits) {
+        const int flags = ::fcntl(socket, F_GETFL);
+        if (flags < 0 || ::fcntl(socket, F_SETFL, flags | O_NONBLOCK) != 0) error = errno;
     }
     if (error == 0) return Connection{Reach::Connected, socket};
     ::close(socket);

@@ -8,6 +8,7 @@
 #include <sys/un.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 
@@ -22,14 +23,22 @@ bool IsSameUserPeer(int socket);
 // Called while waiting: true to keep waiting, false to give up.
 using KeepWaiting = bool (*)(const void* context);
 
-// Tries once and gives up: for a KeepWaiting that must not wait at all.
-inline bool NeverWait(const void*) { return false; }
+// A moment on the clock in force (platform/Clock.h) by which a wait gives up.
+struct Deadline {
+    std::int64_t ticks;
+};
+// The moment the milliseconds from now.
+Deadline DeadlineIn(DWORD milliseconds);
+// A KeepWaiting whose context is a Deadline: true while it has not passed.
+bool BeforeDeadline(const void* deadline);
+// The milliseconds left until the deadline, rounded up; 0 once it has passed.
+DWORD MillisecondsLeft(const Deadline& deadline);
 
 // How a connect to a Unix socket path ended.
 enum class Reach {
     Connected,  // the socket is connected (its peer may be of any user)
     Refused,    // a socket file is there but nothing listens on it: a stale one
-    Busy,       // a live listener whose backlog stayed full until keepWaiting said to stop
+    Busy,       // a live listener whose backlog stayed full for the whole time allowed
     Failed,     // anything else: no such path, not a socket, no socket to connect with
 };
 struct Connection {
@@ -37,10 +46,13 @@ struct Connection {
     int socket = -1;  // when Connected: a non-blocking socket the caller closes
 };
 
-// Connects to the listener at the address without ever blocking in connect: a full backlog (EAGAIN) is tried
-// again every slice, and a connect in progress is waited for (writable, then SO_ERROR), while keepWaiting says
-// so. A listener that never accepts therefore holds the caller no longer than its own time limit.
-Connection ConnectWithin(const sockaddr_un& address, KeepWaiting keepWaiting, const void* context);
+// Connects to the listener at the address, waiting at most the milliseconds for a place in its backlog (0: one
+// try that never waits). The wait is one connect that blocks in the kernel's queue of those waiting for the
+// listener, bounded by a send time-out, so the caller keeps its place in line (a connect tried again in slices
+// lost it, as a place came free, to every client waiting there, and a flood of such clients kept it out). A
+// listener that never accepts holds the caller no longer than the milliseconds, which run on the host's time
+// (a manual clock does not shorten them).
+Connection ConnectWithin(const sockaddr_un& address, DWORD milliseconds);
 
 // The path a listening socket was bound to, as the bind left it. Another listener may take the path later
 // (after removing it), so the path is this socket's only while it names the same file.
