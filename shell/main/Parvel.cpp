@@ -152,10 +152,11 @@ int TakeDeviceState(std::optional<DevicePrograms>& programs) {
     return 0;
 }
 
-// What the shell gives back before the marker goes, once its application is down: the device programs stop, and
-// the hives are saved and let go.
+// What the shell gives back before the marker goes, once its application is down: the device programs stop, the
+// display's watch is joined, and the hives are saved and let go.
 void GiveBackDeviceState(std::optional<DevicePrograms>& programs) {
     programs.reset();
+    platform::EndXDisplayWatch();
     platform::ReleaseRegistryFolder();
 }
 

@@ -347,6 +347,54 @@ TEST_F(ShellStartTest, AStartOnANamedDisplayThatDoesNotAnswerSaysSoAndEnds) {
     EXPECT_EQ(shell->Wait(), 0);
 }
 
+// A shell ended by its display's loss: code 7, the one line, no sanitizer report.
+void ExpectEndedByTheDisplaysLoss(ShellProcess& shell) {
+    const int exitCode = shell.Wait();
+    std::string output;
+    for (const std::string& line : shell.Lines()) output += line + "\n";
+    // A sanitizer report aborts the shell (abort_on_error), which would show here as -1, as would a shell that
+    // never ends (it is killed after the guard).
+    EXPECT_EQ(exitCode, Parvel::kDisplayLostExitCode) << output;
+    EXPECT_EQ(CountLines(shell, "Parvel: the display went away"), 1u) << output;
+    EXPECT_EQ(CountLines(shell, "Sanitizer"), 0u) << output;
+    EXPECT_EQ(CountLines(shell, "runtime error"), 0u) << output;
+}
+
+// With the backlight off the shell's thread sleeps on the power queue and reads nothing from the X connection:
+// the display's watch notices the server going away, and the shell ends with 7 in the dark. Before, nothing
+// noticed it and the shell ran on for good.
+TEST_F(ShellStartTest, ADisplayThatGoesAwayWhileTheScreenIsDarkEndsTheShell) {
+    testkit::XvfbServer xvfb;
+    if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+    const std::vector<std::string> arguments{"--switchtopage", "Parvel://Weather.page"};
+    const auto shell = std::make_unique<ShellProcess>(arguments, root(), runtime(), xvfb.display());
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    ASSERT_EQ(Device({"backlight", "off"}), 0);
+    // The home key's page change starts a burst, whose first look at the power queue finds the screen dark.
+    ASSERT_EQ(Device({"home"}), 0);
+    ASSERT_TRUE(shell->WaitForLine("Backlight is off -- suspending render loop.").has_value());
+    xvfb.End();
+    ExpectEndedByTheDisplaysLoss(*shell);
+    EXPECT_EQ(CountLines(*shell, "Backlight is back on"), 0u);
+}
+
+// The server ending right after a page switch meets the frames of the switch being drawn: a frame not yet
+// swapped is not, and a swap that met the break is given up with the process. Before, the shell spun in the
+// driver's swap for up to a minute and more, and took no signal meanwhile.
+TEST_F(ShellStartTest, ADisplayThatGoesAwayDuringAPageSwitchEndsTheShell) {
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testkit::XvfbServer xvfb;
+        if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+        const auto shell = std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), xvfb.display());
+        ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+        const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+        ASSERT_EQ(switcher->Wait(), 0);
+        xvfb.End();
+        ExpectEndedByTheDisplaysLoss(*shell);
+    }
+}
+
 struct EndingSignal {
     const char* name;
     int number;

@@ -3,9 +3,13 @@
 #include "ShellWindowFixture.h"
 
 #include "Parvel/PowerQueue.h"
+#include "Parvel/ShellEnding.h"
 
 #include "platform/Power.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace shellwindow {
@@ -115,6 +119,38 @@ TEST_F(PowerQueueTest, AnEndingShellWakesTheDarkSleepAndSleepsNoMore) {
     std::thread later([] { Deliver(platform::PBT_TRANSITION, platform::D0); });
     EXPECT_TRUE(Parvel::PollPowerQueue());
     later.join();
+}
+
+// An ending decided while the thread sleeps in the dark wakes it, and one decided before the power queue was
+// opened (a signal during the launch) still keeps every poll awake. Before, opening the queue forgot it and the
+// shell slept in the dark for good.
+TEST_F(PowerQueueTest, AnEndingDecidedBeforeOrDuringTheDarkSleepEndsIt) {
+    Deliver(platform::PBT_TRANSITION, platform::D4);
+    std::thread ending([] { Parvel::DecideShellEnding(143); });
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    ending.join();
+
+    platform::StopPowerNotifications(Parvel::GetShellState().powerNotification);
+    platform::CloseHandle(Parvel::GetShellState().powerQueue);
+    Parvel::OpenPowerQueue();
+    Deliver(platform::PBT_TRANSITION, platform::D3);
+    // Only a poll that sleeps needs the guard, which stops a hung test: the poll would then answer true.
+    std::mutex mutex;
+    std::condition_variable polled;
+    bool done = false;
+    std::thread guard([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!polled.wait_for(lock, std::chrono::seconds(60), [&] { return done; })) {
+            Deliver(platform::PBT_TRANSITION, platform::D0);
+        }
+    });
+    EXPECT_FALSE(Parvel::PollPowerQueue());
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        done = true;
+    }
+    polled.notify_all();
+    guard.join();
 }
 
 }  // namespace

@@ -119,9 +119,16 @@ bool GLESStage::EndScene() {
         }
     }
     glFlush();
+    if (nativeWindow_ == 0) {
+        eglSwapBuffers(display_, surface_);
+        return true;
+    }
     // On a broken X connection Mesa's software swap never returns (it cuts the image into pieces of the
-    // server's request size, which reads as 0 then): the frame stays undrawn until the program ends.
-    if (nativeWindow_ == 0 || !platform::XDisplayLost()) eglSwapBuffers(display_, surface_);
+    // server's request size, which reads as 0 then): once the loss is known the frame stays undrawn. The swap
+    // is marked first, so a loss noticed meanwhile either stops it here or finds it under way (the program then
+    // ends rather than wait on it for ever).
+    const platform::XDriverCall swap;
+    if (!platform::XDisplayLost()) eglSwapBuffers(display_, surface_);
     return true;
 }
 

@@ -16,8 +16,10 @@
 //
 // When the connection breaks (the server ends, the socket closes), Xlib does not end the process: the call that
 // met the break returns, no X call is made on the connection again, the X windows are forgotten and the
-// windows live on in this process only, as when headless. The thread that pumps the display's events then runs
-// the program's display-lost handler, once.
+// windows live on in this process only, as when headless. The break is noticed whatever the thread that owns
+// the windows is doing (drawing, asleep elsewhere): the display's watch, a thread started with the connection,
+// waits for the connection's hang-up and marks it lost at once, then runs the program's display-lost handler,
+// once.
 
 #include "platform/Types.h"
 
@@ -32,13 +34,34 @@ bool ConnectXDisplay();
 // The connection (an Xlib Display*), shared with the stage's EGL display; nullptr when not connected or lost.
 void* GetXDisplay();
 
-// Called once when the connection is lost, on the thread that owns the X windows, from its message retrieval
-// and outside the window system's lock (it may post and send). Null: none, the windows just live on.
+// Called once when the connection is lost, outside the window system's lock (it may post and send): on the
+// display's watch, or on the thread that owns the X windows when its message retrieval met the break first.
+// Null: none, the windows just live on.
 using XDisplayLostHandler = void (*)();
 void SetXDisplayLostHandler(XDisplayLostHandler handler);
 
 // True once the connection to the X server was lost (any thread).
 bool XDisplayLost();
+
+// Stops the display's watch and joins its thread; nothing without one, or once stopped. The process's exit
+// handlers call it at the latest (registered when the connection is made), so no watch runs while the exit's
+// checks do. The connection's loss is then noticed only by the thread that pumps its events.
+void EndXDisplayWatch();
+
+// Marks a driver call on the X display that never returns when the connection breaks under it (Mesa's software
+// swap loops on the broken connection). Enter it before asking XDisplayLost and skip the call when lost: the
+// watch then either finds the call under way or the call finds the loss.
+class XDriverCall {
+public:
+    XDriverCall();
+    ~XDriverCall();
+    XDriverCall(const XDriverCall&) = delete;
+    XDriverCall& operator=(const XDriverCall&) = delete;
+};
+
+// Waits until no driver call on the X display is under way, at most `milliseconds`; false when one still is
+// (its thread is lost in the driver for good once the display is).
+bool WaitForXDriverCalls(unsigned milliseconds);
 
 
 // The X window of a top-level window; 0 when it has none.

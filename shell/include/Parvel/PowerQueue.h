@@ -15,6 +15,7 @@ bool PollPowerQueue();
 
 // The shell is ending (any thread): a sleep in the dark under way returns at once, answering false, and no
 // later poll starts one until the power queue is opened again, so the UI thread goes on to its quit message.
+// An ending decided (Parvel/ShellEnding.h, which calls this) keeps every poll awake, a new power queue's too.
 void EndPowerSleep();
 
 }  // namespace Parvel

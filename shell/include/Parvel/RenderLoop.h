@@ -12,7 +12,9 @@ namespace Parvel {
 // when the shell is hidden.
 using RenderStep = std::function<std::int32_t(bool force)>;
 
-// Runs until the quit message, rendering with the application's UpdateAndRender; answers the quit's exit code.
+// Runs until the shell's ending is decided (Parvel/ShellEnding.h: it leaves after the message in hand, ahead of
+// any queued input, and answers the decided code) or a quit message nobody decided arrives (its exit code),
+// rendering with the application's UpdateAndRender.
 int RunMessageLoop();
 // The same loop with another render step (tests count and steer the steps).
 int RunMessageLoop(const RenderStep& render);

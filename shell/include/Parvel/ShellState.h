@@ -44,7 +44,7 @@ struct ShellState {
 };
 
 ShellState& GetShellState();
-// Back to the state of a process that has not started the shell (tests).
+// Back to the state of a process that has not started the shell, no ending decided (tests).
 void ResetShellState();
 
 }  // namespace Parvel

@@ -18,13 +18,14 @@ void BlockTerminationSignals();
 void UnblockTerminationSignals();
 
 // While it lives, a thread of its own takes the ending signals sent to the process (the calling thread must
-// block them). The first writes "Parvel: ended by signal N (NAME)" to the debug output, posts the quit message
-// with kSignalExitCodeBase + N to the thread that made the watch (its message loop returns it) and ends the
-// render loop's sleep in the dark; a second one meanwhile takes its default action, so a teardown that hangs
-// can still be ended. The destructor stops the thread and joins it.
+// block them). The first decides the shell's ending with kSignalExitCodeBase + N and the line "ended by signal
+// N (NAME)" (Parvel/ShellEnding.h: the message loop returns that code); when another ending was decided first
+// (a close, the display's loss) it only writes "Parvel: signal N (NAME) noted; the shell is already ending" and
+// the teardown under way goes on. A second signal takes its default action, so a teardown that hangs can still
+// be ended. The destructor stops the thread and joins it.
 class TerminationSignalWatch {
 public:
-    // Made on the UI thread, after its message queue exists.
+    // Made on the thread that blocks the signals.
     TerminationSignalWatch();
     ~TerminationSignalWatch();
     TerminationSignalWatch(const TerminationSignalWatch&) = delete;
@@ -33,7 +34,6 @@ public:
 private:
     void Watch() const;
 
-    platform::DWORD uiThread_;
     int signals_;  // the signal descriptor of the ending signals
     int stop_;     // an event descriptor the destructor writes
     std::thread thread_;

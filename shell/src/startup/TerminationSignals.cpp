@@ -1,12 +1,10 @@
 #include "Parvel/TerminationSignals.h"
 
-#include "Parvel/PowerQueue.h"
+#include "Parvel/ShellEnding.h"
 #include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
-#include "platform/Messages.h"
 #include "platform/Text.h"
-#include "platform/WindowSharing.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -68,7 +66,7 @@ void UnblockTerminationSignals() {
     pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-TerminationSignalWatch::TerminationSignalWatch() : uiThread_(platform::GetCurrentThreadId()) {
+TerminationSignalWatch::TerminationSignalWatch() {
     const sigset_t set = TerminationSignals();
     signals_ = ::signalfd(-1, &set, SFD_CLOEXEC);
     stop_ = ::eventfd(0, EFD_CLOEXEC);
@@ -90,7 +88,7 @@ TerminationSignalWatch::~TerminationSignalWatch() {
 }
 
 void TerminationSignalWatch::Watch() const {
-    bool ending = false;
+    bool taken = false;
     for (;;) {
         pollfd ready[2] = {{signals_, POLLIN, 0}, {stop_, POLLIN, 0}};
         if (::poll(ready, 2, -1) < 0) continue;  // EINTR: nothing else can fail here
@@ -99,20 +97,18 @@ void TerminationSignalWatch::Watch() const {
         signalfd_siginfo received{};
         if (::read(signals_, &received, sizeof received) != static_cast<ssize_t>(sizeof received)) continue;
         const int signal = static_cast<int>(received.ssi_signo);
-        if (ending) {
+        // The second signal ends a teardown that hangs, whatever decided the ending.
+        if (taken) {
             TakeDefaultAction(signal);
             continue;
         }
-        ending = true;
-        const std::string line =
-            "Parvel: ended by signal " + std::to_string(signal) + " (" + SignalName(signal) + ")\n";
-        platform::OutputDebugString(platform::Utf8ToUtf16(line));
-        // As a close does: no start hands its line to a shell that is about to go.
-        platform::WithdrawSharedWindows();
-        platform::PostThreadMessage(uiThread_, platform::WM_QUIT,
-                                    static_cast<platform::WPARAM>(kSignalExitCodeBase + signal), 0);
-        // After the quit message: the thread that wakes from the dark finds it waiting.
-        EndPowerSleep();
+        taken = true;
+        const std::string name = std::to_string(signal) + " (" + SignalName(signal) + ")";
+        // An ending already decided (a close, the display's loss) keeps its code and its teardown runs on.
+        if (!DecideShellEnding(kSignalExitCodeBase + signal, "ended by signal " + name)) {
+            platform::OutputDebugString(
+                platform::Utf8ToUtf16("Parvel: signal " + name + " noted; the shell is already ending\n"));
+        }
     }
 }
 

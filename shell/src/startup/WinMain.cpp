@@ -3,6 +3,7 @@
 #include "Parvel/Application.h"
 #include "Parvel/PowerQueue.h"
 #include "Parvel/RenderLoop.h"
+#include "Parvel/ShellEnding.h"
 #include "Parvel/ShellMessages.h"
 #include "Parvel/ShellState.h"
 #include "Parvel/TerminationSignals.h"
@@ -125,12 +126,13 @@ void Say(const std::string& text) {
     platform::OutputDebugString(platform::Utf8ToUtf16("Parvel: " + text + "\n").c_str());
 }
 
-// The display went away: the message loop ends, and the shell with it, in the order of a close. As a close
-// does, the shell first stops taking lines from other starts, which would be reported taken just before it goes.
+// The display went away (on the display's watch, whatever the UI thread is doing): the shell ends with 7 in the
+// order of a close, unless another ending was decided first. A frame whose swap met the break never comes back
+// from the driver, and no orderly teardown can wait for it: after a grace the process ends at once.
 void OnDisplayLost() {
-    Say("the display went away");
-    platform::WithdrawSharedWindows();
-    platform::PostQuitMessage(kDisplayLostExitCode);
+    constexpr unsigned kDriverGraceMilliseconds = 2000;
+    DecideShellEnding(kDisplayLostExitCode, "the display went away");
+    if (!platform::WaitForXDriverCalls(kDriverGraceMilliseconds)) EndShellAtOnce();
 }
 
 InstanceResources& TheInstanceResources() {

@@ -1,6 +1,7 @@
 #include "Parvel/PowerQueue.h"
 
 #include "Parvel/Application.h"
+#include "Parvel/ShellEnding.h"
 #include "Parvel/ShellState.h"
 
 #include "platform/Clock.h"
@@ -20,8 +21,11 @@ namespace {
 
 constexpr platform::DWORD kLargestPowerRecord = 276;
 
-// Set once the shell is ending; a new power queue starts without it.
+// Set by EndPowerSleep; a new power queue starts without it. An ending decided stays in force regardless, even
+// one decided before the queue was opened (a signal during the launch).
 std::atomic<bool> g_sleepEnded{false};
+
+bool SleepEnded() { return g_sleepEnded || DecidedShellEnding().has_value(); }
 
 Log::ScopedLogPtr PowerLog() { return Application::Instance().GetLog(Bstrlib::BString(u"power")); }
 
@@ -73,11 +77,11 @@ bool PollPowerQueue() {
         return false;
     }
     PowerLog()->Stream(0)->GetStream() << u"XYZZY";
-    if (*type != platform::PBT_TRANSITION || !BacklightOff() || g_sleepEnded) return false;
+    if (*type != platform::PBT_TRANSITION || !BacklightOff() || SleepEnded()) return false;
 
     LogBacklight(u"Backlight is off -- suspending render loop.");
     do {
-        if (!ReadPowerRecord(platform::INFINITE).has_value() || g_sleepEnded) return false;
+        if (!ReadPowerRecord(platform::INFINITE).has_value() || SleepEnded()) return false;
     } while (BacklightOff());
     LogBacklight(u"Backlight is back on -- resuming render loop.");
     return true;

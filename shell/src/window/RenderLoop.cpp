@@ -2,6 +2,7 @@
 
 #include "Parvel/Application.h"
 #include "Parvel/PowerQueue.h"
+#include "Parvel/ShellEnding.h"
 #include "Parvel/ShellMessages.h"
 #include "Parvel/ShellState.h"
 
@@ -23,12 +24,16 @@ void Dispatch(const platform::MSG& message) {
 
 enum class BurstEnd { Done, Quit };
 
+bool Ending() { return DecidedShellEnding().has_value(); }
+
 // Renders from the trigger's flags until nothing is pending; messages that arrive meanwhile are handled
-// between the steps, pointer moves straight by the movie, further triggers merged into the flags.
+// between the steps, pointer moves straight by the movie, further triggers merged into the flags. An ending
+// decided meanwhile (by the message in hand, or by another thread) ends it after that message or step.
 BurstEnd RunBurst(platform::WPARAM flags, const RenderStep& render, platform::MSG& message) {
     Application& application = Application::Instance();
     ShellState& shell = GetShellState();
     PollPowerQueue();
+    if (Ending()) return BurstEnd::Quit;
     if (ondrel::Movie* movie = application.GetRootMovie()) movie->UpdateReset();
     bool more = true;
     while (more) {
@@ -49,8 +54,10 @@ BurstEnd RunBurst(platform::WPARAM flags, const RenderStep& render, platform::MS
         } else {
             Dispatch(message);
         }
+        if (Ending()) return BurstEnd::Quit;
         if (shell.destroyed) break;
         if (PollPowerQueue()) more = true;
+        if (Ending()) return BurstEnd::Quit;
         if (shell.destroyed) break;
         if (message.message == platform::WM_QUIT) return BurstEnd::Quit;
     }
@@ -65,8 +72,10 @@ int RunMessageLoop() {
 }
 
 int RunMessageLoop(const RenderStep& render) {
+    // Registered before the first look at the decision: an ending decided from now on wakes this thread.
+    const ShellEndingWakeTarget wakeTarget;
     platform::MSG message{};
-    while (platform::GetMessage(&message, nullptr, 0, 0) > 0) {
+    while (!Ending() && platform::GetMessage(&message, nullptr, 0, 0) > 0) {
         if (message.message == WM_RENDER_TRIGGER && !GetShellState().destroyed) {
             const platform::WPARAM flags = message.wParam;
             Application& application = Application::Instance();
@@ -77,7 +86,8 @@ int RunMessageLoop(const RenderStep& render) {
         }
         Dispatch(message);
     }
-    return static_cast<int>(message.wParam);
+    // A quit message nobody decided (posted straight to the thread) ends the loop with its own code.
+    return DecidedShellEnding().value_or(static_cast<int>(message.wParam));
 }
 
 }  // namespace Parvel

@@ -1,5 +1,7 @@
 #include "Parvel/ShellState.h"
 
+#include "Parvel/ShellEnding.h"
+
 namespace Parvel {
 
 namespace {
@@ -8,6 +10,9 @@ ShellState g_shellState;
 
 ShellState& GetShellState() { return g_shellState; }
 
-void ResetShellState() { g_shellState = ShellState{}; }
+void ResetShellState() {
+    g_shellState = ShellState{};
+    ResetShellEnding();
+}
 
 }  // namespace Parvel

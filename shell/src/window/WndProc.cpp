@@ -5,6 +5,7 @@
 #include "Parvel/Application.h"
 #include "Parvel/CommandLine.h"
 #include "Parvel/SendKeyToSystem.h"
+#include "Parvel/ShellEnding.h"
 #include "Parvel/ShellMessages.h"
 #include "Parvel/ShellState.h"
 
@@ -14,7 +15,6 @@
 #include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
 #include "platform/ShellLibrary.h"
-#include "platform/WindowSharing.h"
 
 #include <malloc.h>
 
@@ -184,13 +184,11 @@ void WatchedCommandLine() {
     RunCommandLine(line);
 }
 
-// The shell has decided to end: no start may hand a line to it any longer, since it would report the line
-// taken (a plain start: a shell running) just before the shell goes. Starts from now on find no window and
-// wait for the single-instance marker instead, which the shell gives up on its way out.
-void QuitShell() {
-    platform::WithdrawSharedWindows();
-    platform::PostQuitMessage(0);
-}
+// The shell ends with 0 unless another ending was decided first (a signal, the display's loss), whose code then
+// stands. Deciding withdraws the shared windows: starts from now on find no window and wait for the
+// single-instance marker instead, which the shell gives up on its way out. The loop leaves after this message,
+// ahead of any input still queued.
+void QuitShell() { DecideShellEnding(0); }
 
 void Destroy() {
     if (const platform::HWND taskBar = platform::FindWindow(u"HHTaskBar", nullptr)) {

@@ -3,6 +3,7 @@
 #include "X11.h"
 
 #include "../WindowSystem.h"
+#include "DisplayWatch.h"
 #include "KeyMap.h"
 #include "platform/DeviceEvents.h"
 #include "platform/NavigationDriver.h"
@@ -19,7 +20,9 @@
 
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace platform::window::x11 {
@@ -32,7 +35,8 @@ constexpr LPARAM kReleaseBits = (LPARAM{1} << 30) | (LPARAM{1} << 31);
 
 struct Connection {
     std::atomic<Display*> display{nullptr};
-    // Set by Xlib's exit handler when the connection broke; from then on no X call is made on the display.
+    // Set by the display's watch when the connection hung up, or by Xlib's exit handler when a call met the
+    // break first; from then on no X call is made on the display.
     std::atomic<bool> lost{false};
     std::atomic<bool> lossReported{false};
     std::atomic<XDisplayLostHandler> lostHandler{nullptr};
@@ -42,6 +46,8 @@ struct Connection {
     std::map<::Window, HWND> windows;
     std::map<HWND, ::Window> byHandle;
     std::set<unsigned> keysDown;
+    std::mutex watchMutex;  // guards the watch's lifetime against a wake from Xlib's exit handler
+    std::unique_ptr<DisplayWatch> watch;
 };
 
 Connection& TheConnection() {
@@ -66,11 +72,17 @@ int OnBrokenConnection(Display* display) {
 
 // The connection's exit handler: Xlib has marked the display dead (every later Xlib call on it returns at once)
 // and the call that met the break returns to its caller. The loss is only recorded here, inside Xlib; the
-// thread that pumps the display's events reports it.
-void LeaveLostDisplay(Display*, void*) { TheConnection().lost.store(true); }
+// display's watch (or the thread that pumps the display's events) reports it.
+void LeaveLostDisplay(Display*, void*) {
+    Connection& connection = TheConnection();
+    connection.lost.store(true);
+    const std::lock_guard<std::mutex> lock(connection.watchMutex);
+    if (connection.watch != nullptr) connection.watch->Wake();
+}
 
-// Once per process, on the thread that pumps the display's events and outside the window system's lock: the X
-// windows are forgotten (their server is gone) and the program's handler runs.
+// Once per process, on the display's watch or the thread that pumps the display's events (whichever comes
+// first), outside the window system's lock: the X windows are forgotten (their server is gone) and the
+// program's handler runs.
 void ReportLoss() {
     Connection& connection = TheConnection();
     if (!connection.lost.load() || connection.lossReported.exchange(true)) return;
@@ -162,6 +174,13 @@ void Translate(XEvent& event) {
     default:
         break;
     }
+}
+
+// The display's watch found the connection hung up: no X call is made from now on, so a frame about to be
+// swapped is not, then the loss is reported.
+void OnHangUp() {
+    TheConnection().lost.store(true);
+    ReportLoss();
 }
 
 // Gives the owner of a window an eventfd, so that it waits in poll and reads X events.
@@ -270,7 +289,21 @@ bool ConnectXDisplay() {
     connection.otherDisplaysHandler = XSetIOErrorHandler(nullptr);
     XSetIOErrorHandler(&window::x11::OnBrokenConnection);
     connection.display.store(display);
+    {
+        const std::lock_guard<std::mutex> watchLock(connection.watchMutex);
+        connection.watch = std::make_unique<window::x11::DisplayWatch>(ConnectionNumber(display), &window::x11::OnHangUp);
+    }
+    std::atexit(&EndXDisplayWatch);
     return true;
+}
+
+void EndXDisplayWatch() {
+    window::x11::Connection& connection = window::x11::TheConnection();
+    std::unique_ptr<window::x11::DisplayWatch> watch;
+    {
+        const std::lock_guard<std::mutex> lock(connection.watchMutex);
+        watch = std::move(connection.watch);
+    }
 }
 
 void SetXDisplayLostHandler(XDisplayLostHandler handler) { window::x11::TheConnection().lostHandler.store(handler); }

@@ -1,0 +1,61 @@
+#include "DisplayWatch.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <stdexcept>
+
+namespace platform::window::x11 {
+
+namespace {
+
+// Added to the event counter by the destructor; a loss's wake adds 1.
+constexpr std::uint64_t kStop = std::uint64_t{1} << 32;
+
+}  // namespace
+
+DisplayWatch::DisplayWatch(int connection, std::function<void()> onHangUp)
+    : connection_(connection), events_(::eventfd(0, EFD_CLOEXEC)), onHangUp_(std::move(onHangUp)) {
+    if (events_ < 0) throw std::runtime_error("the X display cannot be watched");
+    thread_ = std::thread([this] { Watch(); });
+}
+
+DisplayWatch::~DisplayWatch() {
+    Signal(kStop);
+    thread_.join();
+    ::close(events_);
+}
+
+void DisplayWatch::Wake() const { Signal(1); }
+
+void DisplayWatch::Signal(std::uint64_t value) const {
+    while (::write(events_, &value, sizeof value) < 0 && errno == EINTR) {
+    }
+}
+
+void DisplayWatch::Watch() const {
+    bool reported = false;
+    for (;;) {
+        // POLLRDHUP alone: events waiting to be read do not wake the watch, a hang-up does (POLLHUP and POLLERR
+        // are reported whatever is asked). Once reported, only the stop is waited for.
+        pollfd watched[2] = {{reported ? -1 : connection_, POLLRDHUP, 0}, {events_, POLLIN, 0}};
+        if (::poll(watched, 2, -1) < 0) continue;  // EINTR
+        bool lost = watched[0].revents != 0;
+        if ((watched[1].revents & POLLIN) != 0) {
+            std::uint64_t count = 0;
+            if (::read(events_, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
+                if (count >= kStop) return;
+                lost = true;
+            }
+        }
+        if (lost && !reported) {
+            reported = true;
+            onHangUp_();
+        }
+    }
+}
+
+}  // namespace platform::window::x11

@@ -1,0 +1,56 @@
+#include "Parvel/ShellEnding.h"
+
+#include "Parvel/PowerQueue.h"
+
+#include "platform/DebugOutput.h"
+#include "platform/Messages.h"
+#include "platform/Text.h"
+#include "platform/WindowSharing.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <climits>
+
+namespace Parvel {
+
+namespace {
+
+constexpr int kUndecided = INT_MIN;
+
+std::atomic<int> g_exitCode{kUndecided};
+// The thread running the message loop; 0 while none does.
+std::atomic<platform::DWORD> g_loopThread{0};
+
+}  // namespace
+
+bool DecideShellEnding(int exitCode, const std::string& line) {
+    int undecided = kUndecided;
+    if (!g_exitCode.compare_exchange_strong(undecided, exitCode)) return false;
+    if (!line.empty()) platform::OutputDebugString(platform::Utf8ToUtf16("Parvel: " + line + "\n"));
+    platform::WithdrawSharedWindows();
+    // The loop checks the decision after registering itself, so a loop that starts now leaves at once, and one
+    // already running is woken by this message.
+    const platform::DWORD loopThread = g_loopThread.load();
+    platform::PostThreadMessage(loopThread != 0 ? loopThread : platform::GetCurrentThreadId(), platform::WM_QUIT,
+                                static_cast<platform::WPARAM>(exitCode), 0);
+    // After the quit message: the thread that wakes from the dark finds it waiting.
+    EndPowerSleep();
+    return true;
+}
+
+std::optional<int> DecidedShellEnding() {
+    const int exitCode = g_exitCode.load();
+    if (exitCode == kUndecided) return std::nullopt;
+    return exitCode;
+}
+
+void EndShellAtOnce() { ::_exit(g_exitCode.load()); }
+
+ShellEndingWakeTarget::ShellEndingWakeTarget() : previous_(g_loopThread.exchange(platform::GetCurrentThreadId())) {}
+
+ShellEndingWakeTarget::~ShellEndingWakeTarget() { g_loopThread.store(previous_); }
+
+void ResetShellEnding() { g_exitCode.store(kUndecided); }
+
+}  // namespace Parvel
