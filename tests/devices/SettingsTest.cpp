@@ -106,6 +106,28 @@ TEST_F(Settings, TheRuntimeFolderIsMadePrivateOrRefusedWithItsReason) {
     }
 }
 
+// A trailing separator makes the system look through a link ("run/" is the link's target), so the folder is named
+// without one: a link is refused however the path is spelled, and a real folder is the same folder.
+TEST_F(Settings, ALinkIsRefusedHoweverTheFolderIsSpelled) {
+    namespace fs = std::filesystem;
+    const fs::path elsewhere = base() / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::permissions(elsewhere, fs::perms::owner_all);
+    for (const bool link : {true, false}) {
+        std::error_code ignored;
+        fs::remove_all(runtime(), ignored);
+        if (link) fs::create_directory_symlink(elsewhere, runtime());
+        for (const char* spelling : {"/", "/.", "//", "/./", "/../run/"}) {
+            SCOPED_TRACE(std::string(link ? "a link as run" : "a folder as run") + spelling);
+            ::setenv("PARVEL_RUNTIME_DIR", (runtime().string() + spelling).c_str(), 1);
+            const settings::RuntimeFolder folder = settings::CheckRuntimeFolder();
+            EXPECT_EQ(folder.path, runtime());
+            EXPECT_EQ(folder.problem,
+                      link ? "the runtime folder " + runtime().string() + " cannot be used: it is a symbolic link" : "");
+        }
+    }
+}
+
 TEST_F(Settings, AFolderTheCheckMakesIsPrivateWhateverTheUmask) {
     const mode_t previous = ::umask(0277);
     const settings::RuntimeFolder folder = settings::CheckRuntimeFolder();

@@ -51,6 +51,38 @@ TEST_F(SingleInstance, AKilledHolderFreesTheName) {
     CloseHandle(mutex);
 }
 
+// A clean-up that removes the lock file, or the whole folder, under a running holder lets the next opener lock a
+// new file; the holder's sign, which no removal touches, still tells it the name is held, until the holder ends.
+TEST_F(SingleInstance, TheNameStaysHeldWhenTheLockFileOrFolderIsRemovedUnderItsHolder) {
+    namespace fs = std::filesystem;
+    for (const bool wholeFolder : {false, true}) {
+        SCOPED_TRACE(wholeFolder ? "the folder removed" : "the lock file removed");
+        {
+            HelperProcess holder({"hold-mutex", "Parvel"});
+            ASSERT_EQ(holder.ReadLine(), "held");
+            if (wholeFolder) {
+                fs::remove_all(runtime());
+            } else {
+                fs::remove(runtime() / "mutex-Parvel.lock");
+            }
+            const HANDLE second = CreateMutex(nullptr, 0, u"Parvel");
+            ASSERT_NE(second, nullptr);
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+            CloseHandle(second);
+            // Spelled another way, the folder is the same one, and so is its sign.
+            ::setenv("PARVEL_RUNTIME_DIR", (runtime().string() + "/.").c_str(), 1);
+            const HANDLE third = CreateMutex(nullptr, 0, u"Parvel");
+            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+            CloseHandle(third);
+            ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
+            EXPECT_EQ(holder.Finish(), 0);
+        }
+        const HANDLE after = CreateMutex(nullptr, 0, u"Parvel");
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS)) << "the holder's end frees the name";
+        CloseHandle(after);
+    }
+}
+
 TEST_F(SingleInstance, NamesAreDistinctAndStayInsideThePrivateFolder) {
     const HANDLE a = CreateMutex(nullptr, 0, u"../Parvel");
     const HANDLE b = CreateMutex(nullptr, 0, u"..%2FParvel");

@@ -19,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -648,6 +651,25 @@ TEST_F(ShellStartTest, StartsThatCannotUseTheMarkerSayWhyAndNeverRunAsTheShell) 
          [](const fs::path& folder) {
              return "Parvel: the runtime folder " + folder.string() + " cannot be used: it is a symbolic link";
          }},
+        // A trailing separator would have the system follow the link; the folder is named without it.
+        {"a link given with a trailing /",
+         [&] {
+             privateFolder(runtimeBase_ / "real");
+             fs::create_directory_symlink(runtimeBase_ / "real", runtime());
+             return fs::path(runtime().string() + "/");
+         },
+         [this](const fs::path&) {
+             return "Parvel: the runtime folder " + runtime().string() + " cannot be used: it is a symbolic link";
+         }},
+        {"a link given with a trailing /.",
+         [&] {
+             privateFolder(runtimeBase_ / "real");
+             fs::create_directory_symlink(runtimeBase_ / "real", runtime());
+             return fs::path(runtime().string() + "/.");
+         },
+         [this](const fs::path&) {
+             return "Parvel: the runtime folder " + runtime().string() + " cannot be used: it is a symbolic link";
+         }},
         {"under a regular file",
          [&] {
              std::ofstream(runtimeBase_ / "file") << "a file";
@@ -688,6 +710,74 @@ TEST_F(ShellStartTest, StartsThatCannotUseTheMarkerSayWhyAndNeverRunAsTheShell) 
             EXPECT_EQ(start->Wait(), Parvel::kInstanceMarkerUnusableExitCode);
             EXPECT_EQ(start->Lines(), std::vector<std::string>{c.line(folder)});
         }
+    }
+}
+
+// Whether this process can lock the file at the path now: false while another process holds it locked.
+bool CanLock(const std::filesystem::path& path) {
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+    if (descriptor < 0) return true;
+    const bool free = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+    ::close(descriptor);
+    return free;
+}
+
+// The runtime folder or files in it removed or moved away while the shell runs (a session's end, a clean-up job):
+// every later start still reaches that shell, none becomes a second one, a close ends it and only it, and the
+// shell puts its files back (the folder private and kept, the lock file locked, the sockets answering).
+TEST_F(ShellStartTest, RuntimeFilesRemovedWhileTheShellRunsNeverLetASecondShellStart) {
+    namespace fs = std::filesystem;
+    struct Case {
+        const char* name;
+        std::function<void()> remove;
+    };
+    const std::vector<Case> cases = {
+        {"the folder removed", [this] { fs::remove_all(runtime()); }},
+        {"the folder moved away", [this] { fs::rename(runtime(), runtimeBase_ / "moved"); }},
+        {"the lock file removed", [this] { fs::remove(runtime() / "mutex-Parvel.lock"); }},
+        {"devices.sock removed", [this] { fs::remove(runtime() / "devices.sock"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        for (const char* name : {"run", "moved"}) fs::remove_all(runtimeBase_ / name, ignored);
+        const std::unique_ptr<ShellProcess> shell = Start({});
+        ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+        c.remove();
+
+        // Right away, before the shell has put anything back: each start is handed to the running shell.
+        const std::unique_ptr<ShellProcess> plain = Start({});
+        EXPECT_EQ(plain->Wait(), 0);
+        const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+        EXPECT_EQ(switcher->Wait(), 0);
+        for (const ShellProcess* start : {plain.get(), switcher.get()}) {
+            EXPECT_EQ(start->Lines(), std::vector<std::string>{}) << "a start made a shell of its own";
+        }
+        EXPECT_TRUE(shell->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+
+        // The device events reach it again once the socket is back.
+        for (int tries = 0; Device({"home"}) != 0; ++tries) {
+            ASSERT_LT(tries, 600) << "parvel-device never reached the shell again";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        struct stat folder {};
+        ASSERT_EQ(::lstat(runtime().c_str(), &folder), 0);
+        EXPECT_EQ(folder.st_mode & 07777, static_cast<unsigned>(S_ISVTX | 0700)) << "private and kept";
+        for (int tries = 0; CanLock(runtime() / "mutex-Parvel.lock"); ++tries) {
+            ASSERT_LT(tries, 600) << "the shell never locked its lock file again";
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        for (const char* file : {"mutex-Parvel.lock", "devices.sock", "window-PARVEL.sock"}) {
+            struct stat status {};
+            ASSERT_EQ(::lstat((runtime() / file).c_str(), &status), 0) << file;
+            EXPECT_NE(status.st_mode & S_ISVTX, 0u) << file << " carries no sticky bit";
+        }
+
+        const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+        EXPECT_EQ(closer->Wait(), 0);
+        EXPECT_EQ(closer->Lines(), std::vector<std::string>{});
+        EXPECT_EQ(shell->Wait(), 0) << "the close did not end the running shell";
+        EXPECT_EQ(CountLines(*shell, "Runtime files: not put back"), 0u);
     }
 }
 

@@ -26,7 +26,8 @@
 
 namespace platform::settings {
 
-// The runtime folder's path; nothing is created.
+// The runtime folder's path, lexically normal and without a trailing separator ("run/." gives "run"), so that
+// no spelling makes the checks below follow a link in the folder's place; nothing is created.
 std::filesystem::path RuntimeFolderPath();
 
 // The runtime folder as this process finds it: made when missing (mode 0700 whatever the umask), then checked to

@@ -3,13 +3,17 @@
 
 #include "platform/DeviceEvents.h"
 
+#include "../runtimefiles/Kept.h"
 #include "../window/sharing/Wire.h"
 #include "EventLine.h"
+#include "EventSocket.h"
 #include "EventService.h"
 #include "platform/Settings.h"
 
+#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -56,7 +60,9 @@ std::filesystem::path SocketPath() { return settings::RuntimeFolderPath() / "dev
 struct Listening {
     std::mutex mutex;
     std::thread thread;
-    int stop = -1;  // an eventfd the thread watches
+    int stop = -1;     // an eventfd the thread watches
+    int rebound = -1;  // an eventfd that tells the thread its listening descriptor names a new socket
+    int socket = -1;   // the listening descriptor, closed by the thread as it ends
     // The socket's path as bound: a shell started after this one may have bound the same path since.
     BoundPath bound;
 };
@@ -89,37 +95,87 @@ bool Apply(const Event& event) {
     }, event);
 }
 
+namespace {
+
+// A listening socket bound at the path, and the path as bound; nullopt when it cannot be made.
+struct BoundSocket {
+    int socket;
+    BoundPath bound;
+};
+std::optional<BoundSocket> BindEventSocket(const std::filesystem::path& path) {
+    const auto address = Address(path);
+    if (!address) return std::nullopt;
+    // Non-blocking: a client that connects and goes before it is accepted must not stop the thread in accept.
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0) return std::nullopt;
+    // One shell runs per user (its single-instance lock comes first), so a socket left here is stale, or a closing
+    // shell's, which then leaves the path to this one.
+    ::unlink(path.c_str());
+    const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
+    const bool bound = ::bind(socket, raw, sizeof *address) == 0;
+    const std::optional<BoundPath> identity = bound ? IdentifyBound(path) : std::nullopt;
+    if (!identity || ::listen(socket, kBacklog) != 0) {
+        ::close(socket);
+        if (identity) RemoveIfStillBound(*identity);
+        return std::nullopt;
+    }
+    runtime_files::MarkKept(path);  // no clean-up of the runtime folder removes it while it is listened on
+    return BoundSocket{socket, *identity};
+}
+
+}  // namespace
+
 bool ListenForDeviceEvents() {
     Listening& listening = TheListening();
     std::lock_guard<std::mutex> lock(listening.mutex);
     if (listening.thread.joinable()) return true;
     if (!settings::PrivateRuntimeFolder()) return false;
-    const std::filesystem::path path = SocketPath();
-    const auto address = Address(path);
-    if (!address) return false;
-    // Non-blocking: a client that connects and goes before it is accepted must not stop the thread in accept.
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0) return false;
     const int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    // One shell runs per user (its single-instance lock comes first), so a socket left here is stale, or a closing
-    // shell's, which then leaves the path to this one.
-    ::unlink(path.c_str());
-    const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
-    const bool bound = stop >= 0 && ::bind(socket, raw, sizeof *address) == 0;
-    const std::optional<BoundPath> identity = bound ? IdentifyBound(path) : std::nullopt;
-    if (!identity || ::listen(socket, kBacklog) != 0) {
-        if (stop >= 0) ::close(stop);
-        ::close(socket);
-        if (identity) RemoveIfStillBound(*identity);
+    const int rebound = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    const std::optional<BoundSocket> made =
+        stop >= 0 && rebound >= 0 ? BindEventSocket(SocketPath()) : std::nullopt;
+    if (!made) {
+        for (const int descriptor : {stop, rebound}) {
+            if (descriptor >= 0) ::close(descriptor);
+        }
         return false;
     }
-    listening.thread = std::thread([socket, stop] {
-        ServeEventClients(socket, stop);
+    const int socket = made->socket;
+    listening.thread = std::thread([socket, stop, rebound] {
+        ServeEventClients(socket, stop, rebound);
         ::close(socket);
     });
     listening.stop = stop;
-    listening.bound = *identity;
+    listening.rebound = rebound;
+    listening.socket = socket;
+    listening.bound = made->bound;
     return true;
+}
+
+std::optional<std::string> KeepEventSocketBound() {
+    Listening& listening = TheListening();
+    std::lock_guard<std::mutex> lock(listening.mutex);
+    if (!listening.thread.joinable()) return std::nullopt;
+    struct stat status {};
+    const BoundPath& bound = listening.bound;
+    if (::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode) {
+        return std::nullopt;
+    }
+    const std::string problem = "the device-event socket " + bound.path.string() + " cannot be bound again";
+    const std::optional<BoundSocket> made = BindEventSocket(bound.path);
+    if (!made) return problem;
+    // The thread polls the descriptor's number, which names the new socket from now; the stop below cannot close
+    // it meanwhile, as it takes the same lock.
+    const bool placed = ::dup3(made->socket, listening.socket, O_CLOEXEC) >= 0;
+    ::close(made->socket);
+    if (!placed) {
+        RemoveIfStillBound(made->bound);
+        return problem;
+    }
+    listening.bound = made->bound;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const ssize_t ignored = ::write(listening.rebound, &one, sizeof one);
+    return std::nullopt;
 }
 
 void StopListeningForDeviceEvents() {
@@ -129,8 +185,11 @@ void StopListeningForDeviceEvents() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(listening.stop, &one, sizeof one);
     listening.thread.join();
-    ::close(listening.stop);
-    listening.stop = -1;
+    for (int* descriptor : {&listening.stop, &listening.rebound}) {
+        ::close(*descriptor);
+        *descriptor = -1;
+    }
+    listening.socket = -1;
     // Senders find no socket rather than one nobody accepts on; a path another listener has taken since (a shell
     // that started while this one was closing) stays its.
     RemoveIfStillBound(listening.bound);

@@ -131,21 +131,27 @@ void AcceptWaiting(int listening, std::vector<Client>& clients) {
 
 }  // namespace
 
-void ServeEventClients(int listening, int stop) {
+void ServeEventClients(int listening, int stop, int rebound) {
+    constexpr std::size_t kFirstClient = 3;
     std::vector<Client> clients;
     for (;;) {
         // The listening socket is left out while there is no room, or it would wake the thread at once.
         const bool room = clients.empty() || HasRoom(clients, CurrentClock().Counter());
-        std::vector<pollfd> watched{pollfd{stop, POLLIN, 0}, pollfd{room ? listening : -1, POLLIN, 0}};
+        std::vector<pollfd> watched{pollfd{stop, POLLIN, 0}, pollfd{room ? listening : -1, POLLIN, 0},
+                                    pollfd{rebound, POLLIN, 0}};
         for (const Client& client : clients) watched.push_back(pollfd{client.Socket(), POLLIN, 0});
         if (::poll(watched.data(), watched.size(), clients.empty() ? -1 : kSliceMilliseconds) < 0) continue;
         if (watched[0].revents != 0) return;
+        if (watched[2].revents != 0) {
+            std::uint64_t count = 0;
+            [[maybe_unused]] const ssize_t ignored = ::read(rebound, &count, sizeof count);
+        }
 
         std::vector<Client> still;
         const std::int64_t now = CurrentClock().Counter();
         for (std::size_t i = 0; i < clients.size(); ++i) {
             Client& client = clients[i];
-            if (watched[i + 2].revents != 0 && Progress(client)) continue;
+            if (watched[i + kFirstClient].revents != 0 && Progress(client)) continue;
             if (!client.Expired(now)) still.push_back(std::move(client));
         }
         clients.swap(still);

@@ -9,7 +9,9 @@
 namespace platform::device_events {
 
 // Serves the listening socket (non-blocking, bound and listening) until `stop` (an eventfd) becomes readable;
-// then closes every client unanswered and returns. The listening socket stays open for the caller.
-void ServeEventClients(int listening, int stop);
+// then closes every client unanswered and returns. The listening socket stays open for the caller. `rebound` (an
+// eventfd) becoming readable tells that the listening descriptor now names another socket (bound again in the
+// place of one whose path was removed), which is served from then on.
+void ServeEventClients(int listening, int stop, int rebound);
 
 }  // namespace platform::device_events

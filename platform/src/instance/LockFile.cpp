@@ -34,11 +34,11 @@ std::string LockFileName(const char16_t* name) {
 
 thread_local std::string t_problem;
 
+}  // namespace
+
 std::string LockFilePath(const std::filesystem::path& folder, const char16_t* name) {
     return (folder / LockFileName(name)).string();
 }
-
-}  // namespace
 
 int OpenLockFile(const char16_t* name) {
     settings::RuntimeFolder folder = settings::CheckRuntimeFolder();

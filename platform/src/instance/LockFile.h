@@ -3,6 +3,7 @@
 // opening a named mutex (the single-instance marker and the mutexes that are waited for), so that both see the
 // same holder.
 
+#include <filesystem>
 #include <string>
 
 namespace platform::instance {
@@ -11,6 +12,9 @@ namespace platform::instance {
 // runtime folder is not private or the file cannot be opened. Either way the calling thread's named-mutex
 // problem (platform/Mutex.h) is set: why it failed, or empty.
 int OpenLockFile(const char16_t* name);
+
+// Where the lock file of the name lies in the folder.
+std::string LockFilePath(const std::filesystem::path& folder, const char16_t* name);
 
 // Sets the calling thread's named-mutex problem for a lock file of the name that could not be locked.
 void LockFailed(const char16_t* name, int error);

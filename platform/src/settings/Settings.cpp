@@ -21,11 +21,20 @@ std::optional<fs::path> Variable(const char* name) {
     return fs::path(value);
 }
 
+// The folder itself, however the path is spelled: "run/", "run/." and "./run" all name "run". A trailing
+// separator would make the system follow a link in the folder's place (lstat("run/") describes the link's target),
+// so the check and every later use go by the one spelling without it.
+fs::path WithoutTrailingSeparator(const fs::path& folder) {
+    fs::path normal = folder.lexically_normal();
+    if (!normal.has_filename() && normal.has_relative_path()) normal = normal.parent_path();
+    return normal;
+}
+
 }  // namespace
 
 fs::path RuntimeFolderPath() {
-    if (auto folder = Variable("PARVEL_RUNTIME_DIR")) return *folder;
-    if (auto base = Variable("XDG_RUNTIME_DIR")) return *base / "parvel";
+    if (auto folder = Variable("PARVEL_RUNTIME_DIR")) return WithoutTrailingSeparator(*folder);
+    if (auto base = Variable("XDG_RUNTIME_DIR")) return WithoutTrailingSeparator(*base / "parvel");
     return fs::path("/tmp") / ("parvel-" + std::to_string(::geteuid()));
 }
 

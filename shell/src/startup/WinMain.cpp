@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Mutex.h"
 #include "platform/RegistryNotify.h"
+#include "platform/RuntimeFiles.h"
 #include "platform/Text.h"
 #include "platform/WindowSharing.h"
 #include "platform/XDisplay.h"
@@ -54,6 +55,8 @@ public:
         return state_;
     }
     State GetState() const { return state_; }
+    // The mutex's handle (null when Unusable).
+    platform::HANDLE Handle() const { return handle_; }
     // Why the marker cannot be taken or checked, naming the path (Unusable only).
     const std::string& Problem() const { return problem_; }
 
@@ -247,6 +250,9 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     // From here an ending signal (pending since main blocked it, or sent later) ends the shell as a close does;
     // the watch lives on through the application's teardown, so a signal then is noted and cuts nothing.
     const TerminationSignalWatch signals;
+    // The runtime folder's files stay this shell's while it runs (removed or moved, they are put back), and the
+    // marker's sign answers starts that find its lock file gone; stopped before the marker goes.
+    const platform::RuntimeFilesKeeper runtimeFiles(marker.Handle());
     application.Launch();
     application.OnVisibilityChanged.Connect(&OnShellBecameVisible);
     OpenPowerQueue();

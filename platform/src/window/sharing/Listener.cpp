@@ -7,6 +7,8 @@
 #include "Sharing.h"
 #include "Wire.h"
 
+#include "../../runtimefiles/Kept.h"
+
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
 #include "platform/Messages.h"
@@ -16,7 +18,9 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -217,6 +221,7 @@ std::optional<Listening> Listen(const std::filesystem::path& path, bool& held) {
         if (bound) RemoveIfStillBound(*bound);
         return std::nullopt;
     }
+    runtime_files::MarkKept(path);  // no clean-up of the runtime folder removes it while it is listened on
     return Listening{socket, *bound};
 }
 
@@ -273,6 +278,62 @@ void WindowCreated(HWND hwnd, const char16_t* className) {
 }
 
 void WindowsRemoved() { Poke(); }
+
+namespace {
+
+// Whether the path still names the socket file the bind made.
+bool StillNamesBound(const BoundPath& bound) {
+    struct stat status {};
+    return ::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode;
+}
+
+}  // namespace
+
+std::vector<std::string> KeepSocketsBound() {
+    Listener& listener = TheListener();
+    std::vector<Published> shared;
+    {
+        std::lock_guard<std::mutex> lock(listener.mutex);
+        for (const Published& entry : listener.published) {
+            if (!entry.withdrawn) shared.push_back(entry);
+        }
+    }
+    std::vector<std::string> problems;
+    for (const Published& entry : shared) {
+        if (StillNamesBound(entry.bound)) continue;
+        bool held = false;
+        const std::optional<Listening> listening = Listen(entry.bound.path, held);
+        if (!listening) {
+            problems.push_back("the window socket " + entry.bound.path.string() + " cannot be bound again" +
+                               (held ? ": another process listens there" : ""));
+            continue;
+        }
+        std::lock_guard<std::mutex> lock(listener.mutex);
+        const auto same = std::find_if(listener.published.begin(), listener.published.end(),
+                                       [&entry](const Published& published) {
+                                           return published.hwnd == entry.hwnd && published.socket == entry.socket &&
+                                                  !published.withdrawn;
+                                       });
+        if (same == listener.published.end()) {
+            // Withdrawn or gone meanwhile: the new path must not outlive it.
+            ::close(listening->socket);
+            RemoveIfStillBound(listening->bound);
+            continue;
+        }
+        // The new socket takes the old one's descriptor number: the listener's thread, which polls that number
+        // and closes it when the window goes, serves it from its next round on.
+        const bool placed = ::dup3(listening->socket, same->socket, O_CLOEXEC) >= 0;
+        ::close(listening->socket);
+        if (!placed) {
+            RemoveIfStillBound(listening->bound);
+            problems.push_back("the window socket " + entry.bound.path.string() + " cannot be bound again");
+            continue;
+        }
+        same->bound = listening->bound;
+        Poke();
+    }
+    return problems;
+}
 
 bool StillShared(HWND hwnd) {
     Listener& listener = TheListener();

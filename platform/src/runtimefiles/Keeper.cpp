@@ -1,0 +1,177 @@
+// The runtime files' keeper (platform/RuntimeFiles.h): one thread that answers probes of the held mutex's sign at
+// once and looks at the files every few seconds.
+
+#include "platform/RuntimeFiles.h"
+
+#include "../events/EventSocket.h"
+#include "../instance/LockFile.h"
+#include "../instance/NamedMutex.h"
+#include "../window/sharing/Sharing.h"
+#include "Kept.h"
+#include "platform/DebugOutput.h"
+#include "platform/Settings.h"
+#include "platform/Text.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// How often the files are looked at: well within the few seconds a start waits for a shell to reach.
+constexpr std::chrono::milliseconds kLookEvery{2000};
+// A start that locks a new lock file holds it only while it probes the sign; the keeper tries this often,
+// this far apart, before it counts the lock as another process's.
+constexpr int kLockTries = 10;
+constexpr int kLockTryMilliseconds = 20;
+
+constexpr mode_t kFolderMode = S_ISVTX | 0700;
+
+struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
+std::optional<Identity> FolderIdentity(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return std::nullopt;
+    return Identity{status.st_dev, status.st_ino};
+}
+
+}  // namespace
+
+struct RuntimeFilesKeeper::Keeping {
+    std::shared_ptr<instance::NamedMutex> mutex;  // held by this process, or null
+    std::filesystem::path folder = settings::RuntimeFolderPath();
+    std::optional<Identity> folderIdentity = FolderIdentity(folder);
+    int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    std::set<std::string> said;  // problems told and not yet mended
+    std::thread thread;
+
+    // Waits up to the milliseconds, answering the sign's probes; false once told to stop.
+    bool Wait(int milliseconds) {
+        const int sign = mutex != nullptr ? mutex->SignSocket() : -1;
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        for (;;) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until -
+                                                                                    std::chrono::steady_clock::now());
+            pollfd watched[2] = {{stop, POLLIN, 0}, {sign, POLLIN, 0}};
+            const int ready = ::poll(watched, 2, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+            if (ready > 0 && watched[0].revents != 0) return false;
+            if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
+                // A probe has learnt all it needs from the connect: its connection is closed unread.
+                for (int probe; (probe = ::accept4(sign, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) ::close(probe);
+            }
+            if (ready == 0) return true;
+        }
+    }
+
+    // The folder: the same one, with its mode; or, gone or replaced, made again (or the one found adopted when it
+    // passes the check).
+    std::optional<std::string> KeepFolder(std::vector<std::string>& mended) {
+        const std::optional<Identity> now = FolderIdentity(folder);
+        if (now && folderIdentity && now->device == folderIdentity->device && now->inode == folderIdentity->inode) {
+            struct stat status {};
+            if (::lstat(folder.c_str(), &status) != 0 || (status.st_mode & 07777) == kFolderMode) return std::nullopt;
+            if (::chmod(folder.c_str(), kFolderMode) != 0) {
+                return "the runtime folder " + folder.string() + " cannot be made private again";
+            }
+            mended.push_back("the runtime folder " + folder.string() + " made private again");
+            return std::nullopt;
+        }
+        const settings::RuntimeFolder checked = settings::CheckRuntimeFolder();
+        if (!checked.problem.empty()) return checked.problem;
+        folderIdentity = FolderIdentity(folder);
+        runtime_files::MarkKept(folder);
+        mended.push_back("the runtime folder " + folder.string() + " put back");
+        return std::nullopt;
+    }
+
+    // The lock file: the one this process holds locked, else a new one locked in its place.
+    std::optional<std::string> KeepLockFile(std::vector<std::string>& mended) {
+        if (mutex == nullptr) return std::nullopt;
+        const std::string path = instance::LockFilePath(folder, mutex->Name().c_str());
+        const bool same = mutex->WithLockFile([&path](int descriptor) {
+            struct stat held {};
+            struct stat named {};
+            return ::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+                   held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+        });
+        if (same) return std::nullopt;
+        const int descriptor = instance::OpenLockFile(mutex->Name().c_str());
+        if (descriptor < 0) return instance::Problem();
+        for (int tries = 0; ::flock(descriptor, LOCK_EX | LOCK_NB) != 0; ++tries) {
+            if (tries + 1 == kLockTries || !Wait(kLockTryMilliseconds)) {
+                ::close(descriptor);
+                return "the lock file " + path + " cannot be locked again: another process holds it";
+            }
+        }
+        runtime_files::MarkKept(descriptor);
+        mutex->ReplaceLockFile(descriptor);
+        mended.push_back("the lock file " + path + " put back");
+        return std::nullopt;
+    }
+
+    void LookOnce() {
+        std::vector<std::string> problems;
+        std::vector<std::string> mended;
+        if (std::optional<std::string> problem = KeepFolder(mended)) {
+            problems.push_back(std::move(*problem));
+        } else {
+            if (std::optional<std::string> lock = KeepLockFile(mended)) problems.push_back(std::move(*lock));
+            const std::vector<std::string> sockets = window::sharing::KeepSocketsBound();
+            problems.insert(problems.end(), sockets.begin(), sockets.end());
+            if (std::optional<std::string> events = device_events::KeepEventSocketBound()) {
+                problems.push_back(std::move(*events));
+            }
+        }
+        for (const std::string& line : mended) Say(line);
+        std::set<std::string> still;
+        for (const std::string& problem : problems) {
+            if (said.count(problem) == 0) Say("not put back: " + problem);
+            still.insert(problem);
+        }
+        said.swap(still);
+    }
+
+    static void Say(const std::string& text) {
+        OutputDebugString(Utf8ToUtf16("Runtime files: " + text + "\n").c_str());
+    }
+
+    void Run() {
+        if (mutex != nullptr) mutex->WithLockFile([](int descriptor) { return runtime_files::MarkKept(descriptor); });
+        runtime_files::MarkKept(folder);
+        while (Wait(static_cast<int>(kLookEvery.count()))) LookOnce();
+    }
+};
+
+RuntimeFilesKeeper::RuntimeFilesKeeper(HANDLE heldMutex) : keeping_(std::make_unique<Keeping>()) {
+    const auto mutex = handles::FindAs<instance::NamedMutex>(heldMutex);
+    if (mutex != nullptr && mutex->Held()) keeping_->mutex = mutex;
+    if (keeping_->stop < 0) return;  // no way to stop a thread: none is started
+    keeping_->thread = std::thread([keeping = keeping_.get()] { keeping->Run(); });
+}
+
+RuntimeFilesKeeper::~RuntimeFilesKeeper() {
+    if (keeping_->thread.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(keeping_->stop, &one, sizeof one);
+        keeping_->thread.join();
+    }
+    if (keeping_->stop >= 0) ::close(keeping_->stop);
+}
+
+}  // namespace platform
