@@ -129,6 +129,43 @@ protected:
     std::filesystem::path runtimeBase_;
 };
 
+// The shell window's socket path in a runtime folder.
+std::string WindowSocketPath(const std::filesystem::path& runtimeFolder) {
+    ::setenv("PARVEL_RUNTIME_DIR", runtimeFolder.c_str(), 1);
+    const std::string path = platform::window_sharing::SocketPath(u"Parvel").string();
+    ::unsetenv("PARVEL_RUNTIME_DIR");
+    return path;
+}
+
+// A listener at a path that never accepts, the one place of its backlog taken: every later connect there waits
+// for a place.
+class FullListener {
+public:
+    explicit FullListener(const std::string& path) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+        const auto* raw = reinterpret_cast<const sockaddr*>(&address);
+        holder_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        filling_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        full_ = ::bind(holder_, raw, sizeof address) == 0 && ::listen(holder_, 0) == 0 &&
+                ::connect(filling_, raw, sizeof address) == 0;
+    }
+    ~FullListener() {
+        ::close(filling_);
+        ::close(holder_);
+    }
+    FullListener(const FullListener&) = delete;
+    FullListener& operator=(const FullListener&) = delete;
+
+    bool Full() const { return full_; }
+
+private:
+    int holder_ = -1;
+    int filling_ = -1;
+    bool full_ = false;
+};
+
 std::size_t CountLines(const ShellProcess& shell, const std::string& text) {
     const std::vector<std::string>& lines = shell.Lines();
     return static_cast<std::size_t>(std::count_if(
@@ -287,24 +324,12 @@ TEST_F(ShellStartTest, AFirstStartWhoseWindowPathANonAcceptingListenerHoldsGives
     const std::filesystem::path run = runtimeBase_ / "run";
     ASSERT_TRUE(std::filesystem::create_directory(run));
     std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-    ::setenv("PARVEL_RUNTIME_DIR", run.c_str(), 1);
-    const std::string path = platform::window_sharing::SocketPath(u"Parvel").string();
-    ::unsetenv("PARVEL_RUNTIME_DIR");
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
-    const int holder = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::bind(holder, raw, sizeof address), 0);
-    ASSERT_EQ(::listen(holder, 0), 0);
-    const int filling = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(filling, raw, sizeof address), 0) << "the one place of the backlog";
+    const FullListener holder(WindowSocketPath(run));
+    ASSERT_TRUE(holder.Full());
 
     const std::unique_ptr<ShellProcess> shell = Start({});
     EXPECT_EQ(shell->Wait(), Parvel::kCommandLineNotTakenExitCode) << "-1: it hung until the test's guard";
     EXPECT_EQ(CountLines(*shell, "Parvel: the shell window cannot be reached by other programs"), 1u);
-    ::close(filling);
-    ::close(holder);
 }
 
 // The X server going away under a running shell that has navigated ends it as a close does: the message loop
@@ -593,25 +618,13 @@ TEST_F(ShellStartTest, AHandOverWhoseWindowProbeFindsNoPlaceKeepsItsLimit) {
     ASSERT_TRUE(WaitForOpens(watch, 39));
     ::close(watch);
 
-    ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
-    const std::string path = platform::window_sharing::SocketPath(u"Parvel").string();
-    ::unsetenv("PARVEL_RUNTIME_DIR");
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    const auto* raw = reinterpret_cast<const sockaddr*>(&address);
-    const int holder = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::bind(holder, raw, sizeof address), 0);
-    ASSERT_EQ(::listen(holder, 0), 0);
-    const int filling = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    ASSERT_EQ(::connect(filling, raw, sizeof address), 0) << "the one place of the backlog";
+    const FullListener holder(WindowSocketPath(runtime()));
+    ASSERT_TRUE(holder.Full());
 
     EXPECT_EQ(start->Wait(), Parvel::kCommandLineNotTakenExitCode);
     const auto took = std::chrono::steady_clock::now() - began;
     EXPECT_LE(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 10500) << "milliseconds";
     EXPECT_EQ(start->Lines(), std::vector<std::string>{"Parvel: the running shell did not take the command line"});
-    ::close(filling);
-    ::close(holder);
     platform::CloseHandle(marker);
 }
 
