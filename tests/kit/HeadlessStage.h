@@ -14,16 +14,13 @@
 #include "platform/Window.h"
 
 #include <GLES/gl.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <link.h>
 
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
-#include <string>
 #include <vector>
 
 namespace testkit {
@@ -50,25 +47,6 @@ inline Rgba ReadPixel(int x, int y) {
     return pixel;
 }
 
-// Keeps Mesa's driver module loaded for the rest of the process. Mesa unloads it when the display is
-// terminated and loses some static state of its own on the way; kept loaded, that state stays reachable and the
-// leak checker reports only leaks of ours.
-inline void KeepGlDriverLoaded() {
-    std::vector<std::string> drivers;
-    dl_iterate_phdr(
-        [](dl_phdr_info* info, std::size_t, void* found) {
-            const std::string path = info->dlpi_name != nullptr ? info->dlpi_name : "";
-            if (path.find("/dri/") != std::string::npos) {
-                static_cast<std::vector<std::string>*>(found)->push_back(path);
-            }
-            return 0;
-        },
-        &drivers);
-    for (const std::string& driver : drivers) {
-        dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    }
-}
-
 class HeadlessStage {
 public:
     static constexpr const char16_t* kClassName = u"TestHeadlessStageWindow";
@@ -85,7 +63,6 @@ public:
         *context_.GetSurfaceRect() = {0, 0, width, height};
         ondrel::GLESStage::SetOutput(ondrel::StageOutput::Offscreen);
         initialized_ = stage_.Initialize(window_.get());
-        KeepGlDriverLoaded();
     }
 
     HeadlessStage(const HeadlessStage&) = delete;

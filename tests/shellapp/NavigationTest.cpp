@@ -354,7 +354,6 @@ TEST_F(NavigationTest, AnApplicationDestroyedAtExitDetachesEveryPage) {
                     shell.UpdateAndRender(true);
                 }
             }
-            testkit::KeepGlDriverLoaded();
             std::exit(0);
         },
         ::testing::ExitedWithCode(0), "");

@@ -4,7 +4,6 @@
 // pending while it plays), and a page package whose library holds the component "PageClip". The launch
 // fixture adds a hidden window, the application on it and an off-screen stage.
 
-#include "kit/HeadlessStage.h"
 #include "kit/RecordingWindow.h"
 #include "kit/ShellFixture.h"
 
@@ -83,12 +82,6 @@ protected:
         MakeHostFolder("Movies");
         ondrel::GLESStage::SetOutput(ondrel::StageOutput::Offscreen);
         application->SetHWND(window.hwnd());
-    }
-
-    // The driver is kept while the stage still holds it, so the leak checker sees only leaks of ours.
-    void TearDown() override {
-        testkit::KeepGlDriverLoaded();
-        testkit::ShellFixture::TearDown();
     }
 
     // Writes the usual movies and configuration and launches; the failure message, empty on success.

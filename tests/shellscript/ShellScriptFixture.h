@@ -5,7 +5,6 @@
 // and read results back.
 
 #include "kit/DocumentBuilder.h"
-#include "kit/HeadlessStage.h"
 #include "kit/LuaEval.h"
 #include "kit/RecordingWindow.h"
 #include "kit/ShellFixture.h"
@@ -35,12 +34,6 @@ protected:
         ASSERT_NE(movie->GetActiveScene(), nullptr);
         state = movie->GetActiveScene()->GetLuaState();
         ASSERT_NE(state, nullptr);
-    }
-
-    // The driver is kept while the stage still holds it, so the leak checker sees only leaks of ours.
-    void TearDown() override {
-        testkit::KeepGlDriverLoaded();
-        testkit::ShellFixture::TearDown();
     }
 
     // The configuration the application launches with; its pages may show "Movies\page.odv" and its clip

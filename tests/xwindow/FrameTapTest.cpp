@@ -143,7 +143,6 @@ TEST_F(FrameTap, TheXWindowShowsWhatTheTapSaved) {
         ondrel::GLESStage::SetOutput(ondrel::StageOutput::Automatic);
         ondrel::GLESStage stage;
         ASSERT_TRUE(stage.Initialize(window));
-        testkit::KeepGlDriverLoaded();
         ondrel::RenderContext context;
         *context.GetSurfaceRect() = {0, 0, 48, 32};
         stage.BeginScene(&context);
