@@ -22,8 +22,8 @@ void Deliver(HREGNOTIFY, const WindowTarget& target, const std::optional<std::ve
 }  // namespace
 
 NotificationBroker& NotificationBroker::Instance() {
-    // Never destroyed: objects that close their notifications in exit-time destructors may outlive any
-    // static, and the broker thread simply ends with the process.
+    // Never destroyed: objects that close their notifications in exit-time destructors may outlive any static.
+    // Its thread runs only while a watch exists.
     static NotificationBroker& broker = *new NotificationBroker;
     return broker;
 }
@@ -47,7 +47,7 @@ void NotificationBroker::Publish(const Change& change) {
 
 HREGNOTIFY NotificationBroker::Add(Watch watch) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
+    if (!thread_.joinable()) thread_ = std::thread([this, generation = ++generation_] { Run(generation); });
     const std::uint64_t id = nextWatch_++;
     watches_.emplace(id, std::move(watch));
     return ToHandle(id);
@@ -63,6 +63,7 @@ HRESULT NotificationBroker::Close(HREGNOTIFY notification) {
     const std::uint64_t id = FromHandle(notification);
     if (watches_.erase(id) == 0) return HRESULT_FROM_WIN32(ERROR_INVALID_HANDLE);
     WaitWhileRunning(lock, id);
+    EndThreadWhenUnwatched(lock);
     return S_OK;
 }
 
@@ -73,6 +74,21 @@ void NotificationBroker::CloseAll() {
     queue_.clear();
     idle_.notify_all();
     WaitWhileRunning(lock, running_);
+    EndThreadWhenUnwatched(lock);
+}
+
+void NotificationBroker::EndThreadWhenUnwatched(std::unique_lock<std::mutex>& lock) {
+    if (!watches_.empty() || !thread_.joinable() || OnBrokerThread()) return;
+    for (const Delivery& dropped : queue_) Ended(dropped.cause);
+    queue_.clear();
+    idle_.notify_all();
+    // A watch added while this one ends starts a thread of the next generation, which this does not end.
+    ended_ = generation_;
+    std::thread ending = std::move(thread_);
+    work_.notify_all();
+    lock.unlock();
+    ending.join();
+    lock.lock();
 }
 
 void NotificationBroker::WaitForDelivery() {
@@ -93,10 +109,11 @@ void NotificationBroker::WaitWhileRunning(std::unique_lock<std::mutex>& lock, st
     idle_.wait(lock, [this, watch] { return running_ != watch; });
 }
 
-void NotificationBroker::Run() {
+void NotificationBroker::Run(std::uint64_t generation) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        work_.wait(lock, [this] { return !queue_.empty(); });
+        work_.wait(lock, [this, generation] { return ended_ >= generation || !queue_.empty(); });
+        if (ended_ >= generation) return;
         Delivery delivery = std::move(queue_.front());
         queue_.pop_front();
         const auto found = watches_.find(delivery.watch);

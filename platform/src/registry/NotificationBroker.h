@@ -73,7 +73,11 @@ private:
         std::uint64_t cause;
     };
 
-    void Run();
+    // The broker thread of the given generation: delivers until it is told to end.
+    void Run(std::uint64_t generation);
+    // With no watch left, ends the broker thread and joins it (not from the broker thread itself, which ends at the
+    // next close from another thread); what is queued is dropped, since no watch remains to deliver it to.
+    void EndThreadWhenUnwatched(std::unique_lock<std::mutex>& lock);
     bool OnBrokerThread() const { return std::this_thread::get_id() == thread_.get_id(); }
     void WaitWhileRunning(std::unique_lock<std::mutex>& lock, std::uint64_t watch);
     void Ended(std::uint64_t cause);  // a delivery of cause ran or was dropped; mutex_ held
@@ -88,7 +92,11 @@ private:
     std::uint64_t runningCause_ = 0;
     std::uint64_t changes_ = 0;  // changes published from outside the broker thread, which number the causes
     std::map<std::uint64_t, std::size_t> pending_;  // deliveries queued or running, counted by cause
-    std::thread thread_;         // started with the first watch; runs for the rest of the process
+    // Started with the first watch, and ended and joined once the last one is closed, so that no thread of the
+    // broker outlives the watches it serves (nor runs while the process exits).
+    std::thread thread_;
+    std::uint64_t generation_ = 0;  // the generation of the broker thread started last
+    std::uint64_t ended_ = 0;       // broker threads of this generation and older end
 };
 
 }  // namespace platform::registry
