@@ -126,6 +126,9 @@ struct DevicePrograms {
     }
 };
 
+// How long a named X server has to answer a start (a stopped or hung one takes the connection and never does).
+constexpr platform::DWORD kDisplayAnswerMilliseconds = 5000;
+
 // The X server that DISPLAY names, if any.
 std::string NamedDisplay() {
     const char* display = std::getenv("DISPLAY");
@@ -135,9 +138,15 @@ std::string NamedDisplay() {
 // What the one running shell takes once it holds the instance marker: the display, then the device's state.
 int TakeDeviceState(std::optional<DevicePrograms>& programs) {
     // A display that is named but does not answer is not a machine without one: a shell there would run unseen.
-    if (!platform::ConnectXDisplay() && !NamedDisplay().empty()) {
+    // While a server that took the connection keeps this start waiting, an ending signal ends it at once.
+    Parvel::UnblockTerminationSignals();
+    const platform::XDisplayOpening opening = platform::ConnectXDisplayWithin(kDisplayAnswerMilliseconds);
+    Parvel::BlockTerminationSignals();
+    if (opening != platform::XDisplayOpening::Connected && !NamedDisplay().empty()) {
         platform::OutputDebugString(
             platform::Utf8ToUtf16("Parvel: the display " + NamedDisplay() + " cannot be opened\n").c_str());
+        // A server that never answers holds a thread in Xlib for good: nothing else was read or made yet.
+        if (opening == platform::XDisplayOpening::NoAnswer) std::_Exit(Parvel::kDisplayUnavailableExitCode);
         return Parvel::kDisplayUnavailableExitCode;
     }
     // The device's settings (the package key, the language override, the stored page visibility) live in hive

@@ -41,9 +41,18 @@ XvfbServer::XvfbServer() {
 
 XvfbServer::~XvfbServer() { End(); }
 
+void XvfbServer::Stop() const {
+    if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void XvfbServer::Continue() const {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 void XvfbServer::End() {
     if (pid_ <= 0) return;
     ::kill(pid_, SIGTERM);
+    ::kill(pid_, SIGCONT);  // a stopped server takes its SIGTERM only once it runs
     ::waitpid(pid_, nullptr, 0);
     pid_ = -1;
 }

@@ -20,6 +20,10 @@ public:
     const std::string& display() const { return display_; }
     // Ends the server and waits for it to go.
     void End();
+    // Stops the server (SIGSTOP) and lets it go on (SIGCONT): stopped, it still takes connections on its socket
+    // but answers none, as a hung server does.
+    void Stop() const;
+    void Continue() const;
 
 private:
     pid_t pid_ = -1;

@@ -353,9 +353,9 @@ TEST_F(ShellStartTest, ADisplayThatGoesAwayEndsTheShellInOrderWithItsOwnCode) {
     EXPECT_EQ(CountLines(*shell, "runtime error"), 0u) << output;
 }
 
-// A display that is named but does not answer (its server gone or restarting) is no machine without one: the start
-// says so and ends, rather than run as a shell nobody sees that every later start would reach. Once a server
-// answers there, the next start becomes the shell on it.
+// A display that is named but does not answer (its server gone, restarting, stopped or hung) is no machine without
+// one: the start says so and ends, rather than run as a shell nobody sees that every later start would reach, or
+// wait for good holding the marker. Once a server answers there, the next start becomes the shell on it.
 TEST_F(ShellStartTest, AStartOnANamedDisplayThatDoesNotAnswerSaysSoAndEnds) {
     std::string gone;
     {
@@ -369,6 +369,13 @@ TEST_F(ShellStartTest, AStartOnANamedDisplayThatDoesNotAnswerSaysSoAndEnds) {
 
     testkit::XvfbServer back;
     ASSERT_FALSE(back.display().empty());
+    // A server that takes the connection but answers nothing (stopped or hung) holds the start a few seconds only.
+    back.Stop();
+    const auto held = std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), back.display());
+    EXPECT_EQ(held->Wait(), Parvel::kDisplayUnavailableExitCode) << "-1: it hung until the test's guard";
+    EXPECT_EQ(held->Lines(), std::vector<std::string>{"Parvel: the display " + back.display() + " cannot be opened"});
+    back.Continue();
+
     const auto shell = std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), back.display());
     ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
     EXPECT_EQ(Start({"--close"})->Wait(), 0);

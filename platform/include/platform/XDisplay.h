@@ -31,6 +31,11 @@ namespace platform {
 // the connection was lost (it is not opened again).
 bool ConnectXDisplay();
 
+// ConnectXDisplay with a limit: a server that accepts the connection but never answers (stopped, hung) would hold
+// the caller for good. NoAnswer leaves the attempt blocked on a thread of its own: the caller must end the process.
+enum class XDisplayOpening { Connected, Failed, NoAnswer };
+XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds);
+
 // The connection (an Xlib Display*), shared with the stage's EGL display; nullptr when not connected or lost.
 void* GetXDisplay();
 

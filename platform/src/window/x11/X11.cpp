@@ -19,11 +19,14 @@
 #include <X11/keysym.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <future>
 #include <map>
 #include <memory>
 #include <set>
+#include <thread>
 
 namespace platform::window::x11 {
 namespace {
@@ -295,6 +298,19 @@ bool ConnectXDisplay() {
     }
     std::atexit(&EndXDisplayWatch);
     return true;
+}
+
+XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds) {
+    auto connected = std::make_shared<std::promise<bool>>();
+    std::future<bool> answer = connected->get_future();
+    std::thread opening([connected] { connected->set_value(ConnectXDisplay()); });
+    if (answer.wait_for(std::chrono::milliseconds(milliseconds)) != std::future_status::ready) {
+        // Blocked in Xlib for good: it owns only its promise, and the process ends.
+        opening.detach();
+        return XDisplayOpening::NoAnswer;
+    }
+    opening.join();
+    return answer.get() ? XDisplayOpening::Connected : XDisplayOpening::Failed;
 }
 
 void EndXDisplayWatch() {
