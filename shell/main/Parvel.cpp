@@ -44,6 +44,7 @@
 #include "platform/ShellSound.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
+#include "platform/WindowSharing.h"
 #include "platform/XDisplay.h"
 
 #include <csignal>
@@ -166,6 +167,9 @@ int TakeDeviceState(std::optional<DevicePrograms>& programs) {
 void GiveBackDeviceState(std::optional<DevicePrograms>& programs) {
     programs.reset();
     platform::EndXDisplayWatch();
+    // No thread of window sharing or of the launches' reaper may still run when the process exits.
+    platform::EndWindowSharing();
+    platform::EndLaunchReaper();
     platform::ReleaseRegistryFolder();
 }
 

@@ -184,6 +184,7 @@ int CopyDataWindow(const std::string& className, const std::string& loop, bool a
         while (platform::PeekMessage(&msg, nullptr, 0, 0, platform::PM_REMOVE)) platform::DispatchMessage(&msg);
     }
     platform::DestroyWindow(hwnd);
+    platform::EndWindowSharing();
     Say("done");
     return 0;
 }

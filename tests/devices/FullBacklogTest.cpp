@@ -126,7 +126,7 @@ TEST_F(FullBacklog, EveryConnectGivesUpWithinItsOwnTimeLimit) {
                  const testkit::RecordingWindow window;
                  reached = IsWindowShared(window.hwnd());
              }
-             WithdrawSharedWindows();
+             EndWindowSharing();
              return shared && !reached;
          }},
         {"a window of another process", window_sharing::SocketPath(u"ParvelTestShell"),

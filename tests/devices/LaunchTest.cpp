@@ -2,6 +2,7 @@
 
 #include "HelperProcess.h"
 #include "TempRuntime.h"
+#include "ThreadCount.h"
 
 #include "platform/Errors.h"
 #include "platform/Launch.h"
@@ -10,6 +11,7 @@
 
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <csignal>
 
 #include <fstream>
@@ -30,6 +32,7 @@ protected:
         launch_simulation::ClearLaunches();
     }
     void TearDown() override {
+        EndLaunchReaper();
         launch_simulation::ClearLaunches();
         TempRuntime::TearDown();
     }
@@ -142,6 +145,41 @@ TEST_F(Launches, AMappedProgramStartsWithEverySignalAtItsDefault) {
     ASSERT_TRUE(started);
     // The helper lists only what is not at its default.
     EXPECT_EQ(WaitForFile(output, info.dwProcessId), "");
+}
+
+// Whether the process is gone for good: exited and collected (a zombie still answers a signal check).
+bool Collected(DWORD pid) {
+    for (int guard = 0; guard < 6000; ++guard) {
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// One thread collects every started program as it exits, and ends when told: a program still running then is
+// left alone (the system collects it once this process has exited). A later launch is collected again.
+TEST_F(Launches, OneReaperCollectsEveryChildAndEndsWithoutHarmingThoseStillRunning) {
+    WriteMap("quick.exe=/bin/true\nslow.exe=/bin/sleep\n");
+    const std::size_t before = Threads();
+    PROCESS_INFORMATION slow{};
+    ASSERT_TRUE(CreateProcess(u"slow.exe", u"600", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &slow));
+    for (int round = 1; round <= 2; ++round) {
+        PROCESS_INFORMATION quick{};
+        ASSERT_TRUE(CreateProcess(u"quick.exe", u"", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &quick));
+        EXPECT_TRUE(Collected(quick.dwProcessId)) << round;
+        EXPECT_EQ(ThreadsOnceSettledAt(before + 1), before + 1) << round;
+        EndLaunchReaper();
+        EXPECT_EQ(ThreadsOnceSettledAt(before), before) << round;
+    }
+    ASSERT_EQ(::kill(static_cast<pid_t>(slow.dwProcessId), 0), 0) << "still running";
+    std::ifstream stat("/proc/" + std::to_string(slow.dwProcessId) + "/stat");
+    std::string pid, name, state;
+    stat >> pid >> name >> state;
+    EXPECT_NE(state, "Z") << "not ended by the reaper's end";
+    // Nobody else collects it while this process runs.
+    ASSERT_EQ(::kill(static_cast<pid_t>(slow.dwProcessId), SIGKILL), 0);
+    int status = 0;
+    EXPECT_EQ(::waitpid(static_cast<pid_t>(slow.dwProcessId), &status, 0), static_cast<pid_t>(slow.dwProcessId));
 }
 
 TEST_F(Launches, AMappedProgramThatCannotStartFails) {

@@ -169,6 +169,19 @@ TEST_F(ConnectionManagerTest, AStatusReachesOnlyItsOwnConnection) {
     EXPECT_EQ(heardSecond.size(), 2u);
 }
 
+// The manager's end waits for the connections still being established: none of their threads runs on, nor is
+// still running when the process exits.
+TEST_F(ConnectionManagerTest, ItsEndWaitsForTheConnectionsBeingEstablished) {
+    provider_->SetPause(std::chrono::milliseconds(300));
+    {
+        ConnectionManager manager;
+        manager.RequestConnection(u"http://127.0.0.1/");
+        manager.RequestConnection(u"http://127.0.0.1/");
+    }
+    EXPECT_EQ(ConnectionManager::EstablishingThreads(), 0);
+    dispatcher_.ProcessAll();  // the connections' final statuses, dropped
+}
+
 TEST_F(ConnectionManagerTest, TheAlternatePathIsDecidedByItsFirstRequest) {
     provider_->SetProxy(connmgr::ProxyConfig{1, u"127.0.0.1:8080"});
     ConnectionManager manager;

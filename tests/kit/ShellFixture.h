@@ -14,6 +14,7 @@
 #include "Parvel/Application.h"
 #include "platform/ShellLibrary.h"
 #include "platform/Text.h"
+#include "platform/WindowSharing.h"
 
 #include <gtest/gtest.h>
 
@@ -57,6 +58,8 @@ protected:
     void TearDown() override {
         if (application.has_value()) application->GetLog(Bstrlib::BString(u"test"))->RemoveSink(&log);
         application.reset();
+        // A start of the shell shares its window: its threads end with the test, as they do with the shell.
+        platform::EndWindowSharing();
         TempDeviceRoot::TearDown();
     }
 

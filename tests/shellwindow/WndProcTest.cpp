@@ -192,7 +192,7 @@ TEST_F(ShellWindowFixture, AQuitRequestFromACommandLinePostsTheQuitMessageAndWit
     SendCopyData(window, u"--close", 14);
     EXPECT_FALSE(platform::IsWindowShared(window));
     EXPECT_FALSE(std::filesystem::exists(platform::window_sharing::SocketPath(u"Parvel")));
-    platform::WithdrawSharedWindows();
+    platform::EndWindowSharing();
     ::unsetenv("PARVEL_RUNTIME_DIR");
     platform::MSG message{};
     bool quit = false;

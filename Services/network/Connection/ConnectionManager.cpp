@@ -75,7 +75,21 @@ ConnectionManager::ConnectionManager()
         });
 }
 
-ConnectionManager::~ConnectionManager() = default;
+ConnectionManager::~ConnectionManager() {
+    // An establishing thread only waits for the provider and posts; it needs nothing of this thread to finish.
+    for (Establisher& establisher : establishers_) establisher.thread.join();
+}
+
+void ConnectionManager::JoinFinishedEstablishers() {
+    for (auto it = establishers_.begin(); it != establishers_.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = establishers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
 
 ConnectionPtr ConnectionManager::RequestConnection(const char16_t* url) {
     const ConnectionImpl::AlternatePath alternate{attemptRunning_, alternateIgnoreProxy_};
@@ -87,17 +101,21 @@ ConnectionPtr ConnectionManager::RequestConnection(const char16_t* url) {
     if (url != nullptr) {
         destination = provider_->MapURL(url);
     }
+    JoinFinishedEstablishers();
     establishing.fetch_add(1);
-    std::thread(&ConnectionManager::Establish, provider_, std::weak_ptr<Shared>(shared_), statusWindow_->Window(),
-                connection, destination)
-        .detach();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    establishers_.push_back(Establisher{std::thread(&ConnectionManager::Establish, provider_,
+                                                    std::weak_ptr<Shared>(shared_), statusWindow_->Window(),
+                                                    connection, destination, done),
+                                        done});
     return connection;
 }
 
 // On the connection's own thread: only the provider, the connection's handle and posts are touched.
 void ConnectionManager::Establish(std::shared_ptr<connmgr::IConnectionProvider> provider,
                                   std::weak_ptr<Shared> shared, platform::HWND statusWindow,
-                                  boost::intrusive_ptr<ConnectionImpl> connection, Guid destination) {
+                                  boost::intrusive_ptr<ConnectionImpl> connection, Guid destination,
+                                  std::shared_ptr<std::atomic<bool>> done) {
     const auto overrideFlags = ReadOverrideFlags();
     const bool allowLocalHostProxy = ReadAllowLocalHostProxy();
 
@@ -161,6 +179,7 @@ void ConnectionManager::Establish(std::shared_ptr<connmgr::IConnectionProvider> 
         PostStatuses(shared, {ConnectionStatus::Disconnected}, number, std::move(connection));
     }
     establishing.fetch_sub(1);
+    done->store(true);
 }
 
 void ConnectionManager::PostStatuses(std::weak_ptr<Shared> shared, std::vector<ConnectionStatus::Value> statuses,

@@ -11,8 +11,10 @@
 
 #include <boost/signals2/signal.hpp>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace Parvel::Services {
@@ -23,7 +25,8 @@ class ConnectionManager {
 public:
     // Waits up to 10 s for the platform, then starts the status-window thread. UI thread.
     ConnectionManager();
-    // Stops the status-window thread; statuses still on their way are dropped.
+    // Waits for the connections still being established (none is left running when the process exits), then
+    // stops the status-window thread; statuses still on their way are dropped.
     virtual ~ConnectionManager();
     ConnectionManager(const ConnectionManager&) = delete;
     ConnectionManager& operator=(const ConnectionManager&) = delete;
@@ -53,7 +56,16 @@ private:
     // Runs on the connection's own thread: tries the destinations in turn and posts the outcome.
     static void Establish(std::shared_ptr<platform::connmgr::IConnectionProvider> provider,
                           std::weak_ptr<Shared> shared, platform::HWND statusWindow,
-                          boost::intrusive_ptr<ConnectionImpl> connection, platform::connmgr::Guid destination);
+                          boost::intrusive_ptr<ConnectionImpl> connection, platform::connmgr::Guid destination,
+                          std::shared_ptr<std::atomic<bool>> done);
+    // Joins the establishing threads that have finished.
+    void JoinFinishedEstablishers();
+
+    // A thread establishing one connection; done is set as it finishes.
+    struct Establisher {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> done;
+    };
     // Posts the statuses, in order, to the UI thread as one item (one wake-up of it).
     static void PostStatuses(std::weak_ptr<Shared> shared, std::vector<ConnectionStatus::Value> statuses,
                              std::uint32_t number, boost::intrusive_ptr<ConnectionImpl> keepAlive);
@@ -61,6 +73,7 @@ private:
     std::shared_ptr<platform::connmgr::IConnectionProvider> provider_;
     std::shared_ptr<Shared> shared_;
     std::unique_ptr<StatusWindowThread> statusWindow_;
+    std::vector<Establisher> establishers_;  // UI thread only
     std::uint32_t nextConnectionNumber_ = 1;
     bool attemptRunning_ = false;
     bool decided_ = false;

@@ -44,6 +44,11 @@ BOOL CreateProcess(const char16_t* image, const char16_t* commandLine, const voi
 // journal also keeps the verb, the show command and the owner window.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);
 
+// Stops collecting the exits of started programs and joins the thread that does it, so that it is not left
+// running when this process exits. Programs still running are left to the system, which collects them once
+// this process has exited. A later launch collects again.
+void EndLaunchReaper();
+
 // Splits a command line into arguments as programs of the platform do: spaces and tabs separate, double
 // quotes group, 2n backslashes before a quote give n backslashes and a grouping quote, 2n+1 give n
 // backslashes and a literal quote; other backslashes are literal.

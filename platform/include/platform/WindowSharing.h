@@ -47,6 +47,13 @@ HWND FindWindowWithin(const char16_t* className, DWORD milliseconds);
 // finds the paths held.
 void WithdrawSharedWindows();
 
+// Ends sharing in this process: withdraws what is still shared (as WithdrawSharedWindows), stops the listener's
+// and the delivery thread and joins them, so no thread of window sharing is left running when the process exits.
+// Requests not yet handed to their windows are answered as not taken. A request being handed over holds this
+// up no longer than its sender's time-out, and less once its window is gone. ShareWindowsWithOtherProcesses
+// shares again afterwards. Not concurrently with ShareWindowsWithOtherProcesses.
+void EndWindowSharing();
+
 namespace window_sharing {
 
 // Where the window of a class listens (the class name folded to upper case and escaped).

@@ -3,17 +3,15 @@
 #include "InProcessPrograms.h"
 #include "Journal.h"
 #include "LaunchMap.h"
+#include "Reaper.h"
 #include "platform/Errors.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 
 #include <spawn.h>
-#include <sys/wait.h>
 
 #include <csignal>
-
-#include <thread>
 
 extern char** environ;
 
@@ -47,7 +45,7 @@ private:
 };
 
 // Starts the host program with the command line's arguments; the child's id, or 0 when it could not start.
-// Its exit is collected by a detached thread so that no zombie stays behind.
+// Its exit is collected by the reaper so that no zombie stays behind.
 DWORD Spawn(const std::filesystem::path& program, std::u16string_view commandLine) {
     std::vector<std::string> arguments{program.string()};
     for (const std::u16string& argument : CommandLineToArgv(commandLine)) arguments.push_back(Utf16ToUtf8(argument));
@@ -57,10 +55,7 @@ DWORD Spawn(const std::filesystem::path& program, std::u16string_view commandLin
     pid_t child = 0;
     const FreshSignals signals;
     if (::posix_spawnp(&child, argv[0], nullptr, signals.get(), argv.data(), environ) != 0) return 0;
-    std::thread([child] {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-    }).detach();
+    launch::Reap(child);
     return static_cast<DWORD>(child);
 }
 

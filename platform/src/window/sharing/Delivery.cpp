@@ -33,11 +33,12 @@ struct Deliveries {
     std::mutex mutex;
     std::condition_variable queued;
     std::deque<Delivery> waiting;
-    bool started = false;
+    bool stopping = false;
+    std::thread thread;  // runs from the first request until sharing ends
 };
 
 Deliveries& TheDeliveries() {
-    static Deliveries* const deliveries = new Deliveries;  // its thread runs until the process ends
+    static Deliveries* const deliveries = new Deliveries;  // kept to the very end, as the listener is
     return *deliveries;
 }
 
@@ -83,7 +84,8 @@ void Run() {
     Deliveries& deliveries = TheDeliveries();
     for (;;) {
         std::unique_lock<std::mutex> lock(deliveries.mutex);
-        deliveries.queued.wait(lock, [&] { return !deliveries.waiting.empty(); });
+        deliveries.queued.wait(lock, [&] { return deliveries.stopping || !deliveries.waiting.empty(); });
+        if (deliveries.stopping) return;
         Delivery delivery = std::move(deliveries.waiting.front());
         deliveries.waiting.pop_front();
         lock.unlock();
@@ -99,12 +101,28 @@ bool Deliver(Incoming request) {
     if (deliveries.waiting.size() >= kMostWaitingDeliveries) return false;
     const std::int64_t deadline = CurrentClock().Counter() + MillisecondsToTicks(request.TimeoutMilliseconds());
     deliveries.waiting.push_back(Delivery{std::move(request), deadline});
-    if (!deliveries.started) {
-        std::thread(&Run).detach();
-        deliveries.started = true;
-    }
+    if (!deliveries.thread.joinable()) deliveries.thread = std::thread(&Run);
     deliveries.queued.notify_one();
     return true;
+}
+
+void EndDeliveries() {
+    Deliveries& deliveries = TheDeliveries();
+    std::thread thread;
+    std::deque<Delivery> unanswered;
+    {
+        std::lock_guard<std::mutex> lock(deliveries.mutex);
+        thread.swap(deliveries.thread);
+        deliveries.stopping = true;
+    }
+    deliveries.queued.notify_one();
+    if (thread.joinable()) thread.join();
+    {
+        std::lock_guard<std::mutex> lock(deliveries.mutex);
+        unanswered.swap(deliveries.waiting);
+        deliveries.stopping = false;
+    }
+    // Their connections close unanswered as they go: each sender hears "not taken".
 }
 
 }  // namespace platform::window::sharing

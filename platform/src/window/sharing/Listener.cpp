@@ -48,13 +48,14 @@ struct Published {
 struct Listener {
     std::atomic<bool> enabled{false};
     std::atomic<int> wake{-1};
+    std::atomic<bool> stopping{false};
     std::mutex mutex;  // guards the fields below; never held while calling into the window system
     std::vector<Published> published;
-    bool started = false;
+    std::thread thread;  // runs from the first window published until sharing ends
 };
 
 Listener& TheListener() {
-    static Listener* const listener = new Listener;  // its thread runs until the process ends
+    static Listener* const listener = new Listener;  // kept to the very end: windows may go after sharing ends
     return *listener;
 }
 
@@ -143,10 +144,11 @@ void WithdrawGoneWindows() {
     }
 }
 
+// Serves until sharing ends; the connections still being read then close unanswered.
 void Run() {
     Listener& listener = TheListener();
     std::vector<Incoming> reading;
-    for (;;) {
+    while (!listener.stopping.load()) {
         std::vector<pollfd> watched{pollfd{listener.wake.load(), POLLIN, 0}};
         std::vector<HWND> owners{nullptr};
         {
@@ -257,10 +259,9 @@ void Publish(HWND hwnd, const char16_t* className) {
     }
     std::lock_guard<std::mutex> lock(listener.mutex);
     listener.published.push_back(Published{hwnd, listening->socket, listening->bound});
-    if (!listener.started) {
+    if (!listener.thread.joinable()) {
         listener.wake.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-        std::thread(&Run).detach();
-        listener.started = true;
+        listener.thread = std::thread(&Run);
     }
     Poke();
 }
@@ -369,6 +370,32 @@ void WithdrawSharedWindows() {
         }
     }
     window::sharing::Poke();
+}
+
+void EndWindowSharing() {
+    WithdrawSharedWindows();
+    window::sharing::Listener& listener = window::sharing::TheListener();
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(listener.mutex);
+        thread.swap(listener.thread);
+    }
+    if (thread.joinable()) {
+        listener.stopping.store(true);
+        window::sharing::Poke();
+        thread.join();
+        listener.stopping.store(false);
+    }
+    {
+        // Every entry is withdrawn by now: its path is gone, only its socket is left to close.
+        std::lock_guard<std::mutex> lock(listener.mutex);
+        for (const window::sharing::Published& entry : listener.published) ::close(entry.socket);
+        listener.published.clear();
+    }
+    const int wake = listener.wake.exchange(-1);
+    if (wake >= 0) ::close(wake);
+    // The listener fed the deliveries: with it gone, no request joins their queue any more.
+    window::sharing::EndDeliveries();
 }
 
 namespace window_sharing {
