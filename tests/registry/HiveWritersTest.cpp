@@ -25,6 +25,7 @@ namespace registrytest {
 namespace {
 
 using platform::HKEY_CURRENT_USER;
+using platform::HKEY_LOCAL_MACHINE;
 
 constexpr int kSaves = 300;
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n";
