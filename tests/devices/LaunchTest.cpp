@@ -2,7 +2,7 @@
 
 #include "HelperProcess.h"
 #include "TempRuntime.h"
-#include "ThreadCount.h"
+#include "kit/ThreadCount.h"
 
 #include "platform/Errors.h"
 #include "platform/Launch.h"
@@ -160,16 +160,16 @@ bool Collected(DWORD pid) {
 // left alone (the system collects it once this process has exited). A later launch is collected again.
 TEST_F(Launches, OneReaperCollectsEveryChildAndEndsWithoutHarmingThoseStillRunning) {
     WriteMap("quick.exe=/bin/true\nslow.exe=/bin/sleep\n");
-    const std::size_t before = Threads();
+    const std::size_t before = testkit::Threads();
     PROCESS_INFORMATION slow{};
     ASSERT_TRUE(CreateProcess(u"slow.exe", u"600", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &slow));
     for (int round = 1; round <= 2; ++round) {
         PROCESS_INFORMATION quick{};
         ASSERT_TRUE(CreateProcess(u"quick.exe", u"", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &quick));
         EXPECT_TRUE(Collected(quick.dwProcessId)) << round;
-        EXPECT_EQ(ThreadsOnceSettledAt(before + 1), before + 1) << round;
+        EXPECT_EQ(testkit::ThreadsOnceSettledAt(before + 1), before + 1) << round;
         EndLaunchReaper();
-        EXPECT_EQ(ThreadsOnceSettledAt(before), before) << round;
+        EXPECT_EQ(testkit::ThreadsOnceSettledAt(before), before) << round;
     }
     ASSERT_EQ(::kill(static_cast<pid_t>(slow.dwProcessId), 0), 0) << "still running";
     std::ifstream stat("/proc/" + std::to_string(slow.dwProcessId) + "/stat");

@@ -2,7 +2,7 @@
 // sharing can start again.
 
 #include "TempRuntime.h"
-#include "ThreadCount.h"
+#include "kit/ThreadCount.h"
 
 #include "kit/RecordingWindow.h"
 
@@ -88,7 +88,7 @@ class SharingEnds : public TempRuntime {};
 // The listener's and the delivery thread end and are joined, so none is left running when the process exits. A
 // request being handled is answered first; one still waiting for its turn never reaches the window.
 TEST_F(SharingEnds, ItsThreadsAreJoinedAndARequestStillWaitingIsNotTaken) {
-    const std::size_t before = Threads();
+    const std::size_t before = testkit::Threads();
     std::promise<void> handling;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
@@ -121,12 +121,12 @@ TEST_F(SharingEnds, ItsThreadsAreJoinedAndARequestStillWaitingIsNotTaken) {
     EXPECT_EQ(Reply(second), std::nullopt) << "not taken";
     EXPECT_FALSE(IsWindowShared(owner->hwnd()));
     owner.reset();
-    EXPECT_EQ(ThreadsOnceSettledAt(before), before);
+    EXPECT_EQ(testkit::ThreadsOnceSettledAt(before), before);
 }
 
 // Sharing started again after its end serves as the first time did, and ends as cleanly.
 TEST_F(SharingEnds, SharingStartsAgainAfterItsEnd) {
-    const std::size_t before = Threads();
+    const std::size_t before = testkit::Threads();
     for (std::uint32_t round = 1; round <= 2; ++round) {
         ASSERT_TRUE(ShareWindowsWithOtherProcesses()) << round;
         {
@@ -138,7 +138,7 @@ TEST_F(SharingEnds, SharingStartsAgainAfterItsEnd) {
             EXPECT_EQ(Reply(SendRequest(round)), 20 + round) << round;
         }
         EndWindowSharing();
-        EXPECT_EQ(ThreadsOnceSettledAt(before), before) << round;
+        EXPECT_EQ(testkit::ThreadsOnceSettledAt(before), before) << round;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "RegistryTestSupport.h"
 #include "kit/RecordingWindow.h"
 #include "kit/TempRegistry.h"
+#include "kit/ThreadCount.h"
 
 #include "platform/Messages.h"
 #include "platform/Registry.h"
@@ -11,8 +12,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
-#include <iterator>
 #include <future>
 #include <mutex>
 #include <optional>
@@ -99,46 +98,28 @@ TEST_F(Notifications, ReportCreationChangeAndDeletionButNoIdenticalWrite) {
     EXPECT_EQ(RegistryCloseNotification(watch), S_OK);
 }
 
-// The threads of this process as the system lists them.
-std::size_t Threads() {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator("/proc/self/task"), std::filesystem::directory_iterator()));
-}
-
-// The thread count once it settles at `expected` (a thread just joined may still be listed for a moment); the
-// last count after a guard of 60 s otherwise.
-std::size_t ThreadsOnceSettledAt(std::size_t expected) {
-    std::size_t count = 0;
-    for (int guard = 0; guard < 6000; ++guard) {
-        count = Threads();
-        if (count == expected) break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return count;
-}
-
 // The broker's thread serves watches only: the last one closed ends and joins it, so no thread of the registry
 // runs on, nor is still running when the process exits (where the leak checker has to stop every thread). A new
 // watch starts it again.
 TEST_F(Notifications, TheBrokersThreadEndsWithTheLastWatch) {
-    const std::size_t before = Threads();
+    const std::size_t before = testkit::Threads();
     Recorder recorder;
     const HREGNOTIFY first = recorder.watch(HKEY_CURRENT_USER, u"Software\\Ends", u"a");
     const HREGNOTIFY second = recorder.watch(HKEY_CURRENT_USER, u"Software\\Ends", u"b");
     SimulateRegistryWrite(HKEY_CURRENT_USER, u"Software\\Ends", u"a", DWORD{1});
     WaitForRegistryNotifications();
-    EXPECT_EQ(ThreadsOnceSettledAt(before + 1), before + 1);
+    EXPECT_EQ(testkit::ThreadsOnceSettledAt(before + 1), before + 1);
     EXPECT_EQ(RegistryCloseNotification(first), S_OK);
-    EXPECT_EQ(ThreadsOnceSettledAt(before + 1), before + 1) << "a watch remains";
+    EXPECT_EQ(testkit::ThreadsOnceSettledAt(before + 1), before + 1) << "a watch remains";
     EXPECT_EQ(RegistryCloseNotification(second), S_OK);
-    EXPECT_EQ(ThreadsOnceSettledAt(before), before);
+    EXPECT_EQ(testkit::ThreadsOnceSettledAt(before), before);
 
     const HREGNOTIFY again = recorder.watch(HKEY_CURRENT_USER, u"Software\\Ends", u"a");
     SimulateRegistryWrite(HKEY_CURRENT_USER, u"Software\\Ends", u"a", DWORD{2});
     WaitForRegistryNotifications();
     EXPECT_EQ(recorder.data(), (std::vector<std::optional<Bytes>>{MakeBytes({1, 0, 0, 0}), MakeBytes({2, 0, 0, 0})}));
     EXPECT_EQ(RegistryCloseNotification(again), S_OK);
-    EXPECT_EQ(ThreadsOnceSettledAt(before), before);
+    EXPECT_EQ(testkit::ThreadsOnceSettledAt(before), before);
 }
 
 TEST_F(Notifications, WatchedNamesCompareWithoutCase) {

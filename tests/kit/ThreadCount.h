@@ -1,5 +1,5 @@
 #pragma once
-// The threads of this test process, for tests that check a thread of the platform has ended.
+// The threads of this test process, for tests that check that a thread has ended.
 
 #include <chrono>
 #include <cstddef>
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <thread>
 
-namespace devicestest {
+namespace testkit {
 
 // The threads of this process as the system lists them.
 inline std::size_t Threads() {
@@ -27,4 +27,4 @@ inline std::size_t ThreadsOnceSettledAt(std::size_t expected) {
     return count;
 }
 
-}  // namespace devicestest
+}  // namespace testkit
