@@ -38,6 +38,7 @@ using window::sharing::IsSameUserPeer;
 using window::sharing::MillisecondsLeft;
 using window::sharing::Reach;
 using window::sharing::RemoveIfStillBound;
+using window::sharing::StillNamesBound;
 using window::sharing::ReadAll;
 using window::sharing::WriteAll;
 
@@ -156,11 +157,8 @@ std::optional<std::string> KeepEventSocketBound() {
     Listening& listening = TheListening();
     std::lock_guard<std::mutex> lock(listening.mutex);
     if (!listening.thread.joinable()) return std::nullopt;
-    struct stat status {};
     const BoundPath& bound = listening.bound;
-    if (::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode) {
-        return std::nullopt;
-    }
+    if (StillNamesBound(bound)) return std::nullopt;
     const std::string problem = "the device-event socket " + bound.path.string() + " cannot be bound again";
     const std::optional<BoundSocket> made = BindEventSocket(bound.path);
     if (!made) return problem;

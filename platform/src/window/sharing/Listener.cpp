@@ -280,16 +280,6 @@ void WindowCreated(HWND hwnd, const char16_t* className) {
 
 void WindowsRemoved() { Poke(); }
 
-namespace {
-
-// Whether the path still names the socket file the bind made.
-bool StillNamesBound(const BoundPath& bound) {
-    struct stat status {};
-    return ::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode;
-}
-
-}  // namespace
-
 std::vector<std::string> KeepSocketsBound() {
     Listener& listener = TheListener();
     std::vector<Published> shared;

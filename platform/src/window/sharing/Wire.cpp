@@ -95,13 +95,15 @@ std::optional<BoundPath> IdentifyBound(const std::filesystem::path& path) {
     return BoundPath{path, status.st_dev, status.st_ino};
 }
 
+bool StillNamesBound(const BoundPath& bound) {
+    struct stat status {};
+    return ::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode;
+}
+
 void RemoveIfStillBound(const BoundPath& bound) {
     // Another listener that took the path has bound a new file there; that one stays. The look and the removal
     // are two steps: only a listener that replaces the path in the instant between them goes unseen.
-    struct stat status {};
-    if (::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode) {
-        ::unlink(bound.path.c_str());
-    }
+    if (StillNamesBound(bound)) ::unlink(bound.path.c_str());
 }
 
 bool IsSameUserPeer(int socket) {
