@@ -149,6 +149,54 @@ TEST_F(Settings, ARuntimeFolderThatCannotBeMadeIsRefusedWithTheSystemsReason) {
     EXPECT_FALSE(std::filesystem::exists(base() / "missing")) << "no parent folder is made";
 }
 
+// Where another user may rename what lies below a folder on the way and put a link in its place, a check of the
+// runtime folder and a later use of its path could meet different folders: such a place is refused before anything
+// is made there. A sticky folder keeps each entry to its owner, as /tmp does, and is used.
+TEST_F(Settings, APlaceWhereAnotherUserCouldSwapTheFolderIsRefused) {
+    namespace fs = std::filesystem;
+    const fs::path parent = base() / "parent";
+    const fs::path folder = parent / "run";
+    struct Case {
+        const char* name;
+        fs::perms parentMode;
+        fs::perms baseMode;
+        std::string verdict;  // what follows "the runtime folder <path> cannot be used: "; empty: usable
+    };
+    const fs::perms sticky = fs::perms::all | fs::perms::sticky_bit;
+    const std::vector<Case> cases = {
+        {"the parent private", fs::perms::owner_all, fs::perms::owner_all, ""},
+        {"the parent open to all with the sticky bit", sticky, fs::perms::owner_all, ""},
+        {"the parent open to all", fs::perms::all, fs::perms::owner_all,
+         "its parent folder " + parent.string() + " may be written by other users without the sticky bit (mode 0777)"},
+        {"the parent written by its group", fs::perms::owner_all | fs::perms::group_all, fs::perms::owner_all,
+         "its parent folder " + parent.string() + " may be written by other users without the sticky bit (mode 0770)"},
+        {"a folder further up open to all", fs::perms::owner_all, fs::perms::all,
+         "the folder " + base().string() + " above it may be written by other users without the sticky bit (mode "
+                                           "0777)"},
+        {"a folder further up open to all with the sticky bit", fs::perms::owner_all, sticky, ""},
+    };
+    ::setenv("PARVEL_RUNTIME_DIR", folder.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ignored;
+        fs::remove_all(parent, ignored);
+        fs::create_directory(parent);
+        fs::permissions(parent, c.parentMode);
+        fs::permissions(base(), c.baseMode);
+        EXPECT_EQ(settings::CheckRuntimeFolder().problem,
+                  c.verdict.empty() ? "" : "the runtime folder " + folder.string() + " cannot be used: " + c.verdict);
+        EXPECT_EQ(fs::exists(folder), c.verdict.empty()) << "nothing is made in a refused place";
+        // The same place reached through a link is the same place.
+        fs::create_directory_symlink(parent, base() / "link");
+        ::setenv("PARVEL_RUNTIME_DIR", (base() / "link" / "run").c_str(), 1);
+        const std::string problem = settings::CheckRuntimeFolder().problem;
+        EXPECT_EQ(problem.empty(), c.verdict.empty()) << problem;
+        ::setenv("PARVEL_RUNTIME_DIR", folder.c_str(), 1);
+        fs::remove(base() / "link");
+        fs::permissions(base(), fs::perms::owner_all);
+    }
+}
+
 // Another user may make the default folder in /tmp first. Making a folder of another user needs root.
 TEST_F(Settings, AnotherUsersFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";
@@ -158,6 +206,18 @@ TEST_F(Settings, AnotherUsersFolderIsRefused) {
     EXPECT_EQ(settings::CheckRuntimeFolder().problem,
               "the runtime folder " + runtime().string() + " cannot be used: it belongs to user 65534");
     EXPECT_EQ(settings::PrivateRuntimeFolder(), std::nullopt);
+}
+
+TEST_F(Settings, APlaceAnotherUserOwnsIsRefused) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a folder to another user";
+    const std::filesystem::path parent = base() / "parent";
+    std::filesystem::create_directory(parent);
+    std::filesystem::permissions(parent, std::filesystem::perms::owner_all);
+    ASSERT_EQ(::chown(parent.c_str(), 65534, 65534), 0);
+    ::setenv("PARVEL_RUNTIME_DIR", (parent / "run").c_str(), 1);
+    EXPECT_EQ(settings::CheckRuntimeFolder().problem, "the runtime folder " + (parent / "run").string() +
+                                                          " cannot be used: its parent folder " + parent.string() +
+                                                          " belongs to user 65534");
 }
 
 }  // namespace

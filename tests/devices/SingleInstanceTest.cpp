@@ -55,6 +55,7 @@ TEST_F(SingleInstance, AKilledHolderFreesTheName) {
 // new file; the holder's sign, which no removal touches, still tells it the name is held, until the holder ends.
 TEST_F(SingleInstance, TheNameStaysHeldWhenTheLockFileOrFolderIsRemovedUnderItsHolder) {
     namespace fs = std::filesystem;
+    fs::create_directory_symlink(base(), base() / "linked");
     for (const bool wholeFolder : {false, true}) {
         SCOPED_TRACE(wholeFolder ? "the folder removed" : "the lock file removed");
         {
@@ -69,11 +70,16 @@ TEST_F(SingleInstance, TheNameStaysHeldWhenTheLockFileOrFolderIsRemovedUnderItsH
             ASSERT_NE(second, nullptr);
             EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
             CloseHandle(second);
-            // Spelled another way, the folder is the same one, and so is its sign.
-            ::setenv("PARVEL_RUNTIME_DIR", (runtime().string() + "/.").c_str(), 1);
-            const HANDLE third = CreateMutex(nullptr, 0, u"Parvel");
-            EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
-            CloseHandle(third);
+            // Spelt another way, or through a linked parent (as /var/run names /run), the folder is the same one,
+            // and so is its sign, even where the folder was made again in between.
+            for (const fs::path& spelling : {fs::path(runtime().string() + "/."), base() / "linked" / "run"}) {
+                SCOPED_TRACE(spelling);
+                if (wholeFolder) fs::remove_all(runtime());
+                ::setenv("PARVEL_RUNTIME_DIR", spelling.c_str(), 1);
+                const HANDLE other = CreateMutex(nullptr, 0, u"Parvel");
+                EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+                CloseHandle(other);
+            }
             ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
             EXPECT_EQ(holder.Finish(), 0);
         }

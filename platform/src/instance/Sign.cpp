@@ -3,11 +3,14 @@
 #include "platform/Text.h"
 
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -15,14 +18,22 @@
 namespace platform::instance {
 namespace {
 
-// The folder as one absolute spelling, so every start that finds the same folder derives the same name.
-std::string AbsoluteFolder(const std::filesystem::path& folder) {
+// The folder as what it is, not as it is spelt: its parent resolved through every link (realpath), then its own
+// name. Two spellings of one folder ("/var/run/x" beside "/run/x") give one name, and so does a folder removed and
+// made again in the same place, which its device and inode would not: a start that finds the folder re-created
+// must still find the sign of the holder that began in the old one. The parent, not the folder, is resolved, so
+// a folder missing at this moment changes nothing (the folder itself is never a link: the check refuses one).
+std::string ResolvedFolder(const std::filesystem::path& folder) {
     std::error_code error;
     std::filesystem::path absolute = std::filesystem::absolute(folder, error);
     if (error) absolute = folder;
     absolute = absolute.lexically_normal();
     if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
-    return absolute.string();
+    char resolved[PATH_MAX];
+    if (!absolute.has_relative_path() || ::realpath(absolute.parent_path().c_str(), resolved) == nullptr) {
+        return absolute.string();
+    }
+    return (std::filesystem::path(resolved) / absolute.filename()).string();
 }
 
 // 64-bit FNV-1a: a stable digest that keeps a long folder path within an abstract socket's name.
@@ -40,7 +51,7 @@ sockaddr_un SignAddress(const std::filesystem::path& folder, const char16_t* nam
     char text[64];
     const int written = std::snprintf(text, sizeof text, "parvel-mutex-%u-%016llx", static_cast<unsigned>(::geteuid()),
                                       static_cast<unsigned long long>(
-                                          Digest(AbsoluteFolder(folder) + std::string(1, '\0') + Utf16ToUtf8(name))));
+                                          Digest(ResolvedFolder(folder) + std::string(1, '\0') + Utf16ToUtf8(name))));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, text, static_cast<std::size_t>(written));
@@ -48,14 +59,22 @@ sockaddr_un SignAddress(const std::filesystem::path& folder, const char16_t* nam
     return address;
 }
 
-// Whether a process of this user listens on the address: one connect that never waits (a Unix socket's connect
-// either completes or fails at once). A full backlog or a bound socket that does not listen tells nothing of its
-// owner, so neither counts as ours: another user could otherwise keep every start from taking the mutex.
+// How long a probe may wait for room in the sign's backlog. Any local user may connect to an abstract socket, so
+// a flood of connects can keep a live holder's backlog full for moments at a time; the holder's keeper goes on
+// accepting, and a probe that waits this long gets in. A socket that never accepts costs one start this much.
+constexpr long kProbeWaitMicroseconds = 250'000;
+
+// Whether a process of this user listens on the address: one connect, which a Unix socket completes or refuses at
+// once unless the listener's backlog is full, when it waits for room for up to kProbeWaitMicroseconds. A backlog
+// that stays full or a bound socket that does not listen tells nothing of its owner, so neither counts as ours:
+// another user could otherwise keep every start from taking the mutex.
 bool AnsweredByThisUser(const sockaddr_un& address, socklen_t length) {
-    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (probe < 0) return false;
+    const timeval wait{0, kProbeWaitMicroseconds};
     bool ours = false;
-    if (::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
+    if (::setsockopt(probe, SOL_SOCKET, SO_SNDTIMEO, &wait, sizeof wait) == 0 &&
+        ::connect(probe, reinterpret_cast<const sockaddr*>(&address), length) == 0) {
         ucred credentials{};
         socklen_t size = sizeof credentials;
         ours = ::getsockopt(probe, SOL_SOCKET, SO_PEERCRED, &credentials, &size) == 0 &&

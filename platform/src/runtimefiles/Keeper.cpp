@@ -33,10 +33,13 @@ namespace {
 
 // How often the files are looked at: well within the few seconds a start waits for a shell to reach.
 constexpr std::chrono::milliseconds kLookEvery{2000};
-// A start that locks a new lock file holds it only while it probes the sign; the keeper tries this often,
-// this far apart, before it counts the lock as another process's.
-constexpr int kLockTries = 10;
+// A start that locks a new lock file holds it only while it probes the sign (0.25 s at most); the keeper tries
+// this often, this far apart, before it counts the lock as another process's.
+constexpr int kLockTries = 25;
 constexpr int kLockTryMilliseconds = 20;
+// Probes of the sign answered per wake at most. Any local user may connect to the sign (an abstract socket): a
+// flood of connects then costs the keeper turns, never its stop or its look at the files.
+constexpr int kProbesPerWake = 32;
 
 constexpr mode_t kFolderMode = S_ISVTX | 0700;
 
@@ -61,7 +64,8 @@ struct RuntimeFilesKeeper::Keeping {
     std::set<std::string> said;  // problems told and not yet mended
     std::thread thread;
 
-    // Waits up to the milliseconds, answering the sign's probes; false once told to stop.
+    // Waits the milliseconds, answering the sign's probes; false once told to stop. Each wake answers a bounded
+    // number of probes and looks at the stop and the time before it answers more.
     bool Wait(int milliseconds) {
         const int sign = mutex != nullptr ? mutex->SignSocket() : -1;
         const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -71,11 +75,17 @@ struct RuntimeFilesKeeper::Keeping {
             pollfd watched[2] = {{stop, POLLIN, 0}, {sign, POLLIN, 0}};
             const int ready = ::poll(watched, 2, static_cast<int>(std::max<std::int64_t>(0, left.count())));
             if (ready > 0 && watched[0].revents != 0) return false;
-            if (ready > 0 && (watched[1].revents & POLLIN) != 0) {
-                // A probe has learnt all it needs from the connect: its connection is closed unread.
-                for (int probe; (probe = ::accept4(sign, nullptr, nullptr, SOCK_CLOEXEC)) >= 0;) ::close(probe);
-            }
-            if (ready == 0) return true;
+            if (ready > 0 && (watched[1].revents & POLLIN) != 0) AnswerProbes(sign);
+            if (std::chrono::steady_clock::now() >= until) return true;
+        }
+    }
+
+    // A probe has learnt all it needs from the connect: its connection is closed unread.
+    static void AnswerProbes(int sign) {
+        for (int answered = 0; answered < kProbesPerWake; ++answered) {
+            const int probe = ::accept4(sign, nullptr, nullptr, SOCK_CLOEXEC);
+            if (probe < 0) return;
+            ::close(probe);
         }
     }
 
