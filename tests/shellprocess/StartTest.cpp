@@ -690,6 +690,18 @@ TEST_F(ShellStartTest, StartsThatCannotUseTheMarkerSayWhyAndNeverRunAsTheShell) 
          [this](const fs::path&) {
              return "Parvel: the runtime folder " + runtime().string() + " cannot be used: it is a symbolic link";
          }},
+        // Another user could rename the folder and put a link in its place between a check and a use.
+        {"under a parent open to all without the sticky bit",
+         [&] {
+             fs::create_directory(runtimeBase_ / "real");
+             fs::permissions(runtimeBase_ / "real", fs::perms::all);
+             return runtimeBase_ / "real" / "run";
+         },
+         [this](const fs::path& folder) {
+             return "Parvel: the runtime folder " + folder.string() + " cannot be used: its parent folder " +
+                    (runtimeBase_ / "real").string() +
+                    " may be written by other users without the sticky bit (mode 0777)";
+         }},
         {"under a regular file",
          [&] {
              std::ofstream(runtimeBase_ / "file") << "a file";
@@ -757,6 +769,9 @@ TEST_F(ShellStartTest, RuntimeFilesRemovedWhileTheShellRunsNeverLetASecondShellS
         {"the lock file removed", [this] { fs::remove(runtime() / "mutex-Parvel.lock"); }},
         {"devices.sock removed", [this] { fs::remove(runtime() / "devices.sock"); }},
     };
+    // The same folder spelt through a linked parent, as /var/run names /run.
+    const fs::path linked = runtimeBase_ / "linked" / "run";
+    fs::create_directory_symlink(runtimeBase_, runtimeBase_ / "linked");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ignored;
@@ -768,7 +783,7 @@ TEST_F(ShellStartTest, RuntimeFilesRemovedWhileTheShellRunsNeverLetASecondShellS
         // Right away, before the shell has put anything back: each start is handed to the running shell.
         const std::unique_ptr<ShellProcess> plain = Start({});
         EXPECT_EQ(plain->Wait(), 0);
-        const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+        const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"}, linked);
         EXPECT_EQ(switcher->Wait(), 0);
         for (const ShellProcess* start : {plain.get(), switcher.get()}) {
             EXPECT_EQ(start->Lines(), std::vector<std::string>{}) << "a start made a shell of its own";
