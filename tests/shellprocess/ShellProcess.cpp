@@ -112,6 +112,28 @@ std::optional<std::string> ShellProcess::WaitForLine(const std::string& text) {
 int ShellProcess::Wait() {
     while (NextLine().has_value()) {
     }
+    return Collect();
+}
+
+int ShellProcess::WaitUnread() {
+    const int exitCode = Collect();
+    while (NextLine().has_value()) {
+    }
+    return exitCode;
+}
+
+void ShellProcess::FillOutput() {
+    const int own = ::open(("/proc/self/fd/" + std::to_string(output_)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) throw std::runtime_error("the output's pipe cannot be opened for writing");
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{1}}) {
+        const std::string block(size - 1, '.');
+        while (::write(own, (block + "\n").data(), size) > 0) {
+        }
+    }
+    ::close(own);
+}
+
+int ShellProcess::Collect() {
     int status = 0;
     for (int waited = 0; waited < kGuardMilliseconds; waited += 10) {
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {
