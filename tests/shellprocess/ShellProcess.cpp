@@ -26,18 +26,21 @@ constexpr int kGuardMilliseconds = 60000;
 std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
                                      const std::filesystem::path& runtimeFolder, const std::string& display) {
     std::vector<std::string> entries;
+    // The shell terminates its EGL display on the way out, and Mesa then unloads its driver module, whose own
+    // allocations the leak checker would report as ours. The in-process tests keep the driver loaded and check
+    // for leaks; here the memory errors and the exit code count, in any environment (the leak checker is on
+    // by default).
+    std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
         if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("PARVEL_", 0) == 0) continue;
-        // The shell terminates its EGL display on the way out, and Mesa then unloads its driver module, whose
-        // own allocations the leak checker would report as ours. The in-process tests keep the driver loaded
-        // and check for leaks; here the memory errors and the exit code count.
         if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
-            entries.push_back(text + ":detect_leaks=0");
+            sanitizerOptions = text + ":detect_leaks=0";
             continue;
         }
         entries.push_back(text);
     }
+    entries.push_back(sanitizerOptions);
     entries.push_back("PARVEL_DEVICE_ROOT=" + deviceRoot.string());
     entries.push_back("PARVEL_RUNTIME_DIR=" + runtimeFolder.string());
     if (!display.empty()) entries.push_back("DISPLAY=" + display);

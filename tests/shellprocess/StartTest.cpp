@@ -539,8 +539,13 @@ TEST_F(ShellStartTest, AShellWhoseOutputIsAFullPipeNobodyReadsStillEndsInOrderBy
     const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
     EXPECT_EQ(switcher->Wait(), 0);
     first->Signal(SIGINT);
-    EXPECT_EQ(first->WaitUnread(), Parvel::kSignalExitCodeBase + SIGINT);
-    EXPECT_EQ(first->EndingSignal(), 0);
+    const int exitCode = first->WaitUnread();
+    std::string output;  // what the shell wrote once the pipe had room again, without the test's filling
+    for (const std::string& line : first->Lines()) {
+        if (line.find_first_not_of('.') != std::string::npos) output += line + "\n";
+    }
+    EXPECT_EQ(exitCode, Parvel::kSignalExitCodeBase + SIGINT) << output;
+    EXPECT_EQ(first->EndingSignal(), 0) << output;
 }
 
 // A start whose line no shell takes says so into an output nobody reads, and still exits with its own code.
