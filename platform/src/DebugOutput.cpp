@@ -1,11 +1,10 @@
 #include "platform/DebugOutput.h"
 
+#include "debugoutput/StandardError.h"
+
 #include "platform/Text.h"
 
-#include <unistd.h>
-
 #include <atomic>
-#include <cerrno>
 #include <mutex>
 
 namespace platform {
@@ -27,31 +26,21 @@ std::atomic<bool>& Discarding() {
     return discarding;
 }
 
-// Writes the line to standard error. A write that fails (its reader gone: EPIPE; EIO; a full disk) drops the
-// rest of the line: the output is a courtesy, and nothing the process does may hang on or end by it.
-void WriteToStderr(std::u16string_view text) {
-    const std::string utf8 = Utf16ToUtf8(text);
-    std::size_t done = 0;
-    while (done < utf8.size()) {
-        const ssize_t written = ::write(STDERR_FILENO, utf8.data() + done, utf8.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) return;
-        done += static_cast<std::size_t>(written);
-    }
-}
-
 }  // namespace
 
 void OutputDebugString(std::u16string_view text) {
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    if (Discarding().load(std::memory_order_relaxed)) {
-        return;
+    {
+        std::lock_guard<std::mutex> lock(SinkMutex());
+        if (Discarding().load(std::memory_order_relaxed)) {
+            return;
+        }
+        if (CurrentSink()) {
+            CurrentSink()(text);
+            return;
+        }
     }
-    if (CurrentSink()) {
-        CurrentSink()(text);
-    } else {
-        WriteToStderr(text);
-    }
+    // Outside the lock: a reader that is slow to take the text holds up no other writer and no change of sink.
+    debug_output::WriteToStandardError(Utf16ToUtf8(text));
 }
 
 DebugOutputSink SetDebugOutputSink(DebugOutputSink sink) {

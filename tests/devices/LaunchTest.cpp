@@ -2,6 +2,7 @@
 
 #include "HelperProcess.h"
 #include "TempRuntime.h"
+#include "kit/FreshProcess.h"
 #include "kit/ThreadCount.h"
 
 #include "platform/Errors.h"
@@ -9,10 +10,16 @@
 
 #include <gmock/gmock.h>
 
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 
 #include <fstream>
 #include <iterator>
@@ -180,6 +187,48 @@ TEST_F(Launches, OneReaperCollectsEveryChildAndEndsWithoutHarmingThoseStillRunni
     ASSERT_EQ(::kill(static_cast<pid_t>(slow.dwProcessId), SIGKILL), 0);
     int status = 0;
     EXPECT_EQ(::waitpid(static_cast<pid_t>(slow.dwProcessId), &status, 0), static_cast<pid_t>(slow.dwProcessId));
+}
+
+// Makes every later pidfd_open of this process fail with ENOSYS, as on a kernel without process descriptors:
+// a filter on all its threads, present and future.
+void RefuseProcessDescriptors() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_pidfd_open, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    ASSERT_EQ(::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0), 0);
+    ASSERT_EQ(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program), 0);
+    ASSERT_EQ(::syscall(SYS_pidfd_open, ::getpid(), 0), -1);
+    ASSERT_EQ(errno, ENOSYS);
+}
+
+// Without process descriptors the reaper looks at each child by its own pid: every launched program is still
+// collected after its exit, and another child of the process, which someone else waits for, keeps its status.
+TEST_F(Launches, ChildrenAreCollectedWithoutProcessDescriptorsAndOthersKeepTheirStatus) {
+    WriteMap("quick.exe=/bin/true\n");
+    testkit::InFreshProcess([] {
+        RefuseProcessDescriptors();
+        PROCESS_INFORMATION first{};
+        ASSERT_TRUE(CreateProcess(u"quick.exe", u"", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &first));
+        EXPECT_TRUE(Collected(first.dwProcessId));
+
+        const pid_t other = ::fork();
+        if (other == 0) ::_exit(3);
+        ASSERT_GT(other, 0);
+        // Once the other child has exited, a later launch's collection means the reaper has looked since.
+        siginfo_t exited{};
+        ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(other), &exited, WEXITED | WNOWAIT), 0);
+        PROCESS_INFORMATION second{};
+        ASSERT_TRUE(CreateProcess(u"quick.exe", u"", nullptr, nullptr, 0, 0, nullptr, nullptr, nullptr, &second));
+        EXPECT_TRUE(Collected(second.dwProcessId));
+        int status = 0;
+        EXPECT_EQ(::waitpid(other, &status, WNOHANG), other) << "its status is still there for its own waiter";
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3);
+        EndLaunchReaper();
+    });
 }
 
 TEST_F(Launches, AMappedProgramThatCannotStartFails) {

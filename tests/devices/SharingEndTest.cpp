@@ -4,6 +4,7 @@
 #include "TempRuntime.h"
 #include "kit/ThreadCount.h"
 
+#include "kit/FakeClock.h"
 #include "kit/RecordingWindow.h"
 
 #include "platform/Messages.h"
@@ -122,6 +123,42 @@ TEST_F(SharingEnds, ItsThreadsAreJoinedAndARequestStillWaitingIsNotTaken) {
     EXPECT_FALSE(IsWindowShared(owner->hwnd()));
     owner.reset();
     EXPECT_EQ(testkit::ThreadsOnceSettledAt(before), before);
+}
+
+// Ending sharing on the thread whose window a request waits for: that thread takes nothing while it ends
+// sharing, so the request is taken back at once, never handled, and its sender hears "not taken". The clock
+// stands still, so a request left to its time-out would hold the end for good; the guard then moves the clock
+// past it and the test fails instead of hanging.
+TEST_F(SharingEnds, ARequestForTheEndingThreadsOwnWindowIsTakenBackAtOnce) {
+    testkit::FakeClock clock;
+    ASSERT_TRUE(ShareWindowsWithOtherProcesses());
+    bool handled = false;
+    {
+        testkit::RecordingWindow window;
+        window.setHandler([&handled](UINT message, WPARAM, LPARAM) -> std::optional<LRESULT> {
+            handled = handled || message == WM_COPYDATA;
+            return std::nullopt;
+        });
+        ASSERT_TRUE(IsWindowShared(window.hwnd()));
+        MSG message{};
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+
+        std::promise<void> ended;
+        std::future<bool> guard = std::async(std::launch::async, [&clock, done = ended.get_future()] {
+            if (done.wait_for(std::chrono::seconds(60)) == std::future_status::ready) return false;
+            clock.AdvanceMilliseconds(3600 * 1000);
+            return true;
+        });
+        const int request = SendRequest(3);
+        // Returns once the request waits among this thread's sent messages (nothing else comes to this thread).
+        EXPECT_EQ(MsgWaitForMessages(120000), static_cast<DWORD>(WAIT_OBJECT_0));
+        EndWindowSharing();
+        ended.set_value();
+        EXPECT_FALSE(guard.get()) << "the end waited for the request's time-out";
+        EXPECT_EQ(Reply(request), std::nullopt) << "not taken";
+        while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    }
+    EXPECT_FALSE(handled) << "taken back, never handled";
 }
 
 // Sharing started again after its end serves as the first time did, and ends as cleanly.

@@ -26,18 +26,21 @@ constexpr int kGuardMilliseconds = 60000;
 std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
                                      const std::filesystem::path& runtimeFolder, const std::string& display) {
     std::vector<std::string> entries;
+    // The shell terminates its EGL display on the way out, and Mesa then unloads its driver module, whose own
+    // allocations the leak checker would report as ours. The in-process tests keep the driver loaded and check
+    // for leaks; here the memory errors and the exit code count, in any environment (the leak checker is on
+    // by default).
+    std::string sanitizerOptions = "ASAN_OPTIONS=detect_leaks=0";
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
         if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("PARVEL_", 0) == 0) continue;
-        // The shell terminates its EGL display on the way out, and Mesa then unloads its driver module, whose
-        // own allocations the leak checker would report as ours. The in-process tests keep the driver loaded
-        // and check for leaks; here the memory errors and the exit code count.
         if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
-            entries.push_back(text + ":detect_leaks=0");
+            sanitizerOptions = text + ":detect_leaks=0";
             continue;
         }
         entries.push_back(text);
     }
+    entries.push_back(sanitizerOptions);
     entries.push_back("PARVEL_DEVICE_ROOT=" + deviceRoot.string());
     entries.push_back("PARVEL_RUNTIME_DIR=" + runtimeFolder.string());
     if (!display.empty()) entries.push_back("DISPLAY=" + display);
@@ -112,6 +115,28 @@ std::optional<std::string> ShellProcess::WaitForLine(const std::string& text) {
 int ShellProcess::Wait() {
     while (NextLine().has_value()) {
     }
+    return Collect();
+}
+
+int ShellProcess::WaitUnread() {
+    const int exitCode = Collect();
+    while (NextLine().has_value()) {
+    }
+    return exitCode;
+}
+
+void ShellProcess::FillOutput() {
+    const int own = ::open(("/proc/self/fd/" + std::to_string(output_)).c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (own < 0) throw std::runtime_error("the output's pipe cannot be opened for writing");
+    for (const std::size_t size : {std::size_t{4096}, std::size_t{1}}) {
+        const std::string block(size - 1, '.');
+        while (::write(own, (block + "\n").data(), size) > 0) {
+        }
+    }
+    ::close(own);
+}
+
+int ShellProcess::Collect() {
     int status = 0;
     for (int waited = 0; waited < kGuardMilliseconds; waited += 10) {
         if (::waitpid(pid_, &status, WNOHANG) == pid_) {

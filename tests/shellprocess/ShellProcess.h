@@ -26,6 +26,11 @@ public:
     // Stops reading for good: the shell's next write to its output finds no reader (EPIPE), as after a closed
     // terminal or `| head -1`. Later reads find the end of output at once.
     void CloseOutput();
+    // Fills the output's pipe through a description of the test's own and reads nothing more until WaitUnread:
+    // the shell's next write meets a full pipe nobody reads, as under `| less` at its first screen.
+    void FillOutput();
+    // Collects the process without reading its output meanwhile, then reads what is left; as Wait otherwise.
+    int WaitUnread();
     // Every line read so far.
     const std::vector<std::string>& Lines() const { return lines_; }
     // Reads the rest of the output and collects the process: its exit code, -1 when it did not exit by itself
@@ -42,6 +47,8 @@ public:
 
 private:
     std::optional<std::string> NextLine();
+    // Collects the process once it has exited, within the guard (killed then): its exit code as Wait says.
+    int Collect();
 
     pid_t pid_ = -1;
     int endingSignal_ = 0;

@@ -528,6 +528,26 @@ TEST_F(ShellStartTest, AShellWhoseOutputHasNoReaderRunsOnAndClosesInOrder) {
     EXPECT_EQ(first->EndingSignal(), 0);
 }
 
+// A reader that stopped (`Parvel 2>&1 | less` at its first screen, a terminal held with Ctrl-S) costs lines, never
+// an ending: with its output a full pipe nobody reads, the shell still takes a start's line, and SIGINT ends it in
+// order with 130. Before, its next line waited in the write with the output's lock held, and the signal's
+// decision, whose line goes through the same output, waited behind it for good.
+TEST_F(ShellStartTest, AShellWhoseOutputIsAFullPipeNobodyReadsStillEndsInOrderBySignal) {
+    const std::unique_ptr<ShellProcess> first = Start({});
+    ASSERT_TRUE(first->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    first->FillOutput();
+    const std::unique_ptr<ShellProcess> switcher = Start({"--switchtopage", "Parvel://Weather.page"});
+    EXPECT_EQ(switcher->Wait(), 0);
+    first->Signal(SIGINT);
+    const int exitCode = first->WaitUnread();
+    std::string output;  // what the shell wrote once the pipe had room again, without the test's filling
+    for (const std::string& line : first->Lines()) {
+        if (line.find_first_not_of('.') != std::string::npos) output += line + "\n";
+    }
+    EXPECT_EQ(exitCode, Parvel::kSignalExitCodeBase + SIGINT) << output;
+    EXPECT_EQ(first->EndingSignal(), 0) << output;
+}
+
 // A start whose line no shell takes says so into an output nobody reads, and still exits with its own code.
 TEST_F(ShellStartTest, AStartThatSaysNotTakenIntoAClosedOutputStillExitsWithItsCode) {
     const platform::HANDLE marker = HoldMarker();

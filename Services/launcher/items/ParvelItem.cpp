@@ -40,8 +40,10 @@ bool ParvelItem::Launch() const {
     const platform::LONG written = platform::RegSetValueEx(key, kCommandValue, platform::REG_SZ,
                                                            reinterpret_cast<const platform::BYTE*>(line.data()),
                                                            static_cast<platform::DWORD>(line.length()) * 2);
+    // Saved before it is reported written: the line is on disk for the shell however the shell ends.
+    const bool saved = written == platform::ERROR_SUCCESS && platform::RegFlushKey(key) == platform::ERROR_SUCCESS;
     platform::RegCloseKey(key);
-    return written == platform::ERROR_SUCCESS;
+    return saved;
 }
 
 bool ParvelItem::Attach(ondrel::Node* node) const {

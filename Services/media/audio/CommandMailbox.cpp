@@ -20,8 +20,12 @@ bool Send(std::uint16_t id, WriteArgument&& writeArgument) {
     }
     writeArgument(key);
     const std::uint32_t word = CommandWord(id, sequence);
-    platform::RegSetValueEx(key, u"command", platform::REG_DWORD, reinterpret_cast<const platform::BYTE*>(&word),
-                            sizeof word);
+    // Saved with the command: the program takes it from memory at once, and whatever ends this process later
+    // finds the mailbox on disk as the program last saw it. A failed save reports itself.
+    if (platform::RegSetValueEx(key, u"command", platform::REG_DWORD, reinterpret_cast<const platform::BYTE*>(&word),
+                                sizeof word) == platform::ERROR_SUCCESS) {
+        platform::RegFlushKey(key);
+    }
     platform::RegCloseKey(key);
     return true;
 }

@@ -21,7 +21,11 @@ std::optional<platform::DWORD> ReadDWORD(const char16_t* name) {
 bool ReadIgnoreProxy() { return ReadDWORD(u"HTTP.IgnoreProxy").value_or(0) == 1; }
 
 void WriteIgnoreProxy(bool ignore) {
-    platform::RegistrySetDWORD(platform::HKEY_CURRENT_USER, kKey, u"HTTP.IgnoreProxy", ignore ? 1 : 0);
+    // Saved at once (a failed save reports itself): the choice survives any end of the process.
+    if (platform::RegistrySetDWORD(platform::HKEY_CURRENT_USER, kKey, u"HTTP.IgnoreProxy", ignore ? 1 : 0) ==
+        platform::S_OK) {
+        platform::RegFlushKey(platform::HKEY_CURRENT_USER);
+    }
 }
 
 std::optional<platform::DWORD> ReadOverrideFlags() { return ReadDWORD(u"HTTP.OverrideFlags"); }

@@ -46,8 +46,11 @@ void WriteFallbackLink(std::u16string_view faceName) {
 
     const std::u16string valueName(faceName);
     const auto size = static_cast<platform::DWORD>((links.size() + 1) * sizeof(char16_t));
-    platform::RegSetValueEx(key, valueName.c_str(), platform::REG_SZ,
-                            reinterpret_cast<const platform::BYTE*>(links.c_str()), size);
+    // Saved when written (a failed save reports itself): no end of the process leaves it to the hives' release.
+    if (platform::RegSetValueEx(key, valueName.c_str(), platform::REG_SZ,
+                                reinterpret_cast<const platform::BYTE*>(links.c_str()), size) == platform::ERROR_SUCCESS) {
+        platform::RegFlushKey(key);
+    }
     platform::RegCloseKey(key);
 }
 

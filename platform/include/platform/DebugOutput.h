@@ -1,8 +1,9 @@
 #pragma once
 // The platform's debug print: every diagnostic of the system ends here.
-// The sink is replaceable (tests capture it); the default writes UTF-8 to stderr. Output can also be
-// discarded, as on a device with no debugger attached; writers that format their lines check
-// IsDebugOutputEnabled first, so that silenced diagnostics cost nothing.
+// The sink is replaceable (tests capture it); the default writes UTF-8 to stderr, outside any lock and never
+// waiting on the output's reader for more than a moment (a reader that stopped costs texts, and the next text
+// that gets through says how many). Output can also be discarded, as on a device with no debugger attached;
+// writers that format their lines check IsDebugOutputEnabled first, so that silenced diagnostics cost nothing.
 
 #include <functional>
 #include <string_view>

@@ -49,8 +49,9 @@ void WithdrawSharedWindows();
 
 // Ends sharing in this process: withdraws what is still shared (as WithdrawSharedWindows), stops the listener's
 // and the delivery thread and joins them, so no thread of window sharing is left running when the process exits.
-// Requests not yet handed to their windows are answered as not taken. A request being handed over holds this
-// up no longer than its sender's time-out, and less once its window is gone. ShareWindowsWithOtherProcesses
+// Requests not yet handed to their windows are answered as not taken, and so is the one being handed over
+// unless its window took it already (it is then answered once handled): the end waits for no request's
+// time-out, even when the window is the caller's own. ShareWindowsWithOtherProcesses
 // shares again afterwards. Not concurrently with ShareWindowsWithOtherProcesses.
 void EndWindowSharing();
 

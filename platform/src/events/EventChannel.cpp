@@ -84,7 +84,8 @@ bool Apply(const Event& event) {
                                                             std::get<DWORD>(write.value))
                                     : SimulateRegistryWrite(write.root, write.subKey, write.valueName,
                                                             std::u16string_view(std::get<std::u16string>(write.value)));
-            return result == ERROR_SUCCESS;
+            // Answered written only once on disk: no end of the process, however abrupt, loses it afterwards.
+            return result == ERROR_SUCCESS && RegFlushKey(write.root) == ERROR_SUCCESS;
         },
         [](const Backlight& backlight) {
             SwitchBacklight(backlight.on);

@@ -19,8 +19,11 @@ namespace {
 
 struct Child {
     pid_t pid;
-    int descriptor;  // readable once the child has exited
+    int descriptor;  // readable once the child has exited; -1 when none could be had
 };
+
+// How often children without a descriptor are looked at, each by its own pid: well within a second of their exit.
+constexpr int kLookMilliseconds = 200;
 
 struct Reaper {
     std::mutex mutex;  // guards the fields below
@@ -40,20 +43,31 @@ void Poke(int wake) {
     [[maybe_unused]] const ssize_t ignored = ::write(wake, &one, sizeof one);
 }
 
-// Collects the children that have exited (or that someone else collected already) and forgets them.
+// Whether the child without a descriptor is gone: collected now, or by someone else already. A wait for its own
+// pid never takes the status of another child of this process.
+bool CollectedByPid(pid_t pid) {
+    int status = 0;
+    const pid_t waited = ::waitpid(pid, &status, WNOHANG);
+    return waited == pid || (waited < 0 && errno == ECHILD);
+}
+
+// Collects the children whose descriptors said they exited (or that someone else collected already) and those
+// without a descriptor that have exited, and forgets them.
 void CollectExited(Reaper& reaper, const std::vector<pid_t>& exited) {
     std::lock_guard<std::mutex> lock(reaper.mutex);
     for (auto it = reaper.children.begin(); it != reaper.children.end();) {
         bool done = false;
-        for (const pid_t pid : exited) done = done || pid == it->pid;
-        if (done) {
-            int status = 0;
-            ::waitpid(it->pid, &status, WNOHANG);
-            ::close(it->descriptor);
-            it = reaper.children.erase(it);
+        if (it->descriptor < 0) {
+            done = CollectedByPid(it->pid);
         } else {
-            ++it;
+            for (const pid_t pid : exited) done = done || pid == it->pid;
+            if (done) {
+                int status = 0;
+                ::waitpid(it->pid, &status, WNOHANG);
+                ::close(it->descriptor);
+            }
         }
+        it = done ? reaper.children.erase(it) : it + 1;
     }
 }
 
@@ -62,16 +76,21 @@ void Run() {
     for (;;) {
         std::vector<pollfd> watched;
         std::vector<pid_t> pids;
+        bool looking = false;  // a child without a descriptor waits to be looked at
         {
             std::lock_guard<std::mutex> lock(reaper.mutex);
             if (reaper.stopping) return;
             watched.push_back(pollfd{reaper.wake, POLLIN, 0});
             for (const Child& child : reaper.children) {
+                if (child.descriptor < 0) {
+                    looking = true;
+                    continue;
+                }
                 watched.push_back(pollfd{child.descriptor, POLLIN, 0});
                 pids.push_back(child.pid);
             }
         }
-        if (::poll(watched.data(), watched.size(), -1) < 0) continue;
+        if (::poll(watched.data(), watched.size(), looking ? kLookMilliseconds : -1) < 0) continue;
         if ((watched[0].revents & POLLIN) != 0) {
             std::uint64_t count = 0;
             [[maybe_unused]] const ssize_t ignored = ::read(watched[0].fd, &count, sizeof count);
@@ -80,15 +99,16 @@ void Run() {
         for (std::size_t i = 1; i < watched.size(); ++i) {
             if (watched[i].revents != 0) exited.push_back(pids[i - 1]);
         }
-        if (!exited.empty()) CollectExited(reaper, exited);
+        if (!exited.empty() || looking) CollectExited(reaper, exited);
     }
 }
 
 }  // namespace
 
 void Reap(pid_t child) {
+    // None on a kernel without process descriptors (ENOSYS) or with the descriptor table full: the child is
+    // then looked at by its pid.
     const int descriptor = static_cast<int>(::syscall(SYS_pidfd_open, child, 0));
-    if (descriptor < 0) return;
     Reaper& reaper = TheReaper();
     std::lock_guard<std::mutex> lock(reaper.mutex);
     reaper.children.push_back(Child{child, descriptor});
@@ -116,7 +136,9 @@ void EndLaunchReaper() {
     thread.join();
     std::lock_guard<std::mutex> lock(reaper.mutex);
     // Children still running are the system's now: once this process exits, they are collected for it.
-    for (const launch::Child& child : reaper.children) ::close(child.descriptor);
+    for (const launch::Child& child : reaper.children) {
+        if (child.descriptor >= 0) ::close(child.descriptor);
+    }
     reaper.children.clear();
     ::close(reaper.wake);
     reaper.wake = -1;

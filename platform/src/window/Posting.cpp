@@ -9,6 +9,7 @@
 #include "platform/WindowSharing.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -101,6 +102,7 @@ enum class OnTimeOut {
 struct SendLimit {
     std::optional<std::int64_t> deadlineTicks;  // none: no limit
     OnTimeOut onTimeOut = OnTimeOut::Leave;
+    const std::atomic<bool>* abandoned = nullptr;  // once set, the sender stops waiting as at its deadline
 };
 
 SendLimit LimitOf(std::optional<DWORD> timeout) {
@@ -175,6 +177,13 @@ std::optional<LRESULT> Send(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
         if (sent->done.load(std::memory_order_acquire)) return AnswerOf(*sent);
         LockSpinning(lock);
         if (self->wakeCount.load(std::memory_order_relaxed) != seen) continue;
+        if (limit.abandoned != nullptr && limit.abandoned->load()) {
+            if (Withdraw(*receiver, sent)) return std::nullopt;
+            // Taken already: it is being handled, and its answer is what the caller must hear.
+            limit.abandoned = nullptr;
+            limit.deadlineTicks.reset();
+            continue;
+        }
         if (!limit.deadlineTicks) {
             self->wake.wait(lock);
         } else if (CurrentClock().Counter() >= *limit.deadlineTicks) {
@@ -204,8 +213,9 @@ SentMessage::SentMessage(HWND window, UINT number, WPARAM w, LPARAM l, std::shar
 }
 
 std::optional<LRESULT> SendOrWithdraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      std::int64_t deadlineTicks, std::function<bool()> confirmTaken) {
-    return Send(hwnd, message, wParam, lParam, SendLimit{deadlineTicks, OnTimeOut::Withdraw},
+                                      std::int64_t deadlineTicks, std::function<bool()> confirmTaken,
+                                      const std::atomic<bool>* abandoned) {
+    return Send(hwnd, message, wParam, lParam, SendLimit{deadlineTicks, OnTimeOut::Withdraw, abandoned},
                 std::move(confirmTaken));
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/Window.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,8 +16,10 @@ namespace platform::window {
 // will be. A message the window took meanwhile is being handled: its answer is waited for, however late.
 // nullopt too when the window does not exist. confirmTaken, when given, is asked on the window's thread as it
 // takes the message (under the window system's lock, so briefly): false refuses it unhandled (nullopt).
-// Call without the window system's lock.
+// abandoned, when given, ends the wait early: once it is set (and the sender's queue woken, WakeAllQueues), a
+// message not yet taken is withdrawn as at the deadline. Call without the window system's lock.
 std::optional<LRESULT> SendOrWithdraw(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
-                                      std::int64_t deadlineTicks, std::function<bool()> confirmTaken = {});
+                                      std::int64_t deadlineTicks, std::function<bool()> confirmTaken = {},
+                                      const std::atomic<bool>* abandoned = nullptr);
 
 }  // namespace platform::window

@@ -117,6 +117,9 @@ void RegisterHomeButton(const char16_t* valueName) {
     if (platform::RegSetValueEx(key, valueName, platform::REG_DWORD, reinterpret_cast<const platform::BYTE*>(&message),
                                 sizeof message) != platform::ERROR_SUCCESS) {
         LogHomeButtonFailure(u"Home Button Registration- Unable to set registry key");
+    } else if (platform::RegFlushKey(key) != platform::ERROR_SUCCESS) {
+        // On disk when set: an end that skips the hives' release (a kill) loses nothing of it.
+        LogHomeButtonFailure(u"Home Button Registration- Unable to save registry key");
     }
     if (platform::RegCloseKey(key) != platform::ERROR_SUCCESS) {
         LogHomeButtonFailure(u"Home Button Registration- Unable to close registry key");

@@ -6,6 +6,7 @@
 #include "Parvel/ShellState.h"
 #include "Parvel/WndProc.h"
 
+#include "platform/Registry.h"
 #include "platform/RegistryNotify.h"
 #include "platform/ShellLibrary.h"
 
@@ -64,7 +65,11 @@ void CloseChild(platform::HWND shell, platform::HWND child, const std::u16string
 
 // Leaves the menu the biometric screen may show, and brings the shell (with the windows it owns) forward.
 void ComeForward(platform::HWND shell) {
-    platform::RegistrySetDWORD(platform::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Orvo\\Sorlin", u"BioToShowMenu", 0);
+    // Saved at once (a failed save reports itself), so no later end of the shell leaves it to the hives' release.
+    if (platform::RegistrySetDWORD(platform::HKEY_LOCAL_MACHINE, u"SOFTWARE\\Orvo\\Sorlin", u"BioToShowMenu", 0) ==
+        platform::S_OK) {
+        platform::RegFlushKey(platform::HKEY_LOCAL_MACHINE);
+    }
     platform::SetForegroundWindow(WithOwnedWindows(shell));
 }
 

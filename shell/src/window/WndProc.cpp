@@ -178,7 +178,13 @@ void WatchedCommandLine() {
     const Bstrlib::BString line(text.data());
     platform::HKEY key = nullptr;
     if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, kCommandLineKey, &key) == platform::ERROR_SUCCESS) {
-        platform::RegDeleteValue(key, kCommandLineValue);
+        // Saved at once, so that a shell killed later does not leave the line for the next shell to run again.
+        if (platform::RegDeleteValue(key, kCommandLineValue) == platform::ERROR_SUCCESS &&
+            platform::RegFlushKey(key) != platform::ERROR_SUCCESS) {
+            if (Application* application = Application::Find()) {
+                MainLog(*application)->Stream(3)->GetStream() << u"The watched command line's deletion is not saved";
+            }
+        }
         platform::RegCloseKey(key);
     }
     RunCommandLine(line);

@@ -4,6 +4,7 @@
 #include "Wire.h"
 
 #include "../Sending.h"
+#include "../WindowSystem.h"
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
@@ -12,6 +13,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -33,7 +35,8 @@ struct Deliveries {
     std::mutex mutex;
     std::condition_variable queued;
     std::deque<Delivery> waiting;
-    bool stopping = false;
+    // Set with the mutex held; read without it by the request being handed over, which gives up once set.
+    std::atomic<bool> stopping{false};
     std::thread thread;  // runs from the first request until sharing ends
 };
 
@@ -50,7 +53,7 @@ bool BeforeDeadline(const void* context) {
     return CurrentClock().Counter() < static_cast<const Deadline*>(context)->ticks;
 }
 
-void Answer(Delivery& delivery) {
+void Answer(Delivery& delivery, const std::atomic<bool>& stopping) {
     // Its time ran out while it waited for its turn: its peer hears "not taken", so the window never sees it.
     if (CurrentClock().Counter() >= delivery.deadlineTicks) return;
     // Its window was withdrawn (its program is ending): nothing more reaches it.
@@ -73,7 +76,8 @@ void Answer(Delivery& delivery) {
             const std::uint8_t taken = window_sharing::kTakenMark;
             return StillShared(window) && ::send(socket, &taken, sizeof taken, MSG_DONTWAIT | MSG_NOSIGNAL) ==
                                               static_cast<ssize_t>(sizeof taken);
-        });
+        },
+        &stopping);
     if (!result) return;
     const std::int64_t answer = static_cast<std::int64_t>(*result);
     const Deadline replyDeadline{CurrentClock().Counter() + MillisecondsToTicks(kCopyDataTimeoutMilliseconds)};
@@ -89,7 +93,7 @@ void Run() {
         Delivery delivery = std::move(deliveries.waiting.front());
         deliveries.waiting.pop_front();
         lock.unlock();
-        Answer(delivery);
+        Answer(delivery, deliveries.stopping);
     }
 }
 
@@ -116,6 +120,9 @@ void EndDeliveries() {
         deliveries.stopping = true;
     }
     deliveries.queued.notify_one();
+    // The request being handed over gives up at once, unless its window took it already: its window may be
+    // the caller's own, which takes nothing while it waits here.
+    WakeAllQueues();
     if (thread.joinable()) thread.join();
     {
         std::lock_guard<std::mutex> lock(deliveries.mutex);

@@ -15,10 +15,11 @@ constexpr std::size_t kMostWaitingDeliveries = 16;
 // Queues a complete request (its socket goes with it); false when too many wait already (it is then closed).
 bool Deliver(Incoming request);
 
-// Stops the delivery thread and joins it: it ends once the request it hands over, if any, is taken, answered or
-// out of time (its window's shares are withdrawn by then, so it is not taken). Requests still waiting are closed
-// unanswered, so their senders hear "not taken". A later request starts the thread again. Call only once nothing
-// delivers any more (the listener's thread is joined).
+// Stops the delivery thread and joins it at once: the request it hands over is taken back unless its window has
+// taken it already (then it is answered once handled), so no ending waits for a request's time-out, even when
+// the window is the caller's own. Requests taken back or still waiting are closed unanswered, so their senders
+// hear "not taken". A later request starts the thread again. Call only once nothing delivers any more (the
+// listener's thread is joined).
 void EndDeliveries();
 
 }  // namespace platform::window::sharing
