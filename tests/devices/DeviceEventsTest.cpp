@@ -18,7 +18,6 @@
 #include <gmock/gmock.h>
 
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -479,9 +478,9 @@ TEST_F(DeviceEvents, AnEventItsSenderGaveUpOnIsNeverCarriedOut) {
         SCOPED_TRACE(c.what);
         HelperProcess listener({"device-events"});
         ASSERT_EQ(listener.ReadLine(), "ready");
-        ASSERT_EQ(::kill(listener.pid(), SIGSTOP), 0);
+        ASSERT_TRUE(listener.Stop());
         EXPECT_FALSE(SendOnManualClock(c.givenUp));
-        ASSERT_EQ(::kill(listener.pid(), SIGCONT), 0);
+        listener.Resume();
         EXPECT_TRUE(device_events::SendDeviceEvent(c.later));
         EXPECT_EQ(listener.Finish(), 0);
         std::vector<std::string> seen;

@@ -95,7 +95,8 @@ std::string Contents(const fs::path& path) {
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-// Something another program put at a path, and a check that it is still there as it was put.
+// Something another program put in place of a listener's socket, and a check that it is still there as it
+// was put.
 struct Placed {
     std::function<bool()> untouched;
     std::optional<ForeignListener> listener;  // for a live socket
@@ -161,7 +162,9 @@ TEST_F(ListenerPaths, WhatAnotherProgramPutThereIsLeftAloneAndToldOnce) {
     const std::vector<Kind> kinds = {
         {"a regular file", "is a regular file",
          [](const fs::path& path, Placed& placed) {
-             std::ofstream(path) << "not a socket";
+             const fs::path made_aside = path.string() + ".new";
+             std::ofstream(made_aside) << "not a socket";
+             fs::rename(made_aside, path);
              struct stat made {};
              ::lstat(path.c_str(), &made);
              placed.untouched = [path, made] {
@@ -172,7 +175,9 @@ TEST_F(ListenerPaths, WhatAnotherProgramPutThereIsLeftAloneAndToldOnce) {
          }},
         {"a symbolic link", "is a symbolic link",
          [elsewhere](const fs::path& path, Placed& placed) {
-             fs::create_symlink(elsewhere, path);
+             const fs::path made_aside = path.string() + ".new";
+             fs::create_symlink(elsewhere, made_aside);
+             fs::rename(made_aside, path);
              placed.untouched = [path, elsewhere] {
                  return fs::is_symlink(path) && fs::read_symlink(path) == elsewhere &&
                         Contents(elsewhere) == "a file the link leads to";
@@ -180,13 +185,19 @@ TEST_F(ListenerPaths, WhatAnotherProgramPutThereIsLeftAloneAndToldOnce) {
          }},
         {"a folder", "is a folder",
          [](const fs::path& path, Placed& placed) {
-             fs::create_directory(path);
+             // A folder cannot be renamed over a socket: removed and made, again should the listener bind
+             // its socket in between.
+             do {
+                 fs::remove(path);
+             } while (!fs::create_directory(path));
              std::ofstream(path / "inside") << "kept";
              placed.untouched = [path] { return fs::is_directory(path) && Contents(path / "inside") == "kept"; };
          }},
         {"another program's live socket", "is a socket another process listens on",
          [](const fs::path& path, Placed& placed) {
-             placed.listener.emplace(path);
+             const fs::path made_aside = path.string() + ".new";
+             placed.listener.emplace(made_aside);
+             fs::rename(made_aside, path);
              struct stat made {};
              ::lstat(path.c_str(), &made);
              ForeignListener* listener = &*placed.listener;
@@ -201,10 +212,8 @@ TEST_F(ListenerPaths, WhatAnotherProgramPutThereIsLeftAloneAndToldOnce) {
     for (const Kind& kind : kinds) {
         SCOPED_TRACE(kind.name);
         std::vector<Placed> placed(all.size());
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            fs::remove(all[i]);
-            kind.place(all[i], placed[i]);
-        }
+        // Each put in the socket's place at once (with a rename), so the listener never finds the path free.
+        for (std::size_t i = 0; i < all.size(); ++i) kind.place(all[i], placed[i]);
         for (std::size_t i = 0; i < all.size(); ++i) {
             const fs::path& path = all[i];
             ASSERT_TRUE(WaitUntil([&] { return Lines(path, kind.told) > 0; })) << path << "\n" << Output();
