@@ -129,7 +129,8 @@ struct RuntimeFilesKeeper::Keeping {
         if (std::optional<std::string> problem = KeepFolder(mended)) {
             problems.push_back(std::move(*problem));
         } else {
-            // The sockets are their listeners' own to keep (Binding.h): they bind again once the folder is back.
+            // The sockets are their listeners' own to keep (window/sharing/Binding.h): bound again once the folder
+            // is back.
             if (std::optional<std::string> lock = KeepLockFile(mended)) problems.push_back(std::move(*lock));
         }
         for (const std::string& line : mended) Say(line);
