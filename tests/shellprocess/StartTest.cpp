@@ -811,10 +811,13 @@ TEST_F(ShellStartTest, WhatAnotherProgramPutsAtTheShellsSocketPathsIsLeftAlone) 
     ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
     const fs::path events = runtime() / "devices.sock";
     const fs::path window = WindowSocketPath(runtime());
-    fs::remove(events);
-    std::ofstream(events) << "another program's";
-    fs::remove(window);
-    fs::create_directory(window);
+    // Put in the sockets' places at once, so the shell never finds a path free in between: the file with a
+    // rename, the folder (which cannot be renamed over a socket) made again should the shell bind meanwhile.
+    std::ofstream(runtimeBase_ / "file") << "another program's";
+    fs::rename(runtimeBase_ / "file", events);
+    do {
+        fs::remove(window);
+    } while (!fs::create_directory(window));
     std::ofstream(window / "inside") << "kept";
 
     for (const char* who : {"Device events: ", "Window sharing: "}) {
