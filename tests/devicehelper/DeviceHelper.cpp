@@ -15,14 +15,21 @@
 //                            clock moves; prints "advanced") or "take" (GetMessage until one WM_COPYDATA
 //                            was handled); a WM_COPYDATA of kind 9 prints "holding" and is handled only once
 //                            the input says "release" (advancing meanwhile). Prints "done" at the end.
+//   device-events            listens for device events beside a shown window with a menu bar and prints
+//                            "ready"; each WM_COMMAND of its menu bar prints "command <id>". At the end of input
+//                            it stops listening and prints "value <name> <number>" for every DWORD value under
+//                            HKCU "Software\Orvo\HelperEvents", then "done".
 
 #include "platform/Clock.h"
+#include "platform/DeviceEvents.h"
 #include "platform/Handles.h"
 #include "platform/Messages.h"
 #include "platform/Window.h"
 #include "platform/WindowSharing.h"
 #include "platform/Mutex.h"
 #include "platform/Errors.h"
+#include "platform/Registry.h"
+#include "platform/ShellLibrary.h"
 #include "platform/Text.h"
 
 #include <poll.h>
@@ -189,6 +196,59 @@ int CopyDataWindow(const std::string& className, const std::string& loop, bool a
     return 0;
 }
 
+platform::LRESULT MenuBarOwnerProcedure(platform::HWND hwnd, platform::UINT message, platform::WPARAM wParam,
+                                       platform::LPARAM lParam) {
+    if (message == platform::WM_COMMAND) Say("command " + std::to_string(wParam & 0xFFFF));
+    return platform::DefWindowProc(hwnd, message, wParam, lParam);
+}
+
+void PrintHelperEventValues() {
+    platform::HKEY key = nullptr;
+    if (platform::RegOpenKeyEx(platform::HKEY_CURRENT_USER, u"Software\\Orvo\\HelperEvents", &key) !=
+        platform::ERROR_SUCCESS) {
+        return;
+    }
+    for (platform::DWORD index = 0;; ++index) {
+        char16_t name[64];
+        platform::DWORD nameLength = 64;
+        platform::DWORD type = 0;
+        platform::DWORD value = 0;
+        platform::DWORD size = sizeof value;
+        if (platform::RegEnumValue(key, index, name, &nameLength, &type, reinterpret_cast<platform::BYTE*>(&value),
+                                   &size) != platform::ERROR_SUCCESS) {
+            break;
+        }
+        if (type == platform::REG_DWORD) Say("value " + platform::Utf16ToUtf8(name) + " " + std::to_string(value));
+    }
+    platform::RegCloseKey(key);
+}
+
+int DeviceEvents() {
+    const platform::WNDCLASS windowClass{0, &MenuBarOwnerProcedure, 0, 0, nullptr, nullptr,
+                                         nullptr, nullptr, nullptr, u"DeviceEventsHelper"};
+    platform::RegisterClass(&windowClass);
+    const platform::HWND hwnd = platform::CreateWindow(u"DeviceEventsHelper", u"", 0, 0, 0, 480, 536, nullptr,
+                                                       nullptr, nullptr, nullptr);
+    platform::SHMENUBARINFO menu{36, hwnd, 4, 102, nullptr, 0, 0, nullptr, 0};
+    if (hwnd == nullptr || !platform::shell_library::Entry34(&menu)) return 5;
+    platform::ShowWindow(hwnd, platform::SW_SHOW);
+    if (!platform::device_events::ListenForDeviceEvents()) return 3;
+    Say("ready");
+    const platform::DWORD ui = platform::GetCurrentThreadId();
+    std::thread watcher([ui] {
+        WaitForEndOfInput();
+        platform::PostThreadMessage(ui, platform::WM_QUIT, 0, 0);
+    });
+    platform::MSG msg{};
+    while (platform::GetMessage(&msg, nullptr, 0, 0) > 0) platform::DispatchMessage(&msg);
+    watcher.join();
+    platform::device_events::StopListeningForDeviceEvents();
+    PrintHelperEventValues();
+    platform::DestroyWindow(hwnd);
+    Say("done");
+    return 0;
+}
+
 int PrintArgs(int count, char** arguments) {
     std::ofstream file(arguments[0], std::ios::binary);
     for (int i = 1; i < count; ++i) file << arguments[i] << '\n';
@@ -216,6 +276,7 @@ int main(int argc, char** argv) {
     if (mode == "hold-mutex" && argc == 3) return HoldMutex(argv[2]);
     if (mode == "print-args" && argc >= 3) return PrintArgs(argc - 2, argv + 2);
     if (mode == "print-signals" && argc == 3) return PrintSignals(argv[2]);
+    if (mode == "device-events" && argc == 2) return DeviceEvents();
     if (mode == "copydata-window" && (argc == 4 || argc == 5)) {
         return CopyDataWindow(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "as-nobody");
     }

@@ -1,6 +1,7 @@
 // Device events: the keys, the touch screen, the backlight and other programs' registry writes, in this
 // process and sent by the companion program.
 
+#include "HelperProcess.h"
 #include "TempRuntime.h"
 
 #include "kit/FakeClock.h"
@@ -11,6 +12,7 @@
 #include "platform/Messages.h"
 #include "platform/Power.h"
 #include "platform/Registry.h"
+#include "platform/Settings.h"
 #include "platform/ShellLibrary.h"
 
 #include <gmock/gmock.h>
@@ -98,12 +100,13 @@ public:
     bool Write(const std::string& text) const {
         return ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
-    // The listener's answer to what was written (up to a generous guard); empty when it closed unanswered.
+    // The listener's mark and answer to what was written (up to a generous guard); empty when it closed
+    // unanswered.
     std::string Answer() const {
         std::string answer;
         char buffer[8];
         pollfd ready{socket_, POLLIN, 0};
-        while (answer.size() < 3 && ::poll(&ready, 1, 60000) == 1) {
+        while (answer.size() < 4 && ::poll(&ready, 1, 60000) == 1) {
             const ssize_t count = ::recv(socket_, buffer, sizeof buffer, 0);
             if (count <= 0) break;
             answer.append(buffer, static_cast<std::size_t>(count));
@@ -325,7 +328,7 @@ TEST_F(DeviceEvents, StallingClientsHoldNoEventBack) {
     }
 
     ASSERT_TRUE(sender.Write("softkey\t1\n"));
-    EXPECT_EQ(sender.Answer(), "ok\n");
+    EXPECT_EQ(sender.Answer(), "+ok\n");
     Pump();
     ASSERT_EQ(shell_.messages(WM_COMMAND).size(), 1u);
     EXPECT_EQ(shell_.messages(WM_COMMAND)[0].wParam, WPARAM{40001});
@@ -379,19 +382,19 @@ TEST_F(DeviceEvents, StoppingLeavesThePathToTheListenerThatTookIt) {
 
     closing.reset();
     EXPECT_TRUE(std::filesystem::exists(socketPath())) << "the later listener's path stays";
-    // The later listener answers one event, as long as the companion that sends it runs.
+    // The later listener answers one event, as long as the companion that sends it runs. (A connection that
+    // ends without a line is the closing listener's look at its path, if it looked before it was stopped.)
     std::future<int> companion = std::async(std::launch::async, [] { return RunCompanion({"softkey", "left"}); });
     std::string line;
-    while (companion.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+    while (line.empty() && companion.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
         pollfd waiting{later, POLLIN, 0};
         if (::poll(&waiting, 1, 50) != 1) continue;
         const int client = ::accept(later, nullptr, nullptr);
         char unit = 0;
         pollfd reading{client, POLLIN, 0};
         while (::poll(&reading, 1, 30000) == 1 && ::recv(client, &unit, 1, 0) == 1 && unit != '\n') line += unit;
-        ::send(client, "ok\n", 3, MSG_NOSIGNAL);
+        if (!line.empty()) ::send(client, "+ok\n", 4, MSG_NOSIGNAL);
         ::close(client);
-        break;
     }
     EXPECT_EQ(companion.get(), 0);
     EXPECT_EQ(line, "softkey\t0");
@@ -440,6 +443,95 @@ TEST_F(DeviceEvents, SendersGetThroughAFloodOfStallingClients) {
         Pump();
         pressed += kSenders;
         EXPECT_EQ(static_cast<int>(shell_.messages(WM_COMMAND).size()), pressed);
+    }
+}
+
+
+// Sends the event on a manual clock that the test moves on until the sender is answered or gives up: a listener
+// that does not run costs the sender its whole time limit, not the test.
+bool SendOnManualClock(const device_events::Event& event) {
+    testkit::FakeClock clock;
+    std::future<bool> sent =
+        std::async(std::launch::async, [&event] { return device_events::SendDeviceEvent(event); });
+    while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) clock.AdvanceMilliseconds(1000);
+    return sent.get();
+}
+
+// A sender that gives up on a stopped listener (the kernel queues its connection and its line meanwhile) hears
+// "not taken", and that is the truth: the listener, running again, reads the line, finds its sender gone and
+// drops the event undone. An event sent after it is carried out as usual (and answered only after the dropped
+// one was read: the connections are accepted in order). The listener is the device helper, stopped with
+// SIGSTOP as a debugger or a frozen session stops a shell.
+TEST_F(DeviceEvents, AnEventItsSenderGaveUpOnIsNeverCarriedOut) {
+    const std::u16string key = u"Software\\Orvo\\HelperEvents";
+    const struct {
+        const char* what;
+        device_events::Event givenUp;
+        device_events::Event later;
+        std::vector<std::string> seen;  // the helper's lines after "ready"
+    } cases[] = {
+        {"a registry write", device_events::RegistryWrite{HKEY_CURRENT_USER, key, u"GivenUp", DWORD{1}},
+         device_events::RegistryWrite{HKEY_CURRENT_USER, key, u"Later", DWORD{2}}, {"value Later 2", "done"}},
+        {"a soft key", device_events::SoftKey{1}, device_events::SoftKey{0}, {"command 40000", "done"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HelperProcess listener({"device-events"});
+        ASSERT_EQ(listener.ReadLine(), "ready");
+        ASSERT_TRUE(listener.Stop());
+        EXPECT_FALSE(SendOnManualClock(c.givenUp));
+        listener.Resume();
+        EXPECT_TRUE(device_events::SendDeviceEvent(c.later));
+        EXPECT_EQ(listener.Finish(), 0);
+        std::vector<std::string> seen;
+        while (const std::optional<std::string> line = listener.ReadLine()) seen.push_back(*line);
+        EXPECT_EQ(seen, c.seen);
+    }
+}
+
+// The listener's mark decides what the sender reports, whatever comes after it: taken and answered "ok", taken
+// and answered "no" (no effect), taken and never answered (the listener held right after it took the event,
+// which it then carries out: counted as done), never taken. A mark the listener tries to write after its
+// sender gave up fails, so the listener drops the event.
+TEST_F(DeviceEvents, TheListenersMarkTellsWhetherTheEventWasTaken) {
+    const struct {
+        const char* reply;
+        bool carriedOut;
+    } cases[] = {{"+ok\n", true}, {"+no\n", false}, {"+", true}, {"", false}};
+    ASSERT_TRUE(settings::PrivateRuntimeFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reply);
+        std::filesystem::remove(socketPath());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener, 4), 0);
+
+        testkit::FakeClock clock;
+        std::future<bool> sent =
+            std::async(std::launch::async, [] { return device_events::SendDeviceEvent(device_events::HomeKey{}); });
+        const int client = ::accept(listener, nullptr, nullptr);
+        std::string line;
+        char unit = 0;
+        pollfd reading{client, POLLIN, 0};
+        while (::poll(&reading, 1, 60000) == 1 && ::recv(client, &unit, 1, 0) == 1 && unit != '\n') line += unit;
+        EXPECT_EQ(line, "home");
+        const std::size_t length = std::strlen(c.reply);
+        if (length > 0) {
+            EXPECT_EQ(::send(client, c.reply, length, MSG_NOSIGNAL), static_cast<ssize_t>(length));
+        }
+        while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+            clock.AdvanceMilliseconds(1000);
+        }
+        EXPECT_EQ(sent.get(), c.carriedOut);
+        if (length == 0) {
+            EXPECT_EQ(::send(client, "+", 1, MSG_NOSIGNAL), -1) << "the mark after the sender gave up";
+            EXPECT_EQ(errno, EPIPE);
+        }
+        ::close(client);
+        ::close(listener);
     }
 }
 

@@ -77,6 +77,18 @@ void HelperProcess::Kill() {
     Wait();
 }
 
+bool HelperProcess::Stop() {
+    int status = 0;
+    // The signal is sent at once, but threads running on other processors stop a moment later: the wait returns
+    // when the last of them has.
+    return pid_ > 0 && ::kill(pid_, SIGSTOP) == 0 && ::waitpid(pid_, &status, WUNTRACED) == pid_ &&
+           WIFSTOPPED(status);
+}
+
+void HelperProcess::Resume() {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 int HelperProcess::Wait() {
     if (pid_ <= 0) return -1;
     int status = 0;

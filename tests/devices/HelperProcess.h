@@ -27,6 +27,10 @@ public:
     int Finish();
     // Kills it with SIGKILL and collects it.
     void Kill();
+    // Stops it with SIGSTOP, as a debugger or a frozen session does; true once every thread of it has stopped.
+    bool Stop();
+    // Lets a stopped helper run again.
+    void Resume();
     pid_t pid() const { return pid_; }
 
 private:

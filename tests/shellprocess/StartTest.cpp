@@ -38,6 +38,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -834,6 +835,46 @@ TEST_F(ShellStartTest, RuntimeFilesRemovedWhileTheShellRunsNeverLetASecondShellS
         EXPECT_EQ(shell->Wait(), 0) << "the close did not end the running shell";
         EXPECT_EQ(CountLines(*shell, "Runtime files: not put back"), 0u);
     }
+}
+
+// Files of another program put in place of the running shell's sockets (a regular file at one, a folder at the
+// other) stay as they were put, and the shell says so once for each; while the window's path is taken, a start
+// cannot hand its line over. Once they are gone the shell binds its sockets again and is reached.
+TEST_F(ShellStartTest, WhatAnotherProgramPutsAtTheShellsSocketPathsIsLeftAlone) {
+    namespace fs = std::filesystem;
+    const std::unique_ptr<ShellProcess> shell = Start({});
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    const fs::path events = runtime() / "devices.sock";
+    const fs::path window = WindowSocketPath(runtime());
+    // Put in the sockets' places at once, so the shell never finds a path free in between: the file with a
+    // rename, the folder (which cannot be renamed over a socket) made again should the shell bind meanwhile.
+    std::ofstream(runtimeBase_ / "file") << "another program's";
+    fs::rename(runtimeBase_ / "file", events);
+    do {
+        fs::remove(window);
+    } while (!fs::create_directory(window));
+    std::ofstream(window / "inside") << "kept";
+
+    for (const char* who : {"Device events: ", "Window sharing: "}) {
+        if (CountLines(*shell, who) == 0) ASSERT_TRUE(shell->WaitForLine(who).has_value()) << who;
+    }
+    EXPECT_EQ(Device({"home"}), 1) << "no socket of the shell's at its path";
+    std::ifstream kept(events);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), std::istreambuf_iterator<char>()),
+              "another program's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(events)));
+    EXPECT_TRUE(fs::is_regular_file(window / "inside"));
+    EXPECT_EQ(CountLines(*shell, "Device events: " + events.string() + " is a regular file"), 1u);
+    EXPECT_EQ(CountLines(*shell, "Window sharing: " + window.string() + " is a folder"), 1u);
+
+    fs::remove(events);
+    fs::remove_all(window);
+    // The close waits for the shell's window as any start does, which is back within a few seconds.
+    const std::unique_ptr<ShellProcess> closer = Start({"--close"});
+    EXPECT_EQ(closer->Wait(), 0);
+    EXPECT_EQ(shell->Wait(), 0);
+    EXPECT_EQ(CountLines(*shell, " is a regular file"), 1u);
+    EXPECT_EQ(CountLines(*shell, " is a folder"), 1u);
 }
 
 // A shell built with AddressSanitizer leaves the fault to the sanitizer, whose report is in its output, and

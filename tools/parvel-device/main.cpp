@@ -1,5 +1,8 @@
 // parvel-device: sends one device event to the running shell of this user (the one listening in the runtime
-// folder, PARVEL_RUNTIME_DIR) and exits 0 when it took effect there.
+// folder, PARVEL_RUNTIME_DIR) and exits 0 when it took effect there, 1 when it did not: no shell took it within
+// 10 s (it is then never carried out, however late the shell runs again) or it had no effect there. An event the
+// shell took counts as carried out even when the shell's answer does not follow (a shell stopped right after
+// taking it, which carries it out when it runs again).
 //
 //   parvel-device registry HKCU|HKLM <key> <value> --sz <text> | --dword <number>
 //   parvel-device backlight on|off
@@ -79,7 +82,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!SendDeviceEvent(*event)) {
-        std::fprintf(stderr, "parvel-device: no shell took the event\n");
+        std::fprintf(stderr, "parvel-device: no shell carried out the event\n");
         return 1;
     }
     return 0;

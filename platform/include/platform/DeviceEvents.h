@@ -54,17 +54,21 @@ using Event = std::variant<RegistryWrite, Backlight, SoftKey, HomeKey, SwipeGest
 bool Apply(const Event& event);
 
 // Starts serving events from other processes on a thread of its own, in the runtime folder of this moment
-// (true at once while already listening); false when the runtime folder is not private or the socket cannot
-// be made.
+// (true at once while already listening); false when the runtime folder is not private. The socket is bound
+// before this returns where nothing lies at its path but a socket nobody listens on; anything else there is left
+// alone, told once on the debug output, and the socket bound as soon as the path is free. The thread keeps it
+// there: a socket removed (with the runtime folder, say) is bound again within a few seconds.
 bool ListenForDeviceEvents();
 
-// Ends the serving: the thread is joined, its clients are closed unanswered and the socket is removed, so
-// nothing of the listening reads the clock, the registry or the windows after it returns. Listening may start
-// again afterwards; nothing happens when it is not listening.
+// Ends the serving: the thread is joined, its clients are closed unanswered and the socket's path is removed
+// while it still names the socket, so nothing of the listening reads the clock, the registry or the windows after
+// it returns. Listening may start again afterwards; nothing happens when it is not listening.
 void StopListeningForDeviceEvents();
 
-// Sends the event to the process that listens for them and waits for its answer; false when none listens,
-// it is another user's, or the event had no effect there.
+// Sends the event to the process that listens for them and waits for its answer, 10 s at most for the listener
+// to take it; false when none listens, it is another user's, it did not take the event in time (it then never
+// carries it out, however late it runs again) or the event had no effect there. An event taken counts as carried
+// out even when its answer does not follow within 2 s more (the listener was held right after taking it).
 bool SendDeviceEvent(const Event& event);
 
 }  // namespace device_events

@@ -1,23 +1,21 @@
 // Device events in this process and between processes: a listener thread on "devices.sock" (EventService.h)
-// serves one event per connection and answers "ok" or "no", until its listening is stopped.
+// serves one event per connection, claims it and answers "ok" or "no", until its listening is stopped.
 
 #include "platform/DeviceEvents.h"
 
-#include "../runtimefiles/Kept.h"
+#include "../window/sharing/Binding.h"
 #include "../window/sharing/Wire.h"
 #include "EventLine.h"
-#include "EventSocket.h"
 #include "EventService.h"
+#include "platform/Clock.h"
 #include "platform/Settings.h"
 
-#include <fcntl.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
-
 #include <mutex>
 #include <optional>
 #include <string>
@@ -27,24 +25,18 @@ namespace platform::device_events {
 namespace {
 
 using window::sharing::Address;
-using window::sharing::BoundPath;
 using window::sharing::BeforeDeadline;
 using window::sharing::Connection;
 using window::sharing::ConnectWithin;
 using window::sharing::Deadline;
 using window::sharing::DeadlineIn;
-using window::sharing::IdentifyBound;
 using window::sharing::IsSameUserPeer;
 using window::sharing::MillisecondsLeft;
 using window::sharing::Reach;
-using window::sharing::RemoveIfStillBound;
-using window::sharing::StillNamesBound;
 using window::sharing::ReadAll;
 using window::sharing::WriteAll;
 
 constexpr DWORD kAnswerTimeoutMilliseconds = 10000;
-// Connections the kernel queues while the serving thread is not accepting (see EventService.h).
-constexpr int kBacklog = 16;
 
 template <class... Handlers>
 struct Overloaded : Handlers... {
@@ -57,15 +49,11 @@ std::filesystem::path SocketPath() { return settings::RuntimeFolderPath() / "dev
 
 // The serving thread and what it is told to stop by; guarded by its mutex. The thread is joined, never
 // detached: whatever it reads (the clock, the registry, the windows its events act on) need only outlive a
-// listening that its owner ends.
+// listening that its owner ends. The thread owns its socket and keeps it at its path.
 struct Listening {
     std::mutex mutex;
     std::thread thread;
-    int stop = -1;     // an eventfd the thread watches
-    int rebound = -1;  // an eventfd that tells the thread its listening descriptor names a new socket
-    int socket = -1;   // the listening descriptor, closed by the thread as it ends
-    // The socket's path as bound: a shell started after this one may have bound the same path since.
-    BoundPath bound;
+    int stop = -1;  // an eventfd the thread watches
 };
 
 Listening& TheListening() {
@@ -97,84 +85,22 @@ bool Apply(const Event& event) {
     }, event);
 }
 
-namespace {
-
-// A listening socket bound at the path, and the path as bound; nullopt when it cannot be made.
-struct BoundSocket {
-    int socket;
-    BoundPath bound;
-};
-std::optional<BoundSocket> BindEventSocket(const std::filesystem::path& path) {
-    const auto address = Address(path);
-    if (!address) return std::nullopt;
-    // Non-blocking: a client that connects and goes before it is accepted must not stop the thread in accept.
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0) return std::nullopt;
-    // One shell runs per user (its single-instance lock comes first), so a socket left here is stale, or a closing
-    // shell's, which then leaves the path to this one.
-    ::unlink(path.c_str());
-    const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
-    const bool bound = ::bind(socket, raw, sizeof *address) == 0;
-    const std::optional<BoundPath> identity = bound ? IdentifyBound(path) : std::nullopt;
-    if (!identity || ::listen(socket, kBacklog) != 0) {
-        ::close(socket);
-        if (identity) RemoveIfStillBound(*identity);
-        return std::nullopt;
-    }
-    runtime_files::MarkKept(path);  // no clean-up of the runtime folder removes it while it is listened on
-    return BoundSocket{socket, *identity};
-}
-
-}  // namespace
-
 bool ListenForDeviceEvents() {
     Listening& listening = TheListening();
     std::lock_guard<std::mutex> lock(listening.mutex);
     if (listening.thread.joinable()) return true;
     if (!settings::PrivateRuntimeFolder()) return false;
     const int stop = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    const int rebound = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    const std::optional<BoundSocket> made =
-        stop >= 0 && rebound >= 0 ? BindEventSocket(SocketPath()) : std::nullopt;
-    if (!made) {
-        for (const int descriptor : {stop, rebound}) {
-            if (descriptor >= 0) ::close(descriptor);
-        }
-        return false;
-    }
-    const int socket = made->socket;
-    listening.thread = std::thread([socket, stop, rebound] {
-        ServeEventClients(socket, stop, rebound);
-        ::close(socket);
+    if (stop < 0) return false;
+    // Bound here, so a sender may reach it once this returns; when something else lies at the path, the thread
+    // tells it and binds as soon as the path is free.
+    const std::filesystem::path path = SocketPath();
+    std::optional<window::sharing::ListeningSocket> bound = window::sharing::ListenAt(path, kBacklog).listening;
+    listening.thread = std::thread([path, bound = std::move(bound), stop]() mutable {
+        ServeEventClients(path, std::move(bound), stop);
     });
     listening.stop = stop;
-    listening.rebound = rebound;
-    listening.socket = socket;
-    listening.bound = made->bound;
     return true;
-}
-
-std::optional<std::string> KeepEventSocketBound() {
-    Listening& listening = TheListening();
-    std::lock_guard<std::mutex> lock(listening.mutex);
-    if (!listening.thread.joinable()) return std::nullopt;
-    const BoundPath& bound = listening.bound;
-    if (StillNamesBound(bound)) return std::nullopt;
-    const std::string problem = "the device-event socket " + bound.path.string() + " cannot be bound again";
-    const std::optional<BoundSocket> made = BindEventSocket(bound.path);
-    if (!made) return problem;
-    // The thread polls the descriptor's number, which names the new socket from now; the stop below cannot close
-    // it meanwhile, as it takes the same lock.
-    const bool placed = ::dup3(made->socket, listening.socket, O_CLOEXEC) >= 0;
-    ::close(made->socket);
-    if (!placed) {
-        RemoveIfStillBound(made->bound);
-        return problem;
-    }
-    listening.bound = made->bound;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(listening.rebound, &one, sizeof one);
-    return std::nullopt;
 }
 
 void StopListeningForDeviceEvents() {
@@ -184,14 +110,8 @@ void StopListeningForDeviceEvents() {
     const std::uint64_t one = 1;
     [[maybe_unused]] const ssize_t ignored = ::write(listening.stop, &one, sizeof one);
     listening.thread.join();
-    for (int* descriptor : {&listening.stop, &listening.rebound}) {
-        ::close(*descriptor);
-        *descriptor = -1;
-    }
-    listening.socket = -1;
-    // Senders find no socket rather than one nobody accepts on; a path another listener has taken since (a shell
-    // that started while this one was closing) stays its.
-    RemoveIfStillBound(listening.bound);
+    ::close(listening.stop);
+    listening.stop = -1;
 }
 
 bool SendDeviceEvent(const Event& event) {
@@ -204,14 +124,31 @@ bool SendDeviceEvent(const Event& event) {
     const Connection connection = ConnectWithin(*address, MillisecondsLeft(deadline));
     if (connection.reach != Reach::Connected) return false;
     const int socket = connection.socket;
+    if (!IsSameUserPeer(socket)) {
+        ::close(socket);
+        return false;
+    }
     const std::string request = *line + "\n";
+    char mark = 0;
+    const bool taken = WriteAll(socket, request.data(), request.size(), &BeforeDeadline, &deadline) &&
+                       ReadAll(socket, &mark, 1, &BeforeDeadline, &deadline) && mark == kTakenMark;
+    if (!taken) {
+        // The time is up. The shutdown settles whether the listener took the event, whether or not it runs: a
+        // mark it wrote before is here to read (taken, so carried out: no answer can follow the shutdown), and
+        // its write after fails, so it never carries the event out.
+        ::shutdown(socket, SHUT_RDWR);
+        const bool takenLate = ::recv(socket, &mark, 1, MSG_DONTWAIT) == 1 && mark == kTakenMark;
+        ::close(socket);
+        return takenLate;
+    }
+    // Taken: the answer follows at once, unless the listener is held between the two (stopped); a short grace
+    // beyond the time limit, after which the event counts as carried out.
+    const Deadline answerDeadline{std::max(deadline.ticks, CurrentClock().Counter()) +
+                                  MillisecondsToTicks(kAnswerGraceMilliseconds)};
     char answer[3] = {};
-    const bool applied = IsSameUserPeer(socket) &&
-                         WriteAll(socket, request.data(), request.size(), &BeforeDeadline, &deadline) &&
-                         ReadAll(socket, answer, sizeof answer, &BeforeDeadline, &deadline) &&
-                         std::string(answer, 3) == "ok\n";
+    const bool answered = ReadAll(socket, answer, sizeof answer, &BeforeDeadline, &answerDeadline);
     ::close(socket);
-    return applied;
+    return !answered || std::string(answer, 3) == "ok\n";
 }
 
 }  // namespace platform::device_events

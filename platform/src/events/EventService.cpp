@@ -8,6 +8,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,8 @@ namespace platform::device_events {
 namespace {
 
 using window::sharing::IsSameUserPeer;
+using window::sharing::ListeningSocket;
+using window::sharing::ListenOutcome;
 
 constexpr std::size_t kLongestLine = 1 << 16;
 // How long a client may take over its line; the companion writes it as soon as it is connected.
@@ -75,9 +78,12 @@ public:
         return std::nullopt;
     }
 
-    // Carries out the line's event and answers "ok" or "no". The answer is three bytes to a socket that has
-    // had nothing else written to it, so it fits its buffer and the write never waits.
+    // Claims the line's event, then carries it out and answers "ok" or "no" (EventLine.h). A sender that gave up
+    // has shut its end down, so the claim fails and the event is dropped undone: a sender told "not taken" is
+    // told the truth, however long this thread was held (a stopped process). The four bytes go to a socket that
+    // has had nothing else written to it, so they fit its buffer and no write waits.
     void Answer(const std::string& line) {
+        if (::send(socket_, &kTakenMark, 1, MSG_DONTWAIT | MSG_NOSIGNAL) != 1) return;
         const std::optional<Event> event = Decode(line);
         const char* answer = event && Apply(*event) ? "ok\n" : "no\n";
         [[maybe_unused]] const ssize_t ignored = ::send(socket_, answer, 3, MSG_DONTWAIT | MSG_NOSIGNAL);
@@ -129,23 +135,73 @@ void AcceptWaiting(int listening, std::vector<Client>& clients) {
     }
 }
 
+// The listening socket, kept at its path by the serving thread (the only one that uses it).
+class KeptSocket {
+public:
+    KeptSocket(std::filesystem::path path, std::optional<ListeningSocket> listening)
+        : path_(std::move(path)), listening_(std::move(listening)) {
+        if (listening_) looks_.Looked(false);
+    }
+    ~KeptSocket() {
+        if (!listening_) return;
+        // Senders find no socket rather than one nobody accepts on; a path another listener has taken since
+        // (a program that started while this one was ending) stays its.
+        window::sharing::RemoveIfStillBound(listening_->bound);
+        ::close(listening_->socket);
+    }
+    KeptSocket(const KeptSocket&) = delete;
+    KeptSocket& operator=(const KeptSocket&) = delete;
+
+    // The descriptor to serve; -1 while none could be bound.
+    int Socket() const { return listening_ ? listening_->socket : -1; }
+    int MillisecondsToLook() const { return looks_.MillisecondsLeft(); }
+
+    // When a look is due and the path no longer names the socket: a new socket in its place once the path is
+    // free. Answers the descriptor it replaced (the caller accepts what waits on it and closes it), else -1.
+    int KeepWhenDue() {
+        if (!looks_.Due()) return -1;
+        if (listening_ && window::sharing::StillNamesBound(listening_->bound)) {
+            looks_.Looked(false);
+            window::sharing::TellOnce(told_, "");
+            return -1;
+        }
+        ListenOutcome outcome = window::sharing::ListenAt(path_, kBacklog);
+        looks_.Looked(outcome.folderMissing);
+        window::sharing::TellOnce(
+            told_, outcome.problem.empty()
+                       ? std::string()
+                       : window::sharing::ProblemLine("Device events", path_, outcome.problem,
+                                                      "no device event of another program reaches this one "
+                                                      "until the path is free"));
+        if (!outcome.listening) return -1;
+        const int replaced = Socket();
+        listening_ = outcome.listening;
+        return replaced;
+    }
+
+private:
+    const std::filesystem::path path_;
+    std::optional<ListeningSocket> listening_;
+    window::sharing::LookSchedule looks_;
+    std::string told_;  // the problem last told, so that it is told once
+};
+
 }  // namespace
 
-void ServeEventClients(int listening, int stop, int rebound) {
-    constexpr std::size_t kFirstClient = 3;
-    std::vector<Client> clients;
+void ServeEventClients(const std::filesystem::path& path, std::optional<ListeningSocket> listening, int stop) {
+    constexpr std::size_t kFirstClient = 2;
+    KeptSocket kept(path, std::move(listening));
+    std::vector<Client> clients;  // closed unanswered when the serving ends, before the socket goes
     for (;;) {
         // The listening socket is left out while there is no room, or it would wake the thread at once.
         const bool room = clients.empty() || HasRoom(clients, CurrentClock().Counter());
-        std::vector<pollfd> watched{pollfd{stop, POLLIN, 0}, pollfd{room ? listening : -1, POLLIN, 0},
-                                    pollfd{rebound, POLLIN, 0}};
+        std::vector<pollfd> watched{pollfd{stop, POLLIN, 0}, pollfd{room ? kept.Socket() : -1, POLLIN, 0}};
         for (const Client& client : clients) watched.push_back(pollfd{client.Socket(), POLLIN, 0});
-        if (::poll(watched.data(), watched.size(), clients.empty() ? -1 : kSliceMilliseconds) < 0) continue;
-        if (watched[0].revents != 0) return;
-        if (watched[2].revents != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t ignored = ::read(rebound, &count, sizeof count);
+        const int look = kept.MillisecondsToLook();
+        if (::poll(watched.data(), watched.size(), clients.empty() ? look : std::min(look, kSliceMilliseconds)) < 0) {
+            continue;
         }
+        if (watched[0].revents != 0) return;
 
         std::vector<Client> still;
         const std::int64_t now = CurrentClock().Counter();
@@ -155,7 +211,12 @@ void ServeEventClients(int listening, int stop, int rebound) {
             if (!client.Expired(now)) still.push_back(std::move(client));
         }
         clients.swap(still);
-        if ((watched[1].revents & POLLIN) != 0) AcceptWaiting(listening, clients);
+        if ((watched[1].revents & POLLIN) != 0) AcceptWaiting(kept.Socket(), clients);
+        if (const int replaced = kept.KeepWhenDue(); replaced >= 0) {
+            // Clients that connected before its path went are served too.
+            AcceptWaiting(replaced, clients);
+            ::close(replaced);
+        }
     }
 }
 

@@ -5,13 +5,25 @@
 // a further one pushes out the client open longest once that one has had a short grace to write its line,
 // and while every client is younger than that, newcomers wait in the socket's backlog (their lines, once
 // written, wait there with them and are answered as soon as they are accepted).
+// The same thread keeps its socket at its path: every 2 s (every 100 ms while the runtime folder is missing) it
+// looks whether the path still names the socket, and when it does not (removed with the folder, moved away,
+// replaced) binds a new one there once nothing lies there but a stale socket; anything else there is left alone
+// and told once on the debug output.
+
+#include "../window/sharing/Binding.h"
+
+#include <filesystem>
+#include <optional>
 
 namespace platform::device_events {
 
-// Serves the listening socket (non-blocking, bound and listening) until `stop` (an eventfd) becomes readable;
-// then closes every client unanswered and returns. The listening socket stays open for the caller. `rebound` (an
-// eventfd) becoming readable tells that the listening descriptor now names another socket (bound again in the
-// place of one whose path was removed), which is served from then on.
-void ServeEventClients(int listening, int stop, int rebound);
+// Connections the kernel queues while the serving thread is not accepting.
+constexpr int kBacklog = 16;
+
+// Serves device-event clients at the path until `stop` (an eventfd) becomes readable, on `listening` when it was
+// bound already and otherwise as soon as the path is free; then closes every client unanswered, removes the path
+// while it still names the socket (a listener started since keeps the path it took) and closes the socket.
+void ServeEventClients(const std::filesystem::path& path, std::optional<window::sharing::ListeningSocket> listening,
+                       int stop);
 
 }  // namespace platform::device_events

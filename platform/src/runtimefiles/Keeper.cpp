@@ -3,10 +3,8 @@
 
 #include "platform/RuntimeFiles.h"
 
-#include "../events/EventSocket.h"
 #include "../instance/LockFile.h"
 #include "../instance/NamedMutex.h"
-#include "../window/sharing/Sharing.h"
 #include "Kept.h"
 #include "platform/DebugOutput.h"
 #include "platform/Settings.h"
@@ -141,12 +139,9 @@ struct RuntimeFilesKeeper::Keeping {
         if (std::optional<std::string> problem = KeepFolder(mended)) {
             problems.push_back(std::move(*problem));
         } else {
+            // The sockets are their listeners' own to keep (window/sharing/Binding.h): bound again once the folder
+            // is back.
             if (std::optional<std::string> lock = KeepLockFile(mended)) problems.push_back(std::move(*lock));
-            const std::vector<std::string> sockets = window::sharing::KeepSocketsBound();
-            problems.insert(problems.end(), sockets.begin(), sockets.end());
-            if (std::optional<std::string> events = device_events::KeepEventSocketBound()) {
-                problems.push_back(std::move(*events));
-            }
         }
         for (const std::string& line : mended) Say(line);
         std::set<std::string> still;

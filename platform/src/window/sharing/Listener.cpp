@@ -1,13 +1,13 @@
 // The serving side: one thread per process accepts connections on the published windows' sockets without
 // waiting, reads the requests of all of them as their bytes come, each within a short deadline, and passes the
 // complete ones on for delivery to their windows. An idle peer therefore holds nothing but its own connection.
+// The same thread keeps the sockets at their paths (Binding.h).
 
+#include "Binding.h"
 #include "Delivery.h"
 #include "Incoming.h"
 #include "Sharing.h"
 #include "Wire.h"
-
-#include "../../runtimefiles/Kept.h"
 
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
@@ -18,9 +18,7 @@
 
 #include <poll.h>
 #include <sys/eventfd.h>
-#include <fcntl.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,11 +36,12 @@ namespace {
 
 struct Published {
     HWND hwnd;
-    int socket;
+    int socket;  // replaced and closed only on the listener's thread (or once it has ended)
     BoundPath bound;
     // Withdrawn by its owner: the path is gone already (it may be another process's by now) and the socket
     // closes on the listener's next round.
     bool withdrawn = false;
+    std::string told;  // what keeps its path from it, as last told
 };
 
 struct Listener {
@@ -75,6 +74,13 @@ constexpr int kSliceMilliseconds = 20;
 
 // How long a new window waits for a live listener of its class in another process to withdraw.
 constexpr DWORD kTakeOverMilliseconds = 10000;
+
+// Connections the kernel queues for a window's socket while the thread is not accepting.
+constexpr int kBacklog = 16;
+
+// What a window whose path is kept from it costs, as the debug output tells it.
+constexpr const char* kUnreachable = "no other process reaches this window";
+constexpr const char* kUnreachableForNow = "no other process reaches this window until the path is free";
 
 // Makes room for one more connection when the most are open: the oldest that has sent nothing goes, and only
 // when every one has begun its request, the oldest. A sender writes its request as soon as it is connected,
@@ -144,10 +150,64 @@ void WithdrawGoneWindows() {
     }
 }
 
+// Looks at the paths of the shared windows' sockets: one that no longer names its socket (removed with the
+// runtime folder, moved away, replaced) gets a new socket there once nothing lies there but a stale one; the old
+// socket's waiting connections are read first. What else lies there is left alone and told once. True when the
+// runtime folder is missing, to look again soon.
+bool KeepPaths(std::vector<Incoming>& reading) {
+    Listener& listener = TheListener();
+    std::vector<Published> shared;
+    {
+        std::lock_guard<std::mutex> lock(listener.mutex);
+        for (const Published& entry : listener.published) {
+            if (!entry.withdrawn) shared.push_back(entry);
+        }
+    }
+    bool folderMissing = false;
+    for (const Published& entry : shared) {
+        std::optional<ListenOutcome> outcome;
+        if (!StillNamesBound(entry.bound)) outcome = ListenAt(entry.bound.path, kBacklog);
+        folderMissing = folderMissing || (outcome && outcome->folderMissing);
+        int replaced = -1;
+        {
+            std::lock_guard<std::mutex> lock(listener.mutex);
+            const auto same = std::find_if(listener.published.begin(), listener.published.end(),
+                                           [&entry](const Published& published) {
+                                               return published.hwnd == entry.hwnd &&
+                                                      published.socket == entry.socket && !published.withdrawn;
+                                           });
+            if (same == listener.published.end()) {
+                // Withdrawn or gone meanwhile: the new path must not outlive it.
+                if (outcome && outcome->listening) {
+                    ::close(outcome->listening->socket);
+                    RemoveIfStillBound(outcome->listening->bound);
+                }
+                continue;
+            }
+            const bool troubled = outcome && !outcome->problem.empty();
+            TellOnce(same->told, troubled ? ProblemLine("Window sharing", entry.bound.path, outcome->problem,
+                                                        kUnreachableForNow)
+                                          : std::string());
+            if (outcome && outcome->listening) {
+                replaced = same->socket;
+                same->socket = outcome->listening->socket;
+                same->bound = outcome->listening->bound;
+            }
+        }
+        if (replaced >= 0) {
+            AcceptWaiting(replaced, entry.hwnd, reading);
+            ::close(replaced);
+        }
+    }
+    return folderMissing;
+}
+
 // Serves until sharing ends; the connections still being read then close unanswered.
 void Run() {
     Listener& listener = TheListener();
     std::vector<Incoming> reading;
+    LookSchedule looks;
+    looks.Looked(false);  // each socket was bound just before it was published
     while (!listener.stopping.load()) {
         std::vector<pollfd> watched{pollfd{listener.wake.load(), POLLIN, 0}};
         std::vector<HWND> owners{nullptr};
@@ -160,7 +220,10 @@ void Run() {
         }
         const std::size_t firstReading = watched.size();
         for (const Incoming& incoming : reading) watched.push_back(pollfd{incoming.Socket(), POLLIN, 0});
-        if (::poll(watched.data(), watched.size(), reading.empty() ? -1 : kSliceMilliseconds) < 0) continue;
+        const int look = looks.MillisecondsLeft();
+        if (::poll(watched.data(), watched.size(), reading.empty() ? look : std::min(look, kSliceMilliseconds)) < 0) {
+            continue;
+        }
 
         // Requests first, by their places in this round; then new connections join at the end.
         std::vector<Incoming> still;
@@ -186,56 +249,19 @@ void Run() {
             [[maybe_unused]] const ssize_t ignored = ::read(watched[0].fd, &count, sizeof count);
             WithdrawGoneWindows();
         }
+        if (looks.Due()) looks.Looked(KeepPaths(reading));
     }
-}
-
-// A listening socket at the path, replacing a stale one left by a process that died; nullopt when a live
-// process listens there already (held is set then: it answered the probe, or its backlog is full) or the
-// socket cannot be made. The probe never waits: a listener that does not accept must not hold this start.
-struct Listening {
-    int socket;
-    BoundPath bound;
-};
-std::optional<Listening> Listen(const std::filesystem::path& path, bool& held) {
-    held = false;
-    const auto address = Address(path);
-    if (!address) return std::nullopt;
-    // Non-blocking: a peer that connects and goes before it is accepted must not stop the thread in accept.
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0) return std::nullopt;
-    const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
-    if (::bind(socket, raw, sizeof *address) != 0) {
-        bool stale = false;
-        if (errno == EADDRINUSE) {
-            const Connection probe = ConnectWithin(*address, 0);
-            if (probe.socket >= 0) ::close(probe.socket);
-            stale = probe.reach == Reach::Refused;
-            held = !stale;
-        }
-        if (!stale || ::unlink(path.c_str()) != 0 || ::bind(socket, raw, sizeof *address) != 0) {
-            ::close(socket);
-            return std::nullopt;
-        }
-    }
-    const std::optional<BoundPath> bound = IdentifyBound(path);
-    if (!bound || ::listen(socket, 16) != 0) {
-        ::close(socket);
-        if (bound) RemoveIfStillBound(*bound);
-        return std::nullopt;
-    }
-    runtime_files::MarkKept(path);  // no clean-up of the runtime folder removes it while it is listened on
-    return Listening{socket, *bound};
 }
 
 // Listens at the path, waiting while a live process still listens there: a program that is ending withdraws
 // its window before the next start can take its place, but a window of the class in a process that goes on
-// never gives the path up. nullopt when the path is still held after the wait, or the socket cannot be made.
-std::optional<Listening> ListenWhenFree(const std::filesystem::path& path) {
+// never gives the path up. The wait probes without waiting, so a listener that never accepts holds this start
+// its time and no longer. Anything else at the path is left alone at once.
+ListenOutcome ListenWhenFree(const std::filesystem::path& path) {
     const std::int64_t deadline = CurrentClock().Counter() + MillisecondsToTicks(kTakeOverMilliseconds);
     for (;;) {
-        bool held = false;
-        std::optional<Listening> listening = Listen(path, held);
-        if (listening || !held || CurrentClock().Counter() >= deadline) return listening;
+        ListenOutcome outcome = ListenAt(path, kBacklog);
+        if (outcome.listening || !outcome.live || CurrentClock().Counter() >= deadline) return outcome;
         ::poll(nullptr, 0, 20);
     }
 }
@@ -250,15 +276,16 @@ void Publish(HWND hwnd, const char16_t* className) {
         }
     }
     // Waited for without the lock, which the listener's thread takes every round.
-    const std::optional<Listening> listening = ListenWhenFree(path);
-    if (!listening) {
-        const std::string line = "Window sharing: " + path.string() +
-                                 " could not be listened on; no other process reaches this window\n";
-        OutputDebugString(Utf8ToUtf16(line).c_str());
+    const ListenOutcome outcome = ListenWhenFree(path);
+    if (!outcome.listening) {
+        const std::string problem = outcome.problem.empty()
+                                        ? "cannot be listened on: the runtime folder is missing or not private"
+                                        : outcome.problem;
+        OutputDebugString(Utf8ToUtf16(ProblemLine("Window sharing", path, problem, kUnreachable) + "\n").c_str());
         return;
     }
     std::lock_guard<std::mutex> lock(listener.mutex);
-    listener.published.push_back(Published{hwnd, listening->socket, listening->bound});
+    listener.published.push_back(Published{hwnd, outcome.listening->socket, outcome.listening->bound, false, {}});
     if (!listener.thread.joinable()) {
         listener.wake.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
         listener.thread = std::thread(&Run);
@@ -279,52 +306,6 @@ void WindowCreated(HWND hwnd, const char16_t* className) {
 }
 
 void WindowsRemoved() { Poke(); }
-
-std::vector<std::string> KeepSocketsBound() {
-    Listener& listener = TheListener();
-    std::vector<Published> shared;
-    {
-        std::lock_guard<std::mutex> lock(listener.mutex);
-        for (const Published& entry : listener.published) {
-            if (!entry.withdrawn) shared.push_back(entry);
-        }
-    }
-    std::vector<std::string> problems;
-    for (const Published& entry : shared) {
-        if (StillNamesBound(entry.bound)) continue;
-        bool held = false;
-        const std::optional<Listening> listening = Listen(entry.bound.path, held);
-        if (!listening) {
-            problems.push_back("the window socket " + entry.bound.path.string() + " cannot be bound again" +
-                               (held ? ": another process listens there" : ""));
-            continue;
-        }
-        std::lock_guard<std::mutex> lock(listener.mutex);
-        const auto same = std::find_if(listener.published.begin(), listener.published.end(),
-                                       [&entry](const Published& published) {
-                                           return published.hwnd == entry.hwnd && published.socket == entry.socket &&
-                                                  !published.withdrawn;
-                                       });
-        if (same == listener.published.end()) {
-            // Withdrawn or gone meanwhile: the new path must not outlive it.
-            ::close(listening->socket);
-            RemoveIfStillBound(listening->bound);
-            continue;
-        }
-        // The new socket takes the old one's descriptor number: the listener's thread, which polls that number
-        // and closes it when the window goes, serves it from its next round on.
-        const bool placed = ::dup3(listening->socket, same->socket, O_CLOEXEC) >= 0;
-        ::close(listening->socket);
-        if (!placed) {
-            RemoveIfStillBound(listening->bound);
-            problems.push_back("the window socket " + entry.bound.path.string() + " cannot be bound again");
-            continue;
-        }
-        same->bound = listening->bound;
-        Poke();
-    }
-    return problems;
-}
 
 bool StillShared(HWND hwnd) {
     Listener& listener = TheListener();

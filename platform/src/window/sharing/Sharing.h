@@ -4,8 +4,6 @@
 #include "platform/Window.h"
 
 #include <optional>
-#include <string>
-#include <vector>
 
 namespace platform::window::sharing {
 
@@ -21,11 +19,6 @@ void WindowsRemoved();
 // listener's lock, which is never held while calling into the window system: callable under the window
 // system's lock.
 bool StillShared(HWND hwnd);
-
-// Binds the socket of every shared window again whose path no longer names it (removed with the runtime folder,
-// moved away, or replaced): a new socket at the path takes the old one's place, served by the same thread.
-// Answers one sentence for each socket that cannot be bound again. Call without the window system's lock.
-std::vector<std::string> KeepSocketsBound();
 
 // A window of another process for FindWindow, or nullptr; the probe of its socket gives up after the
 // milliseconds (on the clock in force) when its listener has no place for it. Call without the window system's

@@ -91,13 +91,15 @@ Connection ConnectWithin(const sockaddr_un& address, DWORD milliseconds) {
 
 std::optional<BoundPath> IdentifyBound(const std::filesystem::path& path) {
     struct stat status {};
-    if (::stat(path.c_str(), &status) != 0) return std::nullopt;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISSOCK(status.st_mode)) return std::nullopt;
     return BoundPath{path, status.st_dev, status.st_ino};
 }
 
 bool StillNamesBound(const BoundPath& bound) {
+    // lstat: a link at the path is never the socket, even one that leads to it (and removing it would remove
+    // another program's link).
     struct stat status {};
-    return ::stat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode;
+    return ::lstat(bound.path.c_str(), &status) == 0 && status.st_dev == bound.device && status.st_ino == bound.inode;
 }
 
 void RemoveIfStillBound(const BoundPath& bound) {

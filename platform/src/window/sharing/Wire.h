@@ -64,7 +64,8 @@ struct BoundPath {
 
 // The identity of the path just bound; nullopt when it cannot be read.
 std::optional<BoundPath> IdentifyBound(const std::filesystem::path& path);
-// Whether the path still names the socket file the bind made (not removed, moved away or replaced).
+// Whether the path itself (not a link there) still names the socket file the bind made (not removed, moved away
+// or replaced).
 bool StillNamesBound(const BoundPath& bound);
 // Removes the path only while it still names the socket file it was bound for.
 void RemoveIfStillBound(const BoundPath& bound);
