@@ -9,6 +9,7 @@
 #include "EventSocket.h"
 #include "EventService.h"
 #include "platform/Settings.h"
+#include "platform/ThreadStart.h"
 
 #include <fcntl.h>
 #include <sys/eventfd.h>
@@ -142,7 +143,7 @@ bool ListenForDeviceEvents() {
         return false;
     }
     const int socket = made->socket;
-    listening.thread = std::thread([socket, stop, rebound] {
+    listening.thread = platform::StartThread([socket, stop, rebound] {
         ServeEventClients(socket, stop, rebound);
         ::close(socket);
     });
