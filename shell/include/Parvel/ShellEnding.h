@@ -21,7 +21,8 @@ bool DecideShellEnding(int exitCode, const std::string& line = {});
 std::optional<int> DecidedShellEnding();
 
 // A descriptor that becomes readable when the ending is decided and stays so: a wait outside the message loop
-// (the start's wait for the display) polls it to be cut short. Owned here; made on the first call.
+// (the start's wait for the display) polls it to be cut short. Owned here; made on the first call; -1 when none
+// could be made (nothing is then cut short: poll passes over it).
 int ShellEndingDescriptor();
 
 // Ends the process at once with the decided code (decide first), skipping the orderly teardown: for a thread

@@ -14,7 +14,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <stdexcept>
 
 namespace Parvel {
 
@@ -29,11 +28,7 @@ std::atomic<platform::DWORD> g_loopThread{0};
 }  // namespace
 
 int ShellEndingDescriptor() {
-    static const int decided = [] {
-        const int descriptor = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        if (descriptor < 0) throw std::runtime_error("the shell's ending cannot be waited for");
-        return descriptor;
-    }();
+    static const int decided = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     return decided;
 }
 

@@ -323,8 +323,9 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
         pollfd watched[2] = {{attempt->done, POLLIN, 0}, {cut, POLLIN, 0}};
-        const int ready = ::poll(watched, 2, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+        const int ready = ::poll(watched, 2, timeout);
         if (ready < 0 && errno == EINTR) continue;
         if ((watched[0].revents & POLLIN) != 0) break;
         if (ready != 0 && watched[1].revents == 0) continue;
