@@ -1,5 +1,7 @@
 #include "RegistrySync.h"
 
+#include "platform/ThreadStart.h"
+
 #include "Synchronization.h"
 
 #include "tarnwell/ProcessWide.h"
@@ -21,7 +23,7 @@ public:
         ++pending_;
         if (!thread_.joinable()) {
             stopping_ = false;
-            thread_ = std::thread(&RegistrySyncWorker::Run, this);
+            thread_ = platform::StartThread(&RegistrySyncWorker::Run, this);
         }
         wake_.notify_one();
     }

@@ -29,6 +29,7 @@
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
 #include "Parvel/ShellScriptModule.h"
+#include "Parvel/ShellEnding.h"
 #include "Parvel/TerminationSignals.h"
 #include "Parvel/WinMain.h"
 
@@ -139,10 +140,12 @@ std::string NamedDisplay() {
 // What the one running shell takes once it holds the instance marker: the display, then the device's state.
 int TakeDeviceState(std::optional<DevicePrograms>& programs) {
     // A display that is named but does not answer is not a machine without one: a shell there would run unseen.
-    // While a server that took the connection keeps this start waiting, an ending signal ends it at once.
-    Parvel::UnblockTerminationSignals();
-    const platform::XDisplayOpening opening = platform::ConnectXDisplayWithin(kDisplayAnswerMilliseconds);
-    Parvel::BlockTerminationSignals();
+    // While a server that took the connection keeps this start waiting, an ending decided meanwhile (an ending
+    // signal, through the signal watch) ends it at once, with the line and code already given; nothing was read
+    // or made yet, and the thread in Xlib may never come back.
+    const platform::XDisplayOpening opening =
+        platform::ConnectXDisplayWithin(kDisplayAnswerMilliseconds, Parvel::ShellEndingDescriptor());
+    if (opening == platform::XDisplayOpening::Cut) std::_Exit(Parvel::DecidedShellEnding().value_or(0));
     if (opening != platform::XDisplayOpening::Connected && !NamedDisplay().empty()) {
         platform::OutputDebugString(
             platform::Utf8ToUtf16("Parvel: the display " + NamedDisplay() + " cannot be opened\n").c_str());
@@ -181,9 +184,11 @@ int main(int argc, char** argv) {
     // A reader of the output that goes away (a closed terminal, `| head`) costs only lines: writes then fail with
     // EPIPE and are dropped, and the shell runs on and ends in its own order.
     std::signal(SIGPIPE, SIG_IGN);
-    // Before any thread starts, so that every thread inherits the mask: the ending signals reach the shell only
-    // through its watch (Parvel/TerminationSignals.h), and interrupt no other thread's calls. They stay blocked
-    // to the end: once the watch is gone, one more is left pending and the exit code stays the first ending's.
+    // Before any thread starts: the ending signals reach the shell only through its watch
+    // (Parvel/TerminationSignals.h), and interrupt no other thread's calls. The project's own threads block them
+    // whoever starts them (platform/ThreadStart.h); the threads libraries start inside this thread's calls (the
+    // display's driver) inherit this mask. They stay blocked to the end: once the watch is gone, one more is left
+    // pending and the exit code stays the first ending's.
     Parvel::BlockTerminationSignals();
     Parvel::InstallTopLevelFailureHandlers(Parvel::kProgramFailureHandlers);
     // Nothing in the shell reads the simulated devices' journals: kept, they would grow with every call for as

@@ -73,6 +73,11 @@ void LogFailure(std::uint32_t code, const ExceptionPointers* pointers) {
 [[noreturn]] __attribute__((noinline)) void RunFilterAndExit(std::uint32_t code, const ExceptionPointers& pointers) {
     if (g_inFilter.test_and_set()) std::_Exit(kTopLevelFailureExitCode);
     std::signal(SIGALRM, SIG_DFL);
+    // The project's threads block the asynchronous signals (platform/ThreadStart.h): this one takes its alarm.
+    sigset_t alarmSignal;
+    sigemptyset(&alarmSignal);
+    sigaddset(&alarmSignal, SIGALRM);
+    pthread_sigmask(SIG_UNBLOCK, &alarmSignal, nullptr);
     alarm(kFilterTimeLimitSeconds);
     TopLevelExceptionFilter(code, &pointers);
     std::_Exit(kTopLevelFailureExitCode);

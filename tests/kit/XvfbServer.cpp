@@ -1,5 +1,7 @@
 #include "kit/XvfbServer.h"
 
+#include "kit/ChildSpawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,7 +26,7 @@ XvfbServer::XvfbServer() {
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const bool started = ::posix_spawnp(&pid_, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+    const bool started = SpawnChild(&pid_, "Xvfb", &actions, argv.data(), environ, {}, true) == 0;
     posix_spawn_file_actions_destroy(&actions);
     ::close(ready[1]);
     std::string number;

@@ -1,5 +1,7 @@
 #include "ShellProcess.h"
 
+#include "kit/ChildSpawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -24,7 +26,8 @@ constexpr int kGuardMilliseconds = 60000;
 
 // The test's environment with the shell's folders set and the X display given (none: the shell stays headless).
 std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
-                                     const std::filesystem::path& runtimeFolder, const std::string& display) {
+                                     const std::filesystem::path& runtimeFolder, const std::string& display,
+                                     const ShellStartOptions& options) {
     std::vector<std::string> entries;
     // The shell terminates its EGL display on the way out, and Mesa then unloads its driver module, whose own
     // allocations the leak checker would report as ours. The in-process tests keep the driver loaded and check
@@ -34,6 +37,9 @@ std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string text(*entry);
         if (text.rfind("DISPLAY=", 0) == 0 || text.rfind("PARVEL_", 0) == 0) continue;
+        // The test kit quiets the driver for its own processes (kit/QuietGlDriver.cpp) through the environment.
+        const bool quietsTheDriver = text.rfind("LP_NUM_THREADS=", 0) == 0 || text.rfind("MESA_SHADER_CACHE", 0) == 0;
+        if (options.usersGlDriver && quietsTheDriver) continue;
         if (text.rfind("ASAN_OPTIONS=", 0) == 0) {
             sanitizerOptions = text + ":detect_leaks=0";
             continue;
@@ -44,13 +50,17 @@ std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
     entries.push_back("PARVEL_DEVICE_ROOT=" + deviceRoot.string());
     entries.push_back("PARVEL_RUNTIME_DIR=" + runtimeFolder.string());
     if (!display.empty()) entries.push_back("DISPLAY=" + display);
+    if (options.usersGlDriver) {
+        entries.push_back("MESA_SHADER_CACHE_DIR=" + (runtimeFolder.parent_path() / "shader-cache").string());
+    }
     return entries;
 }
 
 }  // namespace
 
 ShellProcess::ShellProcess(const std::vector<std::string>& arguments, const std::filesystem::path& deviceRoot,
-                           const std::filesystem::path& runtimeFolder, const std::string& display) {
+                           const std::filesystem::path& runtimeFolder, const std::string& display,
+                           const ShellStartOptions& options) {
     int fromChild[2];
     if (::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
     posix_spawn_file_actions_t actions;
@@ -63,11 +73,12 @@ ShellProcess::ShellProcess(const std::vector<std::string>& arguments, const std:
     std::vector<char*> argv;
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    std::vector<std::string> environment = Environment(deviceRoot, runtimeFolder, display);
+    std::vector<std::string> environment = Environment(deviceRoot, runtimeFolder, display, options);
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    const int failed = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int failed =
+        testkit::SpawnChild(&pid_, argv[0], &actions, argv.data(), envp.data(), options.ignoredSignals);
     posix_spawn_file_actions_destroy(&actions);
     ::close(fromChild[1]);
     output_ = fromChild[0];

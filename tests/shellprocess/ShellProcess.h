@@ -11,10 +11,20 @@
 
 namespace shellprocess {
 
+// How a shell process starts, beyond its arguments, folders and display.
+struct ShellStartOptions {
+    // Ending signals it starts with ignored, as under nohup; every other starts at its default action.
+    std::vector<int> ignoredSignals;
+    // The GL driver as users run it: with its rasterizer threads and its shader cache (in a folder beside the
+    // runtime folder), rather than quieted as the test kit's processes run it.
+    bool usersGlDriver = false;
+};
+
 class ShellProcess {
 public:
     ShellProcess(const std::vector<std::string>& arguments, const std::filesystem::path& deviceRoot,
-                 const std::filesystem::path& runtimeFolder, const std::string& display = {});
+                 const std::filesystem::path& runtimeFolder, const std::string& display = {},
+                 const ShellStartOptions& options = {});
     // Kills the shell when it still runs.
     ~ShellProcess();
     ShellProcess(const ShellProcess&) = delete;
@@ -40,6 +50,8 @@ public:
     int EndingSignal() const { return endingSignal_; }
     // Sends the signal to the process, as a session, a service manager or a terminal does.
     void Signal(int signal) const;
+    // The process id while it runs (collected: -1).
+    pid_t Pid() const { return pid_; }
     // Raises a signal on the shell's main thread once that thread has gone idle (its CPU time stands still for a
     // while), as a fault in the shell's own code would. A signal that lands while the thread is inside the
     // allocator or holds a lock can deadlock the dump writer, which a real fault in the shell's code does not do.

@@ -6,6 +6,7 @@
 #include "log/LoopbackListener.h"
 #include "shellapp/ShellMovies.h"
 
+#include "kit/ChildSpawn.h"
 #include "kit/TempDeviceRoot.h"
 #include "kit/XvfbServer.h"
 
@@ -119,7 +120,7 @@ protected:
         argv.push_back(nullptr);
         ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
         pid_t pid = -1;
-        const int failed = ::posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+        const int failed = testkit::SpawnChild(&pid, argv[0], nullptr, argv.data(), environ);
         ::unsetenv("PARVEL_RUNTIME_DIR");
         if (failed != 0) return -1;
         int status = 0;
@@ -171,6 +172,24 @@ std::size_t CountLines(const ShellProcess& shell, const std::string& text) {
     const std::vector<std::string>& lines = shell.Lines();
     return static_cast<std::size_t>(std::count_if(
         lines.begin(), lines.end(), [&text](const std::string& line) { return line.find(text) != std::string::npos; }));
+}
+
+// Every line a shell wrote, for a failure's message.
+std::string Output(const ShellProcess& shell) {
+    std::string text;
+    for (const std::string& line : shell.Lines()) text += line + "\n";
+    return text;
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> FolderEntries(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 TEST_F(ShellStartTest, APlainStartGoesHomeAndLaterStartsOnlyForwardTheirCommandLines) {
@@ -491,10 +510,110 @@ TEST_P(ShellSignalTest, AnEndingSignalEndsTheShellAsACloseDoes) {
     EXPECT_EQ(CountLines(*next, "Backlight is back on"), 0u);
 }
 
+// The same on an X server, where the display's opening and its watch, the driver and window sharing run threads of
+// their own: the signal comes right after a page switch, while its frames are drawn, and ends the shell in
+// order, with a value another program wrote just before on disk and only the lock file left in the runtime
+// folder. Before, a thread started while the start waited for the display took the signal, whose default action
+// killed the shell with its changes.
+TEST_P(ShellSignalTest, AnEndingSignalEndsAShellOnADisplayInOrder) {
+    const EndingSignal& ending = GetParam();
+    testkit::XvfbServer xvfb;
+    if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+    const auto shell = std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), xvfb.display());
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    ASSERT_EQ(Device({"registry", "HKCU", "Software\\Orvo\\Parvel", "Mark", "--sz", "abc"}), 0);
+    ASSERT_EQ(Start({"--switchtopage", "Parvel://Weather.page"})->Wait(), 0);
+    shell->Signal(ending.number);
+    const int exitCode = shell->Wait();
+    const std::string output = Output(*shell);
+    EXPECT_EQ(exitCode, Parvel::kSignalExitCodeBase + ending.number) << output;
+    EXPECT_EQ(shell->EndingSignal(), 0) << output;
+    const std::string line = "Parvel: ended by signal " + std::to_string(ending.number) + " (" + ending.name + ")";
+    EXPECT_EQ(CountLines(*shell, line), 1u) << output;
+    EXPECT_EQ(CountLines(*shell, "Sanitizer"), 0u) << output;
+    EXPECT_NE(HostContent("HKEY_CURRENT_USER.reg").find("\"Mark\"=\"abc\""), std::string::npos);
+    EXPECT_EQ(FolderEntries(runtime()), std::vector<std::string>{"mutex-Parvel.lock"});
+}
+
 INSTANTIATE_TEST_SUITE_P(EndingSignals, ShellSignalTest,
                          testing::Values(EndingSignal{"SIGTERM", SIGTERM}, EndingSignal{"SIGINT", SIGINT},
                                          EndingSignal{"SIGHUP", SIGHUP}),
                          [](const testing::TestParamInfo<EndingSignal>& info) { return std::string(info.param.name); });
+
+// The threads of a running process that do not block every one of SIGTERM, SIGINT and SIGHUP, each as
+// "<id> (<name>): SigBlk <mask>". A thread that ends while they are read is passed over.
+std::vector<std::string> ThreadsTakingEndingSignals(pid_t pid) {
+    std::vector<std::string> taking;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator(tasks, error)) {
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        std::string name;
+        while (std::getline(status, line)) {
+            if (line.rfind("Name:", 0) == 0) name = line.substr(line.find_first_not_of(" \t", 5));
+            if (line.rfind("SigBlk:", 0) != 0) continue;
+            const std::string mask = line.substr(line.find_first_not_of(" \t", 7));
+            const unsigned long long blocked = std::stoull(mask, nullptr, 16);
+            for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+                if ((blocked & (1ULL << (signal - 1))) == 0) {
+                    taking.push_back(task.path().filename().string() + " (" + name + "): SigBlk " + mask);
+                    break;
+                }
+            }
+        }
+    }
+    return taking;
+}
+
+// Every thread of a running shell blocks the ending signals, whoever started it: the shell's own, the platform's,
+// the services', and those the libraries start inside the shell's calls (on a display, the GL driver as users run
+// it, with its rasterizer threads). Only the signal watch reads them, from its descriptor.
+TEST_F(ShellStartTest, EveryThreadOfARunningShellBlocksTheEndingSignals) {
+    testkit::XvfbServer xvfb;
+    const std::vector<std::string> displays =
+        xvfb.display().empty() ? std::vector<std::string>{""} : std::vector<std::string>{"", xvfb.display()};
+    for (const std::string& display : displays) {
+        SCOPED_TRACE(display.empty() ? "headless" : "on " + display);
+        ShellStartOptions options;
+        options.usersGlDriver = true;
+        const auto shell =
+            std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), display, options);
+        ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+        // A switch draws, and starts what a start's hand-over and a page's services start.
+        ASSERT_EQ(Start({"--switchtopage", "Parvel://Weather.page"})->Wait(), 0);
+        ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+        EXPECT_EQ(ThreadsTakingEndingSignals(shell->Pid()), std::vector<std::string>{});
+        shell->Signal(SIGTERM);
+        EXPECT_EQ(shell->Wait(), Parvel::kSignalExitCodeBase + SIGTERM) << Output(*shell);
+    }
+}
+
+// A shell started with SIGINT and SIGHUP ignored (nohup, a script's background job) ignores them every time, and
+// still ends in order on SIGTERM, with SIGTERM's code: the first ending decided stands, so had any of the others
+// been taken, its code would show. Before, blocked in every thread but one, such a signal was dropped or ended the
+// shell by chance.
+TEST_F(ShellStartTest, EndingSignalsIgnoredAtTheStartStayIgnored) {
+    testkit::XvfbServer xvfb;
+    ShellStartOptions options;
+    options.ignoredSignals = {SIGINT, SIGHUP};
+    const auto shell =
+        std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), xvfb.display(), options);
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Home.page").has_value());
+    for (int round = 0; round < 10; ++round) {
+        shell->Signal(SIGINT);
+        shell->Signal(SIGHUP);
+    }
+    ASSERT_EQ(Start({"--switchtopage", "Parvel://Weather.page"})->Wait(), 0);
+    ASSERT_TRUE(shell->WaitForLine("Navigating to Parvel://Weather.page").has_value());
+    shell->Signal(SIGTERM);
+    const int exitCode = shell->Wait();
+    const std::string output = Output(*shell);
+    EXPECT_EQ(exitCode, Parvel::kSignalExitCodeBase + SIGTERM) << output;
+    EXPECT_EQ(CountLines(*shell, "Parvel: ended by signal 15 (SIGTERM)"), 1u) << output;
+    EXPECT_EQ(CountLines(*shell, "signal 2 "), 0u) << output;
+    EXPECT_EQ(CountLines(*shell, "signal 1 "), 0u) << output;
+}
 
 // Every kind of start: a plain one, one with a line, a close.
 const std::vector<std::vector<std::string>> kEveryKindOfStart = {
@@ -576,6 +695,35 @@ bool WaitForOpens(int watch, int count) {
         }
     }
     return true;
+}
+
+// The display lost while the start takes the device's state, before the shell's window exists: the start ends
+// with 7 and its line, not as a shell nobody sees. The shell is held (SIGSTOP) once it lists the ring tones, which
+// it does after opening the display and reading the hives, while the server goes; it runs the GL driver as users
+// run it. Before, the loss was reported before anything listened for it, and the shell ran on headless.
+TEST_F(ShellStartTest, ADisplayLostWhileTheStartTakesTheDevicesStateEndsTheStart) {
+    MakeHostFolder("Windows/Rings");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testkit::XvfbServer xvfb;
+        if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+        const int watch = ::inotify_init1(IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, (root() / "Windows/Rings").c_str(), IN_OPEN), 0);
+        ShellStartOptions options;
+        options.usersGlDriver = true;
+        const auto shell =
+        std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), xvfb.display(), options);
+        const bool listed = WaitForOpens(watch, 1);
+        ::close(watch);
+        ASSERT_TRUE(listed);
+        shell->Signal(SIGSTOP);
+        xvfb.End();
+        shell->Signal(SIGCONT);
+        ExpectEndedByTheDisplaysLoss(*shell);
+        EXPECT_EQ(CountLines(*shell, "cannot be reached"), 0u);
+        EXPECT_EQ(FolderEntries(runtime()), std::vector<std::string>{"mutex-Parvel.lock"});
+    }
 }
 
 // A start that waits for the marker (a closing shell that has withdrawn its window, here the test holding it)

@@ -1,5 +1,7 @@
 #include "Connection/ConnectionManager.h"
 
+#include "platform/ThreadStart.h"
+
 #include "Connection/ConnectionImpl.h"
 #include "Connection/ProxySettings.h"
 
@@ -104,7 +106,7 @@ ConnectionPtr ConnectionManager::RequestConnection(const char16_t* url) {
     JoinFinishedEstablishers();
     establishing.fetch_add(1);
     auto done = std::make_shared<std::atomic<bool>>(false);
-    establishers_.push_back(Establisher{std::thread(&ConnectionManager::Establish, provider_,
+    establishers_.push_back(Establisher{platform::StartThread(&ConnectionManager::Establish, provider_,
                                                     std::weak_ptr<Shared>(shared_), statusWindow_->Window(),
                                                     connection, destination, done),
                                         done});

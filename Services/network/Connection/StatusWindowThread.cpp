@@ -1,6 +1,7 @@
 #include "Connection/StatusWindowThread.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/ThreadStart.h"
 #include "platform/Window.h"
 
 namespace Parvel::Services {
@@ -14,7 +15,7 @@ constexpr platform::DWORD kDisabled = 0x8000000;
 
 StatusWindowThread::StatusWindowThread(platform::UINT message, Handler handler)
     : message_(message), handler_(std::move(handler)) {
-    thread_ = std::thread([this] { Run(); });
+    thread_ = platform::StartThread([this] { Run(); });
     std::unique_lock lock(mutex_);
     started_.wait(lock, [this] { return startDone_; });
 }

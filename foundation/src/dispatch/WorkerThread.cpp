@@ -2,6 +2,7 @@
 
 #include "Bstrlib/BString.h"
 #include "platform/DebugOutput.h"
+#include "platform/ThreadStart.h"
 
 #include <exception>
 
@@ -24,7 +25,7 @@ CWorkerThread::~CWorkerThread() {
 
 void CWorkerThread::Start() {
     std::lock_guard<std::mutex> lock(startLock_);
-    if (!thread_.joinable()) thread_ = std::thread(&CWorkerThread::Run, this);
+    if (!thread_.joinable()) thread_ = platform::StartThread(&CWorkerThread::Run, this);
 }
 
 void CWorkerThread::Run() {

@@ -1,5 +1,7 @@
 #include "RecordSender.h"
 
+#include "platform/ThreadStart.h"
+
 #include <netdb.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -46,7 +48,7 @@ RecordSender::RecordSender(std::string host, std::uint16_t port, std::size_t que
       queueBytes_(queueBytes),
       notice_(std::move(notice)),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
-    thread_ = std::thread(&RecordSender::Run, this);
+    thread_ = platform::StartThread(&RecordSender::Run, this);
 }
 
 RecordSender::~RecordSender() {

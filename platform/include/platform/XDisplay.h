@@ -32,9 +32,10 @@ namespace platform {
 bool ConnectXDisplay();
 
 // ConnectXDisplay with a limit: a server that accepts the connection but never answers (stopped, hung) would hold
-// the caller for good. NoAnswer leaves the attempt blocked on a thread of its own: the caller must end the process.
-enum class XDisplayOpening { Connected, Failed, NoAnswer };
-XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds);
+// the caller for good. The wait also ends as soon as the descriptor `cut` becomes readable (-1: never), with Cut.
+// NoAnswer and Cut leave the attempt blocked on a thread of its own: the caller must end the process.
+enum class XDisplayOpening { Connected, Failed, NoAnswer, Cut };
+XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut = -1);
 
 // The connection (an Xlib Display*), shared with the stage's EGL display; nullptr when not connected or lost.
 void* GetXDisplay();

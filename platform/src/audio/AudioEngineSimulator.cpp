@@ -5,6 +5,7 @@
 #include "platform/Launch.h"
 #include "platform/Messages.h"
 #include "platform/RegistryNotify.h"
+#include "platform/ThreadStart.h"
 #include "platform/Timers.h"
 #include "platform/Window.h"
 
@@ -48,7 +49,7 @@ public:
         if (options_.live) {
             std::promise<DWORD> threadId;
             std::future<DWORD> ready = threadId.get_future();
-            live_ = std::thread([this, &threadId] { runLive(threadId); });
+            live_ = platform::StartThread([this, &threadId] { runLive(threadId); });
             liveThreadId_ = ready.get();
         } else {
             std::lock_guard<std::mutex> lock(mutex_);

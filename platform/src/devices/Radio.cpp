@@ -2,6 +2,7 @@
 
 #include "../machine/FailureInjection.h"
 #include "platform/Registry.h"
+#include "platform/ThreadStart.h"
 
 #include <algorithm>
 #include <map>
@@ -88,7 +89,7 @@ void ResetRequests() {
 }
 
 void Notify(DWORD code, const std::u16string& text) {
-    std::thread radioThread([code, &text] {
+    std::thread radioThread = platform::StartThread([code, &text] {
         RadioState& state = State();
         std::lock_guard<std::recursive_mutex> lock(state.mutex);
         const DWORD size = static_cast<DWORD>((text.size() + 1) * sizeof(char16_t));

@@ -9,6 +9,7 @@
 #include "EventService.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "platform/ThreadStart.h"
 
 #include <sys/eventfd.h>
 #include <sys/socket.h>
@@ -96,7 +97,7 @@ bool ListenForDeviceEvents() {
     // tells it and binds as soon as the path is free.
     const std::filesystem::path path = SocketPath();
     std::optional<window::sharing::ListeningSocket> bound = window::sharing::ListenAt(path, kBacklog).listening;
-    listening.thread = std::thread([path, bound = std::move(bound), stop]() mutable {
+    listening.thread = platform::StartThread([path, bound = std::move(bound), stop]() mutable {
         ServeEventClients(path, std::move(bound), stop);
     });
     listening.stop = stop;

@@ -2,6 +2,7 @@
 
 #include "platform/HttpHeaderBlock.h"
 #include "platform/HttpRedirect.h"
+#include "platform/ThreadStart.h"
 
 #include <curl/curl.h>
 
@@ -151,7 +152,7 @@ public:
             throw std::runtime_error("libcurl could not start");
         }
         curl_share_setopt(cookies_, CURLSHOPT_SHARE, CURL_LOCK_DATA_COOKIE);
-        thread_ = std::thread([this] { Run(); });
+        thread_ = platform::StartThread([this] { Run(); });
     }
 
     ~Worker() {

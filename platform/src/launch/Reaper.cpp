@@ -1,6 +1,7 @@
 #include "Reaper.h"
 
 #include "platform/Launch.h"
+#include "platform/ThreadStart.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -114,7 +115,7 @@ void Reap(pid_t child) {
     reaper.children.push_back(Child{child, descriptor});
     if (!reaper.thread.joinable()) {
         reaper.wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-        reaper.thread = std::thread(&Run);
+        reaper.thread = platform::StartThread(&Run);
     }
     Poke(reaper.wake);
 }

@@ -4,6 +4,7 @@
 #include "platform/Handles.h"
 #include "platform/MessageWaitSpin.h"
 #include "platform/Messages.h"
+#include "platform/ThreadStart.h"
 #include "platform/Window.h"
 
 #include <algorithm>
@@ -134,7 +135,7 @@ WidgetService::WidgetService(Description description) : state_(std::make_unique<
     state_->description = std::move(description);
     std::promise<DWORD> ready;
     std::future<DWORD> threadId = ready.get_future();
-    state_->thread = std::thread([state = state_.get(), &ready] { state->run(ready); });
+    state_->thread = platform::StartThread([state = state_.get(), &ready] { state->run(ready); });
     state_->threadId = threadId.get();
 }
 

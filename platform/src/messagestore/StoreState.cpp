@@ -1,5 +1,7 @@
 #include "StoreState.h"
 
+#include "platform/ThreadStart.h"
+
 #include "StoreFile.h"
 
 namespace platform::message_store {
@@ -50,7 +52,7 @@ void StoreState::Wake() {
     {
         std::lock_guard<std::mutex> lock(mutex);
         if (deterministic || pending_.empty()) return;
-        if (!thread_.joinable()) thread_ = std::thread([this] { RunNotifications(); });
+        if (!thread_.joinable()) thread_ = platform::StartThread([this] { RunNotifications(); });
     }
     wake_.notify_all();
 }

@@ -1,6 +1,7 @@
 #include "NotificationBroker.h"
 
 #include "platform/Messages.h"
+#include "platform/ThreadStart.h"
 
 namespace platform::registry {
 namespace {
@@ -47,7 +48,7 @@ void NotificationBroker::Publish(const Change& change) {
 
 HREGNOTIFY NotificationBroker::Add(Watch watch) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!thread_.joinable()) thread_ = std::thread([this, generation = ++generation_] { Run(generation); });
+    if (!thread_.joinable()) thread_ = platform::StartThread([this, generation = ++generation_] { Run(generation); });
     const std::uint64_t id = nextWatch_++;
     watches_.emplace(id, std::move(watch));
     return ToHandle(id);

@@ -9,6 +9,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "platform/ThreadStart.h"
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -167,7 +168,7 @@ RuntimeFilesKeeper::RuntimeFilesKeeper(HANDLE heldMutex) : keeping_(std::make_un
     const auto mutex = handles::FindAs<instance::NamedMutex>(heldMutex);
     if (mutex != nullptr && mutex->Held()) keeping_->mutex = mutex;
     if (keeping_->stop < 0) return;  // no way to stop a thread: none is started
-    keeping_->thread = std::thread([keeping = keeping_.get()] { keeping->Run(); });
+    keeping_->thread = platform::StartThread([keeping = keeping_.get()] { keeping->Run(); });
 }
 
 RuntimeFilesKeeper::~RuntimeFilesKeeper() {

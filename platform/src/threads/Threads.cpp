@@ -1,6 +1,7 @@
 #include "platform/Threads.h"
 
 #include "platform/Clock.h"
+#include "platform/ThreadStart.h"
 
 #include <algorithm>
 #include <atomic>
@@ -55,7 +56,7 @@ void RunHostThread(const std::shared_ptr<HostThreadState>& state, const std::fun
 class HostThread final : public Thread {
 public:
     explicit HostThread(std::function<void()> body) : state_(std::make_shared<HostThreadState>()) {
-        thread_ = std::thread([state = state_, body = std::move(body)] { RunHostThread(state, body); });
+        thread_ = platform::StartThread([state = state_, body = std::move(body)] { RunHostThread(state, body); });
     }
 
     ~HostThread() override {

@@ -20,6 +20,11 @@ bool DecideShellEnding(int exitCode, const std::string& line = {});
 // The exit code decided; nothing while no ending is.
 std::optional<int> DecidedShellEnding();
 
+// A descriptor that becomes readable when the ending is decided and stays so: a wait outside the message loop
+// (the start's wait for the display) polls it to be cut short. Owned here; made on the first call; -1 when none
+// could be made (nothing is then cut short: poll passes over it).
+int ShellEndingDescriptor();
+
 // Ends the process at once with the decided code (decide first), skipping the orderly teardown: for a thread
 // lost for good in the display's driver, which no teardown could wait for.
 [[noreturn]] void EndShellAtOnce();

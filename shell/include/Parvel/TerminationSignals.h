@@ -1,7 +1,8 @@
 #pragma once
 // The signals that ask a running shell to end (SIGTERM, SIGINT, SIGHUP: a session ending, a service manager
-// stopping it, Ctrl-C). The process blocks them in every thread from the start of `main`; while the first
-// instance runs, one thread takes them from a signal descriptor and ends the shell as a close does.
+// stopping it, Ctrl-C). `main` blocks them before any thread starts and every thread of the project starts with
+// them blocked (platform/ThreadStart.h); while the first instance holds its marker, one thread takes them from a
+// signal descriptor and ends the shell as a close does. No other thread ever takes one.
 
 #include "platform/Types.h"
 
@@ -9,8 +10,8 @@
 
 namespace Parvel {
 
-// Blocks the ending signals on the calling thread. `main` calls it before any thread starts, so every thread
-// inherits the mask and none is ever interrupted by them.
+// Blocks the ending signals on the calling thread. `main` calls it before any thread starts, so the threads that
+// libraries start inside its calls inherit the mask too.
 void BlockTerminationSignals();
 
 // Gives the ending signals back their default action on the calling thread: a signal pending or sent later
@@ -22,7 +23,8 @@ void UnblockTerminationSignals();
 // N (NAME)" (Parvel/ShellEnding.h: the message loop returns that code); when another ending was decided first
 // (a close, the display's loss) it only writes "Parvel: signal N (NAME) noted; the shell is already ending" and
 // the teardown under way goes on. A second signal takes its default action, so a teardown that hangs can still
-// be ended. The destructor stops the thread and joins it.
+// be ended. A signal ignored when the watch is made (as under nohup) is not watched: it stays ignored. The
+// destructor stops the thread and joins it.
 class TerminationSignalWatch {
 public:
     // Made on the thread that blocks the signals.

@@ -7,10 +7,13 @@
 #include "platform/Text.h"
 #include "platform/WindowSharing.h"
 
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 
 namespace Parvel {
 
@@ -24,10 +27,18 @@ std::atomic<platform::DWORD> g_loopThread{0};
 
 }  // namespace
 
+int ShellEndingDescriptor() {
+    static const int decided = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    return decided;
+}
+
 bool DecideShellEnding(int exitCode, const std::string& line) {
     int undecided = kUndecided;
     if (!g_exitCode.compare_exchange_strong(undecided, exitCode)) return false;
     if (!line.empty()) platform::OutputDebugString(platform::Utf8ToUtf16("Parvel: " + line + "\n"));
+    const std::uint64_t one = 1;
+    while (::write(ShellEndingDescriptor(), &one, sizeof one) < 0 && errno == EINTR) {
+    }
     platform::WithdrawSharedWindows();
     // The loop checks the decision after registering itself, so a loop that starts now leaves at once, and one
     // already running is woken by this message.
@@ -51,6 +62,10 @@ ShellEndingWakeTarget::ShellEndingWakeTarget() : previous_(g_loopThread.exchange
 
 ShellEndingWakeTarget::~ShellEndingWakeTarget() { g_loopThread.store(previous_); }
 
-void ResetShellEnding() { g_exitCode.store(kUndecided); }
+void ResetShellEnding() {
+    g_exitCode.store(kUndecided);
+    std::uint64_t count = 0;
+    [[maybe_unused]] const ssize_t ignored = ::read(ShellEndingDescriptor(), &count, sizeof count);
+}
 
 }  // namespace Parvel

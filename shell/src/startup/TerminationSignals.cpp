@@ -5,6 +5,7 @@
 
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
+#include "platform/ThreadStart.h"
 
 #include <poll.h>
 #include <pthread.h>
@@ -54,6 +55,17 @@ void TakeDefaultAction(int signal) {
     std::raise(signal);
 }
 
+// The ending signals not ignored now: one ignored when the shell started (as under nohup) stays ignored. Blocked
+// in every thread, an ignored signal is kept pending rather than dropped, and the descriptor would read it.
+sigset_t WatchedSignals() {
+    sigset_t set = TerminationSignals();
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        struct sigaction action {};
+        if (::sigaction(signal, nullptr, &action) == 0 && action.sa_handler == SIG_IGN) sigdelset(&set, signal);
+    }
+    return set;
+}
+
 }  // namespace
 
 void BlockTerminationSignals() {
@@ -67,7 +79,7 @@ void UnblockTerminationSignals() {
 }
 
 TerminationSignalWatch::TerminationSignalWatch() {
-    const sigset_t set = TerminationSignals();
+    const sigset_t set = WatchedSignals();
     signals_ = ::signalfd(-1, &set, SFD_CLOEXEC);
     stop_ = ::eventfd(0, EFD_CLOEXEC);
     if (signals_ < 0 || stop_ < 0) {
@@ -75,7 +87,7 @@ TerminationSignalWatch::TerminationSignalWatch() {
         if (stop_ >= 0) ::close(stop_);
         throw std::runtime_error("the ending signals cannot be watched");
     }
-    thread_ = std::thread([this] { Watch(); });
+    thread_ = platform::StartThread([this] { Watch(); });
 }
 
 TerminationSignalWatch::~TerminationSignalWatch() {

@@ -21,6 +21,7 @@
 
 #include <boost/signals2/connection.hpp>
 
+#include <optional>
 #include <string>
 
 namespace Parvel {
@@ -224,12 +225,20 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         Say(marker.Problem());
         return kInstanceMarkerUnusableExitCode;
     }
+    // From here an ending signal (pending since main blocked it, or sent later) ends the shell as a close does,
+    // whatever step of the start it meets; the watch lives on through the application's teardown and the giving
+    // back of what the shell took, so a signal then is noted and cuts nothing.
+    const TerminationSignalWatch signals;
+    // The display's loss is seen from the moment it is opened, before the shell's window exists too.
+    platform::SetXDisplayLostHandler(&OnDisplayLost);
     // Declared after the marker, so both go before it on every way out: the application first, then what the
     // shell took.
     HeldResources resources;
     if (const int refused = resources.Take(); refused != 0) return refused;
+    // An ending decided while the device's state was taken (the display's loss, a signal) ends the start with its
+    // code and its one line, given already.
+    if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
     const ApplicationTeardown teardown;
-    platform::SetXDisplayLostHandler(&OnDisplayLost);
     switch (InitInstance(instance, showCommand)) {
         case WindowSetUp::Shown:
             break;
@@ -241,15 +250,15 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
             platform::OutputDebugString(u"parvelmain - The shell window could not be set up.\n");
             return kWindowSetUpFailureExitCode;
     }
+    // An ending decided while the window was set up stands; it has withdrawn the window from other programs too.
+    if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
     Application& application = Application::Instance();
     if (shared && !platform::IsWindowShared(application.GetHWND())) {
+        if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
         // A shell no later start can reach would run on until a signal ends it; its own line is not run.
         Say("the shell window cannot be reached by other programs");
         return kCommandLineNotTakenExitCode;
     }
-    // From here an ending signal (pending since main blocked it, or sent later) ends the shell as a close does;
-    // the watch lives on through the application's teardown, so a signal then is noted and cuts nothing.
-    const TerminationSignalWatch signals;
     // The runtime folder's files stay this shell's while it runs (removed or moved, they are put back), and the
     // marker's sign answers starts that find its lock file gone; stopped before the marker goes.
     const platform::RuntimeFilesKeeper runtimeFiles(marker.Handle());

@@ -8,6 +8,7 @@
 
 #include "platform/Clock.h"
 #include "platform/Messages.h"
+#include "platform/ThreadStart.h"
 #include "platform/WindowSharing.h"
 
 #include <sys/socket.h>
@@ -105,7 +106,7 @@ bool Deliver(Incoming request) {
     if (deliveries.waiting.size() >= kMostWaitingDeliveries) return false;
     const std::int64_t deadline = CurrentClock().Counter() + MillisecondsToTicks(request.TimeoutMilliseconds());
     deliveries.waiting.push_back(Delivery{std::move(request), deadline});
-    if (!deliveries.thread.joinable()) deliveries.thread = std::thread(&Run);
+    if (!deliveries.thread.joinable()) deliveries.thread = platform::StartThread(&Run);
     deliveries.queued.notify_one();
     return true;
 }

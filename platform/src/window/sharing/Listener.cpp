@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
+#include "platform/ThreadStart.h"
 #include "platform/WindowSharing.h"
 
 #include <poll.h>
@@ -288,7 +289,7 @@ void Publish(HWND hwnd, const char16_t* className) {
     listener.published.push_back(Published{hwnd, outcome.listening->socket, outcome.listening->bound, false, {}});
     if (!listener.thread.joinable()) {
         listener.wake.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
-        listener.thread = std::thread(&Run);
+        listener.thread = platform::StartThread(&Run);
     }
     Poke();
 }

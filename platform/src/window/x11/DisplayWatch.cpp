@@ -1,5 +1,7 @@
 #include "DisplayWatch.h"
 
+#include "platform/ThreadStart.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -20,7 +22,7 @@ constexpr std::uint64_t kStop = std::uint64_t{1} << 32;
 DisplayWatch::DisplayWatch(int connection, std::function<void()> onHangUp)
     : connection_(connection), events_(::eventfd(0, EFD_CLOEXEC)), onHangUp_(std::move(onHangUp)) {
     if (events_ < 0) throw std::runtime_error("the X display cannot be watched");
-    thread_ = std::thread([this] { Watch(); });
+    thread_ = platform::StartThread([this] { Watch(); });
 }
 
 DisplayWatch::~DisplayWatch() {

@@ -7,6 +7,7 @@
 #include "KeyMap.h"
 #include "platform/DeviceEvents.h"
 #include "platform/NavigationDriver.h"
+#include "platform/ThreadStart.h"
 #include "platform/XDisplay.h"
 
 #include <poll.h>
@@ -18,11 +19,13 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <future>
 #include <map>
 #include <memory>
 #include <set>
@@ -300,17 +303,38 @@ bool ConnectXDisplay() {
     return true;
 }
 
-XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds) {
-    auto connected = std::make_shared<std::promise<bool>>();
-    std::future<bool> answer = connected->get_future();
-    std::thread opening([connected] { connected->set_value(ConnectXDisplay()); });
-    if (answer.wait_for(std::chrono::milliseconds(milliseconds)) != std::future_status::ready) {
-        // Blocked in Xlib for good: it owns only its promise, and the process ends.
+XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
+    // Shared with the opening thread, which may outlive this call (blocked in Xlib for good).
+    struct Attempt {
+        std::atomic<bool> connected{false};
+        int done = ::eventfd(0, EFD_CLOEXEC);
+        ~Attempt() {
+            if (done >= 0) ::close(done);
+        }
+    };
+    auto attempt = std::make_shared<Attempt>();
+    if (attempt->done < 0) return ConnectXDisplay() ? XDisplayOpening::Connected : XDisplayOpening::Failed;
+    std::thread opening = StartThread([attempt] {
+        attempt->connected.store(ConnectXDisplay());
+        const std::uint64_t one = 1;
+        while (::write(attempt->done, &one, sizeof one) < 0 && errno == EINTR) {
+        }
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        pollfd watched[2] = {{attempt->done, POLLIN, 0}, {cut, POLLIN, 0}};
+        const int ready = ::poll(watched, 2, timeout);
+        if (ready < 0 && errno == EINTR) continue;
+        if ((watched[0].revents & POLLIN) != 0) break;
+        if (ready != 0 && watched[1].revents == 0) continue;
+        // Blocked in Xlib, maybe for good: it owns only its share of the attempt, and the process ends.
         opening.detach();
-        return XDisplayOpening::NoAnswer;
+        return ready == 0 ? XDisplayOpening::NoAnswer : XDisplayOpening::Cut;
     }
     opening.join();
-    return answer.get() ? XDisplayOpening::Connected : XDisplayOpening::Failed;
+    return attempt->connected.load() ? XDisplayOpening::Connected : XDisplayOpening::Failed;
 }
 
 void EndXDisplayWatch() {
