@@ -15,7 +15,8 @@
 // Under valgrind there is no leak checker at exit, so the driver is not loaded early there: its loading is
 // reported falsely on this glibc (the loader compares the run path of the driver's code-generation library a word
 // at a time, reading past the end of its own block whenever the environment's size leaves the string there), and
-// a report outside our code would fail the valgrind run for no fault of ours. A test that draws still loads it.
+// a report outside our code would fail the valgrind run for no fault of ours. The rows run under valgrind draw
+// nothing; one that drew would load the driver and meet the same report.
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
