@@ -371,6 +371,7 @@ class TickerPacer:
         self.listener.listen(4)
         self.connection = None
         self.program = None
+        self.started = None
 
     def step(self):
         """Has the ticker program publish its next entry; its answer."""
@@ -384,6 +385,7 @@ class TickerPacer:
             self.program, user, _ = struct.unpack("3i", credentials)
             if user != os.getuid():
                 raise CheckFailed("the ticker program is another user's")
+            self.started = process_start(self.program)
             self.connection.settimeout(GUARD_SECONDS)
         self.connection.sendall(b"next\n")
         answer = b""
@@ -403,18 +405,32 @@ class TickerPacer:
             if end is not None:
                 end.close()
         self.connection = None
-        if self.program is None:
+        if self.program is None or self.started is None:
             return True
         start = time.monotonic()
         while time.monotonic() - start < GUARD_SECONDS:
-            try:
-                with open(f"/proc/{self.program}/stat", "rb") as stat:
-                    if stat.read().rsplit(b")", 1)[1].split()[0] == b"Z":
-                        return True
-            except FileNotFoundError:
+            # None once it has ended; another start time once its number went to a process started after it.
+            if process_start(self.program) != self.started:
                 return True
             time.sleep(0.05)
         return False
+
+
+def process_start(pid):
+    """When a process that is not ours to reap started (clock ticks since boot, from /proc/PID/stat); None once it
+    has ended, however the end shows: no entry, an entry whose process was reaped while it was read (ESRCH), an
+    empty or cut read, or a zombie."""
+    try:
+        with open(f"/proc/{pid}/stat", "rb") as stat:
+            text = stat.read()
+    except (FileNotFoundError, ProcessLookupError):
+        return None
+    # The name may hold anything, spaces and parentheses too: the fields follow its last ')'. The state is the
+    # first of them, the start time the twentieth.
+    fields = text.rpartition(b")")[2].split()
+    if len(fields) < 20 or fields[0] in (b"Z", b"X", b"x"):
+        return None
+    return int(fields[19])
 
 
 def write_launch_map(build, folder):

@@ -17,7 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <csignal>
 #include <cstddef>
 
@@ -154,10 +153,11 @@ TEST_F(Launches, AMappedProgramStartsWithEverySignalAtItsDefault) {
     EXPECT_EQ(WaitForFile(output, info.dwProcessId), "");
 }
 
-// Whether the process is gone for good: exited and collected (a zombie still answers a signal check).
+// Whether the process is gone for good: exited and collected (a zombie still answers a signal check). Any refusal
+// says so: no such process (ESRCH), or one of another user's that took its number since (EPERM).
 bool Collected(DWORD pid) {
     for (int guard = 0; guard < 6000; ++guard) {
-        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) return true;
+        if (::kill(static_cast<pid_t>(pid), 0) != 0) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;

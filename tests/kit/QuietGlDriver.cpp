@@ -11,12 +11,19 @@
 // - It is unloaded by the last eglTerminate, and the allocations its own statics hold are lost with it: each
 //   load after the first would show as a leak of an unknown module. Kept loaded for the whole process, those
 //   allocations stay reachable from its data, so the checker sees them as what they are, the driver's own.
+//
+// Under valgrind there is no leak checker at exit, so the driver is not loaded early there: its loading is
+// reported falsely on this glibc (the loader compares the run path of the driver's code-generation library a word
+// at a time, reading past the end of its own block whenever the environment's size leaves the string there), and
+// a report outside our code would fail the valgrind run for no fault of ours. The rows run under valgrind draw
+// nothing; one that drew would load the driver and meet the same report.
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <link.h>
+#include <valgrind/valgrind.h>
 
 #include <cstdlib>
 #include <string>
@@ -53,6 +60,7 @@ void KeepGlDriverLoaded() {
 class GlDriverPin final : public ::testing::Environment {
 public:
     void SetUp() override {
+        if (RUNNING_ON_VALGRIND) return;
         const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) == EGL_FALSE) return;
         KeepGlDriverLoaded();

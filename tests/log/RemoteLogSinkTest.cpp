@@ -1,6 +1,7 @@
 #include "LoopbackListener.h"
 
 #include "kit/TempRegistry.h"
+#include "kit/ThreadCount.h"
 #include "kit/Utf16ByteString.h"
 
 #include "Log/Logger.h"
@@ -13,10 +14,8 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <future>
-#include <iterator>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -70,12 +69,6 @@ auto WithinDeadline(Call call) -> std::optional<decltype(call())> {
     std::thread([call = std::move(call), promise] { promise->set_value(call()); }).detach();
     if (result.wait_for(std::chrono::seconds(20)) != std::future_status::ready) return std::nullopt;
     return result.get();
-}
-
-// The threads this process runs now.
-std::size_t ThreadCount() {
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
 }
 
 // Whether a connection request to the loopback port waits unanswered (a socket of this host in SYN-SENT towards
@@ -187,8 +180,7 @@ TEST(RemoteLogSink, APeerThatGoesAwayDropsTheConnection) {
 TEST(RemoteLogSink, AServiceThatNeverAcceptsHoldsUpNoCaller) {
     const std::shared_ptr<LoopbackListener> listener = StalledListener();
     ASSERT_NE(listener, nullptr);
-    std::thread([] {}).join();  // ThreadSanitizer starts a thread of its own with a program's first thread
-    const std::size_t threadsBefore = ThreadCount();
+    const std::size_t threadsBefore = testkit::Threads();
     const std::optional<State> stateWhileLogging = WithinDeadline([listener] {
         Log::RemoteLogSink sink(u"127.0.0.1", listener->port());
         Log::LogManager manager;
@@ -202,10 +194,10 @@ TEST(RemoteLogSink, AServiceThatNeverAcceptsHoldsUpNoCaller) {
     ASSERT_TRUE(stateWhileLogging.has_value()) << "a caller waited on the stalled service";
     EXPECT_EQ(*stateWhileLogging, State::Connecting);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (ThreadCount() > threadsBefore && std::chrono::steady_clock::now() < deadline) {
+    while (testkit::Threads() > threadsBefore && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    EXPECT_EQ(ThreadCount(), threadsBefore);
+    EXPECT_EQ(testkit::Threads(), threadsBefore);
 }
 
 TEST(RemoteLogSink, WhatIsLoggedBeforeTheServiceAcceptsArrivesOnceItDoes) {

@@ -172,12 +172,13 @@ void ShellProcess::Signal(int signal) const {
 
 namespace {
 
-// The main thread's user and system time in clock ticks, or -1 when it cannot be read.
+// The main thread's user and system time in clock ticks, or -1 when it cannot be read (the process has ended:
+// no entry, or an empty or cut one).
 long long MainThreadTicks(pid_t pid) {
     std::ifstream stat("/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/stat");
     std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     const std::size_t end = text.rfind(')');
-    if (end == std::string::npos) return -1;
+    if (end == std::string::npos || end + 2 > text.size()) return -1;
     std::istringstream fields(text.substr(end + 2));
     std::string field;
     long long utime = 0;

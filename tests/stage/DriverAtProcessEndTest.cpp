@@ -3,6 +3,7 @@
 
 #include "kit/FreshProcess.h"
 #include "kit/HeadlessStage.h"
+#include "kit/ThreadCount.h"
 #include "ondrel/GLESStage.h"
 #include "platform/Window.h"
 
@@ -10,16 +11,9 @@
 #include <link.h>
 
 #include <cstddef>
-#include <filesystem>
-#include <iterator>
 #include <string>
 
 namespace {
-
-std::ptrdiff_t TaskCount() {
-    return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                         std::filesystem::directory_iterator());
-}
 
 bool DriverLoaded() {
     bool found = false;
@@ -34,15 +28,15 @@ bool DriverLoaded() {
 }
 
 TEST(DriverAtProcessEndTest, AStageThatDrewStartsNoThreadOfTheDriver) {
-    const std::ptrdiff_t before = TaskCount();
+    const std::size_t before = testkit::Threads();
     {
         testkit::HeadlessStage headless(64, 64);
         ASSERT_TRUE(headless.initialized());
         headless.RenderFrame([] {});
         headless.ReadPixels();
-        EXPECT_EQ(TaskCount(), before);
+        EXPECT_EQ(testkit::Threads(), before);
     }
-    EXPECT_EQ(TaskCount(), before);
+    EXPECT_EQ(testkit::Threads(), before);
 }
 
 TEST(DriverAtProcessEndTest, TheDriverStaysLoadedAfterTheOnlyStageOfAProcessEnds) {
