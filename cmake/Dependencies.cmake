@@ -7,6 +7,12 @@ pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.1-c++)
 pkg_check_modules(ICU REQUIRED IMPORTED_TARGET icu-uc)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 find_package(Boost 1.74 REQUIRED)
+# Boost 1.74's hash derives from std::unary_function, which libstdc++ marks deprecated from C++17 on; clang 19
+# reports that inside Boost's header in every source hashing with it (gcc keeps quiet in system headers). Told the
+# base is gone, Boost declares its two types itself.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_definitions(BOOST_NO_CXX98_FUNCTION_BASE)
+endif()
 # FreeImage ships no pkg-config file on Debian.
 find_library(FREEIMAGE_LIBRARY freeimage REQUIRED)
 find_path(FREEIMAGE_INCLUDE_DIR FreeImage.h REQUIRED)

@@ -27,7 +27,7 @@ if(PARVEL_TSAN)
   add_link_options(-fsanitize=thread)
 endif()
 if(PARVEL_FUZZ AND NOT (PARVEL_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang"))
-  message(FATAL_ERROR "PARVEL_FUZZ needs clang (CC=clang CXX=clang++) and PARVEL_SANITIZE")
+  message(FATAL_ERROR "PARVEL_FUZZ needs clang (CC=clang-19 CXX=clang++-19) and PARVEL_SANITIZE")
 endif()
 if(PARVEL_FUZZ)
   # Coverage hooks in every library, so the fuzz targets linked into this build see what they reach; test
@@ -39,11 +39,22 @@ if(PARVEL_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# clang 19 reports libstdc++'s own use of a function it deprecates in every source that sorts stably; the header
+# read first quiets that one use and nothing else.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  add_compile_options("SHELL:$<$<COMPILE_LANGUAGE:CXX>:-include ${CMAKE_CURRENT_LIST_DIR}/QuietTemporaryBuffer.h>")
+endif()
+
 # The sanitizer builds link over a hundred large test programs; lld links them several times faster than the
-# default linker. Release builds with other compilers keep their default.
-find_program(PARVEL_LLD_PROGRAM ld.lld)
-if(PARVEL_LLD_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-  add_link_options(-fuse-ld=lld)
+# default linker. Release builds with other compilers keep their default. Asked of the compiler rather than looked
+# up on the path: clang 19 finds its own lld (lld-19 installs ld.lld-19 and no ld.lld), and a path's ld.lld may
+# belong to another clang.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX -fuse-ld=lld PARVEL_CLANG_LINKS_WITH_LLD)
+  if(PARVEL_CLANG_LINKS_WITH_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # Leaves libFuzzer's coverage hooks out of the targets of the calling folder and below: only the libraries the

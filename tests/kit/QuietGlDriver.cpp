@@ -3,11 +3,11 @@
 // environment). Two things the driver does by default break the leak checker at the end of a process:
 //
 // - It starts threads of its own: llvmpipe's rasterizer threads for each context and the shader disk cache's
-//   writer thread for each display. Ended by the test's last eglTerminate, they are still ending in the kernel
-//   when the leak checker stops the process at exit, and clang 14's checker then crashes ("Tracer caught
-//   signal 11"); alive when a death test forks, the child's checker cannot suspend them and reports what only
-//   they hold as leaked. Without threads the driver rasterizes on the calling thread, and without its disk cache
-//   it writes nothing under the user's home either.
+//   writer thread for each display. Ended by the test's last eglTerminate, they can still be ending in the
+//   kernel when the leak checker stops the process at exit (clang 14's checker crashed on such a thread);
+//   alive when a death test forks, the child's checker cannot suspend them and reports what only they hold as
+//   leaked. Without threads the driver rasterizes on the calling thread, and without its disk cache it writes
+//   nothing under the user's home either.
 // - It is unloaded by the last eglTerminate, and the allocations its own statics hold are lost with it: each
 //   load after the first would show as a leak of an unknown module. Kept loaded for the whole process, those
 //   allocations stay reachable from its data, so the checker sees them as what they are, the driver's own.
