@@ -245,6 +245,8 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         case WindowSetUp::FoundExisting:
             return 0;
         case WindowSetUp::Failed:
+            // A window that failed for an ending decided meanwhile (the display's loss) ends with that ending.
+            if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
             // Logging is not on yet at any point where the set-up fails: the line goes to the debug output as
             // the debug output sink would write it.
             platform::OutputDebugString(u"parvelmain - The shell window could not be set up.\n");
@@ -254,6 +256,7 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
     Application& application = Application::Instance();
     if (shared && !platform::IsWindowShared(application.GetHWND())) {
+        // An ending decided meanwhile withdrew the window itself.
         if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
         // A shell no later start can reach would run on until a signal ends it; its own line is not run.
         Say("the shell window cannot be reached by other programs");
