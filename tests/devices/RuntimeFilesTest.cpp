@@ -2,6 +2,7 @@
 
 #include "TempRuntime.h"
 
+#include "platform/Errors.h"
 #include "platform/Handles.h"
 #include "platform/Mutex.h"
 #include "platform/RuntimeFiles.h"
