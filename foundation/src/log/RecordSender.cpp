@@ -1,5 +1,6 @@
 #include "RecordSender.h"
 
+#include "platform/EventCounter.h"
 #include "platform/ThreadStart.h"
 
 #include <netdb.h>
@@ -58,8 +59,7 @@ RecordSender::~RecordSender() {
         drainDeadline_ = Clock::now() + kDrainTimeout;
     }
     changed_.notify_all();
-    const std::uint64_t one = 1;
-    static_cast<void>(::write(wake_, &one, sizeof one));
+    platform::AddToEventCounter(wake_);
     thread_.join();
     if (wake_ >= 0) ::close(wake_);
 }

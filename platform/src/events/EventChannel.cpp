@@ -8,6 +8,7 @@
 #include "EventLine.h"
 #include "EventService.h"
 #include "platform/Clock.h"
+#include "platform/EventCounter.h"
 #include "platform/Settings.h"
 #include "platform/ThreadStart.h"
 
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -108,8 +108,7 @@ void StopListeningForDeviceEvents() {
     Listening& listening = TheListening();
     std::lock_guard<std::mutex> lock(listening.mutex);
     if (!listening.thread.joinable()) return;
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(listening.stop, &one, sizeof one);
+    AddToEventCounter(listening.stop);
     listening.thread.join();
     ::close(listening.stop);
     listening.stop = -1;

@@ -1,5 +1,6 @@
 #include "Reaper.h"
 
+#include "platform/EventCounter.h"
 #include "platform/Launch.h"
 #include "platform/ThreadStart.h"
 
@@ -39,10 +40,6 @@ Reaper& TheReaper() {
     return *reaper;
 }
 
-void Poke(int wake) {
-    const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t ignored = ::write(wake, &one, sizeof one);
-}
 
 // Whether the child without a descriptor is gone: collected now, or by someone else already. A wait for its own
 // pid never takes the status of another child of this process.
@@ -93,8 +90,7 @@ void Run() {
         }
         if (::poll(watched.data(), watched.size(), looking ? kLookMilliseconds : -1) < 0) continue;
         if ((watched[0].revents & POLLIN) != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t ignored = ::read(watched[0].fd, &count, sizeof count);
+            TakeEventCount(watched[0].fd);
         }
         std::vector<pid_t> exited;
         for (std::size_t i = 1; i < watched.size(); ++i) {
@@ -117,7 +113,7 @@ void Reap(pid_t child) {
         reaper.wake = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         reaper.thread = platform::StartThread(&Run);
     }
-    Poke(reaper.wake);
+    AddToEventCounter(reaper.wake);
 }
 
 }  // namespace platform::launch
@@ -132,7 +128,7 @@ void EndLaunchReaper() {
         if (!reaper.thread.joinable()) return;
         thread.swap(reaper.thread);
         reaper.stopping = true;
-        launch::Poke(reaper.wake);
+        AddToEventCounter(reaper.wake);
     }
     thread.join();
     std::lock_guard<std::mutex> lock(reaper.mutex);

@@ -7,6 +7,7 @@
 #include "../instance/NamedMutex.h"
 #include "Kept.h"
 #include "platform/DebugOutput.h"
+#include "platform/EventCounter.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
 #include "platform/ThreadStart.h"
@@ -173,8 +174,7 @@ RuntimeFilesKeeper::RuntimeFilesKeeper(HANDLE heldMutex) : keeping_(std::make_un
 
 RuntimeFilesKeeper::~RuntimeFilesKeeper() {
     if (keeping_->thread.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t ignored = ::write(keeping_->stop, &one, sizeof one);
+        AddToEventCounter(keeping_->stop);
         keeping_->thread.join();
     }
     if (keeping_->stop >= 0) ::close(keeping_->stop);

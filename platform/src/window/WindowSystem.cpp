@@ -4,6 +4,7 @@
 #include "x11/X11.h"
 
 #include "platform/Clock.h"
+#include "platform/EventCounter.h"
 #include "platform/Text.h"
 
 #include <unistd.h>
@@ -182,10 +183,7 @@ void Wake(ThreadQueue& queue) {
     if (queue.threadId == GetCurrentThreadId()) return;
     queue.wakeCount.fetch_add(1, std::memory_order_release);
     queue.wake.notify_all();
-    if (queue.wakeDescriptor >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t written = ::write(queue.wakeDescriptor, &one, sizeof one);
-    }
+    AddToEventCounter(queue.wakeDescriptor);
 }
 
 bool SpinForWake(std::unique_lock<std::mutex>& lock, ThreadQueue& queue, std::chrono::microseconds spin) {

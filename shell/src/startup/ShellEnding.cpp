@@ -3,6 +3,7 @@
 #include "Parvel/PowerQueue.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/EventCounter.h"
 #include "platform/Messages.h"
 #include "platform/Text.h"
 #include "platform/WindowSharing.h"
@@ -11,9 +12,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <climits>
-#include <cstdint>
 
 namespace Parvel {
 
@@ -36,9 +35,7 @@ bool DecideShellEnding(int exitCode, const std::string& line) {
     int undecided = kUndecided;
     if (!g_exitCode.compare_exchange_strong(undecided, exitCode)) return false;
     if (!line.empty()) platform::OutputDebugString(platform::Utf8ToUtf16("Parvel: " + line + "\n"));
-    const std::uint64_t one = 1;
-    while (::write(ShellEndingDescriptor(), &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    platform::AddToEventCounter(ShellEndingDescriptor());
     platform::WithdrawSharedWindows();
     // The loop checks the decision after registering itself, so a loop that starts now leaves at once, and one
     // already running is woken by this message.
@@ -64,8 +61,7 @@ ShellEndingWakeTarget::~ShellEndingWakeTarget() { g_loopThread.store(previous_);
 
 void ResetShellEnding() {
     g_exitCode.store(kUndecided);
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t ignored = ::read(ShellEndingDescriptor(), &count, sizeof count);
+    platform::TakeEventCount(ShellEndingDescriptor());
 }
 
 }  // namespace Parvel

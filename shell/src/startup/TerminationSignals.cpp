@@ -4,6 +4,7 @@
 #include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/EventCounter.h"
 #include "platform/Text.h"
 #include "platform/ThreadStart.h"
 
@@ -91,9 +92,7 @@ TerminationSignalWatch::TerminationSignalWatch() {
 }
 
 TerminationSignalWatch::~TerminationSignalWatch() {
-    const std::uint64_t one = 1;
-    while (::write(stop_, &one, sizeof one) < 0 && errno == EINTR) {
-    }
+    platform::AddToEventCounter(stop_);
     thread_.join();
     ::close(signals_);
     ::close(stop_);

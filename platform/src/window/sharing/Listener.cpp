@@ -11,6 +11,7 @@
 
 #include "platform/Clock.h"
 #include "platform/DebugOutput.h"
+#include "platform/EventCounter.h"
 #include "platform/Messages.h"
 #include "platform/Settings.h"
 #include "platform/Text.h"
@@ -59,13 +60,7 @@ Listener& TheListener() {
     return *listener;
 }
 
-void Poke() {
-    const int wake = TheListener().wake.load();
-    if (wake >= 0) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] const ssize_t ignored = ::write(wake, &one, sizeof one);
-    }
-}
+void Poke() { AddToEventCounter(TheListener().wake.load()); }
 
 // Connections whose requests are still arriving at most; a further one pushes out one of them (MakeRoom).
 constexpr std::size_t kMostConnections = 32;
@@ -246,8 +241,7 @@ void Run() {
             if ((watched[i].revents & POLLIN) != 0) AcceptWaiting(watched[i].fd, owners[i], reading);
         }
         if ((watched[0].revents & POLLIN) != 0) {
-            std::uint64_t count = 0;
-            [[maybe_unused]] const ssize_t ignored = ::read(watched[0].fd, &count, sizeof count);
+            TakeEventCount(watched[0].fd);
             WithdrawGoneWindows();
         }
         if (looks.Due()) looks.Looked(KeepPaths(reading));

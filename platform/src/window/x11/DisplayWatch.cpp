@@ -1,5 +1,6 @@
 #include "DisplayWatch.h"
 
+#include "platform/EventCounter.h"
 #include "platform/ThreadStart.h"
 
 #include <poll.h>
@@ -33,10 +34,7 @@ DisplayWatch::~DisplayWatch() {
 
 void DisplayWatch::Wake() const { Signal(1); }
 
-void DisplayWatch::Signal(std::uint64_t value) const {
-    while (::write(events_, &value, sizeof value) < 0 && errno == EINTR) {
-    }
-}
+void DisplayWatch::Signal(std::uint64_t value) const { AddToEventCounter(events_, value); }
 
 void DisplayWatch::Watch() const {
     bool reported = false;
@@ -47,8 +45,7 @@ void DisplayWatch::Watch() const {
         if (::poll(watched, 2, -1) < 0) continue;  // EINTR
         bool lost = watched[0].revents != 0;
         if ((watched[1].revents & POLLIN) != 0) {
-            std::uint64_t count = 0;
-            if (::read(events_, &count, sizeof count) == static_cast<ssize_t>(sizeof count)) {
+            if (const std::uint64_t count = TakeEventCount(events_); count != 0) {
                 if (count >= kStop) return;
                 lost = true;
             }

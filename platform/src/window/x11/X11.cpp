@@ -6,6 +6,7 @@
 #include "DisplayWatch.h"
 #include "KeyMap.h"
 #include "platform/DeviceEvents.h"
+#include "platform/EventCounter.h"
 #include "platform/NavigationDriver.h"
 #include "platform/ThreadStart.h"
 #include "platform/XDisplay.h"
@@ -269,8 +270,7 @@ void WaitForWakeOrDisplay(int wakeDescriptor, std::optional<double> seconds) {
     pollfd watched[2] = {{wakeDescriptor, POLLIN, 0}, {display != nullptr ? ConnectionNumber(display) : -1, POLLIN, 0}};
     const int timeout = seconds ? static_cast<int>(std::ceil(*seconds * 1000.0)) : -1;
     ::poll(watched, 2, timeout);
-    std::uint64_t count = 0;
-    [[maybe_unused]] const ssize_t ignored = ::read(wakeDescriptor, &count, sizeof count);
+    TakeEventCount(wakeDescriptor);
 }
 
 }  // namespace platform::window::x11
@@ -316,9 +316,7 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
     if (attempt->done < 0) return ConnectXDisplay() ? XDisplayOpening::Connected : XDisplayOpening::Failed;
     std::thread opening = StartThread([attempt] {
         attempt->connected.store(ConnectXDisplay());
-        const std::uint64_t one = 1;
-        while (::write(attempt->done, &one, sizeof one) < 0 && errno == EINTR) {
-        }
+        AddToEventCounter(attempt->done);
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
