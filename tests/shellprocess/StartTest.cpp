@@ -1004,7 +1004,9 @@ TEST_F(ShellStartTest, WhatAnotherProgramPutsAtTheShellsSocketPathsIsLeftAlone) 
     std::ofstream(window / "inside") << "kept";
 
     for (const char* who : {"Device events: ", "Window sharing: "}) {
-        if (CountLines(*shell, who) == 0) ASSERT_TRUE(shell->WaitForLine(who).has_value()) << who;
+        if (CountLines(*shell, who) == 0) {
+            ASSERT_TRUE(shell->WaitForLine(who).has_value()) << who;
+        }
     }
     EXPECT_EQ(Device({"home"}), 1) << "no socket of the shell's at its path";
     std::ifstream kept(events);
