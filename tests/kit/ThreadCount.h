@@ -2,9 +2,10 @@
 // The threads of this test process, for tests that check a thread has ended.
 //
 // ThreadSanitizer's runtime starts a thread of its own inside the process's first pthread_create and keeps it to
-// the end; it carries the name of the thread that made it, so nothing the system lists tells it from ours. A count taken before that first thread would take the runtime's thread for
-// one of ours that never ended. So the kit starts and joins one thread of its own before it first counts: from
-// then on the runtime's thread is in every count, "before" and "after" alike, and the difference is ours.
+// the end; it carries the name of the thread that made it, so nothing the system lists tells it from ours. A count
+// taken before that first thread would take the runtime's thread for one of ours that never ended. So the kit
+// starts and joins one thread of its own before it first counts: from then on the runtime's thread is in every
+// count, "before" and "after" alike, and the difference is ours.
 
 #include <chrono>
 #include <cstddef>

@@ -15,9 +15,6 @@
 
 namespace platform {
 
-// The signals a thread of the project never takes.
-sigset_t AsynchronousSignals();
-
 // While it lives, the calling thread blocks every asynchronous signal; its mask before is restored after.
 class AsynchronousSignalsBlocked {
 public:

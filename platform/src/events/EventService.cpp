@@ -162,17 +162,13 @@ public:
         if (!looks_.Due()) return -1;
         if (listening_ && window::sharing::StillNamesBound(listening_->bound)) {
             looks_.Looked(false);
-            window::sharing::TellOnce(told_, "");
+            told_.clear();
             return -1;
         }
         ListenOutcome outcome = window::sharing::ListenAt(path_, kBacklog);
         looks_.Looked(outcome.folderMissing);
-        window::sharing::TellOnce(
-            told_, outcome.problem.empty()
-                       ? std::string()
-                       : window::sharing::ProblemLine("Device events", path_, outcome.problem,
-                                                      "no device event of another program reaches this one "
-                                                      "until the path is free"));
+        window::sharing::TellOnce(told_, "Device events", path_, outcome.problem,
+                                  "no device event of another program reaches this one until the path is free");
         if (!outcome.listening) return -1;
         const int replaced = Socket();
         listening_ = outcome.listening;

@@ -40,7 +40,6 @@ Reaper& TheReaper() {
     return *reaper;
 }
 
-
 // Whether the child without a descriptor is gone: collected now, or by someone else already. A wait for its own
 // pid never takes the status of another child of this process.
 bool CollectedByPid(pid_t pid) {

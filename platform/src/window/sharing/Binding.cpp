@@ -45,15 +45,10 @@ InTheWay LookAt(const std::filesystem::path& path, const sockaddr_un& address) {
     const Connection probe = ConnectWithin(address, 0);
     if (probe.socket >= 0) ::close(probe.socket);
     switch (probe.reach) {
-        case Reach::Refused: {
-            // Nobody listens on it: a stale socket. It goes only while the path still names the file that refused
-            // (a listener that replaces it in the instant between the look and the removal goes unseen).
-            struct stat again {};
-            if (::lstat(path.c_str(), &again) == 0 && again.st_dev == found.st_dev && again.st_ino == found.st_ino) {
-                ::unlink(path.c_str());
-            }
+        case Reach::Refused:
+            // Nobody listens on it: a stale socket. It goes only while the path still names the file that refused.
+            RemoveIfStillBound(BoundPath{path, found.st_dev, found.st_ino});
             return InTheWay{true, {}, false};
-        }
         case Reach::Connected:
         case Reach::Busy:
             return InTheWay{false, "is a socket another process listens on, and is left as it is", true};
@@ -121,7 +116,9 @@ std::string ProblemLine(const char* who, const std::filesystem::path& path, cons
     return std::string(who) + ": " + path.string() + " " + problem + "; " + cost;
 }
 
-void TellOnce(std::string& told, const std::string& line) {
+void TellOnce(std::string& told, const char* who, const std::filesystem::path& path, const std::string& problem,
+              const char* cost) {
+    const std::string line = problem.empty() ? std::string() : ProblemLine(who, path, problem, cost);
     if (!line.empty() && line != told) OutputDebugString(Utf8ToUtf16(line + "\n").c_str());
     told = line;
 }

@@ -42,9 +42,10 @@ ListenOutcome ListenAt(const std::filesystem::path& path, int backlog);
 std::string ProblemLine(const char* who, const std::filesystem::path& path, const std::string& problem,
                         const char* cost);
 
-// Writes the line on the debug output unless it is the one told last; an empty line says nothing and lets the
-// next problem be told again.
-void TellOnce(std::string& told, const std::string& line);
+// Writes the problem's line (ProblemLine) on the debug output unless it is the one told last, kept in `told`; an
+// empty problem says nothing and lets the next one be told again.
+void TellOnce(std::string& told, const char* who, const std::filesystem::path& path, const std::string& problem,
+              const char* cost);
 
 // When a serving thread looks at its sockets' paths next (on the host's time, as files do not follow the clock
 // in force): every 2 s, as the runtime files' keeper looks at the folder; every 100 ms while the folder is

@@ -180,10 +180,8 @@ bool KeepPaths(std::vector<Incoming>& reading) {
                 }
                 continue;
             }
-            const bool troubled = outcome && !outcome->problem.empty();
-            TellOnce(same->told, troubled ? ProblemLine("Window sharing", entry.bound.path, outcome->problem,
-                                                        kUnreachableForNow)
-                                          : std::string());
+            TellOnce(same->told, "Window sharing", entry.bound.path, outcome ? outcome->problem : std::string(),
+                     kUnreachableForNow);
             if (outcome && outcome->listening) {
                 replaced = same->socket;
                 same->socket = outcome->listening->socket;
