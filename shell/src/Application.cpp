@@ -4,6 +4,7 @@
 #include "Parvel/PackageIntegrity.h"
 #include "Parvel/PageGroup.h"
 #include "Parvel/Services/Shell.h"
+#include "Parvel/ShellEnding.h"
 #include "Parvel/ShellScriptModule.h"
 #include "Parvel/UserLocale.h"
 
@@ -148,7 +149,7 @@ Log::ScopedLogPtr Application::GetLog(const BString& channel) {
     return Log::ScopedLogPtr(new Log::Logger(logManager_, channel));
 }
 
-void Application::Launch() {
+bool Application::Launch() {
     const tarnwell::URL configurationURL =
         tarnwell::URL::MakeAbsolute(tarnwell::URL::GetCurrentModuleUrl(), tarnwell::URL(u"parvel.xml"));
     const tarnwell::XmlNode root = tarnwell::XmlDocument::Load(configurationURL);
@@ -164,7 +165,10 @@ void Application::Launch() {
     SetDisplayEscape(true);
     const bool stageReady = stage_.Initialize(window_);
     SetDisplayEscape(false);
-    if (!stageReady) throw std::runtime_error("Ondrel stage initialize failed");
+    if (!stageReady) {
+        if (DecidedShellEnding()) return false;
+        throw std::runtime_error("Ondrel stage initialize failed");
+    }
 
     rootURL_ = AbsoluteToProgram(rootURL_);
     CheckRootPackage();
@@ -188,6 +192,7 @@ void Application::Launch() {
         ondrel::ResourceCache::Instance().AddPersistentTexture(image->GetPath().ToString());
     }
     if (hooks_.warmServices) hooks_.warmServices();
+    return true;
 }
 
 void Application::CheckRootPackage() {

@@ -163,7 +163,7 @@ TEST_F(TopLevelFailureTest, AnUncaughtExceptionIsLoggedByItsMessage) {
         {
             Prepare(true);
             try {
-                application->Launch();
+                static_cast<void>(application->Launch());
             } catch (...) {
                 LeaveUncaught(std::current_exception());
             }

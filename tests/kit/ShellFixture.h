@@ -66,7 +66,7 @@ protected:
     // The launch's failure message; empty when it succeeded.
     std::string LaunchFailure() {
         try {
-            application->Launch();
+            if (!application->Launch()) return "the shell's ending was decided";
         } catch (const std::exception& failure) {
             return failure.what();
         }

@@ -346,7 +346,7 @@ TEST_F(NavigationTest, AnApplicationDestroyedAtExitDetachesEveryPage) {
         {
             Parvel::Application& shell = Parvel::Application::Instance();
             shell.SetHWND(window.hwnd());
-            shell.Launch();
+            if (!shell.Launch()) std::_Exit(1);
             for (const char16_t* address : {u"Parvel://First.page", u"Parvel://Home"}) {
                 shell.GetNavigation()->Navigate(tarnwell::URL(address));
                 for (int frame = 0; frame < 4; ++frame) {

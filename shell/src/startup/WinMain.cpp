@@ -265,7 +265,8 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     // The runtime folder's files stay this shell's while it runs (removed or moved, they are put back), and the
     // marker's sign answers starts that find its lock file gone; stopped before the marker goes.
     const platform::RuntimeFilesKeeper runtimeFiles(marker.Handle());
-    application.Launch();
+    // A display lost before its stage was made ends the start with its ending's code and line, not as a failure.
+    if (!application.Launch()) return *DecidedShellEnding();
     application.OnVisibilityChanged.Connect(&OnShellBecameVisible);
     OpenPowerQueue();
     const Bstrlib::BString ownLine = DefaultCommandLine(line);
