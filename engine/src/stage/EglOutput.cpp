@@ -83,12 +83,20 @@ OutputSurface CreateSurface(EGLDisplay display, EGLConfig config, platform::HWND
             result.error = EGL_BAD_NATIVE_WINDOW;
             return result;
         }
-        result.surface = eglCreateWindowSurface(display, config, result.nativeWindow, nullptr);
+        // On a broken X connection Mesa's software driver faults making the surface: once the loss shows, none is
+        // asked for (marked first, as the swap is: a loss noticed meanwhile finds the call under way).
+        const platform::XDriverCall call;
+        if (platform::XDisplayLost()) {
+            result.error = EGL_BAD_NATIVE_WINDOW;
+        } else {
+            result.surface = eglCreateWindowSurface(display, config, result.nativeWindow, nullptr);
+            result.error = eglGetError();
+        }
     } else {
         const EGLint size[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
         result.surface = eglCreatePbufferSurface(display, config, size);
+        result.error = eglGetError();
     }
-    result.error = eglGetError();
     if (result.surface == EGL_NO_SURFACE && result.nativeWindow != 0) {
         DestroyXWindow(result.nativeWindow);
         result.nativeWindow = 0;

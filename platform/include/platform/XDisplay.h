@@ -46,7 +46,8 @@ void* GetXDisplay();
 using XDisplayLostHandler = void (*)();
 void SetXDisplayLostHandler(XDisplayLostHandler handler);
 
-// True once the connection to the X server was lost (any thread).
+// True once the connection to the X server was lost (any thread): marked lost, or its socket already shows the
+// server's end.
 bool XDisplayLost();
 
 // Stops the display's watch and joins its thread; nothing without one, or once stopped. The process's exit

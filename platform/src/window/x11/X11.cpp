@@ -346,7 +346,14 @@ void EndXDisplayWatch() {
 
 void SetXDisplayLostHandler(XDisplayLostHandler handler) { window::x11::TheConnection().lostHandler.store(handler); }
 
-bool XDisplayLost() { return window::x11::TheConnection().lost.load(); }
+bool XDisplayLost() {
+    Display* const display = window::x11::LiveDisplay();
+    if (display == nullptr) return window::x11::TheConnection().lost.load();
+    // The server's end shows on the socket the moment it goes, before the watch has woken to mark it: a driver
+    // call about to start on it is skipped then, not left to fault or hang on the broken connection.
+    pollfd connection{ConnectionNumber(display), POLLRDHUP, 0};
+    return ::poll(&connection, 1, 0) == 1 && connection.revents != 0;
+}
 
 void* GetXDisplay() { return window::x11::LiveDisplay(); }
 
