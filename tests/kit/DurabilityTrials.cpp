@@ -33,6 +33,7 @@ void RunFullDiskTrial(const FullDiskWriter& write, const std::function<void(cons
     options.repeatable = false;
     // The writer ends on its own at the limit; the kill only stops one that never meets it.
     options.longestRun = std::chrono::seconds(60);
+    options.randomKill = false;
     RunKillTrials(
         [&](int, SavedReporter& reporter) {
             LimitFileSizes(limit);

@@ -131,7 +131,9 @@ bool RunOneTrial(const KillTrialWriter& write, const KillTrialOptions& options, 
     const bool reported = !reader.lines().empty();
     if (reported) {
         std::uniform_int_distribution<std::int64_t> delay(0, options.longestRun.count());
-        reader.ReadUntil(Clock::now() + std::chrono::microseconds(delay(random)));
+        const std::chrono::microseconds wait =
+            options.randomKill ? std::chrono::microseconds(delay(random)) : options.longestRun;
+        reader.ReadUntil(Clock::now() + wait);
     }
     ::kill(pid, SIGKILL);
     reader.ReadToEnd();

@@ -26,8 +26,10 @@ private:
 struct KillTrialOptions {
     // Trials when PARVEL_KILL_TRIALS is not set.
     int defaultTrials = 4;
-    // The kill falls at a random moment up to this long after the child's first report.
+    // The kill falls at a random moment up to this long after the child's first report, or at its end when the
+    // kill is only a guard (`randomKill` false: the child is meant to end on its own).
     std::chrono::microseconds longestRun{std::chrono::milliseconds(150)};
+    bool randomKill = true;
     // A child that reports nothing within this time fails the trial (it hangs, or cannot open its store).
     std::chrono::milliseconds firstReportWithin{std::chrono::seconds(20)};
     // False for a trial that leaves its store unable to start over (a full disk stays full): it runs
