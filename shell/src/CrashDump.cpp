@@ -18,6 +18,7 @@
 #include <cstring>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -59,6 +60,13 @@ private:
 void WriteImageLine(DumpFile& dump, const char* kind, const ImageDebugInfo& image) {
     dump.Line("%s,%s,0x%016" PRIXPTR ",%zu,0x%08X,%u,%s,%s\n", kind, image.name.c_str(), image.loadAddress,
               image.size, image.signature, image.age, FormatGuid(image.guid).c_str(), image.path.c_str());
+}
+
+// The thread that failed: its id (the process's own for the main thread) and its name.
+void WriteThreadLine(DumpFile& dump) {
+    char name[16] = "";
+    if (pthread_getname_np(pthread_self(), name, sizeof name) != 0) name[0] = '\0';
+    dump.Line("Thread,%d,%s\n", static_cast<int>(::gettid()), name);
 }
 
 void WriteCallStack(DumpFile& dump, void* const* frames, int count) {
@@ -158,6 +166,7 @@ __attribute__((noinline)) bool WriteCrashDump(std::uint32_t code, const Exceptio
     DumpFile dump(std::move(*opened));
 
     dump.Line("ExceptionInfo,0x%08X,0x%016" PRIXPTR "\n", code, pointers != nullptr ? pointers->address : 0);
+    WriteThreadLine(dump);
     const std::vector<ImageDebugInfo> images = LoadedImages();
     for (std::size_t index = 0; index < images.size(); ++index) {
         WriteImageLine(dump, index == 0 ? "Process" : "Module", images[index]);

@@ -6,6 +6,7 @@
 #include "kit/DebugOutputCapture.h"
 #include "kit/ShellFixture.h"
 
+#include "platform/ThreadStart.h"
 #include "platform/WallClock.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,11 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <pthread.h>
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <utility>
 
 namespace crashdump {
 namespace {
@@ -90,15 +95,17 @@ TEST_F(CrashDumpTest, TheDumpListsThisProcessOnly) {
     const std::vector<std::string> lines = Lines(root() / "OrvoLog" / "Parvel_20080305_090407.dmp");
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "ExceptionInfo,0xC0000005,0x00007F0012345678");
+    ASSERT_GT(lines.size(), 1u);
+    EXPECT_EQ(lines[1], "Thread," + std::to_string(::gettid()) + ",crashdump_tests");
 
     const std::regex image(R"((Process|Module),([^,]*),0x[0-9A-F]{16},\d+,0x[0-9A-F]{8},0,(\{[0-9a-f-]{36}\}),(.*))");
-    std::size_t index = 1;
+    std::size_t index = 2;
     std::vector<std::string> modules;
     for (; index < lines.size(); ++index) {
         std::smatch match;
         if (!std::regex_match(lines[index], match, image)) break;
-        EXPECT_EQ(match[1] == "Process", index == 1) << lines[index];
-        if (index == 1) {
+        EXPECT_EQ(match[1] == "Process", index == 2) << lines[index];
+        if (index == 2) {
             EXPECT_EQ(match[2], "crashdump_tests");
             EXPECT_NE(match[3], "{00000000-0000-0000-0000-000000000000}") << "the build-id";
         } else {
@@ -153,6 +160,28 @@ protected:
         const std::vector<std::string> lines = Lines(dumps[0]);
         return lines.empty() ? std::string() : lines[0].substr(0, lines[0].find(',', 14));
     }
+
+    // The name in the thread line of the one dump written, and whether its id is the child's own (the main
+    // thread's).
+    std::pair<std::string, bool> DumpThread() {
+        const std::vector<std::filesystem::path> dumps = Dumps(root());
+        if (dumps.size() != 1) return {"dumps: " + std::to_string(dumps.size()), false};
+        const std::vector<std::string> lines = Lines(dumps[0]);
+        std::smatch match;
+        if (lines.size() < 2 || !std::regex_match(lines[1], match, std::regex(R"(Thread,(\d+),(.*))"))) {
+            return {"no thread line", false};
+        }
+        return {match[2], std::stoi(match[1]) == childProcess_};
+    }
+
+    // Notes the child's process id in a file beside the dumps, for DumpThread.
+    void NoteChildProcess() { MakeHostFile("child.pid", std::to_string(::getpid())); }
+    void ReadChildProcess() {
+        std::ifstream in(root() / "child.pid");
+        in >> childProcess_;
+    }
+
+    int childProcess_ = 0;
 };
 
 // Ends the program with an exception that nothing catches, as one leaving the entry would.
@@ -221,6 +250,47 @@ TEST_F(TopLevelFailureTest, AFaultIsAWin32ExceptionWithOrWithoutADump) {
         },
         testing::ExitedWithCode(Parvel::kTopLevelFailureExitCode), "^parvelmain - Win32 exception thrown\n$");
     EXPECT_EQ(DumpHead(), "dumps: 0");
+}
+
+// Recurses until the thread's stack is gone. The depth is never negative; the test keeps the compiler from
+// seeing a recursion without end.
+__attribute__((noinline)) int Deeper(int depth) {
+    volatile char frame[512];
+    frame[0] = static_cast<char>(depth);
+    if (depth < 0) return 0;
+    return Deeper(depth + 1) + frame[0];
+}
+
+// A stack overflow leaves no stack to run the handler on but the alternate one: the main thread's from the
+// handlers' installation, every other thread's from its start. The dump names the thread that overflowed.
+TEST_F(TopLevelFailureTest, AStackOverflowOnAnyThreadIsReportedNamingThatThread) {
+    struct Case {
+        const char* where;
+        bool onWorker;
+    };
+    for (const Case& test : {Case{"main thread", false}, Case{"worker thread", true}}) {
+        SCOPED_TRACE(test.where);
+        EXPECT_EXIT(
+            {
+                Prepare(true);
+                NoteChildProcess();
+                if (test.onWorker) {
+                    platform::StartThread([] {
+                        pthread_setname_np(pthread_self(), "overflowing");
+                        Deeper(0);
+                    }).join();
+                } else {
+                    Deeper(0);
+                }
+            },
+            testing::ExitedWithCode(Parvel::kTopLevelFailureExitCode), "\nparvelmain - Win32 exception thrown\n$");
+        EXPECT_EQ(DumpHead(), "ExceptionInfo,0xC0000005");
+        ReadChildProcess();
+        const std::pair<std::string, bool> thread = DumpThread();
+        EXPECT_EQ(thread.first, test.onWorker ? "overflowing" : "crashdump_tests");
+        EXPECT_EQ(thread.second, !test.onWorker) << "the thread's id";
+        std::filesystem::remove_all(root() / "OrvoLog");
+    }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 // kTopLevelFailureExitCode.
 //
 // The dump "\OrvoLog\Parvel_YYYYMMDD_hhmmss.dmp" (local time) lists this process only: the exception, the
-// program, its loaded modules, the call stack (at most 32 frames) and the memory figures.
+// thread that failed, the program, its loaded modules, the call stack (at most 32 frames) and the memory figures.
 
 #include "Bstrlib/BString.h"
 
