@@ -24,6 +24,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -252,6 +253,39 @@ TEST_F(ListenerPaths, ASocketNobodyListensOnIsReplaced) {
     }
     EXPECT_TRUE(device_events::SendDeviceEvent(
         device_events::RegistryWrite{HKEY_CURRENT_USER, u"Software\\Orvo", u"Reached", DWORD{1}}));
+}
+
+class WindowsWithdrawn : public TempRuntime {};
+
+// A window made while another live program still listens at its class's path waits for the path to come free
+// (that program may be ending). Sharing withdrawn meanwhile, as a program that has decided to end does, must not
+// offer the window once the path is free: nothing of this process listens there then, even for a moment.
+TEST_F(WindowsWithdrawn, AWindowWaitingForItsPathIsNotOfferedOnceSharingWasWithdrawn) {
+    const testkit::DebugOutputCapture output;
+    ASSERT_TRUE(ShareWindowsWithOtherProcesses());
+    const fs::path path = window_sharing::SocketPath(testkit::RecordingWindow::kClassName);
+    std::optional<ForeignListener> holder(std::in_place, path);
+    ASSERT_TRUE(holder->bound());
+
+    std::promise<HWND> made;
+    std::promise<void> done;
+    std::thread maker([&made, finished = done.get_future()] {
+        const testkit::RecordingWindow window;
+        made.set_value(window.hwnd());
+        finished.wait();
+    });
+    // Its first look at the path reached the holder: the window is waiting for the path.
+    ASSERT_TRUE(WaitUntil([&] { return holder->Offered() > 0; }));
+    WithdrawSharedWindows();
+    holder.reset();  // its socket file stays, now refusing: a stale one, which the waiting window may take
+    const HWND window = made.get_future().get();
+
+    EXPECT_FALSE(IsWindowShared(window));
+    EXPECT_FALSE(Answers(path));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(path))) << "the stale file is removed, no socket of ours bound";
+    done.set_value();
+    maker.join();
+    EndWindowSharing();
 }
 
 }  // namespace

@@ -149,7 +149,9 @@ void WithdrawGoneWindows() {
 // Looks at the paths of the shared windows' sockets: one that no longer names its socket (removed with the
 // runtime folder, moved away, replaced) gets a new socket there once nothing lies there but a stale one; the old
 // socket's waiting connections are read first. What else lies there is left alone and told once. True when the
-// runtime folder is missing, to look again soon.
+// runtime folder is missing, to look again soon. A path is bound again only under the lock that withdrawing takes,
+// and only for a window not withdrawn: a program that has decided to end never offers its window again, not even
+// for the moment between a bind and a look at the window's state.
 bool KeepPaths(std::vector<Incoming>& reading) {
     Listener& listener = TheListener();
     std::vector<Published> shared;
@@ -161,9 +163,6 @@ bool KeepPaths(std::vector<Incoming>& reading) {
     }
     bool folderMissing = false;
     for (const Published& entry : shared) {
-        std::optional<ListenOutcome> outcome;
-        if (!StillNamesBound(entry.bound)) outcome = ListenAt(entry.bound.path, kBacklog);
-        folderMissing = folderMissing || (outcome && outcome->folderMissing);
         int replaced = -1;
         {
             std::lock_guard<std::mutex> lock(listener.mutex);
@@ -172,14 +171,10 @@ bool KeepPaths(std::vector<Incoming>& reading) {
                                                return published.hwnd == entry.hwnd &&
                                                       published.socket == entry.socket && !published.withdrawn;
                                            });
-            if (same == listener.published.end()) {
-                // Withdrawn or gone meanwhile: the new path must not outlive it.
-                if (outcome && outcome->listening) {
-                    ::close(outcome->listening->socket);
-                    RemoveIfStillBound(outcome->listening->bound);
-                }
-                continue;
-            }
+            if (same == listener.published.end()) continue;  // withdrawn or gone meanwhile: its path stays free
+            std::optional<ListenOutcome> outcome;
+            if (!StillNamesBound(entry.bound)) outcome = ListenAt(entry.bound.path, kBacklog);
+            folderMissing = folderMissing || (outcome && outcome->folderMissing);
             TellOnce(same->told, "Window sharing", entry.bound.path, outcome ? outcome->problem : std::string(),
                      kUnreachableForNow);
             if (outcome && outcome->listening) {
@@ -278,6 +273,13 @@ void Publish(HWND hwnd, const char16_t* className) {
         return;
     }
     std::lock_guard<std::mutex> lock(listener.mutex);
+    if (!listener.enabled.load()) {
+        // Sharing was withdrawn while the path was waited for (the program decided to end): the window is not
+        // offered, not even for a moment.
+        ::close(outcome.listening->socket);
+        RemoveIfStillBound(outcome.listening->bound);
+        return;
+    }
     listener.published.push_back(Published{hwnd, outcome.listening->socket, outcome.listening->bound, false, {}});
     if (!listener.thread.joinable()) {
         listener.wake.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
