@@ -19,6 +19,8 @@
 //                            "ready"; each WM_COMMAND of its menu bar prints "command <id>". At the end of input
 //                            it stops listening and prints "value <name> <number>" for every DWORD value under
 //                            HKCU "Software\Orvo\HelperEvents", then "done".
+//   claim-then-die PATH      listens at PATH and prints "ready"; takes one device-event request, claims it as the
+//                            shell does and is killed (SIGKILL) before it answers, as a shell that crashes there
 
 #include "platform/Clock.h"
 #include "platform/DeviceEvents.h"
@@ -33,11 +35,14 @@
 #include "platform/Text.h"
 
 #include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <chrono>
@@ -249,6 +254,26 @@ int DeviceEvents() {
     return 0;
 }
 
+int ClaimThenDie(const char* path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path, sizeof address.sun_path - 1);
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listening, 4) != 0) {
+        return 2;
+    }
+    Say("ready");
+    const int client = ::accept(listening, nullptr, nullptr);
+    char unit = 0;
+    while (::recv(client, &unit, 1, 0) == 1 && unit != '\n') {
+    }
+    constexpr char kClaim[] = "v2 taken\n";
+    if (::send(client, kClaim, sizeof kClaim - 1, MSG_NOSIGNAL) != static_cast<ssize_t>(sizeof kClaim - 1)) return 3;
+    ::raise(SIGKILL);
+    return 4;
+}
+
 int PrintArgs(int count, char** arguments) {
     std::ofstream file(arguments[0], std::ios::binary);
     for (int i = 1; i < count; ++i) file << arguments[i] << '\n';
@@ -277,6 +302,7 @@ int main(int argc, char** argv) {
     if (mode == "print-args" && argc >= 3) return PrintArgs(argc - 2, argv + 2);
     if (mode == "print-signals" && argc == 3) return PrintSignals(argv[2]);
     if (mode == "device-events" && argc == 2) return DeviceEvents();
+    if (mode == "claim-then-die" && argc == 3) return ClaimThenDie(argv[2]);
     if (mode == "copydata-window" && (argc == 4 || argc == 5)) {
         return CopyDataWindow(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "as-nobody");
     }

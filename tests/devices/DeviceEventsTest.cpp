@@ -4,6 +4,7 @@
 #include "HelperProcess.h"
 #include "TempRuntime.h"
 
+#include "kit/DebugOutputCapture.h"
 #include "kit/FakeClock.h"
 #include "kit/RecordingWindow.h"
 #include "kit/TempRegistry.h"
@@ -100,13 +101,13 @@ public:
     bool Write(const std::string& text) const {
         return ::send(socket_, text.data(), text.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(text.size());
     }
-    // The listener's mark and answer to what was written (up to a generous guard); empty when it closed
-    // unanswered.
+    // All the listener wrote back to what was written, up to its close (waited for up to a generous guard);
+    // empty when it closed unanswered.
     std::string Answer() const {
         std::string answer;
-        char buffer[8];
+        char buffer[16];
         pollfd ready{socket_, POLLIN, 0};
-        while (answer.size() < 4 && ::poll(&ready, 1, 60000) == 1) {
+        while (::poll(&ready, 1, 60000) == 1) {
             const ssize_t count = ::recv(socket_, buffer, sizeof buffer, 0);
             if (count <= 0) break;
             answer.append(buffer, static_cast<std::size_t>(count));
@@ -323,12 +324,12 @@ TEST_F(DeviceEvents, StallingClientsHoldNoEventBack) {
         flood.push_back(std::make_unique<StallingClient>(socketPath()));
         ASSERT_TRUE(flood.back()->connected()) << i;
         if (i % 2 == 1) {
-            ASSERT_TRUE(flood.back()->Write("softkey\t"));
+            ASSERT_TRUE(flood.back()->Write("v2\tsoftkey\t"));
         }
     }
 
-    ASSERT_TRUE(sender.Write("softkey\t1\n"));
-    EXPECT_EQ(sender.Answer(), "+ok\n");
+    ASSERT_TRUE(sender.Write("v2\tsoftkey\t1\n"));
+    EXPECT_EQ(sender.Answer(), "v2 taken\nok\n");
     Pump();
     ASSERT_EQ(shell_.messages(WM_COMMAND).size(), 1u);
     EXPECT_EQ(shell_.messages(WM_COMMAND)[0].wParam, WPARAM{40001});
@@ -393,11 +394,11 @@ TEST_F(DeviceEvents, StoppingLeavesThePathToTheListenerThatTookIt) {
         char unit = 0;
         pollfd reading{client, POLLIN, 0};
         while (::poll(&reading, 1, 30000) == 1 && ::recv(client, &unit, 1, 0) == 1 && unit != '\n') line += unit;
-        if (!line.empty()) ::send(client, "+ok\n", 4, MSG_NOSIGNAL);
+        if (!line.empty()) ::send(client, "v2 taken\nok\n", 12, MSG_NOSIGNAL);
         ::close(client);
     }
     EXPECT_EQ(companion.get(), 0);
-    EXPECT_EQ(line, "softkey\t0");
+    EXPECT_EQ(line, "v2\tsoftkey\t0");
     ::close(later);
 }
 
@@ -415,7 +416,7 @@ TEST_F(DeviceEvents, SendersGetThroughAFloodOfStallingClients) {
     const Listening listening;
     ASSERT_TRUE(listening.started());
     int pressed = 0;
-    for (const char* stall : {"", "softkey\t"}) {
+    for (const char* stall : {"", "v2\tsoftkey\t"}) {
         SCOPED_TRACE(*stall == '\0' ? "silent clients" : "clients with half a line");
         int applied = 0;
         {
@@ -432,7 +433,8 @@ TEST_F(DeviceEvents, SendersGetThroughAFloodOfStallingClients) {
                 senders.push_back(std::async(std::launch::async, [] {
                     int sent = 0;
                     for (int n = 0; n < kSenders / kAtOnce; ++n) {
-                        sent += device_events::SendDeviceEvent(device_events::SoftKey{1}) ? 1 : 0;
+                        const device_events::Sent result = device_events::SendDeviceEvent(device_events::SoftKey{1});
+                        sent += result.delivery == device_events::Delivery::CarriedOut ? 1 : 0;
                     }
                     return sent;
                 }));
@@ -449,12 +451,12 @@ TEST_F(DeviceEvents, SendersGetThroughAFloodOfStallingClients) {
 
 // Sends the event on a manual clock that the test moves on until the sender is answered or gives up: a listener
 // that does not run costs the sender its whole time limit, not the test.
-bool SendOnManualClock(const device_events::Event& event) {
+device_events::Delivery SendOnManualClock(const device_events::Event& event) {
     testkit::FakeClock clock;
-    std::future<bool> sent =
+    std::future<device_events::Sent> sent =
         std::async(std::launch::async, [&event] { return device_events::SendDeviceEvent(event); });
     while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) clock.AdvanceMilliseconds(1000);
-    return sent.get();
+    return sent.get().delivery;
 }
 
 // A sender that gives up on a stopped listener (the kernel queues its connection and its line meanwhile) hears
@@ -479,9 +481,9 @@ TEST_F(DeviceEvents, AnEventItsSenderGaveUpOnIsNeverCarriedOut) {
         HelperProcess listener({"device-events"});
         ASSERT_EQ(listener.ReadLine(), "ready");
         ASSERT_TRUE(listener.Stop());
-        EXPECT_FALSE(SendOnManualClock(c.givenUp));
+        EXPECT_EQ(SendOnManualClock(c.givenUp), device_events::Delivery::NotCarriedOut);
         listener.Resume();
-        EXPECT_TRUE(device_events::SendDeviceEvent(c.later));
+        EXPECT_EQ(device_events::SendDeviceEvent(c.later).delivery, device_events::Delivery::CarriedOut);
         EXPECT_EQ(listener.Finish(), 0);
         std::vector<std::string> seen;
         while (const std::optional<std::string> line = listener.ReadLine()) seen.push_back(*line);
@@ -489,18 +491,38 @@ TEST_F(DeviceEvents, AnEventItsSenderGaveUpOnIsNeverCarriedOut) {
     }
 }
 
-// The listener's mark decides what the sender reports, whatever comes after it: taken and answered "ok", taken
-// and answered "no" (no effect), taken and never answered (the listener held right after it took the event,
-// which it then carries out: counted as done), never taken. A mark the listener tries to write after its
+// The listener's head decides what the sender reports, and how its connection goes on after it: taken and
+// answered "ok", taken and answered "no" (no effect), taken and held unanswered (the listener stopped right after
+// it took the event, which it then carries out: counted as done), taken and its end closed before the answer (it
+// ended or crashed, perhaps while carrying the event out: neither done nor not), never taken (closed, or held
+// until the sender gives up), and a listener of another version (the first exchange's bare claim and "no" for a
+// line it finds no event in; a later version's refusal or claim). A claim the listener tries to write after its
 // sender gave up fails, so the listener drops the event.
-TEST_F(DeviceEvents, TheListenersMarkTellsWhetherTheEventWasTaken) {
+TEST_F(DeviceEvents, TheListenersHeadTellsWhatBecameOfTheEvent) {
+    using device_events::Delivery;
     const struct {
         const char* reply;
-        bool carriedOut;
-    } cases[] = {{"+ok\n", true}, {"+no\n", false}, {"+", true}, {"", false}};
+        bool closes;  // the listener's end closes after the reply; otherwise it is held
+        Delivery delivery;
+        int listenerVersion;
+    } cases[] = {
+        {"v2 taken\nok\n", false, Delivery::CarriedOut, 0},
+        {"v2 taken\nno\n", false, Delivery::NotCarriedOut, 0},
+        {"v2 taken\n", false, Delivery::CarriedOut, 0},
+        {"v2 taken\n", true, Delivery::Interrupted, 0},
+        {"v2 taken\no", true, Delivery::Interrupted, 0},
+        {"", true, Delivery::NotCarriedOut, 0},
+        {"", false, Delivery::NotCarriedOut, 0},
+        {"+no\n", true, Delivery::OtherVersion, 1},
+        {"+", false, Delivery::OtherVersion, 1},
+        {"v3 other\n", true, Delivery::OtherVersion, 3},
+        {"v3 taken\nok\n", true, Delivery::OtherVersion, 3},
+        {"v2 other\n", true, Delivery::OtherVersion, 0},
+        {"ok\n", true, Delivery::OtherVersion, 0},
+    };
     ASSERT_TRUE(settings::PrivateRuntimeFolder());
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply);
+        SCOPED_TRACE(testing::Message() << '"' << c.reply << '"' << (c.closes ? ", then closed" : ", then held"));
         std::filesystem::remove(socketPath());
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
@@ -510,28 +532,118 @@ TEST_F(DeviceEvents, TheListenersMarkTellsWhetherTheEventWasTaken) {
         ASSERT_EQ(::listen(listener, 4), 0);
 
         testkit::FakeClock clock;
-        std::future<bool> sent =
+        std::future<device_events::Sent> sent =
             std::async(std::launch::async, [] { return device_events::SendDeviceEvent(device_events::HomeKey{}); });
-        const int client = ::accept(listener, nullptr, nullptr);
+        int client = ::accept(listener, nullptr, nullptr);
         std::string line;
         char unit = 0;
         pollfd reading{client, POLLIN, 0};
         while (::poll(&reading, 1, 60000) == 1 && ::recv(client, &unit, 1, 0) == 1 && unit != '\n') line += unit;
-        EXPECT_EQ(line, "home");
+        EXPECT_EQ(line, "v2\thome");
         const std::size_t length = std::strlen(c.reply);
         if (length > 0) {
             EXPECT_EQ(::send(client, c.reply, length, MSG_NOSIGNAL), static_cast<ssize_t>(length));
         }
+        if (c.closes) {
+            ::close(client);
+            client = -1;
+        }
         while (sent.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
             clock.AdvanceMilliseconds(1000);
         }
-        EXPECT_EQ(sent.get(), c.carriedOut);
-        if (length == 0) {
-            EXPECT_EQ(::send(client, "+", 1, MSG_NOSIGNAL), -1) << "the mark after the sender gave up";
+        const device_events::Sent result = sent.get();
+        EXPECT_EQ(result.delivery, c.delivery);
+        EXPECT_EQ(result.listenerVersion, c.listenerVersion);
+        if (client >= 0 && length == 0) {
+            EXPECT_EQ(::send(client, "v2 taken\n", 9, MSG_NOSIGNAL), -1) << "the claim after the sender gave up";
             EXPECT_EQ(errno, EPIPE);
         }
-        ::close(client);
+        if (client >= 0) ::close(client);
         ::close(listener);
+    }
+}
+
+// What the companion's exit code says: 0 only for an event carried out. A listener whose connection ends after
+// its claim and before its answer gives 3 however it ends (its end shut down, or its process killed), one of
+// another version 4; a listener that carries nothing out 1.
+TEST_F(DeviceEvents, TheCompanionExitsZeroOnlyForAnEventCarriedOut) {
+    enum class Then { StaysOpen, ShutsDown, Closes };  // what the listener's end does after its reply
+    const struct {
+        const char* what;
+        const char* reply;
+        Then then;
+        int exitCode;
+    } cases[] = {
+        {"carried out", "v2 taken\nok\n", Then::StaysOpen, 0},
+        {"no effect", "v2 taken\nno\n", Then::StaysOpen, 1},
+        {"its end shut down after the claim", "v2 taken\n", Then::ShutsDown, 3},
+        {"closed after the claim", "v2 taken\n", Then::Closes, 3},
+        {"closed unclaimed", "", Then::Closes, 1},
+        {"the first exchange", "+no\n", Then::StaysOpen, 4},
+        {"a later version", "v3 other\n", Then::StaysOpen, 4},
+    };
+    ASSERT_TRUE(settings::PrivateRuntimeFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(socketPath());
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, socketPath().c_str(), sizeof address.sun_path - 1);
+        const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener, 4), 0);
+        std::future<int> companion = std::async(std::launch::async, [] { return RunCompanion({"home"}); });
+        int client = ::accept(listener, nullptr, nullptr);
+        char unit = 0;
+        pollfd reading{client, POLLIN, 0};
+        while (::poll(&reading, 1, 60000) == 1 && ::recv(client, &unit, 1, 0) == 1 && unit != '\n') {
+        }
+        const std::size_t length = std::strlen(c.reply);
+        if (length > 0) {
+            EXPECT_EQ(::send(client, c.reply, length, MSG_NOSIGNAL), static_cast<ssize_t>(length));
+        }
+        if (c.then == Then::ShutsDown) ::shutdown(client, SHUT_WR);
+        if (c.then == Then::Closes) {
+            ::close(client);
+            client = -1;
+        }
+        EXPECT_EQ(companion.get(), c.exitCode);
+        if (client >= 0) ::close(client);
+        ::close(listener);
+    }
+
+    // A listener process killed between its claim and its answer.
+    std::filesystem::remove(socketPath());
+    HelperProcess dying({"claim-then-die", socketPath().string()});
+    ASSERT_EQ(dying.ReadLine(), "ready");
+    EXPECT_EQ(RunCompanion({"home"}), 3);
+    EXPECT_EQ(dying.Finish(), -1) << "killed";
+}
+
+// A request of another version of the exchange, or of none (a companion of an older build), is refused
+// unclaimed, carries nothing out and is told on the debug output; the listener goes on serving.
+TEST_F(DeviceEvents, ARequestOfAnotherVersionIsRefusedAndTold) {
+    RegisterHomeKey();
+    testkit::DebugOutputCapture output;
+    {
+        const Listening listening;
+        ASSERT_TRUE(listening.started());
+        for (const char* request : {"home\n", "v3\thome\n", "v22\thome\n"}) {
+            SCOPED_TRACE(request);
+            const StallingClient sender(socketPath());
+            ASSERT_TRUE(sender.connected());
+            ASSERT_TRUE(sender.Write(request));
+            EXPECT_EQ(sender.Answer(), "v2 other\n");
+        }
+        EXPECT_EQ(RunCompanion({"home"}), 0);
+    }
+    Pump();
+    EXPECT_EQ(shell_.messages(kHomeMessage).size(), 1u) << "only the companion's";
+    const std::string text = output.utf8();
+    for (const char* first : {"\"home\"", "\"v3\"", "\"v22\""}) {
+        EXPECT_NE(text.find(std::string("Device events: a request of another version of the exchange (") + first),
+                  std::string::npos)
+            << text;
     }
 }
 

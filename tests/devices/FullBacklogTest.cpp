@@ -117,7 +117,10 @@ TEST_F(FullBacklog, EveryConnectGivesUpWithinItsOwnTimeLimit) {
         std::function<bool()> gaveUp;
     } cases[] = {
         {"a device event", runtime() / "devices.sock",
-         [] { return !device_events::SendDeviceEvent(device_events::HomeKey{}); }},
+         [] {
+             return device_events::SendDeviceEvent(device_events::HomeKey{}).delivery ==
+                    device_events::Delivery::NotCarriedOut;
+         }},
         {"the take-over of a held window path", window_sharing::SocketPath(testkit::RecordingWindow::kClassName),
          [] {
              const bool shared = ShareWindowsWithOtherProcesses();

@@ -231,8 +231,10 @@ TEST_F(ListenerPaths, WhatAnotherProgramPutThereIsLeftAloneAndToldOnce) {
     for (const fs::path& path : all) {
         EXPECT_TRUE(WaitUntil([&] { return Answers(path); })) << path;
     }
-    EXPECT_TRUE(device_events::SendDeviceEvent(
-        device_events::RegistryWrite{HKEY_CURRENT_USER, u"Software\\Orvo", u"Reached", DWORD{1}}));
+    EXPECT_EQ(device_events::SendDeviceEvent(
+                  device_events::RegistryWrite{HKEY_CURRENT_USER, u"Software\\Orvo", u"Reached", DWORD{1}})
+                  .delivery,
+              device_events::Delivery::CarriedOut);
 }
 
 // A socket file nobody listens on (left by a process that died) is the one thing a listener removes from its
@@ -251,8 +253,10 @@ TEST_F(ListenerPaths, ASocketNobodyListensOnIsReplaced) {
         EXPECT_TRUE(WaitUntil([&] { return Answers(path); })) << path;
         EXPECT_EQ(Lines(path, ""), 0u) << Output();
     }
-    EXPECT_TRUE(device_events::SendDeviceEvent(
-        device_events::RegistryWrite{HKEY_CURRENT_USER, u"Software\\Orvo", u"Reached", DWORD{1}}));
+    EXPECT_EQ(device_events::SendDeviceEvent(
+                  device_events::RegistryWrite{HKEY_CURRENT_USER, u"Software\\Orvo", u"Reached", DWORD{1}})
+                  .delivery,
+              device_events::Delivery::CarriedOut);
 }
 
 class WindowsWithdrawn : public TempRuntime {};

@@ -37,7 +37,8 @@ constexpr Entry kEntries[] = {
 constexpr const char16_t* kEntryKey = u"Software\\Orvo\\VendrillMessage";
 
 bool Write(const char16_t* name, std::variant<DWORD, std::u16string> value) {
-    return SendDeviceEvent(RegistryWrite{HKEY_CURRENT_USER, kEntryKey, name, std::move(value)});
+    return SendDeviceEvent(RegistryWrite{HKEY_CURRENT_USER, kEntryKey, name, std::move(value)}).delivery ==
+           Delivery::CarriedOut;
 }
 
 // The texts first and "Id" last: the reader reads the texts when "Id" changes.

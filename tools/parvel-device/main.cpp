@@ -1,8 +1,13 @@
 // parvel-device: sends one device event to the running shell of this user (the one listening in the runtime
-// folder, PARVEL_RUNTIME_DIR) and exits 0 when it took effect there, 1 when it did not: no shell took it within
-// 10 s (it is then never carried out, however late the shell runs again) or it had no effect there. An event the
-// shell took counts as carried out even when the shell's answer does not follow (a shell stopped right after
-// taking it, which carries it out when it runs again).
+// folder, PARVEL_RUNTIME_DIR) and exits with what became of it:
+//   0  the shell carried it out; or it took the event and was held before its answer (a shell stopped right
+//      after taking it, which carries it out when it runs again)
+//   1  it was not carried out: no shell took it within 10 s (it is then never carried out, however late the shell
+//      runs again), or it had no effect there
+//   2  the command line is not understood
+//   3  the shell took the event and its connection ended before it answered (it ended or crashed, perhaps while
+//      carrying the event out): the event may or may not have had its effect
+//   4  the shell speaks another version of the exchange (a parvel-device of another build): it carried nothing out
 //
 //   parvel-device registry HKCU|HKLM <key> <value> --sz <text> | --dword <number>
 //   parvel-device backlight on|off
@@ -63,6 +68,13 @@ std::optional<Event> Parse(const std::vector<std::string>& a) {
     return std::nullopt;
 }
 
+// The listener's version as the line names it.
+std::string OtherVersionName(int version) {
+    if (version == 1) return "v1 (the first, which carried no version)";
+    if (version == 0) return "a version this tool does not know";
+    return "v" + std::to_string(version);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -78,12 +90,30 @@ int main(int argc, char** argv) {
                      "       parvel-device softkey left|right\n"
                      "       parvel-device home\n"
                      "       parvel-device swipe <x1> <y1> <x2> <y2>\n"
-                     "       parvel-device hidden    (the news ticker's program; see Ticker.h)\n");
+                     "       parvel-device hidden    (the news ticker's program; see Ticker.h)\n"
+                     "exits 0 when the shell carried the event out, 1 when not, 3 when the shell's connection ended\n"
+                     "after it took the event and before it answered (carried out or not: unknown), 4 when the shell\n"
+                     "speaks another version of the exchange (nothing carried out), 2 on this usage\n");
         return 2;
     }
-    if (!SendDeviceEvent(*event)) {
-        std::fprintf(stderr, "parvel-device: no shell carried out the event\n");
-        return 1;
+    const Sent sent = SendDeviceEvent(*event);
+    switch (sent.delivery) {
+        case Delivery::CarriedOut:
+            return 0;
+        case Delivery::NotCarriedOut:
+            std::fprintf(stderr, "parvel-device: no shell carried out the event\n");
+            return 1;
+        case Delivery::Interrupted:
+            std::fprintf(stderr,
+                         "parvel-device: the shell took the event and its connection ended before it answered; "
+                         "the event may or may not have been carried out\n");
+            return 3;
+        case Delivery::OtherVersion:
+            std::fprintf(stderr,
+                         "parvel-device: the shell speaks %s of the device-event exchange and this tool v%d; it "
+                         "carried nothing out (use the parvel-device of the shell's build)\n",
+                         OtherVersionName(sent.listenerVersion).c_str(), kExchangeVersion);
+            return 4;
     }
-    return 0;
+    return 1;
 }

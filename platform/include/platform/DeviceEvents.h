@@ -65,11 +65,33 @@ bool ListenForDeviceEvents();
 // it returns. Listening may start again afterwards; nothing happens when it is not listening.
 void StopListeningForDeviceEvents();
 
+// The version of the exchange between a sender and the listener. Both carry it, so that programs of different
+// builds tell each other so rather than misread each other.
+constexpr int kExchangeVersion = 2;
+
+// What became of an event sent to the listener.
+enum class Delivery {
+    // It had its effect there, or the listener holds it and is carrying it out (it took the event and was held
+    // before its answer: a stopped process, which carries it out when it runs again).
+    CarriedOut,
+    // None listens, it is another user's, it did not take the event in time (it then never carries it out,
+    // however late it runs again), or the event had no effect there.
+    NotCarriedOut,
+    // The listener took the event and its end of the connection closed before it answered (it ended or crashed,
+    // before or while carrying the event out): it may or may not have had its effect.
+    Interrupted,
+    // The listener speaks another version of the exchange, and carried nothing out.
+    OtherVersion,
+};
+struct Sent {
+    Delivery delivery;
+    // With OtherVersion: the listener's version (1 for the first exchange, which carried none; 0 when not known).
+    int listenerVersion = 0;
+};
+
 // Sends the event to the process that listens for them and waits for its answer, 10 s at most for the listener
-// to take it; false when none listens, it is another user's, it did not take the event in time (it then never
-// carries it out, however late it runs again) or the event had no effect there. An event taken counts as carried
-// out even when its answer does not follow within 2 s more (the listener was held right after taking it).
-bool SendDeviceEvent(const Event& event);
+// to take it and 2 s more for its answer once taken.
+Sent SendDeviceEvent(const Event& event);
 
 }  // namespace device_events
 

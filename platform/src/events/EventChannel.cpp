@@ -1,5 +1,6 @@
 // Device events in this process and between processes: a listener thread on "devices.sock" (EventService.h)
-// serves one event per connection, claims it and answers "ok" or "no", until its listening is stopped.
+// serves one event per connection, claims it and answers "ok" or "no" (EventLine.h), until its listening is
+// stopped.
 
 #include "platform/DeviceEvents.h"
 
@@ -12,11 +13,13 @@
 #include "platform/Settings.h"
 #include "platform/ThreadStart.h"
 
+#include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -34,10 +37,11 @@ using window::sharing::DeadlineIn;
 using window::sharing::IsSameUserPeer;
 using window::sharing::MillisecondsLeft;
 using window::sharing::Reach;
-using window::sharing::ReadAll;
 using window::sharing::WriteAll;
 
 constexpr DWORD kAnswerTimeoutMilliseconds = 10000;
+// How often a wait for the listener looks at its deadline; the deadline itself is on the clock in force.
+constexpr int kWaitSliceMilliseconds = 20;
 
 template <class... Handlers>
 struct Overloaded : Handlers... {
@@ -61,6 +65,45 @@ Listening& TheListening() {
     // Never destroyed: a process that ends while it listens must not destroy a thread still joinable.
     static Listening* const listening = new Listening;
     return *listening;
+}
+
+// "ok\n" or "no\n".
+constexpr std::size_t kAnswerLength = 3;
+
+// How a wait for more of the listener's bytes ended.
+enum class Arrival {
+    More,    // some arrived
+    Ended,   // the listener's end closed (it ended or crashed) or the connection failed
+    TimeUp,  // the deadline passed
+};
+
+// Waits for the listener's next bytes until the deadline and adds them to what was received.
+Arrival ReadMore(int socket, std::string& received, const Deadline& deadline) {
+    for (;;) {
+        char buffer[64];
+        const ssize_t count = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (count > 0) {
+            received.append(buffer, static_cast<std::size_t>(count));
+            return Arrival::More;
+        }
+        if (count == 0 || (errno != EAGAIN && errno != EINTR)) return Arrival::Ended;
+        if (!BeforeDeadline(&deadline)) return Arrival::TimeUp;
+        pollfd ready{socket, POLLIN, 0};
+        ::poll(&ready, 1, kWaitSliceMilliseconds);
+    }
+}
+
+// Adds what the listener wrote before the connection was shut down.
+void ReadWaiting(int socket, std::string& received) {
+    char buffer[64];
+    for (ssize_t count; (count = ::recv(socket, buffer, sizeof buffer, MSG_DONTWAIT)) > 0;) {
+        received.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+// What came of the answer after the claim.
+std::string Answered(const std::string& received, const Head& head) {
+    return received.substr(head.length, kAnswerLength);
 }
 
 }  // namespace
@@ -114,41 +157,56 @@ void StopListeningForDeviceEvents() {
     listening.stop = -1;
 }
 
-bool SendDeviceEvent(const Event& event) {
-    const std::optional<std::string> line = Encode(event);
+Sent SendDeviceEvent(const Event& event) {
+    const std::optional<std::string> request = Request(event);
     const auto address = Address(SocketPath());
-    if (!line || !address) return false;
+    if (!request || !address) return Sent{Delivery::NotCarriedOut};
     // One time limit for the whole exchange: the wait for a place in a full backlog, in line with every client
     // waiting there, counts against it too.
     const Deadline deadline = DeadlineIn(kAnswerTimeoutMilliseconds);
     const Connection connection = ConnectWithin(*address, MillisecondsLeft(deadline));
-    if (connection.reach != Reach::Connected) return false;
+    if (connection.reach != Reach::Connected) return Sent{Delivery::NotCarriedOut};
     const int socket = connection.socket;
     if (!IsSameUserPeer(socket)) {
         ::close(socket);
-        return false;
+        return Sent{Delivery::NotCarriedOut};
     }
-    const std::string request = *line + "\n";
-    char mark = 0;
-    const bool taken = WriteAll(socket, request.data(), request.size(), &BeforeDeadline, &deadline) &&
-                       ReadAll(socket, &mark, 1, &BeforeDeadline, &deadline) && mark == kTakenMark;
-    if (!taken) {
-        // The time is up. The shutdown settles whether the listener took the event, whether or not it runs: a
-        // mark it wrote before is here to read (taken, so carried out: no answer can follow the shutdown), and
-        // its write after fails, so it never carries the event out.
+    std::string received;
+    Head head;
+    if (WriteAll(socket, request->data(), request->size(), &BeforeDeadline, &deadline)) {
+        while ((head = ReadHead(received)).kind == Head::Kind::Incomplete &&
+               ReadMore(socket, received, deadline) == Arrival::More) {
+        }
+    }
+    if (head.kind == Head::Kind::Incomplete) {
+        // The time is up, or the listener's end closed. The shutdown settles whether the listener took the event,
+        // whether or not it runs: a claim it wrote before is here to read (taken, so it is being carried out: its
+        // answer can no longer follow), and its write after fails, so it never carries the event out.
         ::shutdown(socket, SHUT_RDWR);
-        const bool takenLate = ::recv(socket, &mark, 1, MSG_DONTWAIT) == 1 && mark == kTakenMark;
+        ReadWaiting(socket, received);
         ::close(socket);
-        return takenLate;
+        head = ReadHead(received);
+        if (head.kind == Head::Kind::OtherVersion) return Sent{Delivery::OtherVersion, head.version};
+        if (head.kind != Head::Kind::Taken) return Sent{Delivery::NotCarriedOut};
+        return Sent{Answered(received, head) == "no\n" ? Delivery::NotCarriedOut : Delivery::CarriedOut};
+    }
+    if (head.kind == Head::Kind::OtherVersion) {
+        ::close(socket);
+        return Sent{Delivery::OtherVersion, head.version};
     }
     // Taken: the answer follows at once, unless the listener is held between the two (stopped); a short grace
-    // beyond the time limit, after which the event counts as carried out.
+    // beyond the time limit, after which the event counts as carried out. A connection that ends before the
+    // answer is no such hold: the listener ended, or crashed, perhaps while it carried the event out.
     const Deadline answerDeadline{std::max(deadline.ticks, CurrentClock().Counter()) +
                                   MillisecondsToTicks(kAnswerGraceMilliseconds)};
-    char answer[3] = {};
-    const bool answered = ReadAll(socket, answer, sizeof answer, &BeforeDeadline, &answerDeadline);
+    Arrival arrival = Arrival::More;
+    while (Answered(received, head).size() < kAnswerLength &&
+           (arrival = ReadMore(socket, received, answerDeadline)) == Arrival::More) {
+    }
     ::close(socket);
-    return !answered || std::string(answer, 3) == "ok\n";
+    const std::string answer = Answered(received, head);
+    if (answer.size() == kAnswerLength) return Sent{answer == "ok\n" ? Delivery::CarriedOut : Delivery::NotCarriedOut};
+    return Sent{arrival == Arrival::Ended ? Delivery::Interrupted : Delivery::CarriedOut};
 }
 
 }  // namespace platform::device_events

@@ -15,6 +15,10 @@ struct Overloaded : Handlers... {
 template <class... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;
 
+constexpr std::size_t kLongestHead = 32;
+
+std::string Version() { return "v" + std::to_string(kExchangeVersion); }
+
 bool Plain(const std::u16string& text) { return text.find_first_of(u"\t\r\n") == std::u16string::npos; }
 
 std::vector<std::string> Fields(const std::string& line) {
@@ -94,6 +98,41 @@ std::optional<Event> Decode(const std::string& line) {
                             POINT{static_cast<LONG>(values[2]), static_cast<LONG>(values[3])}};
     }
     return std::nullopt;
+}
+
+std::optional<std::string> Request(const Event& event) {
+    const std::optional<std::string> line = Encode(event);
+    if (!line) return std::nullopt;
+    return Version() + "\t" + *line + "\n";
+}
+
+std::optional<std::string> EventLineOf(const std::string& request) {
+    const std::string version = Version() + "\t";
+    if (request.compare(0, version.size(), version) != 0) return std::nullopt;
+    return request.substr(version.size());
+}
+
+std::string Claim() { return Version() + " taken\n"; }
+
+std::string Refusal() { return Version() + " other\n"; }
+
+Head ReadHead(const std::string& received) {
+    if (received.empty()) return Head{};
+    // The first exchange's claim, whatever followed it.
+    if (received[0] == '+') return Head{Head::Kind::OtherVersion, 0, 1};
+    const std::size_t end = received.find('\n');
+    if (received[0] == 'v' && end == std::string::npos && received.size() < kLongestHead) return Head{};
+    if (received[0] != 'v' || end == std::string::npos) return Head{Head::Kind::OtherVersion, 0, 0};
+    const std::string head = received.substr(0, end);
+    const std::size_t space = head.find(' ');
+    const std::optional<long> version = Integer(head.substr(1, space == std::string::npos ? space : space - 1));
+    if (!version || *version != kExchangeVersion) {
+        const bool named = version && *version > 0 && *version < 10000;
+        return Head{Head::Kind::OtherVersion, 0, named ? static_cast<int>(*version) : 0};
+    }
+    if (received.compare(0, end + 1, Claim()) == 0) return Head{Head::Kind::Taken, end + 1, kExchangeVersion};
+    // Of this version and no claim: a listener that took the request for another version's.
+    return Head{Head::Kind::OtherVersion, 0, 0};
 }
 
 }  // namespace platform::device_events

@@ -3,6 +3,8 @@
 #include "../window/sharing/Wire.h"
 #include "EventLine.h"
 #include "platform/Clock.h"
+#include "platform/DebugOutput.h"
+#include "platform/Text.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -32,8 +34,19 @@ constexpr std::size_t kMostClients = 16;
 // connect, and a busy machine may hold it between the two; longer than that, a silent or half-written client
 // only holds a place.
 constexpr DWORD kGraceMilliseconds = 1000;
+// The most of a refused request's first field that the debug output shows.
+constexpr std::size_t kShownOfARefusedLine = 24;
 // How often the serving thread looks at the deadlines while clients are open.
 constexpr int kSliceMilliseconds = 20;
+
+// Says on the debug output that a request was refused for its version: its sender is of another build.
+void TellOtherVersion(const std::string& line) {
+    const std::string first = line.substr(0, std::min(line.find('\t'), kShownOfARefusedLine));
+    OutputDebugString(Utf8ToUtf16("Device events: a request of another version of the exchange (\"" + first +
+                                  "\", where this program speaks v" + std::to_string(kExchangeVersion) +
+                                  ") is refused, and nothing is carried out; its sender is of another build\n")
+                          .c_str());
+}
 
 // A connected client and what it has sent of its line so far.
 class Client {
@@ -78,13 +91,26 @@ public:
         return std::nullopt;
     }
 
-    // Claims the line's event, then carries it out and answers "ok" or "no" (EventLine.h). A sender that gave up
-    // has shut its end down, so the claim fails and the event is dropped undone: a sender told "not taken" is
-    // told the truth, however long this thread was held (a stopped process). The four bytes go to a socket that
-    // has had nothing else written to it, so they fit its buffer and no write waits.
+    // Claims the line's event, then carries it out and answers "ok" or "no" (EventLine.h); a request of another
+    // version of the exchange, or of none, is refused unclaimed and told. A sender that gave up has shut its end
+    // down, so the claim fails and the event is dropped undone: a sender told "not taken" is told the truth,
+    // however long this thread was held (a stopped process). The claim and the answer go to a socket that has had
+    // nothing else written to it, so they fit its buffer and no write waits.
     void Answer(const std::string& line) {
-        if (::send(socket_, &kTakenMark, 1, MSG_DONTWAIT | MSG_NOSIGNAL) != 1) return;
-        const std::optional<Event> event = Decode(line);
+        const std::optional<std::string> eventLine = EventLineOf(line);
+        if (!eventLine) {
+            const std::string refusal = Refusal();
+            [[maybe_unused]] const ssize_t ignored =
+                ::send(socket_, refusal.data(), refusal.size(), MSG_DONTWAIT | MSG_NOSIGNAL);
+            TellOtherVersion(line);
+            return;
+        }
+        const std::string claim = Claim();
+        if (::send(socket_, claim.data(), claim.size(), MSG_DONTWAIT | MSG_NOSIGNAL) !=
+            static_cast<ssize_t>(claim.size())) {
+            return;
+        }
+        const std::optional<Event> event = Decode(*eventLine);
         const char* answer = event && Apply(*event) ? "ok\n" : "no\n";
         [[maybe_unused]] const ssize_t ignored = ::send(socket_, answer, 3, MSG_DONTWAIT | MSG_NOSIGNAL);
     }

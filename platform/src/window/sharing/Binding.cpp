@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 #include <system_error>
 
 namespace platform::window::sharing {
@@ -18,6 +20,10 @@ namespace {
 
 constexpr std::chrono::milliseconds kLookEvery{2000};
 constexpr std::chrono::milliseconds kLookWhileFolderMissing{100};
+// Links tried at a path whose stale socket was removed (another listener may take it in between).
+constexpr int kLinkAttempts = 3;
+// Temporary names tried for a new socket.
+constexpr int kNameAttempts = 8;
 
 constexpr const char* kLeftAlone = ", not a socket of this program's, and is left as it is";
 
@@ -68,6 +74,68 @@ bool PrivateFolder(const std::filesystem::path& folder, bool& missing) {
     return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid() && (status.st_mode & 077) == 0;
 }
 
+// A socket that listens at a temporary name of its own in the folder, before it is linked to its path.
+struct PrivatelyListening {
+    int socket;
+    std::filesystem::path temporary;
+    dev_t device;
+    ino_t inode;
+
+    // The socket at the path it was linked to; its temporary name goes.
+    ListeningSocket LinkedAt(const std::filesystem::path& path) {
+        ::unlink(temporary.c_str());
+        return ListeningSocket{socket, BoundPath{path, device, inode}};
+    }
+    // Neither the socket nor its temporary name are wanted any more.
+    void Abandon() {
+        ::unlink(temporary.c_str());
+        ::close(socket);
+    }
+};
+
+// A temporary name in the folder, drawn at random. Never longer than a socket's own name ("devices.sock",
+// "window-<CLASS>.sock"), so that it fits an address wherever the path does.
+std::filesystem::path TemporaryName(const std::filesystem::path& folder) {
+    char name[16];
+    std::snprintf(name, sizeof name, ".l%08x", static_cast<unsigned>(std::random_device{}()));
+    return folder / name;
+}
+
+// A non-blocking socket bound at a temporary name in the folder and listening with the backlog, carrying the
+// sticky bit (so no clean-up of the runtime folder removes it while it is listened on); nullopt with the reason
+// in `error` when it cannot be made.
+std::optional<PrivatelyListening> ListenPrivately(const std::filesystem::path& folder, int backlog, int& error) {
+    // Non-blocking: a peer that connects and goes before it is accepted must not stop the thread in accept.
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (socket < 0) {
+        error = errno;
+        return std::nullopt;
+    }
+    std::filesystem::path temporary;
+    error = EADDRINUSE;
+    // Another name is tried when one is taken (by a listener of this user making its own at that moment).
+    for (int attempt = 0; attempt < kNameAttempts && error == EADDRINUSE; ++attempt) {
+        temporary = TemporaryName(folder);
+        const std::optional<sockaddr_un> address = Address(temporary);
+        error = !address ? ENAMETOOLONG
+                : ::bind(socket, reinterpret_cast<const sockaddr*>(&*address), sizeof *address) == 0 ? 0
+                                                                                                    : errno;
+    }
+    if (error != 0) {
+        ::close(socket);
+        return std::nullopt;
+    }
+    struct stat status {};
+    if (::listen(socket, backlog) != 0 || ::lstat(temporary.c_str(), &status) != 0) {
+        error = errno;
+        ::unlink(temporary.c_str());
+        ::close(socket);
+        return std::nullopt;
+    }
+    runtime_files::MarkKept(temporary);
+    return PrivatelyListening{socket, temporary, status.st_dev, status.st_ino};
+}
+
 }  // namespace
 
 ListenOutcome ListenAt(const std::filesystem::path& path, int backlog) {
@@ -78,36 +146,30 @@ ListenOutcome ListenAt(const std::filesystem::path& path, int backlog) {
         outcome.problem = "is too long a path for a socket";
         return outcome;
     }
-    // Non-blocking: a peer that connects and goes before it is accepted must not stop the thread in accept.
-    const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (socket < 0) {
-        outcome.problem = "cannot be listened on: " + SystemReason(errno);
-        return outcome;
-    }
-    const auto* raw = reinterpret_cast<const sockaddr*>(&*address);
-    int error = ::bind(socket, raw, sizeof *address) == 0 ? 0 : errno;
-    if (error == EADDRINUSE) {
+    int error = 0;
+    std::optional<PrivatelyListening> own = ListenPrivately(path.parent_path(), backlog, error);
+    // The socket listens already, so it appears at the path ready to answer: the link fails if anything lies
+    // there, and what lies there and refuses a connection was not left by a listener on its way up (one that
+    // bound there and had yet to listen, which a second listener used to take for stale and replace).
+    for (int attempt = 0; own && attempt < kLinkAttempts; ++attempt) {
+        error = ::link(own->temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
+        if (error != EEXIST) break;
         const InTheWay found = LookAt(path, *address);
         if (!found.stale) {
-            ::close(socket);
+            own->Abandon();
             outcome.problem = found.problem;
             outcome.live = found.live;
             return outcome;
         }
-        error = ::bind(socket, raw, sizeof *address) == 0 ? 0 : errno;
     }
-    const std::optional<BoundPath> bound = error == 0 ? IdentifyBound(path) : std::nullopt;
-    if (bound && ::listen(socket, backlog) == 0) {
-        runtime_files::MarkKept(path);
-        outcome.listening = ListeningSocket{socket, *bound};
+    if (error != 0) {
+        if (own) own->Abandon();
+        // The folder went between the look at it and the bind or the link: it is being removed, or put back.
+        outcome.folderMissing = error == ENOENT;
+        if (!outcome.folderMissing) outcome.problem = "cannot be listened on: " + SystemReason(error);
         return outcome;
     }
-    if (error == 0) error = errno;
-    ::close(socket);
-    if (bound) RemoveIfStillBound(*bound);
-    // The folder went between the look at it and the bind: it is being removed, or put back.
-    outcome.folderMissing = error == ENOENT;
-    if (!outcome.folderMissing) outcome.problem = "cannot be listened on: " + SystemReason(error);
+    outcome.listening = own->LinkedAt(path);
     return outcome;
 }
 

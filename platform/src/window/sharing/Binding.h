@@ -32,9 +32,12 @@ struct ListenOutcome {
 };
 
 // Binds a non-blocking listening socket with the backlog at the path, in a runtime folder that is a real folder
-// of this user that only this user may enter. A socket file there that refuses connections is removed first
-// (while the path still names the file that refused); nothing else is ever removed or changed. The new socket
-// carries the sticky bit, so no clean-up of the runtime folder removes it while it is listened on.
+// of this user that only this user may enter. The socket appears at the path only once it listens (it is bound
+// at a temporary name in the folder, then linked to the path, which fails if anything lies there), so a socket
+// file at the path that refuses connections is stale: it is removed first (while the path still names the file
+// that refused); nothing else is ever removed or changed. Of listeners racing for one free path, one takes it
+// and the others find it live. The new socket carries the sticky bit, so no clean-up of the runtime folder
+// removes it while it is listened on.
 ListenOutcome ListenAt(const std::filesystem::path& path, int backlog);
 
 // The debug output's line for a listener of `who` ("Device events") whose path `problem` keeps it from, and
