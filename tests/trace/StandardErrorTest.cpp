@@ -19,7 +19,6 @@
 #include <condition_variable>
 #include <future>
 #include <mutex>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -180,17 +179,37 @@ std::u16string Text(int writer, int number, std::size_t size) {
     return text;
 }
 
+// Whether the line is a whole text of the given size, as Text writes it.
+bool IsWholeText(const std::string& line, std::size_t size) {
+    const std::size_t dot = line.find('.');
+    const std::size_t space = line.find(' ');
+    if (line.size() + 1 != size || dot == 0 || dot == std::string::npos || space == std::string::npos || space < dot) {
+        return false;
+    }
+    const std::string writer = line.substr(0, dot);
+    if (writer.find_first_not_of("0123456789") != std::string::npos) return false;
+    const char letter = static_cast<char>('A' + std::stoi(writer));
+    return line.find_first_not_of(letter, space + 1) == std::string::npos;
+}
+
+bool IsNotice(const std::string& line) {
+    const std::string ending = " of debug output dropped: their reader did not take them)";
+    if (line.size() < ending.size() + 2 || line.front() != '(' || line.compare(line.size() - ending.size(), ending.size(), ending) != 0) {
+        return false;
+    }
+    const std::string count = line.substr(1, line.size() - ending.size() - 1);
+    const std::size_t digits = count.find_first_not_of("0123456789");
+    return digits > 0 && digits != std::string::npos && (count.substr(digits) == " text" || count.substr(digits) == " texts");
+}
+
 // The lines heard before the first "end" line that are neither a whole text of the given size nor a notice.
 std::vector<std::string> BrokenLines(const std::string& heard, std::size_t size) {
-    const std::regex text(R"((\d+)\.\d+ ([A-Z])\2*)");
-    const std::regex notice(R"(\(\d+ texts? of debug output dropped: their reader did not take them\))");
     std::vector<std::string> broken;
     std::istringstream lines(heard);
     for (std::string line; std::getline(lines, line) && line != "end";) {
-        std::smatch match;
-        const bool whole = std::regex_match(line, match, text) && line.size() + 1 == size &&
-                           match[2].str()[0] == 'A' + std::stoi(match[1].str());
-        if (!whole && !std::regex_match(line, notice)) broken.push_back(line.substr(0, 40) + "... (" + std::to_string(line.size()) + " bytes)");
+        if (!IsWholeText(line, size) && !IsNotice(line)) {
+            broken.push_back(line.substr(0, 40) + "... (" + std::to_string(line.size()) + " bytes)");
+        }
     }
     return broken;
 }
