@@ -194,12 +194,14 @@ bool IsWholeText(const std::string& line, std::size_t size) {
 
 bool IsNotice(const std::string& line) {
     const std::string ending = " of debug output dropped: their reader did not take them)";
-    if (line.size() < ending.size() + 2 || line.front() != '(' || line.compare(line.size() - ending.size(), ending.size(), ending) != 0) {
+    if (line.size() < ending.size() + 2 || line.front() != '(' ||
+        line.compare(line.size() - ending.size(), ending.size(), ending) != 0) {
         return false;
     }
     const std::string count = line.substr(1, line.size() - ending.size() - 1);
     const std::size_t digits = count.find_first_not_of("0123456789");
-    return digits > 0 && digits != std::string::npos && (count.substr(digits) == " text" || count.substr(digits) == " texts");
+    return digits > 0 && digits != std::string::npos &&
+           (count.substr(digits) == " text" || count.substr(digits) == " texts");
 }
 
 // The lines heard before the first "end" line that are neither a whole text of the given size nor a notice.
@@ -255,7 +257,9 @@ TEST(StandardError, TextsArriveWholeOrNotAtAllWhateverTheWritersAndTheReadersPac
                     std::vector<std::thread> writers;
                     for (int writer = 0; writer < pace.writers; ++writer) {
                         writers.emplace_back([&pace, writer] {
-                            for (int number = 0; number < 30; ++number) platform::OutputDebugString(Text(writer, number, pace.size));
+                            for (int number = 0; number < 30; ++number) {
+                                platform::OutputDebugString(Text(writer, number, pace.size));
+                            }
                         });
                     }
                     for (std::thread& writer : writers) writer.join();
