@@ -39,7 +39,8 @@ void OutputDebugString(std::u16string_view text) {
             return;
         }
     }
-    // Outside the lock: a reader that is slow to take the text holds up no other writer and no change of sink.
+    // Outside the sink's lock: a reader that is slow to take the text holds up no change of sink, and other
+    // writers of standard error only for as long as a text may wait.
     debug_output::WriteToStandardError(Utf16ToUtf8(text));
 }
 

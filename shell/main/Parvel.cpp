@@ -43,6 +43,7 @@
 #include "platform/RadioLibrary.h"
 #include "platform/Registry.h"
 #include "platform/ShellSound.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/Text.h"
 #include "platform/Window.h"
 #include "platform/WindowSharing.h"
@@ -181,6 +182,9 @@ void GiveBackDeviceState(std::optional<DevicePrograms>& programs) {
 // Nothing here catches: an exception that reaches the top ends in the failure filter while the stack still
 // shows where it was thrown.
 int main(int argc, char** argv) {
+    // Before anything is opened: a standard descriptor closed at the start would otherwise be the first file the
+    // shell opens (its instance marker), and the debug output would go into it.
+    platform::OpenClosedStandardDescriptors();
     // A reader of the output that goes away (a closed terminal, `| head`) costs only lines: writes then fail with
     // EPIPE and are dropped, and the shell runs on and ends in its own order.
     std::signal(SIGPIPE, SIG_IGN);

@@ -3,12 +3,16 @@
 
 #include "CitiesDbGenerator.h"
 
+#include "platform/StandardDescriptors.h"
+
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <string>
 
 int main(int argc, char** argv) {
+    // Before anything is opened, so the database written takes no closed standard descriptor's number.
+    platform::OpenClosedStandardDescriptors();
     const bool withoutCountries = argc == 4 && std::string(argv[3]) == "--without-countries";
     if (argc != 3 && !withoutCountries) {
         std::cerr << "usage: make-cities-db <input.sql> <output.db> [--without-countries]\n";

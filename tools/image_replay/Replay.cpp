@@ -1,5 +1,7 @@
 // image_replay <file or folder>...: runs each file (each file of a folder) through the image fuzz target once.
 
+#include "platform/StandardDescriptors.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +22,8 @@ void Replay(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened, so no input file takes a closed standard descriptor's number.
+    platform::OpenClosedStandardDescriptors();
     std::size_t count = 0;
     for (int i = 1; i < argc; ++i) {
         const std::filesystem::path path(argv[i]);

@@ -21,6 +21,7 @@
 #include "Ticker.h"
 
 #include "platform/DeviceEvents.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/Text.h"
 
 #include <csignal>
@@ -78,6 +79,8 @@ std::string OtherVersionName(int version) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened, so no socket of its own takes a closed standard descriptor's number.
+    platform::OpenClosedStandardDescriptors();
     // A shell or a reader that goes away mid-write is a failed write, not the end of the program.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> arguments(argv + 1, argv + argc);

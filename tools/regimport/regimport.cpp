@@ -12,6 +12,7 @@
 // listed on stderr and the rest is still applied), 2 for a usage error.
 
 #include "platform/Registry.h"
+#include "platform/StandardDescriptors.h"
 #include "platform/Text.h"
 
 #include <fstream>
@@ -92,6 +93,8 @@ int Export(const std::string& name, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is opened, so no hive file takes a closed standard descriptor's number and its messages.
+    platform::OpenClosedStandardDescriptors();
     const std::string command = argc > 2 ? argv[2] : "";
     const bool import = command == "import" && argc > 3;
     const bool exportKey = command == "export" && (argc == 4 || argc == 5);

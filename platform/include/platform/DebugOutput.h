@@ -1,8 +1,8 @@
 #pragma once
 // The platform's debug print: every diagnostic of the system ends here.
-// The sink is replaceable (tests capture it); the default writes UTF-8 to stderr, outside any lock and never
-// waiting on the output's reader for more than a moment (a reader that stopped costs texts, and the next text
-// that gets through says how many). Output can also be discarded, as on a device with no debugger attached;
+// The sink is replaceable (tests capture it); the default writes UTF-8 to stderr outside the sink's lock, each
+// text whole or not at all and one after another, never waiting on the output's reader for more than a moment (a
+// reader that stopped costs texts, and the next text that gets through says how many in a line of its own). Output can also be discarded, as on a device with no debugger attached;
 // writers that format their lines check IsDebugOutputEnabled first, so that silenced diagnostics cost nothing.
 
 #include <functional>

@@ -1,15 +1,14 @@
 #include "StandardError.h"
 
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/socket.h>
+#include "Channel.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
-#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -17,131 +16,159 @@
 namespace platform::debug_output {
 namespace {
 
-// How a text reaches standard error without waiting longer than allowed.
-enum class Way {
-    Plain,        // a regular file: its writes wait on no reader
-    Send,         // a socket: each send is made non-blocking by itself
-    OwnNonBlock,  // a pipe or terminal, through a non-blocking description of its own
-    PollFirst,    // no description of its own could be had: a wait for room, then a plain write
-};
+using Deadline = std::chrono::steady_clock::time_point;
 
-// Closes the description when the last writer using it is done.
-struct Descriptor {
-    int number;
-    explicit Descriptor(int n) : number(n) {}
-    ~Descriptor() {
-        if (number != STDERR_FILENO) ::close(number);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-};
-
-struct Output {
-    std::shared_ptr<const Descriptor> descriptor;
-    Way way = Way::Plain;
-};
-
-// What standard error named when its output was made: a change (a redirection) makes a new one.
+// What standard error named when its channel was made: a change (a redirection) makes a new one.
 struct Current {
     std::mutex mutex;  // held only to read or replace the fields, never while writing
     dev_t device = 0;
     ino_t inode = 0;
-    Output output;
+    std::optional<Channel> channel;
 };
 
+// A text that went out in part: the channel it goes to, and how much of it did.
+struct Started {
+    Channel channel;
+    std::string text;
+    std::size_t done = 0;
+};
+
+// Who writes standard error: one text at a time, each finished before the next begins.
+class Writer {
+public:
+    // Waits until no other text is being written, or until the deadline; whether this caller may write now.
+    bool TakeTurn(Deadline deadline) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!free_.wait_until(lock, deadline, [this] { return !writing_; })) return false;
+        writing_ = true;
+        return true;
+    }
+
+    void GiveTurnBack() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            writing_ = false;
+        }
+        free_.notify_one();
+    }
+
+    // Texts dropped since the last one that got through; any thread.
+    std::atomic<std::uint64_t> dropped{0};
+    // The holder of the turn's alone: a text that went out in part, and whether the channel is within a line.
+    std::optional<Started> started;
+    bool withinLine = false;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable free_;
+    bool writing_ = false;
+};
+
+// Both are kept to the very end: any thread may still write.
 Current& TheCurrent() {
-    static Current* const current = new Current;  // kept to the very end: any thread may still write
+    static Current* const current = new Current;
     return *current;
 }
 
-// Texts dropped since the last one that got through.
-std::atomic<std::uint64_t>& Dropped() {
-    static std::atomic<std::uint64_t> dropped{0};
-    return dropped;
+Writer& TheWriter() {
+    static Writer* const writer = new Writer;
+    return *writer;
 }
 
-Output MakeOutput(mode_t mode) {
-    if (S_ISREG(mode)) return Output{std::make_shared<Descriptor>(STDERR_FILENO), Way::Plain};
-    if (S_ISSOCK(mode)) return Output{std::make_shared<Descriptor>(STDERR_FILENO), Way::Send};
-    // Opened anew, the pipe or terminal gets a file description of this process alone: its O_NONBLOCK changes
-    // nothing for the other processes that share standard error's description (a shell, a terminal's jobs).
-    const int own = ::open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (own >= 0) return Output{std::make_shared<Descriptor>(own), Way::OwnNonBlock};
-    return Output{std::make_shared<Descriptor>(STDERR_FILENO), Way::PollFirst};
-}
-
-// The output for what standard error names now; none when it names nothing.
-std::optional<Output> CurrentOutput() {
+// The channel for what standard error names now; none when it names nothing.
+std::optional<Channel> CurrentChannel() {
     struct stat now {};
     if (::fstat(STDERR_FILENO, &now) != 0) return std::nullopt;
     Current& current = TheCurrent();
     std::lock_guard<std::mutex> lock(current.mutex);
-    if (!current.output.descriptor || current.device != now.st_dev || current.inode != now.st_ino) {
-        current.output = MakeOutput(now.st_mode);
+    if (!current.channel || current.device != now.st_dev || current.inode != now.st_ino) {
+        current.channel = MakeChannel(now.st_mode);
         current.device = now.st_dev;
         current.inode = now.st_ino;
     }
-    return current.output;
+    return current.channel;
 }
 
-// Whether the descriptor takes more before the deadline; an error or hang-up counts as yes (the write then fails).
-bool RoomBefore(int descriptor, std::chrono::steady_clock::time_point deadline) {
-    for (;;) {
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() < 0) return false;
-        pollfd ready{descriptor, POLLOUT, 0};
-        const int result = ::poll(&ready, 1, static_cast<int>(left.count()));
-        if (result < 0 && errno == EINTR) continue;
-        return result > 0;
-    }
-}
+enum class Progress {
+    Whole,       // the text is out
+    Unfinished,  // the reader took nothing more before the deadline
+    Failed,      // the channel refuses it (no reader: EPIPE; EIO; a full disk)
+};
 
-// Writes the whole text unless the reader takes nothing until the deadline or the write fails.
-bool WriteWithin(const Output& output, std::string_view text, std::chrono::milliseconds wait) {
-    const auto deadline = std::chrono::steady_clock::now() + wait;
-    const int descriptor = output.descriptor->number;
-    std::size_t done = 0;
+// Writes the text on from `done` until it is out or the deadline passes.
+Progress WriteOn(const Channel& channel, std::string_view text, std::size_t& done, Deadline deadline) {
     while (done < text.size()) {
-        if (output.way == Way::PollFirst && !RoomBefore(descriptor, deadline)) return false;
-        const char* rest = text.data() + done;
-        const std::size_t size = text.size() - done;
-        const ssize_t written = output.way == Way::Send
-                                    ? ::send(descriptor, rest, size, MSG_DONTWAIT | MSG_NOSIGNAL)
-                                    : ::write(descriptor, rest, size);
+        const ssize_t written = WriteSome(channel, text.substr(done));
         if (written > 0) {
             done += static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && RoomBefore(descriptor, deadline)) {
-            continue;
+        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            if (!WaitForMore(channel, deadline)) return Progress::Unfinished;
         } else {
-            return false;
+            return Progress::Failed;
         }
     }
-    return true;
+    return Progress::Whole;
 }
 
-std::string DroppedNotice(std::uint64_t count) {
-    return "(" + std::to_string(count) + (count == 1 ? " text" : " texts") +
+std::string DroppedNotice(std::uint64_t count, bool withinLine) {
+    return std::string(withinLine ? "\n" : "") + "(" + std::to_string(count) + (count == 1 ? " text" : " texts") +
            " of debug output dropped: their reader did not take them)\n";
+}
+
+// Writes the text whole or not at all while holding the turn.
+void WriteInTurn(Writer& writer, const Channel& channel, std::string_view text, Deadline deadline) {
+    // A text begun before is finished first: no other text ever comes between its parts.
+    if (writer.started) {
+        Started& started = *writer.started;
+        const Progress progress = WriteOn(started.channel, started.text, started.done, deadline);
+        if (progress == Progress::Unfinished) {
+            writer.dropped.fetch_add(1);
+            return;
+        }
+        writer.withinLine = progress == Progress::Whole && started.text.back() != '\n';
+        writer.started.reset();
+    }
+    // The texts dropped before this one are told in a line of their own ahead of it, and only with it.
+    const std::uint64_t noticed = writer.dropped.load();
+    std::string withNotice;
+    if (noticed > 0) withNotice = DroppedNotice(noticed, writer.withinLine).append(text);
+    const std::string_view whole = noticed > 0 ? std::string_view(withNotice) : text;
+    // Not begun unless the reader has room for it all: a text the reader does not take in time is dropped whole.
+    if (!WaitForRoom(channel, whole.size(), deadline)) {
+        writer.dropped.fetch_add(1);
+        return;
+    }
+    writer.dropped.fetch_sub(noticed);
+    std::size_t done = 0;
+    switch (WriteOn(channel, whole, done, deadline)) {
+    case Progress::Whole:
+        break;
+    case Progress::Unfinished:
+        // The reader slowed within the text (a text longer than the channel holds, or another program writing
+        // into it too): the rest goes out ahead of the next text.
+        writer.started = Started{channel, std::string(whole), done};
+        break;
+    case Progress::Failed:
+        writer.dropped.fetch_add(done < whole.size() - text.size() ? noticed + 1 : 1);
+        break;
+    }
+    if (done > 0) writer.withinLine = whole[done - 1] != '\n';
 }
 
 }  // namespace
 
 void WriteToStandardError(std::string_view text) {
-    const std::optional<Output> output = CurrentOutput();
-    if (!output) {
-        Dropped().fetch_add(1);
-        return;
-    }
+    Writer& writer = TheWriter();
     // Behind (texts were dropped, none got through since): the reader stopped, and this text does not wait.
-    const std::uint64_t behind = Dropped().exchange(0);
-    const std::chrono::milliseconds wait = behind > 0 ? std::chrono::milliseconds(0) : kReaderWait;
-    if (behind > 0 && !WriteWithin(*output, DroppedNotice(behind), wait)) {
-        Dropped().fetch_add(behind + 1);
+    const Deadline now = std::chrono::steady_clock::now();
+    const Deadline deadline = writer.dropped.load() > 0 ? now : now + kReaderWait;
+    const std::optional<Channel> channel = CurrentChannel();
+    if (!channel || !writer.TakeTurn(deadline)) {
+        writer.dropped.fetch_add(1);
         return;
     }
-    if (!WriteWithin(*output, text, wait)) Dropped().fetch_add(1);
+    WriteInTurn(writer, *channel, text, deadline);
+    writer.GiveTurnBack();
 }
 
 }  // namespace platform::debug_output
