@@ -47,6 +47,12 @@ struct Connection {
     std::atomic<bool> lost{false};
     std::atomic<bool> lossReported{false};
     std::atomic<XDisplayLostHandler> lostHandler{nullptr};
+    std::atomic<XDriverFaultHandler> faultHandler{nullptr};
+    // Where a thread that failed for good on the lost display tells the watch: made with the connection and never
+    // closed, so a fault handler may write to it whenever it runs.
+    std::atomic<int> faults{-1};
+    std::atomic<bool> faultReported{false};
+    std::atomic<bool> watching{false};  // while the watch runs to hear a fault
     XIOErrorHandler otherDisplaysHandler = nullptr;  // Xlib's own, for connections that are not this one
     Atom deleteWindow = 0;
     std::mutex mutex;  // guards the maps; never held while calling into the window system
@@ -190,6 +196,11 @@ void OnHangUp() {
     ReportLoss();
 }
 
+// A thread failed for good on the lost connection (ReportXDriverFault): the program ends without it.
+void OnDriverFault() {
+    if (const XDriverFaultHandler handler = TheConnection().faultHandler.load()) handler();
+}
+
 // Gives the owner of a window an eventfd, so that it waits in poll and reads X events.
 void WatchDisplay(HWND hwnd) {
     WindowSystem& system = System();
@@ -265,6 +276,8 @@ void TranslatePendingEvents() {
     ReportLoss();
 }
 
+bool DriverFaultReported() { return TheConnection().faultReported.load(); }
+
 void WaitForWakeOrDisplay(int wakeDescriptor, std::optional<double> seconds) {
     Display* display = LiveDisplay();
     pollfd watched[2] = {{wakeDescriptor, POLLIN, 0}, {display != nullptr ? ConnectionNumber(display) : -1, POLLIN, 0}};
@@ -286,18 +299,22 @@ bool ConnectXDisplay() {
     XInitThreads();  // the stage's EGL and the window system share the connection
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
-    // Held keys repeat as presses only, so a repeat is told apart from a release and a new press.
-    XkbSetDetectableAutoRepeat(display, True, nullptr);
-    connection.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
     // A broken connection ends the process inside Xlib by default, from whatever call met it; this one returns
-    // from that call instead, so the program can end in its own order (libX11 1.7 and later).
+    // from that call instead, so the program can end in its own order (libX11 1.7 and later). Before the first
+    // request that waits for a reply: the server may go during the set-up too.
+    connection.display.store(display);
     XSetIOErrorExitHandler(display, &window::x11::LeaveLostDisplay, nullptr);
     connection.otherDisplaysHandler = XSetIOErrorHandler(nullptr);
     XSetIOErrorHandler(&window::x11::OnBrokenConnection);
-    connection.display.store(display);
+    // Held keys repeat as presses only, so a repeat is told apart from a release and a new press.
+    XkbSetDetectableAutoRepeat(display, True, nullptr);
+    connection.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
+    connection.faults.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     {
         const std::lock_guard<std::mutex> watchLock(connection.watchMutex);
-        connection.watch = std::make_unique<window::x11::DisplayWatch>(ConnectionNumber(display), &window::x11::OnHangUp);
+        connection.watch = std::make_unique<window::x11::DisplayWatch>(
+            ConnectionNumber(display), connection.faults.load(), &window::x11::OnHangUp, &window::x11::OnDriverFault);
+        connection.watching.store(true);
     }
     std::atexit(&EndXDisplayWatch);
     return true;
@@ -340,19 +357,39 @@ void EndXDisplayWatch() {
     std::unique_ptr<window::x11::DisplayWatch> watch;
     {
         const std::lock_guard<std::mutex> lock(connection.watchMutex);
+        connection.watching.store(false);
         watch = std::move(connection.watch);
     }
 }
 
 void SetXDisplayLostHandler(XDisplayLostHandler handler) { window::x11::TheConnection().lostHandler.store(handler); }
 
-bool XDisplayLost() {
+bool XDisplayLost() { return XDisplayLostWithin(0); }
+
+bool XDisplayLostWithin(unsigned milliseconds) {
     Display* const display = window::x11::LiveDisplay();
     if (display == nullptr) return window::x11::TheConnection().lost.load();
     // The server's end shows on the socket the moment it goes, before the watch has woken to mark it: a driver
     // call about to start on it is skipped then, not left to fault or hang on the broken connection.
     pollfd connection{ConnectionNumber(display), POLLRDHUP, 0};
-    return ::poll(&connection, 1, 0) == 1 && connection.revents != 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        const int ready = ::poll(&connection, 1, timeout);
+        if (ready == 1) return connection.revents != 0;
+        if (ready == 0 || errno != EINTR) return window::x11::TheConnection().lost.load();
+    }
+}
+
+void SetXDriverFaultHandler(XDriverFaultHandler handler) { window::x11::TheConnection().faultHandler.store(handler); }
+
+bool ReportXDriverFault() {
+    window::x11::Connection& connection = window::x11::TheConnection();
+    if (!connection.watching.load() || connection.faults.load() < 0) return false;
+    connection.faultReported.store(true);
+    AddToEventCounter(connection.faults.load());
+    return true;
 }
 
 void* GetXDisplay() { return window::x11::LiveDisplay(); }
