@@ -7,6 +7,7 @@
 #include "platform/XDisplay.h"
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <ctime>
 #include <exception>

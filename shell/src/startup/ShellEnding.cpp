@@ -19,6 +19,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <system_error>
 #include <thread>
 
 namespace Parvel {
@@ -73,11 +74,15 @@ void EndShellAtOnce() {
     const int exitCode = g_exitCode.load();
     // The device-events listener may be carrying out an event that waits on the lost thread: the process ends
     // without it then.
-    platform::StartThread([exitCode] {
-        constexpr auto kGiveUpAfter = std::chrono::seconds(2);
-        std::this_thread::sleep_for(kGiveUpAfter);
-        ::_exit(exitCode);
-    }).detach();
+    try {
+        platform::StartThread([exitCode] {
+            constexpr auto kGiveUpAfter = std::chrono::seconds(2);
+            std::this_thread::sleep_for(kGiveUpAfter);
+            ::_exit(exitCode);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the steps below run unguarded.
+    }
     platform::WithdrawSharedWindows();
     platform::device_events::StopListeningForDeviceEvents();
     platform::ReleaseRegistryFolder();
