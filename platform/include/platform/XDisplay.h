@@ -33,6 +33,7 @@ bool ConnectXDisplay();
 
 // ConnectXDisplay with a limit: a server that accepts the connection but never answers (stopped, hung) would hold
 // the caller for good. The wait also ends as soon as the descriptor `cut` becomes readable (-1: never), with Cut.
+// A server that goes while the connection is set up is NoAnswer too (Xlib would end the process there).
 // NoAnswer and Cut leave the attempt blocked on a thread of its own: the caller must end the process.
 enum class XDisplayOpening { Connected, Failed, NoAnswer, Cut };
 XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut = -1);

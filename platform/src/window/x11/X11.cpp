@@ -74,13 +74,28 @@ Display* LiveDisplay() {
     return connection.lost.load() ? nullptr : connection.display.load();
 }
 
+// While a thread opens the display for ConnectXDisplayWithin: what it tells the waiting caller when the server
+// goes during the connection's set-up, inside XOpenDisplay, where no exit handler of ours is in place yet.
+struct OpeningAttempt {
+    std::atomic<bool>* broken = nullptr;
+    int done = -1;
+};
+thread_local OpeningAttempt t_opening;
+
 // Xlib's I/O error handler, process-wide: it must not return for a connection whose exit handler exits. For
-// this connection it returns, and Xlib then calls LeaveLostDisplay instead of exiting; any other connection
-// (one a test or the stage opened itself) gets Xlib's own handler, which reports and exits as before.
+// this connection it returns, and Xlib then calls LeaveLostDisplay instead of exiting. A connection broken while
+// ConnectXDisplayWithin's thread sets it up would end the process in Xlib: that thread tells its caller and waits
+// for the process's end instead. Any other connection (one a test or the stage opened itself) gets Xlib's own
+// handler, which reports and exits as before.
 int OnBrokenConnection(Display* display) {
     Connection& connection = TheConnection();
-    if (display != connection.display.load()) return connection.otherDisplaysHandler(display);
-    return 0;
+    if (display == connection.display.load()) return 0;
+    if (t_opening.broken != nullptr) {
+        t_opening.broken->store(true);
+        AddToEventCounter(t_opening.done);
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    return connection.otherDisplaysHandler(display);
 }
 
 // The connection's exit handler: Xlib has marked the display dead (every later Xlib call on it returns at once)
@@ -297,6 +312,11 @@ bool ConnectXDisplay() {
     if (connection.lost.load()) return false;
     if (connection.display.load() != nullptr) return true;
     XInitThreads();  // the stage's EGL and the window system share the connection
+    // Before the opening: the server may go while XOpenDisplay sets the connection up.
+    if (connection.otherDisplaysHandler == nullptr) {
+        connection.otherDisplaysHandler = XSetIOErrorHandler(nullptr);
+        XSetIOErrorHandler(&window::x11::OnBrokenConnection);
+    }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
     // A broken connection ends the process inside Xlib by default, from whatever call met it; this one returns
@@ -304,8 +324,6 @@ bool ConnectXDisplay() {
     // request that waits for a reply: the server may go during the set-up too.
     connection.display.store(display);
     XSetIOErrorExitHandler(display, &window::x11::LeaveLostDisplay, nullptr);
-    connection.otherDisplaysHandler = XSetIOErrorHandler(nullptr);
-    XSetIOErrorHandler(&window::x11::OnBrokenConnection);
     // Held keys repeat as presses only, so a repeat is told apart from a release and a new press.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     connection.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
@@ -324,6 +342,7 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
     // Shared with the opening thread, which may outlive this call (blocked in Xlib for good).
     struct Attempt {
         std::atomic<bool> connected{false};
+        std::atomic<bool> broken{false};  // the server went during the set-up: the thread never comes back
         int done = ::eventfd(0, EFD_CLOEXEC);
         ~Attempt() {
             if (done >= 0) ::close(done);
@@ -332,7 +351,9 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
     auto attempt = std::make_shared<Attempt>();
     if (attempt->done < 0) return ConnectXDisplay() ? XDisplayOpening::Connected : XDisplayOpening::Failed;
     std::thread opening = StartThread([attempt] {
+        window::x11::t_opening = {&attempt->broken, attempt->done};
         attempt->connected.store(ConnectXDisplay());
+        window::x11::t_opening = {};
         AddToEventCounter(attempt->done);
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -342,7 +363,12 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
         pollfd watched[2] = {{attempt->done, POLLIN, 0}, {cut, POLLIN, 0}};
         const int ready = ::poll(watched, 2, timeout);
         if (ready < 0 && errno == EINTR) continue;
-        if ((watched[0].revents & POLLIN) != 0) break;
+        if ((watched[0].revents & POLLIN) != 0) {
+            if (!attempt->broken.load()) break;
+            // Held in the set-up's failure for good, as a server that never answers holds it.
+            opening.detach();
+            return XDisplayOpening::NoAnswer;
+        }
         if (ready != 0 && watched[1].revents == 0) continue;
         // Blocked in Xlib, maybe for good: it owns only its share of the attempt, and the process ends.
         opening.detach();
