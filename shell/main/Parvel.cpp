@@ -28,6 +28,7 @@
 #include "swig/ShellNotifyIconModule.h"
 #include "Parvel/Application.h"
 #include "Parvel/CrashDump.h"
+#include "Parvel/DisplayLossFailures.h"
 #include "Parvel/ShellScriptModule.h"
 #include "Parvel/ShellEnding.h"
 #include "Parvel/TerminationSignals.h"
@@ -195,6 +196,8 @@ int main(int argc, char** argv) {
     // pending and the exit code stays the first ending's.
     Parvel::BlockTerminationSignals();
     Parvel::InstallTopLevelFailureHandlers(Parvel::kProgramFailureHandlers);
+    // A fault or failure that came with the display's loss ends the shell as that loss, not as a crash.
+    Parvel::InstallDisplayLossFailureHandlers();
     // Nothing in the shell reads the simulated devices' journals: kept, they would grow with every call for as
     // long as the phone is on.
     platform::journals::KeepLatest(0);

@@ -24,9 +24,11 @@
 #include "platform/Messages.h"
 #include "platform/RegistryNotify.h"
 #include "platform/Registry.h"
+#include "platform/Settings.h"
 #include "platform/ShellLibrary.h"
 #include "platform/Window.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -162,11 +164,14 @@ bool Application::Launch() {
     if (window_ == nullptr) {
         throw std::runtime_error("Application::Launch HWND is null, SetHWND must be called first");
     }
+    if (platform::settings::StopBeforeStage()) ::raise(SIGSTOP);
     SetDisplayEscape(true);
     const bool stageReady = stage_.Initialize(window_);
     SetDisplayEscape(false);
     if (!stageReady) {
-        if (DecidedShellEnding()) return false;
+        // A stage that could not be made on a broken display (the watch may not have seen it yet) is the display's
+        // loss, which the start ends with; any other failure is the shell's own.
+        if (EndingAfterFailedStep()) return false;
         throw std::runtime_error("Ondrel stage initialize failed");
     }
 

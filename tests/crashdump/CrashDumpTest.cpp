@@ -2,19 +2,25 @@
 // a child process: an exception nothing catches, an allocation failure, a fault, with dumps on and off.
 
 #include "Parvel/CrashDump.h"
+#include "Parvel/DisplayLossFailures.h"
+#include "Parvel/WinMain.h"
 
 #include "kit/DebugOutputCapture.h"
 #include "kit/ShellFixture.h"
+#include "kit/XvfbServer.h"
 
 #include "platform/ThreadStart.h"
 #include "platform/WallClock.h"
+#include "platform/XDisplay.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <stdexcept>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -292,6 +298,59 @@ TEST_F(TopLevelFailureTest, AStackOverflowOnAnyThreadIsReportedNamingThatThread)
         std::filesystem::remove_all(root() / "OrvoLog");
     }
 }
+
+// What the display's watch does with a thread that failed on the lost display, as the shell's start sets it:
+// the process ends as the display's loss.
+void EndAsTheDisplaysLoss() {
+    constexpr char kLine[] = "ended as the display's loss\n";
+    static_cast<void>(::write(2, kLine, sizeof kLine - 1));
+    ::_exit(Parvel::kDisplayLostExitCode);
+}
+
+struct DisplayFailureCase {
+    const char* name;
+    bool serverKilled;
+    bool fault;  // a fault; else an exception nothing catches
+    int exitCode;
+    const char* output;
+};
+
+class DisplayLossFailureTest : public TopLevelFailureTest, public testing::WithParamInterface<DisplayFailureCase> {};
+
+// A fault or an uncaught failure on a display whose server was killed is handed to the display's watch and ends
+// the process as the display's loss; on a display that still answers it is the failure it is (4 and its line).
+TEST_P(DisplayLossFailureTest, AFailureOnALostDisplayIsTheDisplaysLoss) {
+    // The test's own: the child kills it (its server's end is on the connection at once, or within the
+    // handlers' grace), and the test collects it.
+    testkit::XvfbServer xvfb;
+    if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+    const DisplayFailureCase& failure = GetParam();
+    EXPECT_EXIT(
+        {
+            ::setenv("DISPLAY", xvfb.display().c_str(), 1);
+            if (!platform::ConnectXDisplay()) std::_Exit(100);
+            Prepare(false);
+            Parvel::InstallDisplayLossFailureHandlers();
+            platform::SetXDriverFaultHandler(&EndAsTheDisplaysLoss);
+            if (failure.serverKilled) xvfb.Kill();
+            if (failure.fault) TouchForbiddenPage();
+            LeaveUncaught(std::make_exception_ptr(std::runtime_error("eglInitialize failed")));
+        },
+        testing::ExitedWithCode(failure.exitCode), failure.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DisplayLossFailureTest,
+    testing::Values(
+        DisplayFailureCase{"FaultOnALostDisplay", true, true, Parvel::kDisplayLostExitCode,
+                           "^ended as the display's loss\n$"},
+        DisplayFailureCase{"UncaughtOnALostDisplay", true, false, Parvel::kDisplayLostExitCode,
+                           "^ended as the display's loss\n$"},
+        DisplayFailureCase{"FaultOnALiveDisplay", false, true, Parvel::kTopLevelFailureExitCode,
+                           "^parvelmain - Win32 exception thrown\n$"},
+        DisplayFailureCase{"UncaughtOnALiveDisplay", false, false, Parvel::kTopLevelFailureExitCode,
+                           "^parvelmain - eglInitialize failed\n$"}),
+    [](const testing::TestParamInfo<DisplayFailureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace crashdump

@@ -59,4 +59,11 @@ void XvfbServer::End() {
     pid_ = -1;
 }
 
+void XvfbServer::Kill() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+}
+
 }  // namespace testkit

@@ -20,6 +20,8 @@ public:
     const std::string& display() const { return display_; }
     // Ends the server and waits for it to go.
     void End();
+    // Kills the server (SIGKILL, as when it crashes) and waits for it to go.
+    void Kill();
     // Stops the server (SIGSTOP) and lets it go on (SIGCONT): stopped, it still takes connections on its socket
     // but answers none, as a hung server does.
     void Stop() const;

@@ -50,6 +50,7 @@ std::vector<std::string> Environment(const std::filesystem::path& deviceRoot,
     entries.push_back("PARVEL_DEVICE_ROOT=" + deviceRoot.string());
     entries.push_back("PARVEL_RUNTIME_DIR=" + runtimeFolder.string());
     if (!display.empty()) entries.push_back("DISPLAY=" + display);
+    if (options.stopBeforeStage) entries.push_back("PARVEL_TEST_STOP_BEFORE_STAGE=1");
     if (options.usersGlDriver) {
         entries.push_back("MESA_SHADER_CACHE_DIR=" + (runtimeFolder.parent_path() / "shader-cache").string());
     }

@@ -18,6 +18,8 @@ struct ShellStartOptions {
     // The GL driver as users run it: with its rasterizer threads and its shader cache (in a folder beside the
     // runtime folder), rather than quieted as the test kit's processes run it.
     bool usersGlDriver = false;
+    // The start stops itself (SIGSTOP) just before it makes its stage, for the test to let it go on (SIGCONT).
+    bool stopBeforeStage = false;
 };
 
 class ShellProcess {

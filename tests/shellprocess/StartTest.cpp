@@ -726,6 +726,45 @@ TEST_F(ShellStartTest, ADisplayLostWhileTheStartTakesTheDevicesStateEndsTheStart
     }
 }
 
+// Waits until the process is stopped (by a signal, or its own SIGSTOP); false after a guard of 30 s that only a
+// process that never stops reaches.
+bool WaitUntilStopped(pid_t pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // "pid (name) S ...": the state follows the name's closing parenthesis.
+        const std::size_t close = text.rfind(')');
+        if (close != std::string::npos && close + 2 < text.size() && text[close + 2] == 'T') return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+}
+
+// The display lost at the moment the stage is made: the start holds itself just before its stage (the test's
+// seam), the server is killed, and the start goes on. Whichever meets the broken connection first, the display's
+// watch or the stage's first driver call, the start ends with 7 and its line, and only the lock file is left.
+// Before, a stage that failed on the connection before the watch woke ended the start with 4, the code of a crash,
+// with the window's socket left in the runtime folder.
+TEST_F(ShellStartTest, ADisplayLostJustBeforeTheStageIsMadeEndsTheStart) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        testkit::XvfbServer xvfb;
+        if (xvfb.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+        ShellStartOptions options;
+        options.usersGlDriver = true;
+        options.stopBeforeStage = true;
+        const auto shell =
+            std::make_unique<ShellProcess>(std::vector<std::string>{}, root(), runtime(), xvfb.display(), options);
+        ASSERT_TRUE(WaitUntilStopped(shell->Pid()));
+        xvfb.Kill();
+        shell->Signal(SIGCONT);
+        ExpectEndedByTheDisplaysLoss(*shell);
+        EXPECT_EQ(CountLines(*shell, "Win32 exception"), 0u);
+        EXPECT_EQ(FolderEntries(runtime()), std::vector<std::string>{"mutex-Parvel.lock"});
+    }
+}
+
 // A start that waits for the marker (a closing shell that has withdrawn its window, here the test holding it)
 // takes it once it comes free and becomes the shell: its own line runs as a first start's does.
 TEST_F(ShellStartTest, AStartWaitingForTheMarkerBecomesTheShellWhenItComesFree) {

@@ -11,6 +11,9 @@
 //   PARVEL_FRAME_TAP_EACH  "1": save every frame, not only the last of a render burst
 //   PARVEL_PLUGIN_DIR      the one folder that device libraries load from, as plugins (platform/Library.h)
 //   PARVEL_SYSTEM_LANGUAGE the system's default language id (decimal; default 1033, English, United States)
+//   PARVEL_TEST_STOP_BEFORE_STAGE
+//                          "1": a start stops itself (SIGSTOP) just before it makes its stage, for a test to take
+//                          the display away at that moment and let it go on (SIGCONT)
 //   PARVEL_PROGRAM_WIFI, PARVEL_PROGRAM_CAMERA, PARVEL_PROGRAM_SIM_MANAGER, PARVEL_PROGRAM_AUDIO_BOOST,
 //   PARVEL_PROGRAM_MUTE, PARVEL_PROGRAM_GROUP_SENDING, PARVEL_PROGRAM_ALBUM, PARVEL_ALBUM_WINDOW_CLASS
 //                          the device maker's own programs that the shell opens, and the album viewer's window
@@ -50,6 +53,9 @@ std::optional<std::filesystem::path> LaunchMap();
 std::optional<std::filesystem::path> FrameTapFolder();
 std::optional<std::filesystem::path> PluginFolder();
 bool FrameTapEveryFrame();
+
+// Whether a start stops itself just before it makes its stage (a test's hold).
+bool StopBeforeStage();
 // A value that is not a number from 1 to 65535 counts as missing.
 std::uint16_t SystemLanguage();
 

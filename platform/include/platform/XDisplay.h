@@ -33,6 +33,7 @@ bool ConnectXDisplay();
 
 // ConnectXDisplay with a limit: a server that accepts the connection but never answers (stopped, hung) would hold
 // the caller for good. The wait also ends as soon as the descriptor `cut` becomes readable (-1: never), with Cut.
+// A server that goes while the connection is set up is NoAnswer too (Xlib would end the process there).
 // NoAnswer and Cut leave the attempt blocked on a thread of its own: the caller must end the process.
 enum class XDisplayOpening { Connected, Failed, NoAnswer, Cut };
 XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut = -1);
@@ -49,6 +50,23 @@ void SetXDisplayLostHandler(XDisplayLostHandler handler);
 // True once the connection to the X server was lost (any thread): marked lost, or its socket already shows the
 // server's end.
 bool XDisplayLost();
+
+// As XDisplayLost, also waiting up to `milliseconds` for the server's end to show on a connection that still looks
+// whole; false at once without a display. Async-signal-safe (atomics and poll only), so a fault handler may ask
+// whether the fault came with the display's loss.
+bool XDisplayLostWithin(unsigned milliseconds);
+
+// Called once, on the display's watch, when a thread reported that it failed for good on the lost display
+// (ReportXDriverFault): the thread never comes back, so the program must end without it. The loss is reported
+// (the lost handler ran) first. Null: none.
+using XDriverFaultHandler = void (*)();
+void SetXDriverFaultHandler(XDriverFaultHandler handler);
+
+// A thread failed for good on the lost display (a fault inside the driver, a failure nothing catches) and will
+// not return: the display's watch runs the driver-fault handler, and until then the lost handler's wait for the
+// driver calls (WaitForXDriverCalls) ends at once. Async-signal-safe. False when no watch runs to hear it (no
+// display, or its watch has ended).
+bool ReportXDriverFault();
 
 // Stops the display's watch and joins its thread; nothing without one, or once stopped. The process's exit
 // handlers call it at the latest (registered when the connection is made), so no watch runs while the exit's
@@ -67,7 +85,8 @@ public:
 };
 
 // Waits until no driver call on the X display is under way, at most `milliseconds`; false when one still is
-// (its thread is lost in the driver for good once the display is).
+// (its thread is lost in the driver for good once the display is), and at once when a thread reported a fault
+// there (ReportXDriverFault).
 bool WaitForXDriverCalls(unsigned milliseconds);
 
 

@@ -134,6 +134,11 @@ bool FrameTapEveryFrame() {
     return value != nullptr && std::string(value) == "1";
 }
 
+bool StopBeforeStage() {
+    const char* value = std::getenv("PARVEL_TEST_STOP_BEFORE_STAGE");
+    return value != nullptr && std::string(value) == "1";
+}
+
 std::uint16_t SystemLanguage() {
     constexpr std::uint16_t kEnglishUnitedStates = 1033;
     const char* value = std::getenv("PARVEL_SYSTEM_LANGUAGE");

@@ -74,8 +74,8 @@ public:
 
     // Reads "parvel.xml" from the program's folder, initialises the stage on the window, loads the root
     // package and attaches every page's components. False, with nothing more done, when the stage cannot be
-    // initialised once the shell's ending is decided (the display lost meanwhile): the start ends with that
-    // ending. Throws std::runtime_error with the failing step's message on any other failure.
+    // initialised on a broken display (its loss is then decided) or once the shell's ending is decided: the start
+    // ends with that ending. Throws std::runtime_error with the failing step's message on any other failure.
     [[nodiscard]] bool Launch();
     // Loads a movie (`flags` kLoadLibraryOnly: its library only) for this application's window; a package
     // that does not load is tried once more as ".odv" in "en-us". `movie` receives the movie even on failure.

@@ -20,13 +20,24 @@ bool DecideShellEnding(int exitCode, const std::string& line = {});
 // The exit code decided; nothing while no ending is.
 std::optional<int> DecidedShellEnding();
 
+// Decides the shell's ending as the display's loss: kDisplayLostExitCode and "the display went away".
+bool DecideDisplayLoss();
+
+// The ending that a step which failed (a display or driver call, the window's set-up, the stage) ends the start
+// or the shell with: the display's loss when the connection to the display is broken or breaks within a moment,
+// decided now when its watch has not woken yet; else an ending decided meanwhile; nothing for a failure of the
+// step's own.
+std::optional<int> EndingAfterFailedStep();
+
 // A descriptor that becomes readable when the ending is decided and stays so: a wait outside the message loop
 // (the start's wait for the display) polls it to be cut short. Owned here; made on the first call; -1 when none
 // could be made (nothing is then cut short: poll passes over it).
 int ShellEndingDescriptor();
 
 // Ends the process at once with the decided code (decide first), skipping the orderly teardown: for a thread
-// lost for good in the display's driver, which no teardown could wait for.
+// lost for good in the display's driver, which no teardown could wait for. Not on that thread: the device-events
+// socket is withdrawn (the shared windows were at the decision) and the hives are saved where they changed and
+// let go, as in an orderly end; whatever of that waits on the lost thread is given up after 2 s.
 [[noreturn]] void EndShellAtOnce();
 
 // While it lives, the calling thread runs the shell's message loop: a decision's quit message goes to it.

@@ -1,18 +1,26 @@
 #include "Parvel/ShellEnding.h"
 
 #include "Parvel/PowerQueue.h"
+#include "Parvel/WinMain.h"
 
 #include "platform/DebugOutput.h"
+#include "platform/DeviceEvents.h"
 #include "platform/EventCounter.h"
 #include "platform/Messages.h"
+#include "platform/Registry.h"
 #include "platform/Text.h"
+#include "platform/ThreadStart.h"
 #include "platform/WindowSharing.h"
+#include "platform/XDisplay.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <climits>
+#include <system_error>
+#include <thread>
 
 namespace Parvel {
 
@@ -53,7 +61,33 @@ std::optional<int> DecidedShellEnding() {
     return exitCode;
 }
 
-void EndShellAtOnce() { ::_exit(g_exitCode.load()); }
+bool DecideDisplayLoss() { return DecideShellEnding(kDisplayLostExitCode, "the display went away"); }
+
+std::optional<int> EndingAfterFailedStep() {
+    // A call that met the server's end may return before the end shows on the socket.
+    constexpr unsigned kBreakGraceMilliseconds = 250;
+    if (platform::XDisplayLostWithin(kBreakGraceMilliseconds)) DecideDisplayLoss();
+    return DecidedShellEnding();
+}
+
+void EndShellAtOnce() {
+    const int exitCode = g_exitCode.load();
+    // The device-events listener may be carrying out an event that waits on the lost thread: the process ends
+    // without it then.
+    try {
+        platform::StartThread([exitCode] {
+            constexpr auto kGiveUpAfter = std::chrono::seconds(2);
+            std::this_thread::sleep_for(kGiveUpAfter);
+            ::_exit(exitCode);
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to be had: the steps below run unguarded.
+    }
+    platform::WithdrawSharedWindows();
+    platform::device_events::StopListeningForDeviceEvents();
+    platform::ReleaseRegistryFolder();
+    ::_exit(exitCode);
+}
 
 ShellEndingWakeTarget::ShellEndingWakeTarget() : previous_(g_loopThread.exchange(platform::GetCurrentThreadId())) {}
 

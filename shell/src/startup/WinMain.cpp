@@ -135,8 +135,16 @@ void Say(const std::string& text) {
 // from the driver, and no orderly teardown can wait for it: after a grace the process ends at once.
 void OnDisplayLost() {
     constexpr unsigned kDriverGraceMilliseconds = 2000;
-    DecideShellEnding(kDisplayLostExitCode, "the display went away");
+    DecideDisplayLoss();
     if (!platform::WaitForXDriverCalls(kDriverGraceMilliseconds)) EndShellAtOnce();
+}
+
+// A thread failed for good on the lost display (a fault inside the driver, a failure nothing caught; it waits
+// for the process's end): the shell ends as the display's loss, without the orderly teardown that thread would
+// run.
+void OnDriverFault() {
+    DecideDisplayLoss();
+    EndShellAtOnce();
 }
 
 InstanceResources& TheInstanceResources() {
@@ -231,6 +239,7 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     const TerminationSignalWatch signals;
     // The display's loss is seen from the moment it is opened, before the shell's window exists too.
     platform::SetXDisplayLostHandler(&OnDisplayLost);
+    platform::SetXDriverFaultHandler(&OnDriverFault);
     // Declared after the marker, so both go before it on every way out: the application first, then what the
     // shell took.
     HeldResources resources;
@@ -245,8 +254,8 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
         case WindowSetUp::FoundExisting:
             return 0;
         case WindowSetUp::Failed:
-            // A window that failed for an ending decided meanwhile (the display's loss) ends with that ending.
-            if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
+            // A window that failed for an ending decided meanwhile, or on a broken display, ends with that ending.
+            if (const std::optional<int> decided = EndingAfterFailedStep()) return *decided;
             // Logging is not on yet at any point where the set-up fails: the line goes to the debug output as
             // the debug output sink would write it.
             platform::OutputDebugString(u"parvelmain - The shell window could not be set up.\n");
@@ -257,7 +266,7 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE, const char16_t* c
     Application& application = Application::Instance();
     if (shared && !platform::IsWindowShared(application.GetHWND())) {
         // An ending decided meanwhile withdrew the window itself.
-        if (const std::optional<int> decided = DecidedShellEnding()) return *decided;
+        if (const std::optional<int> decided = EndingAfterFailedStep()) return *decided;
         // A shell no later start can reach would run on until a signal ends it; its own line is not run.
         Say("the shell window cannot be reached by other programs");
         return kCommandLineNotTakenExitCode;

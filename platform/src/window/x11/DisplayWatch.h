@@ -12,8 +12,10 @@ namespace platform::window::x11 {
 class DisplayWatch {
 public:
     // Starts watching the connection's descriptor. `onHangUp` runs once, on the watch's thread, when the peer
-    // hangs up or the descriptor fails; also when Wake is called after the loss was met elsewhere.
-    DisplayWatch(int connection, std::function<void()> onHangUp);
+    // hangs up or the descriptor fails; also when Wake is called after the loss was met elsewhere. `onFault` runs
+    // once, after `onHangUp`, when the event descriptor `faults` (the caller's, which outlives the watch) becomes
+    // readable: a thread failed for good on the lost connection.
+    DisplayWatch(int connection, int faults, std::function<void()> onHangUp, std::function<void()> onFault);
     // Stops the thread and joins it.
     ~DisplayWatch();
     DisplayWatch(const DisplayWatch&) = delete;
@@ -27,8 +29,10 @@ private:
     void Signal(std::uint64_t value) const;
 
     int connection_;
+    int faults_;
     int events_;  // an event descriptor: 1 wakes for the loss, kStop stops the thread
     std::function<void()> onHangUp_;
+    std::function<void()> onFault_;
     std::thread thread_;
 };
 

@@ -3,6 +3,9 @@
 
 #include "platform/XDisplay.h"
 
+#include "X11.h"
+
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -40,9 +43,18 @@ XDriverCall::~XDriverCall() {
 }
 
 bool WaitForXDriverCalls(unsigned milliseconds) {
+    // A fault report comes from a signal handler, which cannot notify: the wait looks at it in slices.
+    constexpr auto kSlice = std::chrono::milliseconds(10);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     DriverCalls& calls = Calls();
     std::unique_lock<std::mutex> lock(calls.mutex);
-    return calls.ended.wait_for(lock, std::chrono::milliseconds(milliseconds), [&] { return calls.underway == 0; });
+    for (;;) {
+        if (window::x11::DriverFaultReported()) return false;
+        if (calls.underway == 0) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline) return false;
+        calls.ended.wait_for(lock, std::min<std::chrono::steady_clock::duration>(kSlice, deadline - now));
+    }
 }
 
 }  // namespace platform

@@ -47,6 +47,12 @@ struct Connection {
     std::atomic<bool> lost{false};
     std::atomic<bool> lossReported{false};
     std::atomic<XDisplayLostHandler> lostHandler{nullptr};
+    std::atomic<XDriverFaultHandler> faultHandler{nullptr};
+    // Where a thread that failed for good on the lost display tells the watch: made with the connection and never
+    // closed, so a fault handler may write to it whenever it runs.
+    std::atomic<int> faults{-1};
+    std::atomic<bool> faultReported{false};
+    std::atomic<bool> watching{false};  // while the watch runs to hear a fault
     XIOErrorHandler otherDisplaysHandler = nullptr;  // Xlib's own, for connections that are not this one
     Atom deleteWindow = 0;
     std::mutex mutex;  // guards the maps; never held while calling into the window system
@@ -68,13 +74,28 @@ Display* LiveDisplay() {
     return connection.lost.load() ? nullptr : connection.display.load();
 }
 
+// While a thread opens the display for ConnectXDisplayWithin: what it tells the waiting caller when the server
+// goes during the connection's set-up, inside XOpenDisplay, where no exit handler of ours is in place yet.
+struct OpeningAttempt {
+    std::atomic<bool>* broken = nullptr;
+    int done = -1;
+};
+thread_local OpeningAttempt t_opening;
+
 // Xlib's I/O error handler, process-wide: it must not return for a connection whose exit handler exits. For
-// this connection it returns, and Xlib then calls LeaveLostDisplay instead of exiting; any other connection
-// (one a test or the stage opened itself) gets Xlib's own handler, which reports and exits as before.
+// this connection it returns, and Xlib then calls LeaveLostDisplay instead of exiting. A connection broken while
+// ConnectXDisplayWithin's thread sets it up would end the process in Xlib: that thread tells its caller and waits
+// for the process's end instead. Any other connection (one a test or the stage opened itself) gets Xlib's own
+// handler, which reports and exits as before.
 int OnBrokenConnection(Display* display) {
     Connection& connection = TheConnection();
-    if (display != connection.display.load()) return connection.otherDisplaysHandler(display);
-    return 0;
+    if (display == connection.display.load()) return 0;
+    if (t_opening.broken != nullptr) {
+        t_opening.broken->store(true);
+        AddToEventCounter(t_opening.done);
+        for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+    }
+    return connection.otherDisplaysHandler(display);
 }
 
 // The connection's exit handler: Xlib has marked the display dead (every later Xlib call on it returns at once)
@@ -190,6 +211,11 @@ void OnHangUp() {
     ReportLoss();
 }
 
+// A thread failed for good on the lost connection (ReportXDriverFault): the program ends without it.
+void OnDriverFault() {
+    if (const XDriverFaultHandler handler = TheConnection().faultHandler.load()) handler();
+}
+
 // Gives the owner of a window an eventfd, so that it waits in poll and reads X events.
 void WatchDisplay(HWND hwnd) {
     WindowSystem& system = System();
@@ -265,6 +291,8 @@ void TranslatePendingEvents() {
     ReportLoss();
 }
 
+bool DriverFaultReported() { return TheConnection().faultReported.load(); }
+
 void WaitForWakeOrDisplay(int wakeDescriptor, std::optional<double> seconds) {
     Display* display = LiveDisplay();
     pollfd watched[2] = {{wakeDescriptor, POLLIN, 0}, {display != nullptr ? ConnectionNumber(display) : -1, POLLIN, 0}};
@@ -284,20 +312,27 @@ bool ConnectXDisplay() {
     if (connection.lost.load()) return false;
     if (connection.display.load() != nullptr) return true;
     XInitThreads();  // the stage's EGL and the window system share the connection
+    // Before the opening: the server may go while XOpenDisplay sets the connection up.
+    if (connection.otherDisplaysHandler == nullptr) {
+        connection.otherDisplaysHandler = XSetIOErrorHandler(nullptr);
+        XSetIOErrorHandler(&window::x11::OnBrokenConnection);
+    }
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return false;
+    // A broken connection ends the process inside Xlib by default, from whatever call met it; this one returns
+    // from that call instead, so the program can end in its own order (libX11 1.7 and later). Before the first
+    // request that waits for a reply: the server may go during the set-up too.
+    connection.display.store(display);
+    XSetIOErrorExitHandler(display, &window::x11::LeaveLostDisplay, nullptr);
     // Held keys repeat as presses only, so a repeat is told apart from a release and a new press.
     XkbSetDetectableAutoRepeat(display, True, nullptr);
     connection.deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
-    // A broken connection ends the process inside Xlib by default, from whatever call met it; this one returns
-    // from that call instead, so the program can end in its own order (libX11 1.7 and later).
-    XSetIOErrorExitHandler(display, &window::x11::LeaveLostDisplay, nullptr);
-    connection.otherDisplaysHandler = XSetIOErrorHandler(nullptr);
-    XSetIOErrorHandler(&window::x11::OnBrokenConnection);
-    connection.display.store(display);
+    connection.faults.store(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK));
     {
         const std::lock_guard<std::mutex> watchLock(connection.watchMutex);
-        connection.watch = std::make_unique<window::x11::DisplayWatch>(ConnectionNumber(display), &window::x11::OnHangUp);
+        connection.watch = std::make_unique<window::x11::DisplayWatch>(
+            ConnectionNumber(display), connection.faults.load(), &window::x11::OnHangUp, &window::x11::OnDriverFault);
+        connection.watching.store(true);
     }
     std::atexit(&EndXDisplayWatch);
     return true;
@@ -307,6 +342,7 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
     // Shared with the opening thread, which may outlive this call (blocked in Xlib for good).
     struct Attempt {
         std::atomic<bool> connected{false};
+        std::atomic<bool> broken{false};  // the server went during the set-up: the thread never comes back
         int done = ::eventfd(0, EFD_CLOEXEC);
         ~Attempt() {
             if (done >= 0) ::close(done);
@@ -315,7 +351,9 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
     auto attempt = std::make_shared<Attempt>();
     if (attempt->done < 0) return ConnectXDisplay() ? XDisplayOpening::Connected : XDisplayOpening::Failed;
     std::thread opening = StartThread([attempt] {
+        window::x11::t_opening = {&attempt->broken, attempt->done};
         attempt->connected.store(ConnectXDisplay());
+        window::x11::t_opening = {};
         AddToEventCounter(attempt->done);
     });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
@@ -325,7 +363,12 @@ XDisplayOpening ConnectXDisplayWithin(DWORD milliseconds, int cut) {
         pollfd watched[2] = {{attempt->done, POLLIN, 0}, {cut, POLLIN, 0}};
         const int ready = ::poll(watched, 2, timeout);
         if (ready < 0 && errno == EINTR) continue;
-        if ((watched[0].revents & POLLIN) != 0) break;
+        if ((watched[0].revents & POLLIN) != 0) {
+            if (!attempt->broken.load()) break;
+            // Held in the set-up's failure for good, as a server that never answers holds it.
+            opening.detach();
+            return XDisplayOpening::NoAnswer;
+        }
         if (ready != 0 && watched[1].revents == 0) continue;
         // Blocked in Xlib, maybe for good: it owns only its share of the attempt, and the process ends.
         opening.detach();
@@ -340,19 +383,39 @@ void EndXDisplayWatch() {
     std::unique_ptr<window::x11::DisplayWatch> watch;
     {
         const std::lock_guard<std::mutex> lock(connection.watchMutex);
+        connection.watching.store(false);
         watch = std::move(connection.watch);
     }
 }
 
 void SetXDisplayLostHandler(XDisplayLostHandler handler) { window::x11::TheConnection().lostHandler.store(handler); }
 
-bool XDisplayLost() {
+bool XDisplayLost() { return XDisplayLostWithin(0); }
+
+bool XDisplayLostWithin(unsigned milliseconds) {
     Display* const display = window::x11::LiveDisplay();
     if (display == nullptr) return window::x11::TheConnection().lost.load();
     // The server's end shows on the socket the moment it goes, before the watch has woken to mark it: a driver
     // call about to start on it is skipped then, not left to fault or hang on the broken connection.
     pollfd connection{ConnectionNumber(display), POLLRDHUP, 0};
-    return ::poll(&connection, 1, 0) == 1 && connection.revents != 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const int timeout = static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+        const int ready = ::poll(&connection, 1, timeout);
+        if (ready == 1) return connection.revents != 0;
+        if (ready == 0 || errno != EINTR) return window::x11::TheConnection().lost.load();
+    }
+}
+
+void SetXDriverFaultHandler(XDriverFaultHandler handler) { window::x11::TheConnection().faultHandler.store(handler); }
+
+bool ReportXDriverFault() {
+    window::x11::Connection& connection = window::x11::TheConnection();
+    if (!connection.watching.load() || connection.faults.load() < 0) return false;
+    connection.faultReported.store(true);
+    AddToEventCounter(connection.faults.load());
+    return true;
 }
 
 void* GetXDisplay() { return window::x11::LiveDisplay(); }

@@ -17,6 +17,9 @@ void WindowDestroyed(HWND hwnd);
 // Turns the X events that have arrived into window messages; nothing when not connected.
 void TranslatePendingEvents();
 
+// Whether a thread reported a fault on the lost display (ReportXDriverFault).
+bool DriverFaultReported();
+
 // Waits until the eventfd or the X connection has something to read, or the seconds pass (none: no limit),
 // and empties the eventfd.
 void WaitForWakeOrDisplay(int wakeDescriptor, std::optional<double> seconds);
