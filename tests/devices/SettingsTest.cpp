@@ -248,6 +248,25 @@ TEST_F(Settings, APlaceWhereAnotherUserCouldSwapTheFolderIsRefused) {
     }
 }
 
+// A link of this user's is followed, but the folder that holds it is passed on the way too: where others may write
+// it, they could put another link in its place, so the folder is refused though the link's target is private.
+TEST_F(Settings, AFolderPassedOnTheWayToALinkIsJudgedLikeAnyOther) {
+    namespace fs = std::filesystem;
+    const fs::path open = base() / "open";
+    const fs::path target = base() / "target";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms::all);
+    fs::create_directory(target);
+    fs::permissions(target, fs::perms::owner_all);
+    fs::create_directory_symlink(target, open / "link");
+    const fs::path folder = open / "link" / "run";
+    ::setenv("PARVEL_RUNTIME_DIR", folder.c_str(), 1);
+    EXPECT_EQ(settings::CheckRuntimeFolder().problem,
+              "the runtime folder " + folder.string() + " cannot be used: the folder " + open.string() +
+                  " on the way to it may be written by other users without the sticky bit (mode 0777)");
+    EXPECT_FALSE(fs::exists(target / "run"));
+}
+
 // Another user may make the default folder in /tmp first. Making a folder of another user needs root.
 TEST_F(Settings, AnotherUsersFolderIsRefused) {
     if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the folder to another user";

@@ -56,8 +56,15 @@ std::string FolderVerdict(const Step& step, const std::string& named) {
     return {};
 }
 
-bool IsAbove(const fs::path& folder, const fs::path& below) {
-    return std::mismatch(folder.begin(), folder.end(), below.begin(), below.end()).first == folder.end();
+// How a folder passed is named in a sentence: by where it lies from the runtime folder's parent, when the way led
+// there (`parent` is then that resolved parent).
+std::string Named(const fs::path& folder, const fs::path* parent) {
+    if (parent != nullptr && folder == *parent) return "its parent folder " + folder.string();
+    if (parent != nullptr &&
+        std::mismatch(folder.begin(), folder.end(), parent->begin(), parent->end()).first == folder.end()) {
+        return "the folder " + folder.string() + " above it";
+    }
+    return "the folder " + folder.string() + " on the way to it";
 }
 
 }  // namespace
@@ -122,11 +129,8 @@ WayVerdict JudgeWay(const fs::path& folder) {
             return {{}, "used: the link " + step.path.string() + " on the way to it belongs to user " +
                             std::to_string(step.status.st_uid)};
         }
-        const std::string named = resolved && step.path == at     ? "its parent folder " + step.path.string()
-                                  : resolved && IsAbove(step.path, at) ? "the folder " + step.path.string() + " above it"
-                                                                       : "the folder " + step.path.string() +
-                                                                             " on the way to it";
-        if (std::string verdict = FolderVerdict(step, named); !verdict.empty()) return {{}, "used: " + verdict};
+        const std::string verdict = FolderVerdict(step, Named(step.path, resolved ? &at : nullptr));
+        if (!verdict.empty()) return {{}, "used: " + verdict};
     }
     return {at / absolute.filename(), {}};
 }
