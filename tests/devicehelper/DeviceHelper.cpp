@@ -21,6 +21,10 @@
 //                            HKCU "Software\Orvo\HelperEvents", then "done".
 //   claim-then-die PATH      listens at PATH and prints "ready"; takes one device-event request, claims it as the
 //                            shell does and is killed (SIGKILL) before it answers, as a shell that crashes there
+//   runtime-folder-in-sandbox USER
+//                            becomes user and group USER (started as root), enters a user namespace of its own
+//                            that maps only that user and group, as sandboxes run programs, and prints the runtime
+//                            folder's problem, or "usable" ("no sandbox" when the system allows no such namespace)
 
 #include "platform/Clock.h"
 #include "platform/DeviceEvents.h"
@@ -31,10 +35,14 @@
 #include "platform/Mutex.h"
 #include "platform/Errors.h"
 #include "platform/Registry.h"
+#include "platform/Settings.h"
 #include "platform/ShellLibrary.h"
 #include "platform/Text.h"
 
+#include <grp.h>
 #include <poll.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -45,6 +53,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <chrono>
 #include <thread>
 
@@ -294,6 +303,27 @@ int PrintSignals(const char* path) {
     return 0;
 }
 
+int RuntimeFolderInSandbox(const std::string& user) {
+    const unsigned id = static_cast<unsigned>(std::stoul(user));
+    if (::setgroups(0, nullptr) != 0 || ::setgid(id) != 0 || ::setuid(id) != 0) return 4;
+    // A change of user makes the process undumpable, which would leave its /proc files to root.
+    if (::prctl(PR_SET_DUMPABLE, 1) != 0) return 4;
+    if (::unshare(CLONE_NEWUSER) != 0) {
+        Say("no sandbox");
+        return 0;
+    }
+    const std::string map = user + " " + user + " 1\n";
+    for (const auto& [file, text] : {std::pair{"/proc/self/setgroups", std::string("deny")},
+                                     std::pair{"/proc/self/uid_map", map}, std::pair{"/proc/self/gid_map", map}}) {
+        std::ofstream out(file);
+        if (!(out << text << std::flush)) return 5;
+    }
+    const platform::settings::RuntimeFolder folder = platform::settings::CheckRuntimeFolder();
+    Say(folder.problem.empty() ? "usable" : folder.problem);
+    WaitForEndOfInput();
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -303,6 +333,7 @@ int main(int argc, char** argv) {
     if (mode == "print-signals" && argc == 3) return PrintSignals(argv[2]);
     if (mode == "device-events" && argc == 2) return DeviceEvents();
     if (mode == "claim-then-die" && argc == 3) return ClaimThenDie(argv[2]);
+    if (mode == "runtime-folder-in-sandbox" && argc == 3) return RuntimeFolderInSandbox(argv[2]);
     if (mode == "copydata-window" && (argc == 4 || argc == 5)) {
         return CopyDataWindow(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "as-nobody");
     }

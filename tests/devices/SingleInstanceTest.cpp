@@ -89,6 +89,29 @@ TEST_F(SingleInstance, TheNameStaysHeldWhenTheLockFileOrFolderIsRemovedUnderItsH
     }
 }
 
+// The sign is named after where the folder lies, which only a parent that resolves can tell: a start made while the
+// parent is gone is refused, never named otherwise, and once the parent is back it finds the holder's sign.
+TEST_F(SingleInstance, AStartWhileTheFoldersParentIsGoneIsRefusedNotASecondHolder) {
+    namespace fs = std::filesystem;
+    const fs::path parent = base() / "parent";
+    const fs::path folder = parent / "run";
+    fs::create_directory(parent);
+    ::setenv("PARVEL_RUNTIME_DIR", folder.c_str(), 1);
+    HelperProcess holder({"hold-mutex", "Parvel"});
+    ASSERT_EQ(holder.ReadLine(), "held");
+    fs::remove_all(parent);
+    EXPECT_EQ(CreateMutex(nullptr, 0, u"Parvel"), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(NamedMutexProblem(),
+              "the runtime folder " + folder.string() + " cannot be made: No such file or directory");
+    fs::create_directory(parent);
+    const HANDLE again = CreateMutex(nullptr, 0, u"Parvel");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS)) << "the holder's sign, found again";
+    CloseHandle(again);
+    EXPECT_EQ(holder.Finish(), 0);
+}
+
 TEST_F(SingleInstance, NamesAreDistinctAndStayInsideThePrivateFolder) {
     const HANDLE a = CreateMutex(nullptr, 0, u"../Parvel");
     const HANDLE b = CreateMutex(nullptr, 0, u"..%2FParvel");

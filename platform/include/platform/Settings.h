@@ -33,13 +33,18 @@ namespace platform::settings {
 // no spelling makes the checks below follow a link in the folder's place; nothing is created.
 std::filesystem::path RuntimeFolderPath();
 
-// The runtime folder as this process finds it: made when missing (mode 0700 whatever the umask), then checked to
-// be a real folder (no link) of this user with mode 0700. An existing folder is never changed.
+// The runtime folder as this process finds it: its way judged first (no step of it that another user could
+// change: each folder and link on it is looked at as it is), then the folder made when missing (mode 0700 whatever
+// the umask) and checked to be a real folder (no link) of this user with mode 0700. An existing folder is never
+// changed.
 struct RuntimeFolder {
     std::filesystem::path path;
     // Empty when the folder may be used; else one sentence naming the path and what is wrong ("the runtime
     // folder /tmp/parvel-0 cannot be used: it is a symbolic link").
     std::string problem;
+    // When usable: where the folder lies, its parent with every link resolved, then its own name ("/run/x" for
+    // "/var/run/x" when /var/run leads to /run), as the check found it. Empty when refused.
+    std::filesystem::path place;
 };
 RuntimeFolder CheckRuntimeFolder();
 

@@ -40,7 +40,7 @@ std::string LockFilePath(const std::filesystem::path& folder, const char16_t* na
     return (folder / LockFileName(name)).string();
 }
 
-int OpenLockFile(const char16_t* name) {
+OpenedLockFile OpenLockFile(const char16_t* name) {
     // A folder removed between its check and the open (a clean-up at work) is checked, and so made, once more
     // before the open gives up: a running holder puts it back anyway, and a start should not fail for the moment
     // it was gone.
@@ -48,20 +48,20 @@ int OpenLockFile(const char16_t* name) {
         settings::RuntimeFolder folder = settings::CheckRuntimeFolder();
         if (!folder.problem.empty()) {
             t_problem = std::move(folder.problem);
-            return -1;
+            return {};
         }
         const std::string path = LockFilePath(folder.path, name);
         // O_NOFOLLOW: the folder is private, but a link in it must still not make us lock something else.
         const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (descriptor >= 0) {
             t_problem.clear();
-            return descriptor;
+            return {descriptor, std::move(folder.place)};
         }
         if (errno == ENOENT && look == 0) continue;
         // O_NOFOLLOW answers a link with "too many levels of symbolic links", which names no cause a reader knows.
         const std::string reason = errno == ELOOP ? "it is a symbolic link" : std::generic_category().message(errno);
         t_problem = "the lock file " + path + " cannot be opened: " + reason;
-        return -1;
+        return {};
     }
 }
 

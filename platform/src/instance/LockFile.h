@@ -8,10 +8,15 @@
 
 namespace platform::instance {
 
-// Opens (creating when missing) the lock file of the name without locking it: the descriptor, or -1 when the
-// runtime folder is not private or the file cannot be opened. Either way the calling thread's named-mutex
-// problem (platform/Mutex.h) is set: why it failed, or empty.
-int OpenLockFile(const char16_t* name);
+struct OpenedLockFile {
+    int descriptor = -1;  // -1 when the runtime folder is not private or the file cannot be opened
+    // Where the runtime folder lies (settings::RuntimeFolder::place) as the check just before the open found it.
+    std::filesystem::path folderPlace;
+};
+
+// Opens (creating when missing) the lock file of the name without locking it. Either way the calling thread's
+// named-mutex problem (platform/Mutex.h) is set: why it failed, or empty.
+OpenedLockFile OpenLockFile(const char16_t* name);
 
 // Where the lock file of the name lies in the folder.
 std::string LockFilePath(const std::filesystem::path& folder, const char16_t* name);

@@ -6,7 +6,6 @@
 #include "Sign.h"
 #include "platform/DebugOutput.h"
 #include "platform/Errors.h"
-#include "platform/Settings.h"
 #include "platform/Text.h"
 
 #include <sys/file.h>
@@ -57,7 +56,8 @@ HANDLE CreateMutex(const void*, BOOL, const char16_t* name) {
         SetLastError(ERROR_SUCCESS);
         return handles::Open(std::make_shared<instance::NamedMutex>(u"", -1, -1, false));
     }
-    const int descriptor = instance::OpenLockFile(name);
+    const instance::OpenedLockFile opened = instance::OpenLockFile(name);
+    const int descriptor = opened.descriptor;
     if (descriptor < 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
@@ -71,8 +71,10 @@ HANDLE CreateMutex(const void*, BOOL, const char16_t* name) {
     }
     int sign = -1;
     if (held) {
-        // The lock file may be a new one that replaced a holder's removed file: the sign still tells.
-        const instance::Sign made = instance::MakeSign(settings::RuntimeFolderPath(), name);
+        // The lock file may be a new one that replaced a holder's removed file: the sign still tells. It is named
+        // after the folder's place as the check before the open found it, never after a later look that could find
+        // its parent gone.
+        const instance::Sign made = instance::MakeSign(opened.folderPlace, name);
         switch (made.state) {
             case instance::SignState::Made:
                 sign = made.socket;

@@ -8,33 +8,13 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace platform::instance {
 namespace {
-
-// The folder as what it is, not as it is spelt: its parent resolved through every link (realpath), then its own
-// name. Two spellings of one folder ("/var/run/x" beside "/run/x") give one name, and so does a folder removed and
-// made again in the same place, which its device and inode would not: a start that finds the folder re-created
-// must still find the sign of the holder that began in the old one. The parent, not the folder, is resolved, so
-// a folder missing at this moment changes nothing (the folder itself is never a link: the check refuses one).
-std::string ResolvedFolder(const std::filesystem::path& folder) {
-    std::error_code error;
-    std::filesystem::path absolute = std::filesystem::absolute(folder, error);
-    if (error) absolute = folder;
-    absolute = absolute.lexically_normal();
-    if (!absolute.has_filename() && absolute.has_relative_path()) absolute = absolute.parent_path();
-    char resolved[PATH_MAX];
-    if (!absolute.has_relative_path() || ::realpath(absolute.parent_path().c_str(), resolved) == nullptr) {
-        return absolute.string();
-    }
-    return (std::filesystem::path(resolved) / absolute.filename()).string();
-}
 
 // 64-bit FNV-1a: a stable digest that keeps a long folder path within an abstract socket's name.
 std::uint64_t Digest(const std::string& bytes) {
@@ -47,11 +27,11 @@ std::uint64_t Digest(const std::string& bytes) {
 }
 
 // "\0parvel-mutex-<uid>-<digest of folder and name>": the leading zero puts it in the abstract namespace.
-sockaddr_un SignAddress(const std::filesystem::path& folder, const char16_t* name, socklen_t& length) {
+sockaddr_un SignAddress(const std::filesystem::path& place, const char16_t* name, socklen_t& length) {
     char text[64];
     const int written = std::snprintf(text, sizeof text, "parvel-mutex-%u-%016llx", static_cast<unsigned>(::geteuid()),
                                       static_cast<unsigned long long>(
-                                          Digest(ResolvedFolder(folder) + std::string(1, '\0') + Utf16ToUtf8(name))));
+                                          Digest(place.string() + std::string(1, '\0') + Utf16ToUtf8(name))));
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path + 1, text, static_cast<std::size_t>(written));
@@ -86,9 +66,9 @@ bool AnsweredByThisUser(const sockaddr_un& address, socklen_t length) {
 
 }  // namespace
 
-Sign MakeSign(const std::filesystem::path& folder, const char16_t* name) {
+Sign MakeSign(const std::filesystem::path& place, const char16_t* name) {
     socklen_t length = 0;
-    const sockaddr_un address = SignAddress(folder, name, length);
+    const sockaddr_un address = SignAddress(place, name, length);
     const int socket = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (socket < 0) return Sign{SignState::NotOurs};
     if (::bind(socket, reinterpret_cast<const sockaddr*>(&address), length) == 0 && ::listen(socket, SOMAXCONN) == 0) {

@@ -37,7 +37,7 @@ HANDLE OpenWaitableMutex(const char16_t* name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    const int descriptor = instance::OpenLockFile(name);
+    const int descriptor = instance::OpenLockFile(name).descriptor;
     if (descriptor < 0) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;

@@ -121,7 +121,7 @@ struct RuntimeFilesKeeper::Keeping {
                    held.st_dev == named.st_dev && held.st_ino == named.st_ino;
         });
         if (same) return std::nullopt;
-        const int descriptor = instance::OpenLockFile(mutex->Name().c_str());
+        const int descriptor = instance::OpenLockFile(mutex->Name().c_str()).descriptor;
         if (descriptor < 0) return instance::Problem();
         for (int tries = 0; ::flock(descriptor, LOCK_EX | LOCK_NB) != 0; ++tries) {
             if (tries + 1 == kLockTries || !Wait(kLockTryMilliseconds)) {

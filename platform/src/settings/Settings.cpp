@@ -1,14 +1,12 @@
 #include "platform/Settings.h"
 
+#include "Way.h"
 #include "platform/Text.h"
 
 #include <cerrno>
-#include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <system_error>
-#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,50 +30,6 @@ fs::path WithoutTrailingSeparator(const fs::path& folder) {
     return normal;
 }
 
-std::string Octal(unsigned mode) {
-    char octal[8];
-    std::snprintf(octal, sizeof octal, "%04o", mode);
-    return octal;
-}
-
-// Why another user could swap what lies below a folder on the way to the runtime folder, for the first such folder;
-// empty when none can. Another user may rename an entry of a folder and put a link in its place when the folder
-// lets users other than its owner write (group or others) without the sticky bit, which keeps each entry to its
-// owner; and the folder's owner may always, unless that is this user or root. Either way a check of the runtime
-// folder and a later use of its path could then meet different folders. The folders looked at are each folder of
-// the path as spelt (followed through links) and each folder above the parent's resolved place. A parent that does
-// not resolve is no matter here: making the folder then fails and says why.
-std::string SwappableFolderAbove(const fs::path& folder) {
-    std::error_code error;
-    fs::path absolute = fs::absolute(folder, error);
-    if (error) return {};
-    std::vector<fs::path> above;
-    for (fs::path at = absolute.parent_path();; at = at.parent_path()) {
-        above.push_back(at);
-        if (at == at.parent_path()) break;
-    }
-    char resolved[PATH_MAX];
-    if (::realpath(absolute.parent_path().c_str(), resolved) == nullptr) return {};
-    for (fs::path at = resolved;; at = at.parent_path()) {
-        above.push_back(at);
-        if (at == at.parent_path()) break;
-    }
-    for (const fs::path& at : above) {
-        struct stat status {};
-        if (::stat(at.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) continue;
-        const std::string named = at == absolute.parent_path() ? "its parent folder " + at.string()
-                                                               : "the folder " + at.string() + " above it";
-        if (status.st_uid != ::geteuid() && status.st_uid != 0) {
-            return named + " belongs to user " + std::to_string(status.st_uid);
-        }
-        if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0) {
-            return named + " may be written by other users without the sticky bit (mode " +
-                   Octal(status.st_mode & 07777) + ")";
-        }
-    }
-    return {};
-}
-
 }  // namespace
 
 fs::path RuntimeFolderPath() {
@@ -85,14 +39,15 @@ fs::path RuntimeFolderPath() {
 }
 
 RuntimeFolder CheckRuntimeFolder() {
-    RuntimeFolder folder{RuntimeFolderPath(), {}};
+    RuntimeFolder folder{RuntimeFolderPath(), {}, {}};
     const auto refuse = [&folder](const std::string& verdict) {
         folder.problem = "the runtime folder " + folder.path.string() + " cannot be " + verdict;
         return folder;
     };
-    if (const std::string swappable = SwappableFolderAbove(folder.path); !swappable.empty()) {
-        return refuse("used: " + swappable);
-    }
+    // The way first, before anything is made there: a folder made or used where another user could swap it
+    // would hand that user our locks and sockets.
+    WayVerdict way = JudgeWay(folder.path);
+    if (!way.problem.empty()) return refuse(way.problem);
     // A folder removed between its making and its check (a clean-up at work) is made once more before the check
     // gives up: a running holder puts it back anyway, and a start should not fail for the moment it was gone.
     struct stat status {};
@@ -112,8 +67,9 @@ RuntimeFolder CheckRuntimeFolder() {
     if (!S_ISDIR(status.st_mode)) return refuse("used: it is not a folder");
     if (status.st_uid != ::geteuid()) return refuse("used: it belongs to user " + std::to_string(status.st_uid));
     const unsigned mode = status.st_mode & 0777;
-    if ((mode & 077) != 0) return refuse("used: it may be entered by other users (mode " + Octal(mode) + ")");
-    if (mode != 0700) return refuse("used: its mode is " + Octal(mode) + ", not 0700");
+    if ((mode & 077) != 0) return refuse("used: it may be entered by other users (mode " + OctalMode(mode) + ")");
+    if (mode != 0700) return refuse("used: its mode is " + OctalMode(mode) + ", not 0700");
+    folder.place = std::move(way.place);
     return folder;
 }
 
