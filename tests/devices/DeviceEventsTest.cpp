@@ -405,9 +405,12 @@ TEST_F(DeviceEvents, StoppingLeavesThePathToTheListenerThatTookIt) {
 // A sender gets its event through a flood of stalling clients that never lets up: a thread keeps connecting
 // clients that send nothing, or half a line, and waits for a place in the backlog in the kernel's queue. The
 // sender waits in that queue too, in its turn, within its own 10 s; the listener lets each stalling client hold a
-// place only for its grace. Before, a sender tried its connect again in slices and the waiting flooder took every
-// place that came free: most senders gave up after their 10 s. (One flooding thread is enough to show it. With
-// more, a waiter the kernel wakes for a free place must still be scheduled before it takes it, and a flooder that
+// place only for its grace, and frees its places one at a time, each waking one waiter in its turn. Before, a
+// sender tried its connect again in slices and the waiting flooder took every place that came free: most senders
+// gave up after their 10 s; and while the listener freed a whole cohort of places at once, a flooder running
+// first refilled them before a woken sender ran, and on two busy processors under ThreadSanitizer a few senders
+// lost that race once a grace until their 10 s ran out. (One flooding thread is enough to show it. With more, a
+// waiter the kernel wakes for a free place must still be scheduled before it takes it, and a flooder that
 // connects just then takes it first: on two busy processors a sender could lose that race for its whole 10 s,
 // which is the machine's load, not the order of the queue. The real shell was checked by hand with three.)
 TEST_F(DeviceEvents, SendersGetThroughAFloodOfStallingClients) {

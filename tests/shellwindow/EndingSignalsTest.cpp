@@ -71,11 +71,13 @@ TEST_F(EndingSignalsTest, ASignalsEndingStandsAgainstTheDisplaysLossAfterIt) {
             testkit::DebugOutputCapture output;
             const Parvel::TerminationSignalWatch watch;
             ::kill(::getpid(), SIGTERM);
-            if (!WaitFor([] { return Parvel::DecidedShellEnding().has_value(); })) std::_Exit(2);
+            // The signal's line is written after its decision: waiting for the line sees both.
+            const std::string signalLine = "Parvel: ended by signal 15 (SIGTERM)\n";
+            if (!WaitFor([&] { return output.utf8().find(signalLine) != std::string::npos; })) std::_Exit(2);
             const bool displayDecided = Parvel::DecideShellEnding(7, "the display went away");
             const std::string text = output.utf8();
             std::fputs(text.c_str(), stderr);
-            const bool one = Count(text, "Parvel: ended by signal 15 (SIGTERM)\n") == 1 &&
+            const bool one = Count(text, signalLine) == 1 &&
                              Count(text, "display went away") == 0;
             std::_Exit(!displayDecided && one && Parvel::DecidedShellEnding() == 143 ? 0 : 3);
         },

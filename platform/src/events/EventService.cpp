@@ -36,6 +36,13 @@ constexpr std::size_t kMostClients = 16;
 constexpr DWORD kGraceMilliseconds = 1000;
 // The most of a refused request's first field that the debug output shows.
 constexpr std::size_t kShownOfARefusedLine = 24;
+// The least time between two push-outs: the places of a full listener come free one at a time, spread over a
+// grace. Each place that comes free wakes one connect waiting in the kernel's queue (the one waiting longest),
+// which takes it before anyone else connects. Clients admitted together pass their grace together, so freed as
+// they come due, all the places of such a cohort came free at once, every waiting connect woke, and whichever
+// ran first took them: a flooding program connecting in a loop refilled the backlog before a woken sender ran,
+// and the sender waited another grace for the next cohort, on a busy machine ten times over, past its 10 s.
+constexpr DWORD kPushOutSpacingMilliseconds = kGraceMilliseconds / kMostClients;
 // How often the serving thread looks at the deadlines while clients are open.
 constexpr int kSliceMilliseconds = 20;
 
@@ -129,26 +136,35 @@ bool Progress(Client& client) {
     return line || gone;
 }
 
-// Whether one more client may be accepted now: there is a free place, or the client open longest (the first:
-// clients are kept in the order they came) is past its grace.
-bool HasRoom(const std::vector<Client>& clients, std::int64_t now) {
-    return clients.size() < kMostClients || clients.front().PastGrace(now);
+// The clients whose lines are still arriving, in the order they came, and when one was last pushed out.
+struct OpenClients {
+    std::vector<Client> clients;
+    std::optional<std::int64_t> pushedOut;  // clock ticks at the last push-out; none yet
+};
+
+// Whether one more client may be accepted now: there is a free place, or the client open longest (the first)
+// is past its grace and the last push-out is at least the spacing ago.
+bool HasRoom(const OpenClients& open, std::int64_t now) {
+    if (open.clients.size() < kMostClients) return true;
+    return open.clients.front().PastGrace(now) &&
+           (!open.pushedOut || now - *open.pushedOut >= MillisecondsToTicks(kPushOutSpacingMilliseconds));
 }
 
 // Makes room for one more client when the most are open (HasRoom must hold): the one open longest goes. It is
 // read once more before it goes, as it may have written in the meantime; a line it completes is answered.
-void MakeRoom(std::vector<Client>& clients) {
-    if (clients.size() < kMostClients) return;
-    Progress(clients.front());
-    clients.erase(clients.begin());
+void MakeRoom(OpenClients& open, std::int64_t now) {
+    if (open.clients.size() < kMostClients) return;
+    Progress(open.clients.front());
+    open.clients.erase(open.clients.begin());
+    open.pushedOut = now;
 }
 
 // Accepts waiting connections while there is room and reads what each holds already (usually its whole line,
 // answered at once). Clients of another user are closed unanswered. Without room the rest stay queued.
-void AcceptWaiting(int listening, std::vector<Client>& clients) {
+void AcceptWaiting(int listening, OpenClients& open) {
     for (;;) {
         const std::int64_t now = CurrentClock().Counter();
-        if (!HasRoom(clients, now)) return;
+        if (!HasRoom(open, now)) return;
         const int socket = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (socket < 0) {
             if (errno == EINTR) continue;
@@ -156,8 +172,8 @@ void AcceptWaiting(int listening, std::vector<Client>& clients) {
         }
         Client client(socket, now);
         if (!IsSameUserPeer(socket) || Progress(client)) continue;
-        MakeRoom(clients);
-        clients.push_back(std::move(client));
+        MakeRoom(open, now);
+        open.clients.push_back(std::move(client));
     }
 }
 
@@ -213,30 +229,31 @@ private:
 void ServeEventClients(const std::filesystem::path& path, std::optional<ListeningSocket> listening, int stop) {
     constexpr std::size_t kFirstClient = 2;
     KeptSocket kept(path, std::move(listening));
-    std::vector<Client> clients;  // closed unanswered when the serving ends, before the socket goes
+    OpenClients open;  // closed unanswered when the serving ends, before the socket goes
     for (;;) {
         // The listening socket is left out while there is no room, or it would wake the thread at once.
-        const bool room = clients.empty() || HasRoom(clients, CurrentClock().Counter());
+        const bool room = HasRoom(open, CurrentClock().Counter());
         std::vector<pollfd> watched{pollfd{stop, POLLIN, 0}, pollfd{room ? kept.Socket() : -1, POLLIN, 0}};
-        for (const Client& client : clients) watched.push_back(pollfd{client.Socket(), POLLIN, 0});
+        for (const Client& client : open.clients) watched.push_back(pollfd{client.Socket(), POLLIN, 0});
         const int look = kept.MillisecondsToLook();
-        if (::poll(watched.data(), watched.size(), clients.empty() ? look : std::min(look, kSliceMilliseconds)) < 0) {
+        if (::poll(watched.data(), watched.size(),
+                   open.clients.empty() ? look : std::min(look, kSliceMilliseconds)) < 0) {
             continue;
         }
         if (watched[0].revents != 0) return;
 
         std::vector<Client> still;
         const std::int64_t now = CurrentClock().Counter();
-        for (std::size_t i = 0; i < clients.size(); ++i) {
-            Client& client = clients[i];
+        for (std::size_t i = 0; i < open.clients.size(); ++i) {
+            Client& client = open.clients[i];
             if (watched[i + kFirstClient].revents != 0 && Progress(client)) continue;
             if (!client.Expired(now)) still.push_back(std::move(client));
         }
-        clients.swap(still);
-        if ((watched[1].revents & POLLIN) != 0) AcceptWaiting(kept.Socket(), clients);
+        open.clients.swap(still);
+        if ((watched[1].revents & POLLIN) != 0) AcceptWaiting(kept.Socket(), open);
         if (const int replaced = kept.KeepWhenDue(); replaced >= 0) {
             // Clients that connected before its path went are served too.
-            AcceptWaiting(replaced, clients);
+            AcceptWaiting(replaced, open);
             ::close(replaced);
         }
     }

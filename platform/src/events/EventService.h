@@ -4,7 +4,8 @@
 // stays silent therefore holds back nothing but its own connection, and the clients open at once are capped:
 // a further one pushes out the client open longest once that one has had a short grace to write its line,
 // and while every client is younger than that, newcomers wait in the socket's backlog (their lines, once
-// written, wait there with them and are answered as soon as they are accepted).
+// written, wait there with them and are answered as soon as they are accepted). Push-outs are spaced over the
+// grace, so the places come free one at a time and connects waiting in the kernel's queue get them in turn.
 // The same thread keeps its socket at its path: every 2 s (every 100 ms while the runtime folder is missing) it
 // looks whether the path still names the socket, and when it does not (removed with the folder, moved away,
 // replaced) binds a new one there once nothing lies there but a stale socket; anything else there is left alone
