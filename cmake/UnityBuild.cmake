@@ -60,33 +60,14 @@ set(PARVEL_UNITY_ALONE
   platform/src/window/sharing/Listener.cpp
   platform/src/window/sharing/Remote.cpp
   platform/src/window/sharing/Wire.cpp
-  tests/animation/KeyframeTrackTest.cpp
-  tests/camera/CameraScenePixelTest.cpp
-  tests/contacts/ContactStoreTest.cpp
-  tests/contacts/FavouriteContactsDurabilityTest.cpp
   tests/devices/DeviceEventsTest.cpp
   tests/devices/RecordingDevicesTest.cpp
-  tests/edb/EdbTest.cpp
-  tests/enginemath/VectorTest.cpp
-  tests/events/EventListenersTest.cpp
-  tests/listviews/TileLayoutTest.cpp
-  tests/lunet/LunetServiceWrapperTest.cpp
-  tests/machinestatus/WatcherTest.cpp
   tests/media/ModelTest.cpp
   tests/media/MusicSettingsTest.cpp
   tests/media/SongTablesTest.cpp
   tests/media/ViewsTest.cpp
-  tests/properties/KeyframeLoadTest.cpp
-  tests/properties/PropertyLoadTest.cpp
-  tests/properties/TweenTest.cpp
-  tests/regvalue/RegistryValueTest.cpp
-  tests/scriptmodule/ModuleState.cpp
-  tests/scriptmodule/ModuleTest.cpp
   tests/shellapp/PageTest.cpp
   tests/shellapp/ShellOutTest.cpp
-  tests/shellscript/DialogSweepScriptTest.cpp
-  tests/textdraw/FontTest.cpp
-  tests/weather/ForecastDocumentTest.cpp
 )
 
 # Sources that include the X11 headers stay out of the batches: Xlib defines macros such as `None`, `Bool` and
