@@ -9,9 +9,6 @@
 # of another type, a `kOne` of another value): they compile alone. A new source that collides so fails the
 # unity build with a redefinition; give its helpers names of their own, or list it here.
 set(PARVEL_UNITY_ALONE
-  Services/camera_album/OrvoVideoThumnail.cpp
-  Services/camera_album/PictureThumbnail.cpp
-  Services/camera_album/VideoThumbnail.cpp
   Services/launcher/player/PlayerController.cpp
   Services/launcher/readers/ProgramLauncherReader.cpp
   Services/launcher/readers/SlotReaders.cpp
@@ -22,11 +19,8 @@ set(PARVEL_UNITY_ALONE
   Services/media/music/MusicPlayer.cpp
   Services/media/songs/SongTables.cpp
   Services/media/songs/Views.cpp
-  Services/messaging/mime/MimeHeaderReader.cpp
   Services/messaging/store/MailMessage.cpp
   Services/messaging/store/MailStoreNotifier.cpp
-  Services/network/HTTP/WinInetHTTPClient.cpp
-  Services/rss_reader/RSSReader_API_Morvek.cpp
   demo/generator/LauncherSeeds.cpp
   engine/src/render/GLESSprite2D.cpp
   engine/src/render/GLESTexture.cpp
