@@ -9,9 +9,6 @@
 # of another type, a `kOne` of another value): they compile alone. A new source that collides so fails the
 # unity build with a redefinition; give its helpers names of their own, or list it here.
 set(PARVEL_UNITY_ALONE
-  Services/camera_album/OrvoVideoThumnail.cpp
-  Services/camera_album/PictureThumbnail.cpp
-  Services/camera_album/VideoThumbnail.cpp
   Services/launcher/player/PlayerController.cpp
   Services/launcher/readers/ProgramLauncherReader.cpp
   Services/launcher/readers/SlotReaders.cpp
@@ -22,11 +19,8 @@ set(PARVEL_UNITY_ALONE
   Services/media/music/MusicPlayer.cpp
   Services/media/songs/SongTables.cpp
   Services/media/songs/Views.cpp
-  Services/messaging/mime/MimeHeaderReader.cpp
   Services/messaging/store/MailMessage.cpp
   Services/messaging/store/MailStoreNotifier.cpp
-  Services/network/HTTP/WinInetHTTPClient.cpp
-  Services/rss_reader/RSSReader_API_Morvek.cpp
   demo/generator/LauncherSeeds.cpp
   engine/src/render/GLESSprite2D.cpp
   engine/src/render/GLESTexture.cpp
@@ -60,33 +54,14 @@ set(PARVEL_UNITY_ALONE
   platform/src/window/sharing/Listener.cpp
   platform/src/window/sharing/Remote.cpp
   platform/src/window/sharing/Wire.cpp
-  tests/animation/KeyframeTrackTest.cpp
-  tests/camera/CameraScenePixelTest.cpp
-  tests/contacts/ContactStoreTest.cpp
-  tests/contacts/FavouriteContactsDurabilityTest.cpp
   tests/devices/DeviceEventsTest.cpp
   tests/devices/RecordingDevicesTest.cpp
-  tests/edb/EdbTest.cpp
-  tests/enginemath/VectorTest.cpp
-  tests/events/EventListenersTest.cpp
-  tests/listviews/TileLayoutTest.cpp
-  tests/lunet/LunetServiceWrapperTest.cpp
-  tests/machinestatus/WatcherTest.cpp
   tests/media/ModelTest.cpp
   tests/media/MusicSettingsTest.cpp
   tests/media/SongTablesTest.cpp
   tests/media/ViewsTest.cpp
-  tests/properties/KeyframeLoadTest.cpp
-  tests/properties/PropertyLoadTest.cpp
-  tests/properties/TweenTest.cpp
-  tests/regvalue/RegistryValueTest.cpp
-  tests/scriptmodule/ModuleState.cpp
-  tests/scriptmodule/ModuleTest.cpp
   tests/shellapp/PageTest.cpp
   tests/shellapp/ShellOutTest.cpp
-  tests/shellscript/DialogSweepScriptTest.cpp
-  tests/textdraw/FontTest.cpp
-  tests/weather/ForecastDocumentTest.cpp
 )
 
 # Sources that include the X11 headers stay out of the batches: Xlib defines macros such as `None`, `Bool` and

@@ -9,6 +9,9 @@
 
 namespace Parvel::Services::CameraAlbum {
 
+// The source the album module's thumbnail functions name in their error lines.
+inline constexpr const char16_t* kAlbumModuleSource = u"OrvoAlbumModule";
+
 void AlbumLogV(const char16_t* format, const platform::FormatArg* args, std::size_t count);
 
 // Formats the message with the system's 16-bit printf and writes its line.

@@ -5,7 +5,7 @@
 namespace Parvel::Services::CameraAlbum {
 namespace {
 
-constexpr const char16_t* kSource = u"OrvoVideoThumnail";
+constexpr const char16_t* kVideoThumbnailerSource = u"OrvoVideoThumnail";
 constexpr unsigned kSucceeded = 0;
 constexpr unsigned kFailed = 0x80004005u;
 
@@ -22,14 +22,14 @@ std::optional<platform::VideoThumbnailBitmap> COrvoVideoThumnail::GrabThumbnail(
         m_pGetThumbnail = platform::CreateVideoThumbnailSource();
     }
     if (!m_pGetThumbnail) {
-        AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
+        AlbumLog(u"ERROR %s %s %d", text, kVideoThumbnailerSource, __LINE__);
         return std::nullopt;
     }
     std::optional<platform::VideoThumbnailBitmap> bitmap = m_pGetThumbnail->GetThumbnail(Bstrlib::View(path), width, height);
     // The component's handle is stood for by 1 when it gave a picture.
     AlbumLog(u"IGetThumbnail::get_Thumbnail  HRESULT = %u  hBitmap = %u", bitmap ? kSucceeded : kFailed,
              bitmap ? 1u : 0u);
-    if (!bitmap) AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
+    if (!bitmap) AlbumLog(u"ERROR %s %s %d", text, kVideoThumbnailerSource, __LINE__);
     return bitmap;
 }
 

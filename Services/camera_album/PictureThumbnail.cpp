@@ -21,7 +21,6 @@
 namespace Parvel::Services::CameraAlbum {
 namespace {
 
-constexpr const char16_t* kSource = u"OrvoAlbumModule";
 constexpr std::uint16_t kWhite = 0xFFFF;
 constexpr int kUnknownFormat = -1;
 // The shortest side a picture is decoded with (when it has one as long): twice the thumbnail's, so that the cut,
@@ -84,8 +83,9 @@ std::optional<BitmapFile> COrvoAlbumModule::MakePictureThumbnail(const Bstrlib::
     auto bytes = platform::ReadWholeFile(Bstrlib::View(path));
     const FREE_IMAGE_FORMAT format = bytes ? FormatOf(bytes.value()) : FIF_UNKNOWN;
     if (format == FIF_UNKNOWN) {
-        AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
-        AlbumLog(u"ERROR %d %s %d", bytes ? kUnknownFormat : static_cast<int>(bytes.error()), kSource, __LINE__);
+        AlbumLog(u"ERROR %s %s %d", text, kAlbumModuleSource, __LINE__);
+        AlbumLog(u"ERROR %d %s %d", bytes ? kUnknownFormat : static_cast<int>(bytes.error()), kAlbumModuleSource,
+                 __LINE__);
         return std::nullopt;
     }
     const int angle =
@@ -101,7 +101,7 @@ std::optional<BitmapFile> COrvoAlbumModule::MakePictureThumbnail(const Bstrlib::
     }
     std::vector<std::uint8_t>().swap(bytes.value());  // the encoded picture is not needed any more
     if (!picture) {
-        AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
+        AlbumLog(u"ERROR %s %s %d", text, kAlbumModuleSource, __LINE__);
         return std::nullopt;
     }
     const bool sideways = angle == 90 || angle == 270;
@@ -110,12 +110,12 @@ std::optional<BitmapFile> COrvoAlbumModule::MakePictureThumbnail(const Bstrlib::
     m_uPictureWidth = static_cast<std::uint32_t>(width);
     m_uPictureHeight = static_cast<std::uint32_t>(height);
     if (width <= 0 || height <= 0) {
-        AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
+        AlbumLog(u"ERROR %s %s %d", text, kAlbumModuleSource, __LINE__);
         return std::nullopt;
     }
 
     const ThumbnailPlan plan = PlanPictureThumbnail(width, height);
-    if (plan.cutFailed) AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
+    if (plan.cutFailed) AlbumLog(u"ERROR %s %s %d", text, kAlbumModuleSource, __LINE__);
     const Cut cut = InDecoded(StoredCut(plan, width, height, angle), storedWidth, storedHeight,
                               static_cast<int>(FreeImage_GetWidth(picture.get())),
                               static_cast<int>(FreeImage_GetHeight(picture.get())));

@@ -7,10 +7,7 @@
 namespace Parvel::Services::CameraAlbum {
 namespace {
 
-struct Unload {
-    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
-};
-using Bitmap = std::unique_ptr<FIBITMAP, Unload>;
+using Bitmap = std::unique_ptr<FIBITMAP, FreeImageUnload>;
 
 bool IsTrueColour(FIBITMAP* bitmap) {
     const unsigned depth = FreeImage_GetBPP(bitmap);

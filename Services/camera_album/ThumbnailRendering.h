@@ -10,6 +10,11 @@
 
 namespace Parvel::Services::CameraAlbum {
 
+// The deleter of a FreeImage bitmap held in a std::unique_ptr.
+struct FreeImageUnload {
+    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
+};
+
 struct Cut {
     int left = 0;  // counted from the top-left corner of the picture as stored
     int top = 0;

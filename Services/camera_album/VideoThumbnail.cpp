@@ -11,12 +11,7 @@
 namespace Parvel::Services::CameraAlbum {
 namespace {
 
-constexpr const char16_t* kSource = u"OrvoAlbumModule";
 constexpr int kSide = 256;
-
-struct Unload {
-    void operator()(FIBITMAP* bitmap) const { FreeImage_Unload(bitmap); }
-};
 
 // Whether the picture's description holds together: a depth the thumbnails read, rows that hold a row of
 // pixels, and bits for every row.
@@ -36,22 +31,22 @@ std::optional<BitmapFile> COrvoAlbumModule::MakeVideoThumbnail(const Bstrlib::BS
     const char16_t* text = path.data();
     std::optional<platform::VideoThumbnailBitmap> bitmap = m_VideoThumbnail.GrabThumbnail(path, kSide, kSide);
     if (!bitmap) {
-        AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
+        AlbumLog(u"ERROR %s %s %d", text, kAlbumModuleSource, __LINE__);
         return std::nullopt;
     }
     if (!IsWellFormed(*bitmap)) {
-        AlbumLog(u"ERROR %d %s %d", static_cast<int>(platform::ERROR_INVALID_PARAMETER), kSource, __LINE__);
+        AlbumLog(u"ERROR %d %s %d", static_cast<int>(platform::ERROR_INVALID_PARAMETER), kAlbumModuleSource, __LINE__);
         return std::nullopt;
     }
     AlbumLog(u"%s %d %d %d", text, bitmap->bitsPerPixel, bitmap->width, bitmap->height);
     m_uPictureWidth = static_cast<std::uint32_t>(bitmap->width);
     m_uPictureHeight = static_cast<std::uint32_t>(bitmap->height);
     if (bitmap->width == 0 || bitmap->height == 0) {
-        AlbumLog(u"ERROR %s %s %d", text, kSource, __LINE__);
+        AlbumLog(u"ERROR %s %s %d", text, kAlbumModuleSource, __LINE__);
         return std::nullopt;
     }
     const bool packed = bitmap->bitsPerPixel == 16;
-    const std::unique_ptr<FIBITMAP, Unload> picture(FreeImage_ConvertFromRawBits(
+    const std::unique_ptr<FIBITMAP, FreeImageUnload> picture(FreeImage_ConvertFromRawBits(
         bitmap->bits.data(), bitmap->width, bitmap->height, bitmap->stride,
         static_cast<unsigned>(bitmap->bitsPerPixel), packed ? FI16_565_RED_MASK : FI_RGBA_RED_MASK,
         packed ? FI16_565_GREEN_MASK : FI_RGBA_GREEN_MASK, packed ? FI16_565_BLUE_MASK : FI_RGBA_BLUE_MASK, TRUE));

@@ -11,7 +11,7 @@
 namespace Orvo::Services::RSSReader {
 namespace {
 
-constexpr unsigned kStartSeconds = 3;
+constexpr unsigned kMorvekStartSeconds = 3;
 
 }  // namespace
 
@@ -20,7 +20,7 @@ RSSReader_API_Morvek::RSSReader_API_Morvek()
                                                Bstrlib::BString(u"Software\\Orvo\\VendrillMessage"))),
       machineKey_(boost::make_shared<RegistryKey>(platform::HKEY_LOCAL_MACHINE,
                                                   Bstrlib::BString(u"Software\\Jeyo\\MobileRssTicker.Morvek"))),
-      timer_(userKey_, kStartSeconds),
+      timer_(userKey_, kMorvekStartSeconds),
       launch_(machineKey_, Bstrlib::BString(u"launch")) {}
 
 RSSReader_API_Morvek::~RSSReader_API_Morvek() {

@@ -1,3 +1,4 @@
+#include "kit/FixedRaw.h"
 #include "ondrel/EaseCurve.h"
 #include "ondrel/Interpolate.h"
 
@@ -16,7 +17,7 @@ using ondrel::EaseCurve;
 using ondrel::Interpolate;
 using tarnwell::fixed;
 
-constexpr std::int32_t kOne = 65536;
+using testkit::kOne;
 
 struct CurveCase {
     std::int32_t kind, t, b, c, d, expected;

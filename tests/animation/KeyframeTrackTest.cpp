@@ -1,4 +1,5 @@
 #include "Bstrlib/BString.h"
+#include "kit/FixedRaw.h"
 #include "ondrel/KeyframeTrack.h"
 
 #include <gtest/gtest.h>
@@ -18,9 +19,8 @@ using ondrel::RectF;
 using ondrel::Vector3;
 using tarnwell::fixed;
 
-constexpr std::int32_t kOne = 65536;
-
-fixed Raw(std::int32_t raw) { return fixed::FromRaw(raw); }
+using testkit::kOne;
+using testkit::Raw;
 
 template <class T, class Blend>
 T ValueAt(const KeyframeTrack<T, Blend>& track, std::int32_t frame) {

@@ -1,4 +1,5 @@
 #include "CameraTestMath.h"
+#include "PixelStage.h"
 
 #include "kit/DebugOutputCapture.h"
 #include "kit/HeadlessStage.h"
@@ -30,10 +31,6 @@ using testkit::HeadlessStage;
 using testkit::PixelNear;
 using testkit::Rgba;
 using tarnwell::fixed;
-
-constexpr int kWidth = 480;
-constexpr int kHeight = 640;
-constexpr Rgba kRed{255, 0, 0, 255};
 
 // Draws the quad of four corners (c0, c1 down, c2 across, c3 opposite) in red under the world transform.
 void DrawQuad(const Matrix4& world, const Vector3 (&corners)[4]) {

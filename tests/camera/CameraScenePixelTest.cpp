@@ -2,6 +2,7 @@
 // and nodes after a nested camera's subtree draw with the outer camera again.
 
 #include "CameraSceneKit.h"
+#include "PixelStage.h"
 
 #include "kit/HeadlessStage.h"
 #include "ondrel/GLES2DCamera.h"
@@ -28,10 +29,10 @@ using ondrel::Vector3;
 using testkit::HeadlessStage;
 using testkit::PixelNear;
 using testkit::Rgba;
+using cameratest::kHeight;
+using cameratest::kRed;
+using cameratest::kWidth;
 
-constexpr int kWidth = 480;
-constexpr int kHeight = 640;
-constexpr Rgba kRed{255, 0, 0, 255};
 constexpr Rgba kGreen{0, 255, 0, 255};
 constexpr Rgba kBlack{0, 0, 0, 255};
 

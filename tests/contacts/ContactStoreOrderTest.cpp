@@ -2,6 +2,8 @@
 // its live restricted views and its phone-number look-up. After every kind of change each must answer exactly
 // what a fresh sort or scan of the store answers.
 
+#include "StoreIds.h"
+
 #include "platform/ContactStore.h"
 #include "platform/Text.h"
 
@@ -18,11 +20,11 @@ namespace {
 namespace pim = platform::pim;
 namespace store = platform::contact_store_simulation;
 
-constexpr pim::CEPROPID kFileAs = 0x0080001F;
-constexpr pim::CEPROPID kFirstName = 0x0082001F;
-constexpr pim::CEPROPID kBirthday = 0x00F00040;
+using store_ids::kBirthday;
+using store_ids::kFileAs;
+using store_ids::kFirstName;
 // The first three phone properties the look-up tries, in its order.
-constexpr pim::CEPROPID kMobile = 0x0096001F;
+using store_ids::kMobile;
 constexpr pim::CEPROPID kHome = 0x0099001F;
 constexpr pim::CEPROPID kBusiness = 0x0097001F;
 

@@ -1,5 +1,7 @@
 // The contacts store stand-in on its own: restriction texts, named properties, change messages.
 
+#include "StoreIds.h"
+
 #include "kit/RecordingWindow.h"
 
 #include "platform/ContactStore.h"
@@ -13,10 +15,10 @@ namespace {
 namespace pim = platform::pim;
 namespace store = platform::contact_store_simulation;
 
-constexpr pim::CEPROPID kFirstName = 0x0082001F;
-constexpr pim::CEPROPID kFileAs = 0x0080001F;
-constexpr pim::CEPROPID kMobile = 0x0096001F;
-constexpr pim::CEPROPID kBirthday = 0x00F00040;
+using store_ids::kBirthday;
+using store_ids::kFileAs;
+using store_ids::kFirstName;
+using store_ids::kMobile;
 
 class ContactStoreTest : public testing::Test {
 protected:

@@ -13,7 +13,7 @@
 namespace contacts_test {
 namespace {
 
-using Names = std::set<std::string>;
+using FavouriteNameSet = std::set<std::string>;
 
 class FavouriteContactsDurabilityTest : public ContactsFixture {
 protected:
@@ -27,9 +27,9 @@ protected:
     }
 
     // The contacts marked favourite, as the store keeps them (the favourite named property set).
-    static Names FavouriteNames() {
+    static FavouriteNameSet FavouriteNames() {
         const pim::CEPROPID favourite = store::DefineNamedProperty(u"OrvoFavorite", pim::kTypeBool);
-        Names names;
+        FavouriteNameSet names;
         for (const pim::CEOID oid : store::Contacts()) {
             std::string name;
             bool marked = false;
@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(FavouriteContactsDurabilityTest, EveryFavouriteTheDatabaseReportedSetSurvivesAKill) {
-    Names expected;
+    FavouriteNameSet expected;
     testkit::RunKillTrials(
         [this](int trial, testkit::SavedReporter& reporter) {
             if (!store::UseStoreFile(File(), "")) throw std::runtime_error("the store file cannot be used");
@@ -72,11 +72,11 @@ TEST_F(FavouriteContactsDurabilityTest, EveryFavouriteTheDatabaseReportedSetSurv
         },
         [&](const testkit::KillTrialOutcome& outcome) {
             ASSERT_EQ(store::UseStoreFile(File(), "").state, platform::StoreFileState::Opened);
-            const Names stored = FavouriteNames();
+            const FavouriteNameSet stored = FavouriteNames();
             store::Reset();
             EXPECT_EQ(testkit::IntegrityOf(File()), "ok");
             testkit::ExpectKeptAsReported(stored, expected, testkit::ReportedChangesOf(outcome.saved),
-                                          [](Names& names, const testkit::ReportedChange& change) {
+                                          [](FavouriteNameSet& names, const testkit::ReportedChange& change) {
                                               if (change.verb == "set") names.insert(change.subject);
                                               if (change.verb == "clear") names.erase(change.subject);
                                           });

@@ -22,9 +22,9 @@ using namespace platform;
 
 namespace {
 
-constexpr const char16_t* kVolume = u"\\Vol\\library.vol";
-constexpr CEPROPID kName = MakePropertyId(0, CEVT_LPWSTR);
-constexpr CEPROPID kPosition = MakePropertyId(1, CEVT_I4);
+constexpr const char16_t* kLibraryVolume = u"\\Vol\\library.vol";
+constexpr CEPROPID kEntryName = MakePropertyId(0, CEVT_LPWSTR);
+constexpr CEPROPID kEntryPosition = MakePropertyId(1, CEVT_I4);
 
 using Names = std::set<std::string>;
 
@@ -33,7 +33,7 @@ class OpenTable {
 public:
     OpenTable() {
         CEVOLUMEOPTIONS options;
-        if (!CeMountDBVolEx(&volume_, kVolume, &options, OPEN_EXISTING)) throw std::runtime_error("no volume");
+        if (!CeMountDBVolEx(&volume_, kLibraryVolume, &options, OPEN_EXISTING)) throw std::runtime_error("no volume");
         CEOID oid = 0;
         handle_ = CeOpenDatabaseInSession(nullptr, &volume_, &oid, u"entries", nullptr, 0, nullptr);
         if (handle_ == nullptr) throw std::runtime_error("no table");
@@ -47,9 +47,9 @@ public:
 
     CEOID Write(const std::u16string& name, LONG position) {
         CEPROPVAL values[2];
-        values[0].propid = kName;
+        values[0].propid = kEntryName;
         values[0].val.lpwstr = name.c_str();
-        values[1].propid = kPosition;
+        values[1].propid = kEntryPosition;
         values[1].val.iVal = position;
         return CeWriteRecordProps(handle_, 0, 2, values);
     }
@@ -68,7 +68,7 @@ public:
             if (CeReadRecordProps(handle_, CEDB_ALLOWREALLOC, &count, nullptr, &buffer, &size) == 0) break;
             const auto* values = reinterpret_cast<const CEPROPVAL*>(buffer);
             for (WORD i = 0; i < count; ++i) {
-                if (values[i].propid == kName) names.insert(Utf16ToUtf8(values[i].val.lpwstr));
+                if (values[i].propid == kEntryName) names.insert(Utf16ToUtf8(values[i].val.lpwstr));
             }
         }
         LocalFree(buffer);
@@ -85,15 +85,15 @@ protected:
     void SetUp() override {
         TempDeviceRoot::SetUp();
         ResetEdbSimulation();
-        VolumeBuilder builder(kVolume);
-        builder.createTable(u"entries", {kName, kPosition}, {});
+        VolumeBuilder builder(kLibraryVolume);
+        builder.createTable(u"entries", {kEntryName, kEntryPosition}, {});
     }
     void TearDown() override {
         ResetEdbSimulation();
         TempDeviceRoot::TearDown();
     }
 
-    std::filesystem::path File() const { return *HostPath(kVolume); }
+    std::filesystem::path File() const { return *HostPath(kLibraryVolume); }
 
     static Names StoredNames() {
         OpenTable table;

@@ -1,3 +1,4 @@
+#include "kit/FixedRaw.h"
 #include "ondrel/Matrix4.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@ using ondrel::Matrix4;
 using ondrel::Vector3;
 using tarnwell::fixed;
 
-constexpr std::int32_t kOne = 65536;
+using testkit::kOne;
 
 // A matrix from 16 raw words, row by row.
 Matrix4 Rows(std::initializer_list<std::int32_t> raw) {

@@ -1,3 +1,4 @@
+#include "kit/FixedRaw.h"
 #include "ondrel/Vector3.h"
 #include "ondrel/Vector3F.h"
 
@@ -12,7 +13,7 @@ using ondrel::Vector3;
 using ondrel::Vector3F;
 using tarnwell::fixed;
 
-constexpr std::int32_t kOne = 65536;
+using testkit::kOne;
 
 Vector3 Whole(int x, int y, int z) { return Vector3(fixed::FromInt(x), fixed::FromInt(y), fixed::FromInt(z)); }
 

@@ -15,7 +15,7 @@ using tarnwell::LuaObjectRef;
 void NoteFunction(int value) { EventFixture::journal().push_back("function " + std::to_string(value)); }
 void NoteOther(int value) { EventFixture::journal().push_back("other " + std::to_string(value)); }
 
-struct Recorder {
+struct ListenerRecorder {
     void OnFire(int value) { EventFixture::journal().push_back(name + " " + std::to_string(value)); }
     std::string name;
 };
@@ -24,13 +24,13 @@ class EventListenersTest : public EventFixture {};
 
 TEST_F(EventListenersTest, EveryKindOfListenerRunsInConnectionOrder) {
     tarnwell::event<int> event;
-    Recorder recorder{"member"};
+    ListenerRecorder recorder{"member"};
     tarnwell::event<int> forwarded;
     forwarded.Connect(&NoteOther);
 
     event.Connect(&NoteFunction);
     event.connect(Eval("function(x) note('script ' .. x) end"));
-    event.Connect(&recorder, &Recorder::OnFire);
+    event.Connect(&recorder, &ListenerRecorder::OnFire);
     event.connect(Eval("function(context, x) note(context .. ' ' .. x) end"), Eval("'context'"));
     event.Connect(forwarded.Clone());
 
@@ -133,14 +133,14 @@ TEST_F(EventListenersTest, ValuesThatAreNotFunctionsGiveListenersThatDoNothing) 
 
 TEST_F(EventListenersTest, NativeListenersDisconnectByFunctionAndObject) {
     tarnwell::event<int> event;
-    Recorder first{"first"};
-    Recorder second{"second"};
-    event.Connect(&first, &Recorder::OnFire);
-    event.Connect(&second, &Recorder::OnFire);
+    ListenerRecorder first{"first"};
+    ListenerRecorder second{"second"};
+    event.Connect(&first, &ListenerRecorder::OnFire);
+    event.Connect(&second, &ListenerRecorder::OnFire);
     event.Connect(&NoteFunction);
     event.Connect(&NoteOther);
 
-    event.Disconnect(&first, &Recorder::OnFire);
+    event.Disconnect(&first, &ListenerRecorder::OnFire);
     event.Disconnect(&NoteOther);
     event.Invoke(1);
     EXPECT_EQ(Journal(), "second 1 function 1");

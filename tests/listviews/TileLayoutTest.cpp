@@ -17,7 +17,7 @@ using ondrel::ListAlignment;
 using ondrel::ListAlignmentOptions;
 using ondrel::TileGrid;
 using ondrel::Vector3F;
-using Fixture = listviews_test::TileFixture<>;
+using TileLayoutFixture = listviews_test::TileFixture<>;
 
 struct MomentumFinishCounter {
     void OnFinish() { ++count; }
@@ -40,7 +40,7 @@ TEST(TileLayoutTest, TheGridFitsColumnsToTheViewportAndLimitsScrolling) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        Fixture f(c.count, c.itemSize);
+        TileLayoutFixture f(c.count, c.itemSize);
         const Vector3F viewport(480.0f, 600.0f, 0.0f);
         EXPECT_EQ(TileGrid::Make(TileGrid::EffectiveItemSize(c.itemSize, viewport), viewport, c.count).columns,
                   c.columns);
@@ -65,12 +65,12 @@ TEST(TileLayoutTest, OnlyTheRowsThatMeetTheViewportAreRealized) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.count);
-        Fixture f(c.count);
+        TileLayoutFixture f(c.count);
         f.ScrollTo(0.0f, c.offset);
         f.layout.Arrange();
         EXPECT_EQ(f.Shown(), c.shown);
     }
-    Fixture f(100);
+    TileLayoutFixture f(100);
     f.ScrollTo(0.0f, 250.0f);
     f.layout.Arrange();
     EXPECT_EQ(f.PositionOf(6), Vector3F(0.0f, 50.0f, 0.0f));
@@ -79,7 +79,7 @@ TEST(TileLayoutTest, OnlyTheRowsThatMeetTheViewportAreRealized) {
 }
 
 TEST(TileLayoutTest, AnOverscrollAboveTheTopKeepsTheFirstRowsWhileItSpringsBack) {
-    Fixture f(100);
+    TileLayoutFixture f(100);
     f.layout.SetDisableScrollClamping(true);
     f.ScrollTo(0.0f, -50.0f);
     f.layout.Arrange();
@@ -105,7 +105,7 @@ TEST(TileLayoutTest, UnclampedDragsSpringBackOnlyWithMomentum) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.drag.x << ", " << c.drag.y << (c.momentum ? " momentum" : ""));
-        Fixture f(20);
+        TileLayoutFixture f(20);
         MomentumFinishCounter finished;
         f.layout.onMomentumFinish.Connect(&finished, &MomentumFinishCounter::OnFinish);
         if (!c.momentum) {
@@ -136,7 +136,7 @@ TEST(TileLayoutTest, AFlingHoldsVirtualisationOnceAndReleasesItAtRest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.momentum);
-        Fixture f(c.count);
+        TileLayoutFixture f(c.count);
         MomentumFinishCounter finished;
         f.layout.onMomentumFinish.Connect(&finished, &MomentumFinishCounter::OnFinish);
         f.layout.Arrange();
@@ -163,7 +163,7 @@ TEST(TileLayoutTest, AFlingHoldsVirtualisationOnceAndReleasesItAtRest) {
 TEST(TileLayoutTest, ASpringFarFromTheOriginStillComesToRest) {
     // 100,000 items: the end lies at 33,334 × 100 - 600, where a float step is 0.25 and the spring's last
     // steps are too small to move the offset.
-    Fixture f(100000);
+    TileLayoutFixture f(100000);
     const float end = 3332800.0f;
     f.ScrollTo(0.0f, end);
     f.Settle();
@@ -191,7 +191,7 @@ TEST(TileLayoutTest, JumpsSnapOrGlideToTheAlignedEdge) {
     for (const auto& c : cases) {
         for (const bool animate : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.index << " alignment " << c.alignment << (animate ? " animated" : ""));
-            Fixture f(100);
+            TileLayoutFixture f(100);
             f.ScrollTo(0.0f, c.from);
             f.Settle();
             f.layout.JumpToIndex(c.index, c.alignment,
@@ -201,7 +201,7 @@ TEST(TileLayoutTest, JumpsSnapOrGlideToTheAlignedEdge) {
             EXPECT_EQ(f.Offset().y, c.to);
         }
     }
-    Fixture f(100);
+    TileLayoutFixture f(100);
     f.layout.JumpToIndex(100, ListAlignment::Top, ListAlignmentOptions::Snap);
     f.layout.JumpToIndex(-1, ListAlignment::Top, ListAlignmentOptions::Snap);
     EXPECT_EQ(f.Offset(), Vector3F()) << "indices outside the list do nothing";
@@ -229,14 +229,14 @@ TEST(TileLayoutTest, HitTestsFindTheTileUnderThePoint) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
-        Fixture f(10);
+        TileLayoutFixture f(10);
         f.host.viewport.x = c.viewportWidth;
         EXPECT_EQ(f.layout.GetIndexAtPoint(c.x, c.y), c.index);
     }
-    Fixture f(100);
+    TileLayoutFixture f(100);
     f.ScrollTo(0.0f, 250.0f);
     EXPECT_EQ(f.layout.GetIndexAtPoint(10.0f, -10.0f), 6);
-    Fixture empty(0);
+    TileLayoutFixture empty(0);
     EXPECT_EQ(empty.layout.GetIndexAtPoint(10.0f, -10.0f), -1);
 }
 
@@ -273,7 +273,7 @@ TEST(TileLayoutTest, ArrowKeysMoveTheFocusInAGridOrRowAfterRow) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "behaviour " << c.behavior << " from " << c.selected << " key " << c.key);
-        Fixture f(21);
+        TileLayoutFixture f(21);
         f.layout.SetScrollBehavior(c.behavior);
         f.layout.Arrange();
         f.generator.SelectIndex(c.selected);
@@ -301,7 +301,7 @@ TEST(TileLayoutTest, FocusEntersAtTheSelectionOrTheVisibleEdge) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "direction " << c.direction);
-        Fixture f(100);
+        TileLayoutFixture f(100);
         f.ScrollTo(0.0f, 250.0f);
         f.layout.Arrange();
         f.generator.SelectIndex(c.selected);
@@ -311,7 +311,7 @@ TEST(TileLayoutTest, FocusEntersAtTheSelectionOrTheVisibleEdge) {
 }
 
 TEST(TileLayoutTest, AFocusedItemIsSelectedAndGlidesIntoView) {
-    Fixture f(100);
+    TileLayoutFixture f(100);
     f.layout.Arrange();
     ondrel::IListItem* item = f.generator.RealizeItem(20, nullptr);
     f.layout.NotifyChildHasFocus(item);
@@ -343,7 +343,7 @@ TEST(TileLayoutTest, TheSelectionNodeFollowsTheSelectedTile) {
     for (const bool takeOver : {false, true}) {
         SCOPED_TRACE(takeOver ? "handlers take over" : "layout shows and hides");
         ondrel::Node selector;
-        Fixture f(100);
+        TileLayoutFixture f(100);
         SelectorLog log;
         log.takeOver = takeOver;
         f.layout.ExtendShowSelector.Connect(&log, &SelectorLog::Show);
@@ -383,7 +383,7 @@ TEST(TileLayoutTest, GeneratorChangesInvalidateOrRebuildTheGrid) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.change));
-        Fixture f(30);
+        TileLayoutFixture f(30);
         f.layout.Arrange();
         ASSERT_FALSE(f.layout.IsLayoutDirty());
         switch (c.change) {
@@ -414,7 +414,7 @@ TEST(TileLayoutTest, BrokenCallOrdersAreReportedAndANullGeneratorLeavesItUnbound
     EXPECT_FALSE(layout.AcceptsFocus());
     EXPECT_FALSE(layout.AcceptFocus(ondrel::FocusMovedDirection::None));
 
-    Fixture f(5);
+    TileLayoutFixture f(5);
     f.layout.Initialize(&f.generator, &f.host);
     EXPECT_TRUE(HasLine(trace, "!m_Initialized in ListTileLayout at line 61"));
     EXPECT_TRUE(f.layout.IsInitialized());

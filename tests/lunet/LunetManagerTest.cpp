@@ -1,6 +1,7 @@
 // The widget manager: visibility messages, opening widgets by list index, the shared list and its widgets,
 // the service's status value, and the "hidden" of a manager that goes.
 
+#include "OpenMessage.h"
 #include "WidgetDataBuilder.h"
 
 #include "LunetManager.h"
@@ -24,7 +25,6 @@ using namespace platform;
 using namespace Parvel::Services::Lunet;
 namespace sim = platform::lunet_simulation;
 
-constexpr UINT kOpen = WM_USER + 102;
 constexpr UINT kShown = WM_USER + 107;
 constexpr UINT kHidden = WM_USER + 108;
 

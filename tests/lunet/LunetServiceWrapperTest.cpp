@@ -1,6 +1,7 @@
 // The widget service client against the simulated service: the messages it sends, the widgets it builds,
 // a missing or hung service.
 
+#include "OpenMessage.h"
 #include "WidgetDataBuilder.h"
 
 #include "LunetServiceWrapper.h"
@@ -31,7 +32,6 @@ namespace sim = platform::lunet_simulation;
 constexpr UINT kBeginList = WM_USER + 105;
 constexpr UINT kFillWidgetData = WM_USER + 100;
 constexpr UINT kFillIcon = WM_USER + 101;
-constexpr UINT kOpen = WM_USER + 102;
 constexpr UINT kEndList = WM_USER + 106;
 
 struct Sent {

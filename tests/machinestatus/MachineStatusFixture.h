@@ -23,6 +23,11 @@
 
 namespace machinetest {
 
+// Where the active sound profile is kept.
+inline constexpr const char16_t* kProfiles = u"ControlPanel\\Profiles";
+// The stored "Busy Status" numbers of each status.
+inline constexpr platform::DWORD kFree = 0, kTentative = 1, kBusy = 2, kOutOfOffice = 3, kNone = 9;
+
 inline void ResetDevices() {
     platform::shell_sound_simulation::Reset();
     platform::wireless_simulation::Reset();

@@ -62,10 +62,11 @@ TEST_F(ThreadsTest, TemporariesOnTheBrokerThreadWhileTheUiThreadReads) {
     EXPECT_EQ(g_brokerReads.load(), kChanges);
 }
 
-constexpr const char16_t* kProfiles = u"ControlPanel\\Profiles";
+using machinetest::kBusy;
+using machinetest::kFree;
+using machinetest::kProfiles;
 constexpr const char16_t* kCurrentAppointment = u"System\\State\\Appointments\\Current";
 constexpr const char16_t* kRingTone = u"ControlPanel\\Sounds\\RingTone0";
-constexpr DWORD kFree = 0, kBusy = 2;
 constexpr int kCalendarChanges = 40;
 
 // Another program moving the calendar between free and busy (busy last) and touching the ring tone, so that

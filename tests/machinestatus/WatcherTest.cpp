@@ -16,11 +16,14 @@ namespace {
 using namespace Parvel::Services;
 using namespace platform;
 
-constexpr const char16_t* kProfiles = u"ControlPanel\\Profiles";
 constexpr const char16_t* kCurrent = u"System\\State\\Appointments\\Current";
 constexpr const char16_t* kAllDay = u"System\\State\\Appointments\\Event";
-// The stored "Busy Status" numbers of each status.
-constexpr DWORD kFree = 0, kTentative = 1, kBusy = 2, kOutOfOffice = 3, kNone = 9;
+using machinetest::kBusy;
+using machinetest::kFree;
+using machinetest::kNone;
+using machinetest::kOutOfOffice;
+using machinetest::kProfiles;
+using machinetest::kTentative;
 
 class WatcherTest : public machinetest::MachineStatusFixture {
 protected:

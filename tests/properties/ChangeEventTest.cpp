@@ -2,6 +2,7 @@
 // a few frames, for the ways a value arrives.
 
 #include "PropertyTestKit.h"
+#include "kit/FixedRaw.h"
 
 #include "ondrel/Interpolate.h"
 #include "ondrel/PropertyKinds.h"
@@ -26,9 +27,9 @@ namespace {
 
 using tarnwell::fixed;
 
-constexpr std::int32_t kOne = 65536;
+using testkit::kOne;
 
-struct Tween {
+struct TweenSpec {
     double from;
     double to;
     std::int32_t duration;
@@ -40,7 +41,7 @@ struct Case {
     std::optional<double> value;
     // Written as keyframes (frame, value); the property is then animated.
     std::vector<std::pair<std::int32_t, double>> keyframes;
-    std::optional<Tween> tween;
+    std::optional<TweenSpec> tween;
     bool callbackDestroysTheOwner;
     std::int32_t frames;
     // "load" marks the end of loading; "n" a change event with value n; "callback" the tween's callback.
@@ -91,11 +92,11 @@ TEST_P(ChangeEvents, FollowEveryLoadKeyframeAndTweenStep) {
         {"keyframes moving", std::nullopt, {{0, 0.0}, {2, 1.0}}, std::nullopt, false, 3,
          {"0", "load", "0", "0.5", "1"}},
         // A tween of duration d steps d + 1 times, then ends: its callback, then the final value.
-        {"tween from 1.0 to 1.0", std::nullopt, {}, Tween{1.0, 1.0, 2}, false, 5,
+        {"tween from 1.0 to 1.0", std::nullopt, {}, TweenSpec{1.0, 1.0, 2}, false, 5,
          {"load", "1", "1", "1", "callback", "1"}},
-        {"tween from 0 to 4", std::nullopt, {}, Tween{0.0, 4.0, 4}, false, 7,
+        {"tween from 0 to 4", std::nullopt, {}, TweenSpec{0.0, 4.0, 4}, false, 7,
          {"load", "0", "1", "2", "3", "4", "callback", "4"}},
-        {"tween whose callback destroys the owner", std::nullopt, {}, Tween{0.0, 1.0, 1}, true, 4,
+        {"tween whose callback destroys the owner", std::nullopt, {}, TweenSpec{0.0, 1.0, 1}, true, 4,
          {"load", "0", "1", "callback"}},
     };
     for (const Case& c : cases) {

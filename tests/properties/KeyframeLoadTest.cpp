@@ -1,6 +1,7 @@
 // Keyframes loaded from documents, in both formats, and the values they give frame by frame.
 
 #include "PropertyTestKit.h"
+#include "kit/FixedRaw.h"
 
 #include "ondrel/KeyframeTrack.h"
 #include "ondrel/PropertyKinds.h"
@@ -20,9 +21,8 @@ using Bstrlib::BString;
 using ondrel::NameHash;
 using tarnwell::fixed;
 
-constexpr std::int32_t kOne = 65536;
-
-fixed Raw(std::int32_t raw) { return fixed::FromRaw(raw); }
+using testkit::kOne;
+using testkit::Raw;
 
 // Writes an animated "Property" child named `name` with keyframes at the frames, their values written by
 // `value(node, v)`.

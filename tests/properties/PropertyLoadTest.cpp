@@ -1,6 +1,7 @@
 // Loading properties from documents, the same description written in both formats.
 
 #include "PropertyTestKit.h"
+#include "kit/FixedRaw.h"
 
 #include "ondrel/FilepathProperty.h"
 #include "ondrel/PropertyKinds.h"
@@ -17,7 +18,7 @@ using Bstrlib::BString;
 using ondrel::NameHash;
 using tarnwell::fixed;
 
-fixed Raw(std::int32_t raw) { return fixed::FromRaw(raw); }
+using testkit::Raw;
 
 // One property of every kind, registered under the names the document uses, each with a recorder.
 struct EveryKind {

@@ -1,6 +1,7 @@
 // Setting, assigning and copying properties of every kind, and what their change events report.
 
 #include "PropertyTestKit.h"
+#include "kit/FixedRaw.h"
 
 #include "ondrel/FilepathProperty.h"
 #include "ondrel/PropertyKinds.h"
@@ -20,7 +21,7 @@ namespace {
 using Bstrlib::BString;
 using tarnwell::fixed;
 
-fixed Raw(std::int32_t raw) { return fixed::FromRaw(raw); }
+using testkit::Raw;
 
 // Two values of each kind that differ in one field only (the last one, where the kind has several), so that
 // a comparison that stops early would miss the change.

@@ -3,6 +3,7 @@
 #include "PropertyTestKit.h"
 
 #include "kit/FakeClock.h"
+#include "kit/FixedRaw.h"
 #include "ondrel/Interpolate.h"
 #include "ondrel/PropertyKinds.h"
 #include "ondrel/PropertyList.h"
@@ -25,11 +26,11 @@ using ondrel::Interpolate;
 using tarnwell::fixed;
 using tarnwell::LuaObjectRef;
 
-constexpr std::int32_t kOne = 65536;
+using testkit::kOne;
 // One frame of a 30-per-second movie on the fake clock.
 constexpr std::int64_t kFrameTicks = 2184;
 
-fixed Raw(std::int32_t raw) { return fixed::FromRaw(raw); }
+using testkit::Raw;
 
 class Tween : public testing::Test {
 protected:

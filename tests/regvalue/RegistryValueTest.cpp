@@ -31,7 +31,7 @@ using Parvel::Services::RegistryValue;
 using namespace platform;
 using ::testing::ElementsAre;
 
-constexpr const char16_t* kPath = u"Software\\Test\\Watched";
+constexpr const char16_t* kWatchedPath = u"Software\\Test\\Watched";
 
 // Sets or clears bit 0 of a DWORD of flags, keeping the other bits.
 DWORD SetFlag(const DWORD& current, const bool& on) { return on ? (current | 1u) : (current & ~1u); }
@@ -67,14 +67,14 @@ protected:
 
     testkit::TempRegistry registry_;
     uithread::UiThread ui_;
-    boost::shared_ptr<RegistryKey> key_ = boost::shared_ptr<RegistryKey>(new RegistryKey(HKEY_CURRENT_USER, kPath));
+    boost::shared_ptr<RegistryKey> key_ = boost::shared_ptr<RegistryKey>(new RegistryKey(HKEY_CURRENT_USER, kWatchedPath));
 
     static void WriteDword(const char16_t* name, DWORD value) {
-        ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kPath, name, value), ERROR_SUCCESS);
+        ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kWatchedPath, name, value), ERROR_SUCCESS);
     }
     static std::optional<DWORD> StoredDword(const char16_t* name) {
         DWORD value = 0;
-        if (RegistryGetDWORD(HKEY_CURRENT_USER, kPath, name, &value) != S_OK) {
+        if (RegistryGetDWORD(HKEY_CURRENT_USER, kWatchedPath, name, &value) != S_OK) {
             return std::nullopt;
         }
         return value;
@@ -116,8 +116,8 @@ TEST_F(RegistryValueTest, GetValueConvertsTheStoredValueOrTheDefault) {
     EXPECT_FALSE(flag.GetExists());
 
     WriteDword(u"flags", 0b1000);
-    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kPath, u"text", u"set"), ERROR_SUCCESS);
-    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kPath, u"bytes", REG_BINARY, {1, 2, 3}), ERROR_SUCCESS);
+    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kWatchedPath, u"text", u"set"), ERROR_SUCCESS);
+    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kWatchedPath, u"bytes", REG_BINARY, {1, 2, 3}), ERROR_SUCCESS);
     EXPECT_FALSE(flag.GetValue());
     EXPECT_FALSE(flagDefaultOn.GetValue()) << "a stored value replaces the default";
     EXPECT_EQ(text.GetValue(), u"set");
@@ -215,7 +215,7 @@ TEST_F(RegistryValueTest, WritesUseTheWriteOfTheStoredType) {
     RegistryValue<BinaryRegistryData> block(key_, u"block", bytes, replace);
     block.SetValue(BinaryRegistryData(std::vector<std::uint8_t>{4, 5}));
     EXPECT_FALSE(block.GetExists()) << "a binary value is never created";
-    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kPath, u"block", REG_BINARY, {1}), ERROR_SUCCESS);
+    ASSERT_EQ(SimulateRegistryWrite(HKEY_CURRENT_USER, kWatchedPath, u"block", REG_BINARY, {1}), ERROR_SUCCESS);
     block.SetValue(BinaryRegistryData(std::vector<std::uint8_t>{4, 5}));
     EXPECT_EQ(block.GetValue(), BinaryRegistryData(std::vector<std::uint8_t>{4, 5}));
 }
@@ -241,7 +241,7 @@ TEST_F(RegistryValueTest, ChangesByAnotherProgramFireOnValueChangedOnTheUiThread
     EXPECT_EQ(ScriptChanges(), 3) << "the registry reports this process's write too";
     EXPECT_THAT(recorder.seen, ElementsAre(false, false, true));
 
-    ASSERT_EQ(SimulateRegistryDeleteValue(HKEY_CURRENT_USER, kPath, u"flags"), ERROR_SUCCESS);
+    ASSERT_EQ(SimulateRegistryDeleteValue(HKEY_CURRENT_USER, kWatchedPath, u"flags"), ERROR_SUCCESS);
     ui_.Settle();
     EXPECT_EQ(ScriptChanges(), 4) << "deletion is a change";
 }
@@ -347,7 +347,7 @@ TEST(RegistryValueWithoutDispatcher, ConstructionNeedsAMainDispatcher) {
     testkit::TempRegistry registry;
     ASSERT_EQ(CThreadDispatcher::FindMainDispatcher(), nullptr);
     const auto make = [] {
-        RegistryValue<DWORD> value(boost::shared_ptr<RegistryKey>(new RegistryKey(HKEY_CURRENT_USER, kPath)), u"v",
+        RegistryValue<DWORD> value(boost::shared_ptr<RegistryKey>(new RegistryKey(HKEY_CURRENT_USER, kWatchedPath)), u"v",
                                    [](const DWORD& stored) { return stored; });
     };
     EXPECT_THROW(make(), std::exception);

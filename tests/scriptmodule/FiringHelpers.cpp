@@ -1,4 +1,5 @@
 #include "FiringHelpers.h"
+#include "SwigTypeLookup.h"
 
 #include "ondrel/Input.h"
 #include "ondrel/Node.h"
@@ -43,11 +44,6 @@ struct Targets {
 std::unique_ptr<Targets>& Current() {
     static std::unique_ptr<Targets> targets;
     return targets;
-}
-
-swig_type_info* TypeNamed(lua_State* L, const char* mangled) {
-    swig_module_info* ring = SWIG_Lua_GetModule(L);
-    return SWIG_MangledTypeQueryModule(ring, ring, mangled);
 }
 
 // A slot over a firing that runs until end_firing (a new one starts with the next slot after that).

@@ -1,6 +1,7 @@
 #include "ModuleState.h"
 
 #include "FiringHelpers.h"
+#include "SwigTypeLookup.h"
 
 #include "kit/FakeClock.h"
 
@@ -30,18 +31,13 @@ struct Helpers {
     std::vector<std::unique_ptr<tarnwell::out_param<bool>>> slots;
 };
 
-Helpers*& Current() {
+Helpers*& CurrentHelpers() {
     static Helpers* helpers = nullptr;
     return helpers;
 }
 
-swig_type_info* TypeNamed(lua_State* L, const char* mangled) {
-    swig_module_info* ring = SWIG_Lua_GetModule(L);
-    return SWIG_MangledTypeQueryModule(ring, ring, mangled);
-}
-
 int AdvanceClock(lua_State* L) {
-    Current()->clock.Advance(static_cast<std::int64_t>(luaL_checknumber(L, 1) * 65536.0));
+    CurrentHelpers()->clock.Advance(static_cast<std::int64_t>(luaL_checknumber(L, 1) * 65536.0));
     return 0;
 }
 
@@ -57,7 +53,7 @@ int NewObjectList(lua_State* L) {
 }
 
 int NewBoolSlot(lua_State* L) {
-    Helpers& helpers = *Current();
+    Helpers& helpers = *CurrentHelpers();
     helpers.flag = lua_toboolean(L, 1) != 0;
     helpers.slots.push_back(std::make_unique<tarnwell::out_param<bool>>(helpers.flag, *helpers.firing));
     SwigPushNewObject_ondrel(L, helpers.slots.back().get(), TypeNamed(L, "_p_out_paramTbool_t"), 0);
@@ -86,20 +82,20 @@ int UpdateProperty(lua_State* L) {
 }
 
 int FinishSlots(lua_State*) {
-    Current()->firing.reset();
+    CurrentHelpers()->firing.reset();
     return 0;
 }
 
 int SlotValue(lua_State* L) {
-    lua_pushboolean(L, Current()->flag ? 1 : 0);
+    lua_pushboolean(L, CurrentHelpers()->flag ? 1 : 0);
     return 1;
 }
 
 }  // namespace
 
 ModuleState::ModuleState() : state_(tarnwell::NewLuaState()) {
-    EXPECT_EQ(Current(), nullptr) << "one module state at a time";
-    Current() = new Helpers();
+    EXPECT_EQ(CurrentHelpers(), nullptr) << "one module state at a time";
+    CurrentHelpers() = new Helpers();
     luaL_openlibs(L());
     luaopen_ondrel(L());
     lua_register(L(), "advance_clock", AdvanceClock);
@@ -119,8 +115,8 @@ ModuleState::ModuleState() : state_(tarnwell::NewLuaState()) {
 ModuleState::~ModuleState() {
     state_.reset();
     ReleaseFiringHelpers();
-    delete Current();
-    Current() = nullptr;
+    delete CurrentHelpers();
+    CurrentHelpers() = nullptr;
 }
 
 std::string ModuleState::Run(const std::string& script, const std::string& name) {

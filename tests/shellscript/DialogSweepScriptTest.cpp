@@ -9,7 +9,7 @@ namespace {
 
 using DialogSweepScriptTest = DialogScriptFixture;
 
-const char* const kSweep = R"lua(
+const char* const kDialogSweep = R"lua(
 local values = {false, true, 0, -1, 2.5, 1e300, -1e300, 0/0, "x", "", {}, print, URL("Confirm.dialog"), dialogs}
 local function objects()
     local custom = dialogs:GetDialog(URL("Confirm.dialog"))
@@ -51,7 +51,7 @@ return table.concat(failures, " ")
 
 TEST_F(DialogSweepScriptTest, EveryMemberReturnsOrRaisesATextError) {
     for (int pass = 0; pass < 3; ++pass) {
-        EXPECT_EQ(testkit::Eval(state, kSweep), "") << "pass " << pass;
+        EXPECT_EQ(testkit::Eval(state, kDialogSweep), "") << "pass " << pass;
         Settle();
     }
 }

@@ -14,7 +14,6 @@ using namespace platform;
 
 namespace {
 
-constexpr Color kWhite{255, 255, 255};
 constexpr int kWidth = 240;
 constexpr int kHeight = 120;
 

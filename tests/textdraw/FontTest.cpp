@@ -16,8 +16,6 @@ namespace {
 using testkit::MicrosoftFamily;
 using testkit::WriteFontWithNames;
 
-constexpr Color kWhite{255, 255, 255};
-
 class FontTest : public TextDrawTest {
 protected:
     static Bitmap Draw(const Font* font, std::u16string_view text, int width = 200, int height = 60) {

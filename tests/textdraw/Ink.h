@@ -5,6 +5,9 @@
 
 #include <string>
 
+// The colour the tests draw their text in.
+inline constexpr platform::Color kWhite{255, 255, 255};
+
 // The smallest rectangle holding every pixel that is not 0; empty (all zero) for a blank bitmap.
 platform::Rect InkBox(const platform::Bitmap& bitmap);
 bool IsBlank(const platform::Bitmap& bitmap);

@@ -2,6 +2,7 @@
 #include "LogLines.h"
 #include "sqlite3x/database_error.h"
 
+#include "kit/BStringUtf8.h"
 #include "kit/KillTrials.h"
 #include "kit/ScopedDeviceRoot.h"
 #include "platform/DevicePath.h"
@@ -73,9 +74,7 @@ ForecastInfoPtr MakeForecast(const CitiesDatabase::City& city, const platform::S
     return info;
 }
 
-std::string Utf8(const BString& text) {
-    return platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
-}
+using testkit::Utf8;
 
 Strings Describe(const ForecastInfoPtr& info) {
     Strings lines{std::to_string(info->currentConditions.condition) + " " + Utf8(info->currentConditions.conditionString) +

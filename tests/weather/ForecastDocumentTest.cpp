@@ -1,6 +1,7 @@
 #include "AccuWeatherDownloadThread.h"
 #include "LogLines.h"
 
+#include "kit/BStringUtf8.h"
 #include "platform/Text.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,7 @@ using Parvel::Services::Weather::ForecastInfoPtr;
 using Parvel::Services::Weather::ForecastPoint;
 using Strings = std::vector<std::string>;
 
-std::string Utf8(const Bstrlib::BString& text) {
-    return platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
-}
+using testkit::Utf8;
 
 // "date|type|dayOfWeek|condition|text|low C/F|high C/F|wind|kph/mph|uvi"
 std::string Describe(const ForecastPoint& p) {

@@ -3,25 +3,25 @@
 namespace Parvel::Services::Messaging {
 namespace {
 
-constexpr std::string_view kBlanks = " \t";
+constexpr std::string_view kHeaderBlanks = " \t";
 
 bool IsBlank(char byte) { return byte == ' ' || byte == '\t'; }
 
 // "text/plain; charset=\"koi8-r\"": the media type, then each parameter with its quotes stripped.
 MimeHeader ParseContentType(std::string name, std::string_view text) {
     MimeHeader header{std::move(name), {}, {}};
-    text = Trimmed(text, kBlanks);
+    text = Trimmed(text, kHeaderBlanks);
     const std::size_t semicolon = text.find(';');
-    header.value = std::string(Trimmed(text.substr(0, semicolon), kBlanks));
+    header.value = std::string(Trimmed(text.substr(0, semicolon), kHeaderBlanks));
     std::string_view parameters = semicolon == std::string_view::npos ? std::string_view{} : text.substr(semicolon + 1);
     while (!parameters.empty()) {
         const std::size_t end = parameters.find(';');
         const std::string_view parameter = parameters.substr(0, end);
         parameters.remove_prefix(end == std::string_view::npos ? parameters.size() : end + 1);
         const std::size_t equals = parameter.find('=');
-        const std::string_view key = Trimmed(parameter.substr(0, equals), kBlanks);
+        const std::string_view key = Trimmed(parameter.substr(0, equals), kHeaderBlanks);
         std::string_view value =
-            equals == std::string_view::npos ? std::string_view{} : Trimmed(parameter.substr(equals + 1), kBlanks);
+            equals == std::string_view::npos ? std::string_view{} : Trimmed(parameter.substr(equals + 1), kHeaderBlanks);
         while (!value.empty() && value.front() == '"') value.remove_prefix(1);
         while (!value.empty() && value.back() == '"') value.remove_suffix(1);
         header.parameters.insert_or_assign(std::string(key), std::string(value));

@@ -14,14 +14,13 @@
 namespace Parvel::Services::HTTP {
 namespace {
 
+using transfer::kDefaultAgent;
 using transfer::SameServer;
 using transfer::TransferHeaders;
 using transfer::Utf8;
 using transfer::VerbText;
 
 namespace http = platform::http;
-
-constexpr const char16_t* kDefaultAgent = u"Orvo HTTP Service";
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {

@@ -14,6 +14,9 @@
 
 namespace Parvel::Services::HTTP::transfer {
 
+// The user agent a request sends when it names none.
+inline constexpr const char16_t* kDefaultAgent = u"Orvo HTTP Service";
+
 inline std::string Utf8(const Bstrlib::BString& text) {
     return platform::Utf16ToUtf8(std::u16string_view(text.data(), static_cast<std::size_t>(text.length())));
 }

@@ -15,13 +15,12 @@
 namespace Parvel::Services::HTTP {
 namespace {
 
+using transfer::kDefaultAgent;
 using transfer::SameServer;
 using transfer::Utf8;
 using transfer::VerbText;
 
 namespace http = platform::http;
-
-constexpr const char16_t* kDefaultAgent = u"Orvo HTTP Service";
 
 WinInetHTTPClient::Ptr& TheInstance() {
     static WinInetHTTPClient::Ptr instance;
