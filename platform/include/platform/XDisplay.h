@@ -51,6 +51,10 @@ void SetXDisplayLostHandler(XDisplayLostHandler handler);
 // server's end.
 bool XDisplayLost();
 
+// How long the server's end may take to show on the connection after a call (or a fault inside the driver) met
+// it: the call may read a broken reply a moment before the socket reports the end.
+constexpr unsigned kXDisplayBreakGraceMilliseconds = 250;
+
 // As XDisplayLost, also waiting up to `milliseconds` for the server's end to show on a connection that still looks
 // whole; false at once without a display. Async-signal-safe (atomics and poll only), so a fault handler may ask
 // whether the fault came with the display's loss.

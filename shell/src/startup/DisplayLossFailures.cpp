@@ -17,9 +17,6 @@ namespace Parvel {
 
 namespace {
 
-// A fault can come a moment before the server's end shows on the socket (the driver read a broken reply).
-constexpr unsigned kFaultBreakGraceMilliseconds = 250;
-
 // How long a failed thread waits for the watch to end the process before it ends it itself.
 constexpr unsigned kWaitForWatchSeconds = 5;
 
@@ -32,7 +29,7 @@ std::terminate_handler g_previousTerminate = nullptr;
 // When the failure came with the display's loss, hands the end to the display's watch and never returns.
 // Async-signal-safe.
 void EndIfDisplayLost() {
-    if (!platform::XDisplayLostWithin(kFaultBreakGraceMilliseconds) || !platform::ReportXDriverFault()) return;
+    if (!platform::XDisplayLostWithin(platform::kXDisplayBreakGraceMilliseconds) || !platform::ReportXDriverFault()) return;
     timespec wait{static_cast<time_t>(kWaitForWatchSeconds), 0};
     while (::nanosleep(&wait, &wait) != 0) {
     }

@@ -64,9 +64,7 @@ std::optional<int> DecidedShellEnding() {
 bool DecideDisplayLoss() { return DecideShellEnding(kDisplayLostExitCode, "the display went away"); }
 
 std::optional<int> EndingAfterFailedStep() {
-    // A call that met the server's end may return before the end shows on the socket.
-    constexpr unsigned kBreakGraceMilliseconds = 250;
-    if (platform::XDisplayLostWithin(kBreakGraceMilliseconds)) DecideDisplayLoss();
+    if (platform::XDisplayLostWithin(platform::kXDisplayBreakGraceMilliseconds)) DecideDisplayLoss();
     return DecidedShellEnding();
 }
 
