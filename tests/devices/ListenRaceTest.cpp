@@ -58,6 +58,17 @@ bool Reaches(const fs::path& path, int listening) {
     return accepted >= 0;
 }
 
+// Leaves at the path what a listener that died leaves: a socket file nobody listens on.
+void PlaceStaleSocket(const fs::path& path) {
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+    const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_EQ(::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    ::listen(stale, 4);
+    ::close(stale);
+}
+
 // The names in the folder, but for the ones named.
 std::vector<std::string> OtherNames(const fs::path& folder, const std::vector<std::string>& expected) {
     std::vector<std::string> names;
@@ -123,6 +134,61 @@ TEST_F(ListenRace, OfTwoListenersAtAFreePathOneTakesItAndIsReached) {
     EXPECT_EQ(OtherNames(folder(), {}), std::vector<std::string>{}) << "nothing of the listeners' left";
 }
 
+// Four listeners meet one stale socket at the path at the same moment (a program that died, and its next starts):
+// one takes the path over and is reached there, the others find it live. Each used to act on its own look at the
+// stale socket: one that looked before another removed it and linked its new socket could remove that new one in
+// turn and link its own, so both listened and the first was unreachable (10 rounds of 3,000); and one whose probe
+// met the path just removed told "a socket this program cannot connect to" (in most runs within 20 rounds).
+TEST_F(ListenRace, OfListenersMeetingOneStaleSocketOneTakesItAndIsReached) {
+    constexpr int kListeners = 4;
+    constexpr int kRounds = 300;
+    int notOne = 0;
+    int notLive = 0;
+    int unreached = 0;
+    std::string problem;  // the first a listener that did not take the path told, when it was not that it is live
+    for (int round = 0; round < kRounds && notOne + notLive + unreached < 5; ++round) {
+        const fs::path path = folder() / ("stale-" + std::to_string(round) + ".sock");
+        PlaceStaleSocket(path);
+        std::atomic<int> ready{0};
+        ListenOutcome outcomes[kListeners];
+        const auto listen = [&](int listener) {
+            ready.fetch_add(1);
+            while (ready.load() < kListeners) std::this_thread::yield();
+            outcomes[listener] = ListenAt(path, 4);
+        };
+        std::vector<std::thread> threads;
+        for (int listener = 0; listener < kListeners; ++listener) {
+            threads.push_back(platform::StartThread(listen, listener));
+        }
+        for (std::thread& thread : threads) thread.join();
+
+        const ListenOutcome* taker = nullptr;
+        int listening = 0;
+        bool allLive = true;
+        for (const ListenOutcome& outcome : outcomes) {
+            if (outcome.listening) {
+                ++listening;
+                taker = &outcome;
+            } else if (!outcome.live) {
+                allLive = false;
+                if (problem.empty()) problem = "round " + std::to_string(round) + ": " + outcome.problem;
+            }
+        }
+        ASSERT_NE(taker, nullptr) << "round " << round << ": nobody took the path; " << problem;
+        if (listening != 1) ++notOne;
+        if (!allLive) ++notLive;
+        if (listening == 1 && !Reaches(path, taker->listening->socket)) ++unreached;
+        for (const ListenOutcome& outcome : outcomes) {
+            if (outcome.listening) ::close(outcome.listening->socket);
+        }
+        fs::remove(path);
+    }
+    EXPECT_EQ(notOne, 0) << "rounds where more than one listened";
+    EXPECT_EQ(notLive, 0) << "rounds where a listener that did not take the path did not find it live; " << problem;
+    EXPECT_EQ(unreached, 0) << "rounds where the one listening was not reached at the path";
+    EXPECT_EQ(OtherNames(folder(), {}), std::vector<std::string>{}) << "nothing of the listeners' left";
+}
+
 // What lies at the path already: left as it is and named, and nothing of the attempt left in the folder; a
 // socket nobody listens on is the one thing replaced, by a socket that is reached.
 TEST_F(ListenRace, WhatLiesAtThePathDecidesAndNothingIsLeftBehind) {
@@ -134,17 +200,7 @@ TEST_F(ListenRace, WhatLiesAtThePathDecidesAndNothingIsLeftBehind) {
     int foreign = -1;  // a live socket of another program's, for its case
     const Case cases[] = {
         {"nothing", [](const fs::path&) {}, ""},
-        {"a socket nobody listens on",
-         [](const fs::path& path) {
-             sockaddr_un address{};
-             address.sun_family = AF_UNIX;
-             std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-             const int stale = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-             ::bind(stale, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-             ::listen(stale, 4);
-             ::close(stale);
-         },
-         ""},
+        {"a socket nobody listens on", PlaceStaleSocket, ""},
         {"a regular file", [](const fs::path& path) { std::ofstream(path) << "kept"; }, "is a regular file"},
         {"a folder", [](const fs::path& path) { fs::create_directory(path); }, "is a folder"},
         {"a dangling link", [](const fs::path& path) { fs::create_symlink("nowhere", path); }, "is a symbolic link"},

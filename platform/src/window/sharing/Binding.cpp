@@ -1,4 +1,5 @@
 #include "Binding.h"
+#include "TakeOverLock.h"
 
 #include "../../runtimefiles/Kept.h"
 
@@ -20,7 +21,8 @@ namespace {
 
 constexpr std::chrono::milliseconds kLookEvery{2000};
 constexpr std::chrono::milliseconds kLookWhileFolderMissing{100};
-// Links tried at a path whose stale socket was removed (another listener may take it in between).
+// Links tried at a path whose stale socket was removed (a listener that finds the path free links without the
+// take-over lock, and may take it in between).
 constexpr int kLinkAttempts = 3;
 // Temporary names tried for a new socket.
 constexpr int kNameAttempts = 8;
@@ -29,7 +31,7 @@ constexpr const char* kLeftAlone = ", not a socket of this program's, and is lef
 
 std::string SystemReason(int error) { return std::generic_category().message(error); }
 
-// What lies at the path, found when a bind met it.
+// What lies at the path, found when a link met it.
 struct InTheWay {
     bool stale = false;  // a socket that refused a connection, removed now (or the path went meanwhile)
     std::string problem;
@@ -44,7 +46,9 @@ std::string KindOf(mode_t mode) {
     return "a file of another kind";
 }
 
-InTheWay LookAt(const std::filesystem::path& path, const sockaddr_un& address) {
+// Looks at the path under the take-over lock, so the socket removed is the one that refused: another listener
+// removes the path only under the same lock, and its owner only while it still listens on it.
+InTheWay LookAt(const std::filesystem::path& path, const sockaddr_un& address, const TakeOverLock&) {
     struct stat found {};
     if (::lstat(path.c_str(), &found) != 0) return InTheWay{true, {}, false};  // gone meanwhile: the path is free
     if (!S_ISSOCK(found.st_mode)) return InTheWay{false, "is " + KindOf(found.st_mode) + kLeftAlone, false};
@@ -61,6 +65,9 @@ InTheWay LookAt(const std::filesystem::path& path, const sockaddr_un& address) {
         case Reach::Failed:
             break;
     }
+    // Its owner may have removed it between the look and the connect, on its way out: then the path is free.
+    struct stat still {};
+    if (::lstat(path.c_str(), &still) != 0 && errno == ENOENT) return InTheWay{true, {}, false};
     return InTheWay{false, "is a socket this program cannot connect to, and is left as it is", false};
 }
 
@@ -148,23 +155,38 @@ ListenOutcome ListenAt(const std::filesystem::path& path, int backlog) {
     }
     int error = 0;
     std::optional<PrivatelyListening> own = ListenPrivately(path.parent_path(), backlog, error);
+    const auto linkOwn = [&] { return ::link(own->temporary.c_str(), path.c_str()) == 0 ? 0 : errno; };
     // The socket listens already, so it appears at the path ready to answer: the link fails if anything lies
     // there, and what lies there and refuses a connection was not left by a listener on its way up (one that
     // bound there and had yet to listen, which a second listener used to take for stale and replace).
-    for (int attempt = 0; own && attempt < kLinkAttempts; ++attempt) {
-        error = ::link(own->temporary.c_str(), path.c_str()) == 0 ? 0 : errno;
-        if (error != EEXIST) break;
-        const InTheWay found = LookAt(path, *address);
+    if (own) error = linkOwn();
+    // The path is taken: what lies there is looked at, removed when stale and linked over under the take-over
+    // lock. Listeners that met one stale socket used to act each on its own look, so one could remove the socket
+    // another had just linked in its place.
+    const bool taken = own && error == EEXIST;
+    std::optional<TakeOverLock> lock = taken ? TakeOverLock::Take(path.parent_path(), error) : std::nullopt;
+    if (taken && !lock && error == EWOULDBLOCK) {
+        // Another listener held the lock for the whole wait: it is taking the path over, or stopped there.
+        own->Abandon();
+        outcome.problem = "is being taken over by another process, and is left to it";
+        outcome.live = true;
+        return outcome;
+    }
+    for (int attempt = 0; lock && attempt < kLinkAttempts; ++attempt) {
+        const InTheWay found = LookAt(path, *address, *lock);
         if (!found.stale) {
             own->Abandon();
             outcome.problem = found.problem;
             outcome.live = found.live;
             return outcome;
         }
+        error = linkOwn();
+        if (error != EEXIST) break;
     }
     if (error != 0) {
         if (own) own->Abandon();
-        // The folder went between the look at it and the bind or the link: it is being removed, or put back.
+        // The folder went between the look at it and the bind, the lock or the link: it is being removed, or put
+        // back.
         outcome.folderMissing = error == ENOENT;
         if (!outcome.folderMissing) outcome.problem = "cannot be listened on: " + SystemReason(error);
         return outcome;

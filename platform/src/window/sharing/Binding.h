@@ -35,9 +35,10 @@ struct ListenOutcome {
 // of this user that only this user may enter. The socket appears at the path only once it listens (it is bound
 // at a temporary name in the folder, then linked to the path, which fails if anything lies there), so a socket
 // file at the path that refuses connections is stale: it is removed first (while the path still names the file
-// that refused); nothing else is ever removed or changed. Of listeners racing for one free path, one takes it
-// and the others find it live. The new socket carries the sticky bit, so no clean-up of the runtime folder
-// removes it while it is listened on.
+// that refused), under the runtime folder's take-over lock, so it is never a socket another listener linked in
+// its place; nothing else is ever removed or changed. Of listeners racing for one free path or one stale socket,
+// one takes the path and the others find it live. The new socket carries the sticky bit, so no clean-up of the
+// runtime folder removes it while it is listened on.
 ListenOutcome ListenAt(const std::filesystem::path& path, int backlog);
 
 // The debug output's line for a listener of `who` ("Device events") whose path `problem` keeps it from, and

@@ -137,8 +137,8 @@ void WithdrawGoneWindows() {
     std::lock_guard<std::mutex> lock(listener.mutex);
     for (auto it = listener.published.begin(); it != listener.published.end();) {
         if (it->withdrawn || std::find(gone.begin(), gone.end(), it->hwnd) != gone.end()) {
-            ::close(it->socket);
             if (!it->withdrawn) RemoveIfStillBound(it->bound);
+            ::close(it->socket);
             it = listener.published.erase(it);
         } else {
             ++it;
@@ -276,8 +276,8 @@ void Publish(HWND hwnd, const char16_t* className) {
     if (!listener.enabled.load()) {
         // Sharing was withdrawn while the path was waited for (the program decided to end): the window is not
         // offered, not even for a moment.
-        ::close(outcome.listening->socket);
         RemoveIfStillBound(outcome.listening->bound);
+        ::close(outcome.listening->socket);
         return;
     }
     listener.published.push_back(Published{hwnd, outcome.listening->socket, outcome.listening->bound, false, {}});

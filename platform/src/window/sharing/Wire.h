@@ -67,7 +67,9 @@ std::optional<BoundPath> IdentifyBound(const std::filesystem::path& path);
 // Whether the path itself (not a link there) still names the socket file the bind made (not removed, moved away
 // or replaced).
 bool StillNamesBound(const BoundPath& bound);
-// Removes the path only while it still names the socket file it was bound for.
+// Removes the path only while it still names the socket file it was bound for. Called before the socket closes:
+// a closed socket refuses connections, so another listener could take it for stale, replace it, and have its
+// new socket removed here.
 void RemoveIfStillBound(const BoundPath& bound);
 
 // Reads or writes exactly size bytes, waiting for the socket in slices; false at end of stream, on an error,

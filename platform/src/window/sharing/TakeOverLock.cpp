@@ -1,0 +1,56 @@
+#include "TakeOverLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+namespace platform::window::sharing {
+namespace {
+
+// A holder keeps the lock for a few system calls; a wait this long means it is stopped or hung.
+constexpr std::chrono::seconds kWaitAtMost{2};
+constexpr std::chrono::milliseconds kTryEvery{1};
+
+// Whether the open folder is still the one its path names.
+bool StillNamed(int descriptor, const std::filesystem::path& folder) {
+    struct stat held {};
+    struct stat named {};
+    return ::fstat(descriptor, &held) == 0 && ::lstat(folder.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+           held.st_ino == named.st_ino;
+}
+
+}  // namespace
+
+std::optional<TakeOverLock> TakeOverLock::Take(const std::filesystem::path& folder, int& error) {
+    const auto giveUp = std::chrono::steady_clock::now() + kWaitAtMost;
+    for (;;) {
+        const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (descriptor < 0) {
+            error = errno;
+            return std::nullopt;
+        }
+        while (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
+            error = errno;
+            if ((error != EWOULDBLOCK && error != EINTR) || std::chrono::steady_clock::now() >= giveUp) {
+                ::close(descriptor);
+                return std::nullopt;
+            }
+            std::this_thread::sleep_for(kTryEvery);
+        }
+        if (StillNamed(descriptor, folder)) return TakeOverLock(descriptor);
+        // The folder was removed (and perhaps put back) while the lock was waited for: the lock on the old one
+        // keeps nobody out of the new one.
+        ::close(descriptor);
+    }
+}
+
+TakeOverLock::~TakeOverLock() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+}
+
+}  // namespace platform::window::sharing
