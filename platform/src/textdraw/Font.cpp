@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <iterator>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -23,6 +25,11 @@ using textdraw::FaceSlot;
 using textdraw::Glyph;
 
 constexpr int kBoldWeight = 600;  // this weight and above draw bold
+
+// The system font's face with its length known: a copy of it is bounded by the array. (Assigned as a bare
+// pointer, its length is counted at run time, and gcc 12 at -O3 cannot bound the copy that follows and reports
+// an overread that cannot happen.)
+constexpr std::u16string_view kSystemFace(kSystemFontFace, std::size(kSystemFontFace) - 1);
 
 // Rounds a 26.6 fixed-point value to whole pixels, halves away from zero.
 std::int64_t RoundPixels(FT_Pos value) {
@@ -239,7 +246,7 @@ std::shared_ptr<const Font> GetDefaultFont() {
     const std::filesystem::path root = GetDeviceRoot();
     if (!cache->font || generation != cache->generation || root != cache->root) {
         FontRequest request;
-        request.face = kSystemFontFace;
+        request.face = kSystemFace;
         request.height = -kDefaultCharacterHeight;
         cache->font = CreateFont(request);
         cache->generation = generation;
