@@ -20,6 +20,7 @@
 // still takes its own runtime folder.
 
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -52,6 +53,9 @@ public:
             std::string pattern = (std::filesystem::temp_directory_path() / "parvel-tests-XXXXXX").string();
             if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no private folder: " + pattern);
             path_ = pattern;
+            // Others may pass through, as through the temporary folder itself: a test that runs its other end as
+            // another user reaches the folders it made for that user here.
+            if (::chmod(pattern.c_str(), 0711) != 0) throw std::runtime_error("no private folder: " + pattern);
             ::setenv("TMPDIR", pattern.c_str(), 1);
             ::setenv("XDG_RUNTIME_DIR", pattern.c_str(), 1);
         }
