@@ -451,14 +451,24 @@ def fresh_device_root(build, work, server):
     return root
 
 
+def leashed(command, signal="KILL"):
+    """The command so started that it ends when this program does, however this program ends (CTest's time-out
+    kills this program alone): the kernel sends it the signal once its parent has gone (setpriv, of util-linux,
+    asks for that before it runs the command)."""
+    if shutil.which("setpriv") is None:
+        return command
+    return ["setpriv", f"--pdeathsig={signal}", "--", *command]
+
+
 def start_xvfb():
     if shutil.which("Xvfb") is None:
         return None, None
     for number in range(90, 140):
         if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
             continue
-        server = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "640x640x24", "-nolisten", "tcp"],
-                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Asked to end rather than killed, it removes its lock and socket.
+        server = subprocess.Popen(leashed(["Xvfb", f":{number}", "-screen", "0", "640x640x24", "-nolisten", "tcp"],
+                                          "TERM"), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # A busy machine may take seconds to start it; one that cannot take the display ends at once.
         start = time.monotonic()
         while time.monotonic() - start < GUARD_SECONDS:
@@ -521,18 +531,18 @@ class Shell:
 
     def start(self):
         output = open(self.log, "ab")
-        return subprocess.Popen([self.parvel], env=self.environment, stdout=output, stderr=output,
+        return subprocess.Popen(leashed([self.parvel]), env=self.environment, stdout=output, stderr=output,
                                 stdin=subprocess.DEVNULL)
 
     def send(self, *arguments):
         """A second start with the arguments; its exit code."""
-        return subprocess.run([self.parvel, *arguments], env=self.environment, stdout=subprocess.DEVNULL,
+        return subprocess.run(leashed([self.parvel, *arguments]), env=self.environment, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL, timeout=GUARD_SECONDS).returncode
 
     def companion_sends(self, *arguments):
         """The companion program sends one device event; its exit code."""
-        return subprocess.run([self.companion, *arguments], env=self.environment, stdout=subprocess.DEVNULL,
-                              stderr=subprocess.DEVNULL, timeout=GUARD_SECONDS).returncode
+        return subprocess.run(leashed([self.companion, *arguments]), env=self.environment,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=GUARD_SECONDS).returncode
 
     def close(self, shell):
         """Ends the shell with `--close`; the shell's exit code."""

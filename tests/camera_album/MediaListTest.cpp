@@ -7,6 +7,7 @@
 #include "AnimatedGif.h"
 #include "OrvoAlbumModule.h"
 
+#include "kit/ChildSpawn.h"
 #include "platform/AlbumPrograms.h"
 
 #include <fcntl.h>
@@ -200,10 +201,13 @@ TEST_F(MediaListTest, ADeadHoldersMutexIsTaken) {
     int hold[2];
     ASSERT_EQ(::pipe(ready), 0);
     ASSERT_EQ(::pipe(hold), 0);
+    const pid_t parent = ::getpid();
     const pid_t holder = ::fork();
     ASSERT_GE(holder, 0);
     if (holder == 0) {
-        // Another process takes the mutex and keeps it until it is killed (system calls only after fork).
+        // Another process takes the mutex and keeps it until it is killed (system calls only after fork), or the
+        // test ends.
+        testkit::EndWithParent(parent);
         const int descriptor = ::open(lockFile.c_str(), O_RDWR);
         const char taken = descriptor >= 0 && ::flock(descriptor, LOCK_EX) == 0 ? 'y' : 'n';
         (void)!::write(ready[1], &taken, 1);
@@ -211,12 +215,17 @@ TEST_F(MediaListTest, ADeadHoldersMutexIsTaken) {
         (void)!::read(hold[0], &never, 1);
         ::_exit(0);
     }
-    char taken = 0;
-    ASSERT_EQ(::read(ready[0], &taken, 1), 1);
-    ASSERT_EQ(taken, 'y');
-    EXPECT_FALSE(module.Reload()) << "held by the other process";
-    ::kill(holder, SIGKILL);
-    ::waitpid(holder, nullptr, 0);
+    {
+        // Kills the holder at the block's end, or when a failed assertion ends the test before.
+        struct HolderEnd {
+            pid_t pid;
+            ~HolderEnd() { testkit::KillChild(pid); }
+        } const end{holder};
+        char taken = 0;
+        ASSERT_EQ(::read(ready[0], &taken, 1), 1);
+        ASSERT_EQ(taken, 'y');
+        EXPECT_FALSE(module.Reload()) << "held by the other process";
+    }
     EXPECT_TRUE(module.Reload()) << "the dead holder's lock was dropped";
     EXPECT_EQ(module.GetCount(), 1u);
     for (const int descriptor : {ready[0], ready[1], hold[0], hold[1]}) ::close(descriptor);

@@ -3,6 +3,7 @@
 #include "ContactsFixture.h"
 
 #include "StoreFiles.h"
+#include "kit/ChildSpawn.h"
 #include "kit/KillTrials.h"
 #include "kit/StoreFileChecks.h"
 #include "platform/DevicePath.h"
@@ -12,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace contacts_test {
@@ -221,7 +223,16 @@ TEST_F(ContactStoreFileTest, AStoreFileHeldByAnotherProcessIsLoggedAndChangesAre
         // Holds the file until the parent has seen the refusal.
         while (!std::filesystem::exists(platform::GetDeviceRoot() / "done")) ::usleep(10000);
     });
-    while (!std::filesystem::exists(platform::GetDeviceRoot() / "held")) ::usleep(10000);
+    // Within a guard that only a holder that hangs reaches; a holder that cannot take the file exits with 1.
+    for (int waited = 0; !std::filesystem::exists(platform::GetDeviceRoot() / "held"); waited += 10) {
+        int status = 0;
+        if (::waitpid(holder, &status, WNOHANG) == holder) FAIL() << "the other process ended first: " << status;
+        if (waited >= 30000) {
+            testkit::KillChild(holder);
+            FAIL() << "the other process did not take the store file within 30 s";
+        }
+        ::usleep(10000);
+    }
     contacts::KeepStoresInFiles();
     EXPECT_TRUE(Logged("3 Contacts - The store file \\contacts.db is in use by another process; the store refuses "
                        "every change\n"));

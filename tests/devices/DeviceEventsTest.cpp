@@ -4,6 +4,7 @@
 #include "HelperProcess.h"
 #include "TempRuntime.h"
 
+#include "kit/ChildSpawn.h"
 #include "kit/DebugOutputCapture.h"
 #include "kit/FakeClock.h"
 #include "kit/RecordingWindow.h"
@@ -19,7 +20,6 @@
 #include <gmock/gmock.h>
 
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -62,7 +62,7 @@ std::vector<UINT> InputNumbers(const RecordingWindow& window) {
     return numbers;
 }
 
-// The companion's exit code.
+// The companion's exit code; -1 when it did not exit by itself within a guard of 30 s that only stops a hung test.
 int RunCompanion(const std::vector<std::string>& arguments) {
     std::vector<std::string> all{DEVICE_COMPANION};
     all.insert(all.end(), arguments.begin(), arguments.end());
@@ -70,10 +70,9 @@ int RunCompanion(const std::vector<std::string>& arguments) {
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
     pid_t child = 0;
-    if (::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (testkit::SpawnChild(&child, argv[0], argv.data(), environ) != 0) return -1;
+    const std::optional<int> status = testkit::CollectChild(child);
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 // A client of the device-event socket that connects and then sends what the test tells it to, if anything.

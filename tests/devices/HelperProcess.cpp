@@ -1,9 +1,10 @@
 #include "HelperProcess.h"
 
+#include "kit/ChildSpawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,17 +18,15 @@ HelperProcess::HelperProcess(const std::vector<std::string>& arguments) {
     int toChild[2];
     int fromChild[2];
     if (::pipe2(toChild, O_CLOEXEC) != 0 || ::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    testkit::ChildStart start;
+    start.descriptors = {testkit::ChildDescriptor::Copy(0, toChild[0]),
+                         testkit::ChildDescriptor::Copy(1, fromChild[1])};
     std::vector<std::string> all{DEVICE_HELPER};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& argument : all) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const int failed = ::posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const int failed = testkit::SpawnChild(&pid_, argv[0], argv.data(), environ, start);
     ::close(toChild[0]);
     ::close(fromChild[1]);
     input_ = toChild[1];
@@ -73,8 +72,8 @@ int HelperProcess::Finish() {
 
 void HelperProcess::Kill() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    Wait();
+    testkit::KillChild(pid_);
+    pid_ = -1;
 }
 
 bool HelperProcess::Stop() {
@@ -91,10 +90,9 @@ void HelperProcess::Resume() {
 
 int HelperProcess::Wait() {
     if (pid_ <= 0) return -1;
-    int status = 0;
-    ::waitpid(pid_, &status, 0);
+    const std::optional<int> status = testkit::CollectChild(pid_);
     pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
 }
 
 }  // namespace devicestest

@@ -23,7 +23,8 @@ public:
     std::optional<std::string> ReadLine();
     // Writes one line (a line feed is added) to the helper's standard input.
     void Tell(const std::string& line);
-    // Closes the helper's standard input (its sign to end) and returns its exit code (-1 when killed).
+    // Closes the helper's standard input (its sign to end) and returns its exit code (-1 when killed, or when it
+    // still ran after a guard of 30 s that only stops a hung test).
     int Finish();
     // Kills it with SIGKILL and collects it.
     void Kill();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -48,10 +49,34 @@ std::vector<std::thread> StartPosting(Tally& tally, const std::atomic<bool>& sto
     return threads;
 }
 
-// Lets the posting threads run until they have had `answers` answers in all.
-void WaitForAnswers(const Tally& tally, int answers) {
-    while (tally.accepted.load() + tally.refused.load() < answers) std::this_thread::yield();
-}
+// Lets the posting threads run until they have had more answers, within one guard for the whole test that only a
+// post that never returns reaches: that fails the test once, and every later wait returns at once.
+class AnswerWait {
+public:
+    explicit AnswerWait(const Tally& tally) : tally_(tally) {}
+
+    // Waits for `more` answers after those had so far.
+    void ForMore(int more) {
+        const int answers = Answers() + more;
+        while (!hung_ && Answers() < answers) {
+            if (std::chrono::steady_clock::now() > deadline_) {
+                hung_ = true;
+                ADD_FAILURE() << "the posting threads had " << Answers() << " answers of " << answers << " within "
+                              << kGuard.count() << " s: a post does not return";
+            }
+            std::this_thread::yield();
+        }
+    }
+
+private:
+    static constexpr std::chrono::seconds kGuard{30};
+
+    int Answers() const { return tally_.accepted.load() + tally_.refused.load(); }
+
+    const Tally& tally_;
+    const std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::now() + kGuard;
+    bool hung_ = false;
+};
 
 void Stop(std::atomic<bool>& stop, std::vector<std::thread>& threads) {
     stop.store(true);
@@ -70,14 +95,15 @@ TEST(DispatcherClose, PostsRacingCloseAreRunOrDroppedAndRefusedAfterwards) {
             StartPosting(tally, stop, [&dispatcher, client](CThreadDispatcher::Function function) {
                 return dispatcher.Post(client, std::move(function));
             });
-        WaitForAnswers(tally, 200);
+        AnswerWait wait(tally);
+        wait.ForMore(200);
         // Steps while they post (ProcessAll could chase them for ever).
         for (int i = 0; i < 100; ++i) dispatcher.ProcessOne();
         // Most posts answered from now on stay queued until the close.
-        WaitForAnswers(tally, tally.accepted.load() + tally.refused.load() + 200);
+        wait.ForMore(200);
         dispatcher.Close();
         const int acceptedWhenClosed = tally.accepted.load();
-        WaitForAnswers(tally, tally.accepted.load() + tally.refused.load() + 200);
+        wait.ForMore(200);
         Stop(stop, threads);
 
         // Nothing was accepted once Close returned; what was queued then went unrun.
@@ -106,15 +132,16 @@ TEST_F(MainDispatcherClose, PostsNeverReachItOnceUnregistered) {
     std::vector<std::thread> threads = StartPosting(tally, stop, [](CThreadDispatcher::Function function) {
         return CThreadDispatcher::PostToMainDispatcher(std::move(function));
     });
+    AnswerWait wait(tally);
     for (int round = 0; round < 20; ++round) {
         auto dispatcher = std::make_unique<CThreadDispatcher>();
         CThreadDispatcher::RegisterMainDispatcher(dispatcher.get());
-        WaitForAnswers(tally, tally.accepted.load() + tally.refused.load() + 50);
+        wait.ForMore(50);
         CThreadDispatcher::UnregisterMainDispatcher();
         // The owner drains and destroys it while the threads go on posting (to nobody).
         dispatcher->ProcessAll();
         dispatcher.reset();
-        WaitForAnswers(tally, tally.accepted.load() + tally.refused.load() + 50);
+        wait.ForMore(50);
     }
     Stop(stop, threads);
 

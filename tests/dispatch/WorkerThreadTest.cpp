@@ -1,4 +1,5 @@
 #include "kit/DebugOutputCapture.h"
+#include "kit/HangGuard.h"
 #include "tarnwell/WorkerThread.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,7 @@
 #include <future>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,7 +29,7 @@ TEST(WorkerThread, RunsRequestsInOrderOnItsOwnThread) {
         });
     }
     worker.Post(client, [&] { finished.set_value(); });
-    finished.get_future().get();
+    testkit::Await(finished.get_future(), "the last request run");
 
     ASSERT_EQ(ran.size(), 100u);
     for (int i = 0; i < 100; ++i) EXPECT_EQ(ran[i], i);
@@ -44,7 +46,7 @@ TEST(WorkerThread, NoWakeUpIsLostBetweenRequests) {
     for (int i = 0; i < 2000; ++i) {
         std::promise<void> ran;
         worker.Post(client, [&ran] { ran.set_value(); });
-        ran.get_future().get();
+        testkit::Await(ran.get_future(), "request " + std::to_string(i) + " run");
     }
 }
 
@@ -57,7 +59,7 @@ TEST(WorkerThread, AFailingRequestIsReportedAndTheWorkerGoesOn) {
     worker.Post(client, [] { throw std::runtime_error("disk on fire"); });
     worker.Post(client, [] { throw 42; });
     worker.Post(client, [&next] { next.set_value(); });
-    next.get_future().get();
+    testkit::Await(next.get_future(), "the request after the failing ones run");
     EXPECT_NE(output.utf8().find("disk on fire"), std::string::npos) << output.utf8();
     EXPECT_NE(output.utf8().find("unknown exception"), std::string::npos) << output.utf8();
 }
@@ -73,7 +75,7 @@ TEST(WorkerThread, CancelledRequestsDoNotRun) {
     worker.Cancel(cancelled);
     worker.Post(other, [&] { finished.set_value(); });
     worker.Start();
-    finished.get_future().get();
+    testkit::Await(finished.get_future(), "the last request run");
     EXPECT_EQ(ran, std::vector<int>{2});
 }
 
@@ -103,7 +105,7 @@ TEST(WorkerThread, DestroyingAWorkerWaitsForTheRequestItRuns) {
         gate.get_future().get();
         finished = true;
     });
-    started.get_future().get();
+    testkit::Await(started.get_future(), "the request started");
 
     std::thread destroyer([&] { worker.reset(); });
     gate.set_value();

@@ -1,5 +1,7 @@
 #include "kit/KillTrials.h"
 
+#include "kit/ChildSpawn.h"
+
 #include <gtest/gtest.h>
 
 #include <poll.h>
@@ -9,6 +11,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <sstream>
 
@@ -112,6 +115,7 @@ bool RunOneTrial(const KillTrialWriter& write, const KillTrialOptions& options, 
         return false;
     }
     const int trial = outcome.trial;
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0) {
         ::close(ends[0]);
@@ -120,6 +124,7 @@ bool RunOneTrial(const KillTrialWriter& write, const KillTrialOptions& options, 
         return false;
     }
     if (pid == 0) {
+        EndWithParent(parent);
         ::close(ends[0]);
         SavedReporter reporter(ends[1]);
         RunChildBody([&] { write(trial, reporter); });
@@ -194,17 +199,20 @@ void RunKillTrials(const KillTrialWriter& write, const KillTrialCheck& check, co
 }
 
 int StartChild(const std::function<void()>& body) {
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid == 0) RunChildBody(body);
+    if (pid == 0) {
+        EndWithParent(parent);
+        RunChildBody(body);
+    }
     return pid;
 }
 
 int WaitForChild(int pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return status;
+    constexpr std::chrono::seconds kGuard(60);
+    const std::optional<int> status = CollectChild(pid, kGuard);
+    if (!status) ADD_FAILURE() << "the child " << pid << " did not end within " << kGuard.count() << " s";
+    return status.value_or(-1);
 }
 
 int RunInChild(const std::function<void()>& body) {

@@ -60,10 +60,13 @@ using KillTrialCheck = std::function<void(const KillTrialOutcome& outcome)>;
 void RunKillTrials(const KillTrialWriter& write, const KillTrialCheck& check, const KillTrialOptions& options = {});
 
 // Runs body in a forked child and returns its exit status as waitpid gives it: the child ends with _exit(0) when
-// body returns, _exit(1) when it throws. For tests with two processes on one store.
+// body returns, _exit(1) when it throws. For tests with two processes on one store. The child ends with the
+// test's thread at the latest (testkit::EndWithParent).
 int RunInChild(const std::function<void()>& body);
 
-// Starts body in a forked child without waiting; WaitForChild reaps it and gives the exit status as above.
+// Starts body in a forked child without waiting; WaitForChild reaps it and gives the exit status as above. A child
+// still running after a guard of 60 s, which only a hung child reaches, is killed: the test fails and the status
+// is -1.
 int StartChild(const std::function<void()>& body);
 int WaitForChild(int pid);
 

@@ -5,10 +5,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <vector>
 
 extern char** environ;
@@ -18,16 +18,18 @@ namespace testkit {
 XvfbServer::XvfbServer() {
     int ready[2];
     if (::pipe2(ready, O_CLOEXEC) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ready[1], 3);  // -displayfd 3: the number, once it serves
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    ChildStart start;
+    start.descriptors = {
+        ChildDescriptor::Copy(3, ready[1]),  // -displayfd 3: the number, once it serves
+        ChildDescriptor::Open(2, "/dev/null", O_WRONLY),
+    };
+    start.searchPath = true;
+    start.endSignal = SIGTERM;
     std::vector<std::string> arguments{"Xvfb", "-displayfd", "3", "-screen", "0", "800x600x24", "-nolisten", "tcp"};
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    const bool started = SpawnChild(&pid_, "Xvfb", &actions, argv.data(), environ, {}, true) == 0;
-    posix_spawn_file_actions_destroy(&actions);
+    const bool started = SpawnChild(&pid_, "Xvfb", argv.data(), environ, start) == 0;
     ::close(ready[1]);
     std::string number;
     pollfd wait{ready[0], POLLIN, 0};
@@ -53,16 +55,19 @@ void XvfbServer::Continue() const {
 
 void XvfbServer::End() {
     if (pid_ <= 0) return;
+    // Asked to end, the server removes its lock file and socket (killed, it would leave them).
     ::kill(pid_, SIGTERM);
     ::kill(pid_, SIGCONT);  // a stopped server takes its SIGTERM only once it runs
-    ::waitpid(pid_, nullptr, 0);
+    // Ended at a static's destruction too, where no test is left to fail.
+    if (!CollectChild(pid_, std::chrono::seconds(30))) {
+        std::fprintf(stderr, "Xvfb did not end within 30 s of SIGTERM: killed\n");
+    }
     pid_ = -1;
 }
 
 void XvfbServer::Kill() {
     if (pid_ <= 0) return;
-    ::kill(pid_, SIGKILL);
-    ::waitpid(pid_, nullptr, 0);
+    KillChild(pid_);
     pid_ = -1;
 }
 

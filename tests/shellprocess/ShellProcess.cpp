@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -64,11 +63,11 @@ ShellProcess::ShellProcess(const std::vector<std::string>& arguments, const std:
                            const ShellStartOptions& options) {
     int fromChild[2];
     if (::pipe2(fromChild, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 2);
+    testkit::ChildStart start;
+    start.descriptors = {testkit::ChildDescriptor::Open(0, "/dev/null", O_RDONLY),
+                         testkit::ChildDescriptor::Copy(1, fromChild[1]),
+                         testkit::ChildDescriptor::Copy(2, fromChild[1])};
+    start.ignored = options.ignoredSignals;
     std::vector<std::string> all{PARVEL_EXECUTABLE};
     all.insert(all.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -78,19 +77,14 @@ ShellProcess::ShellProcess(const std::vector<std::string>& arguments, const std:
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    const int failed =
-        testkit::SpawnChild(&pid_, argv[0], &actions, argv.data(), envp.data(), options.ignoredSignals);
-    posix_spawn_file_actions_destroy(&actions);
+    const int failed = testkit::SpawnChild(&pid_, argv[0], argv.data(), envp.data(), start);
     ::close(fromChild[1]);
     output_ = fromChild[0];
     if (failed != 0) throw std::runtime_error("the shell did not start");
 }
 
 ShellProcess::~ShellProcess() {
-    if (pid_ > 0) {
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-    }
+    if (pid_ > 0) testkit::KillChild(pid_);
     if (output_ >= 0) ::close(output_);
 }
 

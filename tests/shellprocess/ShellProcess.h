@@ -27,7 +27,8 @@ public:
     ShellProcess(const std::vector<std::string>& arguments, const std::filesystem::path& deviceRoot,
                  const std::filesystem::path& runtimeFolder, const std::string& display = {},
                  const ShellStartOptions& options = {});
-    // Kills the shell when it still runs.
+    // Kills the shell when it still runs, and whatever it started. The shell ends with the test's thread that
+    // started it at the latest (testkit::SpawnChild), even when the test program is killed.
     ~ShellProcess();
     ShellProcess(const ShellProcess&) = delete;
     ShellProcess& operator=(const ShellProcess&) = delete;

@@ -22,7 +22,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/socket.h>
@@ -40,6 +39,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -111,7 +111,8 @@ protected:
         return peer;
     }
 
-    // Runs the companion program with the arguments against the running shell; its exit code.
+    // Runs the companion program with the arguments against the running shell; its exit code, or -1 when it did not
+    // exit by itself within a guard of 30 s that only stops a hung test.
     int Device(const std::vector<std::string>& arguments) const {
         std::vector<std::string> all{PARVEL_DEVICE_PROGRAM};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -120,12 +121,11 @@ protected:
         argv.push_back(nullptr);
         ::setenv("PARVEL_RUNTIME_DIR", runtime().c_str(), 1);
         pid_t pid = -1;
-        const int failed = testkit::SpawnChild(&pid, argv[0], nullptr, argv.data(), environ);
+        const int failed = testkit::SpawnChild(&pid, argv[0], argv.data(), environ);
         ::unsetenv("PARVEL_RUNTIME_DIR");
         if (failed != 0) return -1;
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        const std::optional<int> status = testkit::CollectChild(pid);
+        return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
     }
 
     std::filesystem::path runtimeBase_;

@@ -2,6 +2,7 @@
 // it publishes its entries in this process's registry through device events, each entry's texts before the
 // "Id" that announces it, and it ends when the socket closes.
 
+#include "kit/ChildSpawn.h"
 #include "kit/TempRegistry.h"
 
 #include "platform/DeviceEvents.h"
@@ -9,7 +10,6 @@
 
 #include <gmock/gmock.h>
 
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -48,13 +48,10 @@ public:
         char program[] = DEVICE_COMPANION;
         char hidden[] = "hidden";
         char* argv[] = {program, hidden, nullptr};
-        if (::posix_spawn(&pid_, program, nullptr, nullptr, argv, environ) != 0) pid_ = -1;
+        if (testkit::SpawnChild(&pid_, program, argv, environ) != 0) pid_ = -1;
     }
     ~TickerProcess() {
-        if (pid_ > 0 && !exitCode_) {
-            ::kill(pid_, SIGKILL);
-            Wait();
-        }
+        if (pid_ > 0 && !exitCode_) testkit::KillChild(pid_);
     }
     TickerProcess(const TickerProcess&) = delete;
     TickerProcess& operator=(const TickerProcess&) = delete;
@@ -74,15 +71,9 @@ public:
         }
         return exitCode_;
     }
-    // Waits for the program to end; its exit code (-1 when it did not exit by itself).
-    int Wait() {
-        if (!exitCode_) {
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        }
-        return *exitCode_;
-    }
+    // Waits for the program to end, within the guard; its exit code (-1 when it did not exit by itself, or still
+    // runs after the guard: it is killed with this object then).
+    int Wait() { return WaitWithinGuard().value_or(-1); }
 
 private:
     pid_t pid_ = -1;

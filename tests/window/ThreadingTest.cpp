@@ -2,6 +2,7 @@
 
 #include "QueueFixture.h"
 #include "WindowThread.h"
+#include "kit/HangGuard.h"
 #include "kit/RecordingWindow.h"
 
 #include "platform/MessageWaitSpin.h"
@@ -93,7 +94,7 @@ TEST_F(QueueFixture, AThreadThatPollsBeforeItSleepsTakesEveryMessage) {
             ASSERT_TRUE(PostMessage(owner.hwnd(), kCount, 0, 0));
         }
     }
-    allPosted.get_future().get();
+    testkit::Await(allPosted.get_future(), "every posted count handled");
     EXPECT_EQ(posted, kPosts);
 }
 
@@ -183,7 +184,7 @@ TEST_P(AbandonedSend, AnswersZero) {
         return sent;
     });
     owner.join();
-    EXPECT_EQ(result.get(), 0);
+    EXPECT_EQ(testkit::Await(std::move(result), "the abandoned send's answer"), 0);
     EXPECT_FALSE(IsWindow(hwnd));
     EXPECT_THAT(window->numbers(), ::testing::Not(::testing::Contains(kWork)));
 }
@@ -234,7 +235,7 @@ TEST_F(QueueFixture, ThreadMessagesReachThreadsWithAQueue) {
     });
     const DWORD id = listenerId.get_future().get();
     EXPECT_TRUE(PostThreadMessage(id, WM_APP + 1, 5, 6));
-    const MSG msg = got.get_future().get();
+    const MSG msg = testkit::Await(got.get_future(), "the thread message received");
     listener.join();
     EXPECT_EQ(msg.hwnd, nullptr);
     EXPECT_EQ(msg.message, WM_APP + 1);

@@ -1,6 +1,7 @@
 // Timers on the fake clock: periodic ticks, late ticks, killing, replacing, callbacks and waiting owners.
 
 #include "QueueFixture.h"
+#include "kit/HangGuard.h"
 #include "kit/RecordingWindow.h"
 
 #include <gmock/gmock.h>
@@ -180,7 +181,7 @@ TEST_F(Timers, ABlockedOwnerWakesWhenTheClockPassesItsTimer) {
     });
     armed.get_future().wait();
     clock_.AdvanceMilliseconds(250);
-    const MSG msg = got.get();
+    const MSG msg = testkit::Await(std::move(got), "the timer's message");
     EXPECT_EQ(msg.message, WM_TIMER);
     EXPECT_EQ(msg.wParam, 4u);
 }
