@@ -54,6 +54,14 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   check_linker_flag(CXX -fuse-ld=lld PARVEL_CLANG_LINKS_WITH_LLD)
   if(PARVEL_CLANG_LINKS_WITH_LLD)
     add_link_options(-fuse-ld=lld)
+    # The sanitizers' metadata gives a sanitized program about two million pointers that the loader relocates at
+    # every start (the shell alone 1.44 million, 34 MB of relocation entries); the tests start thousands of such
+    # processes. Packed relative relocations (glibc 2.36 reads them) shrink those entries to a bitmap of a few
+    # hundred kilobytes, read and applied faster.
+    check_linker_flag(CXX "-fuse-ld=lld;-Wl,-z,pack-relative-relocs" PARVEL_LLD_PACKS_RELATIVE_RELOCATIONS)
+    if(PARVEL_LLD_PACKS_RELATIVE_RELOCATIONS)
+      add_link_options(-Wl,-z,pack-relative-relocs)
+    endif()
   endif()
 endif()
 
