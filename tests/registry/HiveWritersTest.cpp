@@ -8,6 +8,7 @@
 #include "platform/DebugOutput.h"
 #include "platform/Text.h"
 
+#include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -31,9 +31,13 @@ constexpr int kSaves = 300;
 constexpr const char* kHeader = "Windows Registry Editor Version 5.00\n";
 constexpr const char* kSection = "[HKEY_CURRENT_USER\\Software\\Writers]\n";
 
+// In one piece, not a character at a time: the reader reads the hive thousands of times, and in the sanitizer
+// build a read through character iterators took most of its processor.
 std::string ReadWhole(const std::filesystem::path& file) {
     std::ifstream stream(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+    std::ostringstream whole;
+    whole << stream.rdbuf();
+    return whole.str();
 }
 
 // The value of `"name"=dword:...` in a hive text; none when the value is missing.
@@ -71,13 +75,25 @@ void Write(const std::filesystem::path& folder, const std::string& name) {
     }
 }
 
-// A reader: reads the hive file until told to stop; every text it sees must be whole, and neither writer's value
-// may ever go back. Leaves "reader.seen" with the number of reads.
+// A reader: reads the hive file until told to stop, each time something in the folder has changed (a save's
+// writes wake it while the save goes on); every text it sees must be whole, and neither writer's value may ever
+// go back. Waiting for a change rather than reading in a loop leaves the processors to the writers. Leaves
+// "reader.seen" with the number of reads.
 void Read(const std::filesystem::path& folder) {
     const std::filesystem::path file = folder / "HKEY_CURRENT_USER.reg";
+    const int changes = ::inotify_init1(IN_CLOEXEC);
+    if (changes < 0 ||
+        ::inotify_add_watch(changes, folder.c_str(), IN_CREATE | IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO) < 0) {
+        throw std::runtime_error("the folder cannot be watched");
+    }
     unsigned long last[2] = {0, 0};
     long reads = 0;
-    while (!std::filesystem::exists(folder / "stop")) {
+    for (bool first = true; !std::filesystem::exists(folder / "stop"); first = false) {
+        if (!first) {
+            // The stop file's creation is a change too, so this never waits past the end.
+            alignas(inotify_event) char events[4096];
+            if (::read(changes, events, sizeof events) <= 0) throw std::runtime_error("the folder's changes are lost");
+        }
         const std::string text = ReadWhole(file);
         ++reads;
         if (text.rfind(kHeader, 0) != 0 || text.back() != '\n' || text.find(kSection) == std::string::npos ||
@@ -95,6 +111,7 @@ void Read(const std::filesystem::path& folder) {
             last[w] = now;
         }
     }
+    ::close(changes);
     std::ofstream(folder / "reader.seen") << reads;
 }
 

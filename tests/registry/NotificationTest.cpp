@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <future>
 #include <mutex>
@@ -225,15 +226,16 @@ TEST_F(Notifications, ACallbackMayWriteTheRegistry) {
 struct SlowCallback {
     static void Run(HREGNOTIFY, DWORD_PTR userData, const BYTE*, UINT) {
         auto* self = reinterpret_cast<SlowCallback*>(userData);
-        ++self->calls;
-        self->entered = true;
-        while (!self->closing) std::this_thread::yield();
-        for (int i = 0; i < 10000; ++i) std::this_thread::yield();  // give a wrong close every chance to return
+        if (++self->calls == 1) self->entered.set_value();
+        self->closingSeen.wait();
+        // Asleep, not spinning: a wrong close has every chance to return meanwhile, and the processors stay free.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         self->finished = true;
     }
     std::atomic<int> calls{0};
-    std::atomic<bool> entered{false};
-    std::atomic<bool> closing{false};
+    std::promise<void> entered;
+    std::promise<void> closing;
+    std::shared_future<void> closingSeen = closing.get_future().share();
     std::atomic<bool> finished{false};
 };
 
@@ -245,9 +247,10 @@ TEST_F(Notifications, CloseWaitsForTheCallbackInFlightAndStopsTheRest) {
               S_OK);
     SimulateRegistryWrite(HKEY_CURRENT_USER, u"Slow", u"v", DWORD{1});
     SimulateRegistryWrite(HKEY_CURRENT_USER, u"Slow", u"v", DWORD{2});  // queued behind the first
-    while (!slow.entered) std::this_thread::yield();
+    // Only guards against a hang.
+    ASSERT_EQ(slow.entered.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
 
-    slow.closing = true;
+    slow.closing.set_value();
     EXPECT_EQ(RegistryCloseNotification(watch), S_OK);
     EXPECT_TRUE(slow.finished);
 
@@ -302,29 +305,42 @@ public:
                   S_OK);
     }
     ~LockstepWriter() {
-        stop_ = true;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            stop_ = true;
+        }
+        turn_.notify_all();
         thread_.join();
         RegistryCloseNotification(watch_);
     }
 
 private:
+    // The two sides sleep on a condition between their turns: spinning, each would take a processor the other
+    // (and the registry's delivery thread) needs.
     static void OnChange(HREGNOTIFY, DWORD_PTR userData, const BYTE*, UINT) {
         auto* self = reinterpret_cast<LockstepWriter*>(userData);
+        std::unique_lock<std::mutex> lock(self->mutex_);
         const int seen = ++self->delivered_;
-        while (self->written_ <= seen && !self->stop_) std::this_thread::yield();
+        self->turn_.notify_all();
+        self->turn_.wait(lock, [&] { return self->written_ > seen || self->stop_; });
     }
 
     void Run() {
-        for (DWORD i = 1; !stop_; ++i) {
+        for (DWORD i = 1;; ++i) {
             SimulateRegistryWrite(HKEY_CURRENT_USER, u"Busy", u"v", i);
+            std::unique_lock<std::mutex> lock(mutex_);
             ++written_;
-            while (delivered_ < written_ - 1 && !stop_) std::this_thread::yield();
+            turn_.notify_all();
+            turn_.wait(lock, [&] { return delivered_ >= written_ - 1 || stop_; });
+            if (stop_) return;
         }
     }
 
-    std::atomic<int> written_{0};
-    std::atomic<int> delivered_{0};
-    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::condition_variable turn_;
+    int written_ = 0;    // guarded by mutex_
+    int delivered_ = 0;  // guarded by mutex_
+    bool stop_ = false;  // guarded by mutex_
     HREGNOTIFY watch_ = nullptr;
     std::thread thread_;
 };
