@@ -42,16 +42,21 @@ int Count(pim::Items& items) {
     return count;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    pim::Items& all = AllContacts();
-    const std::u16string text = platform::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
+// Restricts the store's contacts by the text, and the view by it again.
+void RestrictTwice(std::u16string_view text) {
     pim::ItemsPtr restricted;
-    if (all.Restrict(text, &restricted) != platform::S_OK) return 0;
+    if (AllContacts().Restrict(text, &restricted) != platform::S_OK) return;
     const int count = Count(*restricted);
     pim::ItemsPtr twice;
     if (restricted->Restrict(text, &twice) != platform::S_OK || Count(*twice) != count) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    RestrictTwice(platform::Utf8ToUtf16(std::string_view(reinterpret_cast<const char*>(data), size)));
+    // The store journals every call, refused ones too; an input that left its lines behind would look to
+    // libFuzzer like a leak and cost every later input a full leak check.
     store::ClearJournal();
     return 0;
 }
