@@ -24,7 +24,8 @@ TEST_P(ListViewCases, EveryCasePasses) {
     for (std::size_t i = 0; i < names.size(); ++i) {
         if (i > 0) {
             TearDown();
-            SetUp();
+            // A set-up that failed (a full disk, say) leaves no script state to run the next case in.
+            ASSERT_NO_FATAL_FAILURE(SetUp());
         }
         const std::string script =
             "local cases = dofile([[" + CasePath(file) + "]]) cases[" + std::to_string(i + 1) + "][2]()";
@@ -59,7 +60,8 @@ TEST_F(ItemSizeReplies, AReplyOf40By60IsEveryItemsSizeAndWithoutOneTheViewportFi
         SCOPED_TRACE(reply ? "a handler replies 40, 60, 0" : "no handler");
         if (reply) {
             TearDown();
-            SetUp();
+            // A set-up that failed (a full disk, say) leaves no script state to run the next case in.
+            ASSERT_NO_FATAL_FAILURE(SetUp());
         }
         ASSERT_EQ(Run(std::string("reply = ") + (reply ? "true" : "false") + R"(
             local c = VectorNotifyint()

@@ -99,7 +99,7 @@ TEST_F(LaunchTest, EachStepFailsWithItsMessage) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         test.prepare(*application);
         EXPECT_EQ(LaunchFailure(), test.failure);
     }

@@ -34,7 +34,7 @@ TEST_F(LoggingTest, ARelativeTraceFileLiesInTheApplicationFolderWithOneSeparator
     for (const Case& test : cases) {
         SCOPED_TRACE(test.hostFile);
         TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         MakeHostFolder("Logs");
         MakeHostFolder("Other");
         application->SetApplicationFolder(BString(test.folder));

@@ -397,7 +397,7 @@ TEST_F(NavigationTest, APageExternalScriptRunsInItsComponentState) {
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         externalScript = test.file;
         if (test.script != nullptr) {
             testkit::WriteUtf16File(u"\\" + platform::Utf8ToUtf16(test.file), test.script);
@@ -416,7 +416,7 @@ TEST_F(NavigationTest, APageExternalScriptRunsInItsComponentState) {
         EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://Home\\Inner\\Scripted.page"));
         TearDown();
     }
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(SetUp());
 }
 
 // Input reaches the page that is leaving: the new page has navigated in (input is back on) while the old one
@@ -438,7 +438,7 @@ TEST_F(NavigationTest, AnInputHandlerOfTheLeavingPageThatNavigatesFinishesInItsO
     };
     for (const Case& test : cases) {
         SCOPED_TRACE(test.file);
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         externalScript = test.file;
         testkit::WriteUtf16File(u"\\" + platform::Utf8ToUtf16(test.file),
                                 std::string("function go() _application.Navigation:Navigate(URL('Parvel://First.page')) "
@@ -468,7 +468,7 @@ TEST_F(NavigationTest, AnInputHandlerOfTheLeavingPageThatNavigatesFinishesInItsO
         EXPECT_TRUE(Logged("0 navigation - Navigate in complete: Parvel://First.page"));
         TearDown();
     }
-    SetUp();
+    ASSERT_NO_FATAL_FAILURE(SetUp());
 }
 
 }  // namespace

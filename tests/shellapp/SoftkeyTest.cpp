@@ -120,7 +120,7 @@ TEST_F(SoftkeyTest, SequencesOfSavesRestoresAndLocks) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         test.steps(*application);
         EXPECT_EQ(Buttons(), test.buttons);
         std::vector<std::string> restoreLines;

@@ -195,7 +195,7 @@ TEST_F(ConfigurationTest, CasesOfTheWholeFile) {
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
         TearDown();
-        SetUp();
+        ASSERT_NO_FATAL_FAILURE(SetUp());
         testkit::WriteConfiguration(test.xml);
         const std::string failure = LaunchFailure();
         EXPECT_EQ(failure, test.failure);
