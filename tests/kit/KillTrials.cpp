@@ -209,7 +209,9 @@ int StartChild(const std::function<void()>& body) {
 }
 
 int WaitForChild(int pid) {
-    constexpr std::chrono::seconds kGuard(60);
+    // Only a hang reaches it: a child may do minutes of real work, such as one of the two hive writers' 300
+    // synced saves under the sanitizers on two busy processors (85 s in a clean CI run).
+    constexpr std::chrono::seconds kGuard(600);
     const std::optional<int> status = CollectChild(pid, kGuard);
     if (!status) ADD_FAILURE() << "the child " << pid << " did not end within " << kGuard.count() << " s";
     return status.value_or(-1);
