@@ -5,6 +5,7 @@
 
 #include "../instance/LockFile.h"
 #include "../instance/NamedMutex.h"
+#include "../NamedBy.h"
 #include "Kept.h"
 #include "platform/DebugOutput.h"
 #include "platform/EventCounter.h"
@@ -114,12 +115,7 @@ struct RuntimeFilesKeeper::Keeping {
     std::optional<std::string> KeepLockFile(std::vector<std::string>& mended) {
         if (mutex == nullptr) return std::nullopt;
         const std::string path = instance::LockFilePath(folder, mutex->Name().c_str());
-        const bool same = mutex->WithLockFile([&path](int descriptor) {
-            struct stat held {};
-            struct stat named {};
-            return ::fstat(descriptor, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
-                   held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-        });
+        const bool same = mutex->WithLockFile([&path](int descriptor) { return NamedBy(descriptor, path.c_str()); });
         if (same) return std::nullopt;
         const int descriptor = instance::OpenLockFile(mutex->Name().c_str()).descriptor;
         if (descriptor < 0) return instance::Problem();

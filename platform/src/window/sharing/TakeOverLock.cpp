@@ -1,8 +1,9 @@
 #include "TakeOverLock.h"
 
+#include "../../NamedBy.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -15,14 +16,6 @@ namespace {
 // A holder keeps the lock for a few system calls; a wait this long means it is stopped or hung.
 constexpr std::chrono::seconds kWaitAtMost{2};
 constexpr std::chrono::milliseconds kTryEvery{1};
-
-// Whether the open folder is still the one its path names.
-bool StillNamed(int descriptor, const std::filesystem::path& folder) {
-    struct stat held {};
-    struct stat named {};
-    return ::fstat(descriptor, &held) == 0 && ::lstat(folder.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-           held.st_ino == named.st_ino;
-}
 
 }  // namespace
 
@@ -42,7 +35,7 @@ std::optional<TakeOverLock> TakeOverLock::Take(const std::filesystem::path& fold
             }
             std::this_thread::sleep_for(kTryEvery);
         }
-        if (StillNamed(descriptor, folder)) return TakeOverLock(descriptor);
+        if (NamedBy(descriptor, folder.c_str())) return TakeOverLock(descriptor);
         // The folder was removed (and perhaps put back) while the lock was waited for: the lock on the old one
         // keeps nobody out of the new one.
         ::close(descriptor);
