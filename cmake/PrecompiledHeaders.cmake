@@ -1,12 +1,13 @@
 # Precompiled headers for clean builds (PARVEL_PCH, used by the test scripts): most of a clean build's time goes
-# into parsing the same standard, Boost, foundation, engine and GoogleTest headers in every source. Each of our
-# targets that compiles enough translation units precompiles the headers it can reach once; a target with few
-# would spend more on its header than it saves. In a unity build a target's batch is one unit, however many
-# sources it holds: a header precompiled for one unit is parsed once as it would be without it, then written and
-# read back (a test area's batch: about 7 CPU-seconds for the header, the batch as long with it as without). Sources must still include what they use: the developer builds, which
-# precompile nothing, keep them honest. A precompiled header counts as a system header, so the compiler keeps
-# quiet about warnings in our headers it contains: parvel_pch_header_check compiles each of them alone, with
-# our warnings.
+# into parsing the same standard, Boost, foundation, engine and GoogleTest headers in every source. In a unity build
+# a target's batch is one translation unit, however many sources it holds, and a header precompiled for one unit
+# is parsed once as it would be without it, then written and read back (a test area's batch: about 7 CPU-seconds
+# for the header, the batch as long with it as without). So the test programs, the service libraries and the
+# fuzz targets, one or two units each, share one precompiled header a kind (parvel_pch_host, below); any other
+# target of ours that compiles enough units precompiles the headers it can reach for itself. Sources must still
+# include what they use: the developer builds, which precompile nothing, keep them honest. A precompiled header
+# counts as a system header, so the compiler keeps quiet about warnings in our headers it contains:
+# parvel_pch_header_check compiles each of them alone, with our warnings.
 
 set(PARVEL_PCH_MIN_UNITS 4)
 
@@ -17,6 +18,7 @@ set(PARVEL_PCH_STANDARD
 set(PARVEL_PCH_FOUNDATION <tarnwell/event.h> <Bstrlib/BString.h>)
 set(PARVEL_PCH_ENGINE <ondrel/Movie.h> <ondrel/Node.h>)
 set(PARVEL_PCH_TESTS <gtest/gtest.h> <gmock/gmock.h>)
+set(PARVEL_PCH_SERVICES <Parvel/script/Conventions.h> <Parvel/script/RecordListClasses.h> <Parvel/Application.h>)
 
 # Whether `target` links `wanted`, directly or through the libraries it links.
 function(parvel_links result target wanted)
@@ -85,7 +87,8 @@ endfunction()
 
 function(parvel_precompile target)
   get_target_property(type ${target} TYPE)
-  if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$")
+  get_target_property(shared ${target} PRECOMPILE_HEADERS_REUSE_FROM)
+  if(NOT type MATCHES "^(STATIC_LIBRARY|SHARED_LIBRARY|EXECUTABLE)$" OR shared)
     return()
   endif()
   parvel_translation_units(units ${target})
@@ -120,7 +123,7 @@ endfunction()
 # warnings still count.
 function(parvel_pch_header_check)
   set(sources "")
-  foreach(header ${PARVEL_PCH_FOUNDATION} ${PARVEL_PCH_ENGINE})
+  foreach(header ${PARVEL_PCH_FOUNDATION} ${PARVEL_PCH_ENGINE} ${PARVEL_PCH_SERVICES})
     string(REGEX REPLACE "[<>]" "" name "${header}")
     string(MAKE_C_IDENTIFIER "${name}" stem)
     set(source "${CMAKE_BINARY_DIR}/pch_header_check/${stem}.cpp")
@@ -128,6 +131,35 @@ function(parvel_pch_header_check)
     list(APPEND sources "${source}")
   endforeach()
   add_library(parvel_pch_header_check OBJECT ${sources})
-  target_link_libraries(parvel_pch_header_check PRIVATE ondrel)
+  target_link_libraries(parvel_pch_header_check PRIVATE parvelshell)
   parvel_warnings(parvel_pch_header_check)
+endfunction()
+
+# Targets that compile one or two translation units with the same options share one precompiled header rather
+# than each parsing the same headers for itself: the test programs (about a quarter of a test area's compile time)
+# and the service libraries that reach the engine. parvel_pch_host(name EXECUTABLE|LIBRARY LINKS libraries...
+# HEADERS headers...) defines the object library that precompiles the headers, called in the sharing targets'
+# folder so that the folder's options are its own; a target shares it with target_precompile_headers(REUSE_FROM
+# name). The compiler refuses a precompiled header built with other options or macros than the source it is read
+# into: the host links the libraries the sharing targets' options come from and compiles as their sources do
+# (position independent as an executable's or a library's). INCLUDES_OF names libraries whose include folders it
+# takes without linking them (one that links some of the sharing targets itself). A sharing target that links less than the host sees
+# more declarations than it includes; the developer builds, which precompile nothing, keep its includes honest.
+function(parvel_pch_host name kind)
+  cmake_parse_arguments(HOST "" "" "LINKS;INCLUDES_OF;HEADERS" ${ARGN})
+  set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
+  file(CONFIGURE OUTPUT "${source}" CONTENT "// Compiles nothing but the precompiled header.\n")
+  add_library(${name} OBJECT "${source}")
+  if(kind STREQUAL "EXECUTABLE")
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_compile_options(${name} PRIVATE ${CMAKE_CXX_COMPILE_OPTIONS_PIE})
+  elseif(NOT kind STREQUAL "LIBRARY")
+    message(FATAL_ERROR "parvel_pch_host ${name}: EXECUTABLE or LIBRARY, not ${kind}")
+  endif()
+  target_link_libraries(${name} PRIVATE ${HOST_LINKS})
+  foreach(library ${HOST_INCLUDES_OF})
+    target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
+  parvel_warnings(${name})
+  target_precompile_headers(${name} PRIVATE ${HOST_HEADERS})
 endfunction()
