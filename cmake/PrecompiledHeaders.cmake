@@ -138,14 +138,15 @@ endfunction()
 # Targets that compile one or two translation units with the same options share one precompiled header rather
 # than each parsing the same headers for itself: the test programs (about a quarter of a test area's compile time),
 # the service libraries that reach the engine and the fuzz targets. parvel_pch_host(name EXECUTABLE|LIBRARY
-# LINKS libraries... INCLUDES_OF libraries... HEADERS headers...) defines the object library that precompiles the
-# headers, called in the sharing targets' folder so that the folder's options are its own; a target shares it with
-# target_precompile_headers(REUSE_FROM name). The compiler refuses a precompiled header built with other options
-# or macros than the source it is read into: the host links the libraries the sharing targets' options come from
-# and compiles as their sources do (position independent as an executable's or a library's). INCLUDES_OF names
-# libraries whose include folders it takes without linking them (one that itself links some of the sharing
-# targets). A sharing target that links less than the host sees more declarations than it includes; the developer
-# builds, which precompile nothing, keep its includes honest.
+# [LINKS libraries...] [INCLUDES_OF libraries...] [HEADERS headers...]) defines the object library that
+# precompiles the standard, foundation and engine headers and HEADERS besides, called in the sharing targets'
+# folder so that the folder's options are its own; a target shares it with target_precompile_headers(REUSE_FROM
+# name). The compiler refuses a precompiled header built with other options or macros than the source it is read
+# into: the host links the engine and LINKS, the libraries the sharing targets' options come from, and compiles as
+# their sources do (position independent as an executable's or a library's). INCLUDES_OF names libraries whose
+# include folders it takes without linking them (one that itself links some of the sharing targets). A sharing
+# target that links less than the host sees more declarations than it includes; the developer builds, which
+# precompile nothing, keep its includes honest.
 function(parvel_pch_host name kind)
   cmake_parse_arguments(HOST "" "" "LINKS;INCLUDES_OF;HEADERS" ${ARGN})
   set(source "${CMAKE_CURRENT_BINARY_DIR}/${name}.cpp")
@@ -157,10 +158,11 @@ function(parvel_pch_host name kind)
   elseif(NOT kind STREQUAL "LIBRARY")
     message(FATAL_ERROR "parvel_pch_host ${name}: EXECUTABLE or LIBRARY, not ${kind}")
   endif()
-  target_link_libraries(${name} PRIVATE ${HOST_LINKS})
+  target_link_libraries(${name} PRIVATE ondrel ${HOST_LINKS})
   foreach(library ${HOST_INCLUDES_OF})
     target_include_directories(${name} PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
   endforeach()
   parvel_warnings(${name})
-  target_precompile_headers(${name} PRIVATE ${HOST_HEADERS})
+  target_precompile_headers(${name} PRIVATE
+    ${PARVEL_PCH_STANDARD} ${PARVEL_PCH_FOUNDATION} ${PARVEL_PCH_ENGINE} ${HOST_HEADERS})
 endfunction()

@@ -8,8 +8,7 @@ target_link_libraries(document_seeds PRIVATE platform foundation)
 
 if(PARVEL_PCH)
   # One source a target: they share one precompiled header (cmake/PrecompiledHeaders.cmake).
-  parvel_pch_host(parvel_fuzz_pch EXECUTABLE LINKS ondrel INCLUDES_OF parvelshell
-    HEADERS ${PARVEL_PCH_STANDARD} ${PARVEL_PCH_FOUNDATION} ${PARVEL_PCH_ENGINE} ${PARVEL_PCH_SERVICES})
+  parvel_pch_host(parvel_fuzz_pch EXECUTABLE INCLUDES_OF parvelshell HEADERS ${PARVEL_PCH_SERVICES})
 endif()
 file(GLOB FUZZ_SOURCES CONFIGURE_DEPENDS ${PARVEL_ROOT}/fuzz/*_fuzz.cpp)
 foreach(source ${FUZZ_SOURCES})
